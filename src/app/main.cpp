@@ -1,0 +1,28 @@
+#include "platform/ui/qtdialogs.h"
+#include "shell/apptitle.h"
+#include "shell/tmodule.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/mainu.h"
+#include "shell/ui/startu.h"
+
+#include <QImageReader>
+
+int main(int argc, char* argv[])
+{
+    GuardedApplication app(argc, argv);
+    app.setApplicationName("nuridoc");
+    // Scans of A1 drawings at 300 dpi are far above Qt's default decoder limit of 128 MB.
+    QImageReader::setAllocationLimit(2048);
+    Dialogs::install(new QtDialogs);
+
+    auto* start = new Tstart;
+    start->show();
+    start->repaint();
+    app.processEvents();
+
+
+    Tmodule module;
+    Tmain mainWindow;
+    mainWindow.show();
+    return app.exec();
+}

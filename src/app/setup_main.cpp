@@ -1,0 +1,112 @@
+// nuridoc-setup: prepares a desktop's program folder: the settings file's database section,
+// the database with its tables, the officer-in-charge account (its password is asked, never
+// built in) and, with --demo, the demo county's reference data.
+#include "platform/inifile.h"
+#include "shell/appdir.h"
+#include "shell/dberror.h"
+#include "shell/dbconfig.h"
+#include "shell/setup.h"
+#include "shell/tmodule.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString readHidden(const char* prompt)
+{
+    std::fprintf(stderr, "%s", prompt);
+    std::fflush(stderr);
+    termios old{};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~ECHO;
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        std::fprintf(stderr, "\n");
+    }
+    return QString::fromStdString(line);
+}
+
+QString askOfficerPassword(bool fromStdin)
+{
+    if (fromStdin)
+        return readHidden("");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString first = readHidden("담당관리자 비밀번호: ");
+        if (first.isEmpty()) {
+            std::fprintf(stderr, "비밀번호를 입력하십시오.\n");
+            continue;
+        }
+        if (readHidden("비밀번호 확인: ") == first)
+            return first;
+        std::fprintf(stderr, "비밀번호가 일치하지 않습니다.\n");
+    }
+    return QString();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    app.setApplicationName("nuridoc");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Prepares the program folder, the database and the officer-in-charge account.");
+    parser.addHelpOption();
+    QCommandLineOption appDirOpt("appdir", "Program folder (default: as the program finds it).", "dir");
+    QCommandLineOption demoOpt("demo", "Add the demo county's reference data.");
+    QCommandLineOption idOpt("officer-id", "Login id of the officer in charge (default: admin).", "id", "admin");
+    QCommandLineOption nameOpt("officer-name", "Name of the officer in charge.", "name", "담당자");
+    QCommandLineOption stdinOpt("password-stdin", "Read the officer's password from standard input.");
+    parser.addOptions({appDirOpt, demoOpt, idOpt, nameOpt, stdinOpt});
+    parser.process(app);
+
+    if (parser.isSet(appDirOpt))
+        qputenv("NURIDOC_APPDIR", QDir(parser.value(appDirOpt)).absolutePath().toUtf8());
+    const QString appDir = resolveAppDir();
+    IniFile ini(appDir + "zovizez.ini");
+    DbConfig config = DbConfig::fromIni(ini, appDir);
+    if (!ini.hasKey("database", "engine"))
+        config.writeTo(ini);
+
+    try {
+        Tmodule module;
+        if (!module.openDatabase(config)) {
+            std::fprintf(stderr, "데이터베이스를 열 수 없습니다: %s\n", qPrintable(module.lastError()));
+            return 1;
+        }
+        if (Setup::hasOfficer(module)) {
+            std::fprintf(stderr, "담당관리자 계정이 이미 있습니다.\n");
+        } else {
+            const QString password = askOfficerPassword(parser.isSet(stdinOpt));
+            if (password.isEmpty()) {
+                std::fprintf(stderr, "비밀번호가 없어 담당관리자 계정을 만들지 않았습니다.\n");
+                return 1;
+            }
+            Setup::createOfficer(module, parser.value(idOpt), parser.value(nameOpt), password);
+            std::fprintf(stderr, "담당관리자 계정 '%s'을(를) 만들었습니다.\n", qPrintable(parser.value(idOpt)));
+        }
+        if (parser.isSet(demoOpt))
+            Setup::addDemoReferenceData(module);
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    std::fprintf(stderr, "준비되었습니다: %s\n", qPrintable(appDir));
+    return 0;
+}

@@ -1,0 +1,28 @@
+#include "shell/login.h"
+
+#include "platform/passwordhash.h"
+#include "shell/tmodule.h"
+
+LoginOutcome checkLogin(Tmodule& module, const QString& id, const QString& password)
+{
+    SharedQuery& q = module.TempQuery;
+    q.setSql({"select xcode, xid, xpass, xpower from c_member",
+              " where xid = :aa",
+              " order by xcode"});
+    q.bind(":aa", id);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QString stored = q.text("xpass");
+        if (!PasswordHash::verify(stored, password))
+            continue;
+        LoginOutcome out{true, q.text("xid"), int(q.integer("xpower")), int(q.integer("xcode"))};
+        if (!PasswordHash::isHash(stored)) {
+            module.ExeQuery.setSql({"update c_member set xpass = :aa", " where xcode = :bb"});
+            module.ExeQuery.bind(":aa", PasswordHash::hash(password));
+            module.ExeQuery.bind(":bb", out.code);
+            module.ExeQuery.execute();
+        }
+        return out;
+    }
+    return {};
+}

@@ -1,0 +1,78 @@
+#include "shell/schema.h"
+
+#include "shell/dberror.h"
+#include "shell/tmodule.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Schema {
+
+QStringList statements(DbConfig::Engine engine)
+{
+    QFile f(engine == DbConfig::Engine::Postgresql ? ":/schema/postgresql.sql" : ":/schema/sqlite.sql");
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError("데이터베이스 구조 정의를 읽을 수 없습니다.");
+    QStringList out;
+    QString current;
+    for (const QString& raw : QString::fromUtf8(f.readAll()).split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith("--"))
+            continue;
+        current += (current.isEmpty() ? "" : " ") + line;
+        if (line.endsWith(';')) {
+            current.chop(1);
+            out << current;
+            current.clear();
+        }
+    }
+    return out;
+}
+
+QStringList tableNames()
+{
+    static const QRegularExpression create(R"(^create table (\w+))", QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString& s : statements(DbConfig::Engine::Sqlite)) {
+        const auto m = create.match(s);
+        if (m.hasMatch())
+            names << m.captured(1).toLower();
+    }
+    return names;
+}
+
+bool isEmpty(const QSqlDatabase& db)
+{
+    const QStringList existing = db.tables();
+    for (const QString& t : tableNames())
+        if (existing.contains(t, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+void createIfEmpty(const QSqlDatabase& db, DbConfig::Engine engine)
+{
+    if (!isEmpty(db))
+        return;
+    DbTransaction tx(db);
+    for (const QString& s : statements(engine)) {
+        QSqlQuery q(db);
+        if (!q.exec(s))
+            throw DbError(QString("데이터베이스 구조를 만들 수 없습니다.\n%1\n%2").arg(s.left(80), q.lastError().text()));
+    }
+    tx.commit();
+}
+
+QStringList columnsOf(const QSqlDatabase& db, const QString& table)
+{
+    const QSqlRecord r = db.record(table);
+    QStringList cols;
+    for (int i = 0; i < r.count(); ++i)
+        cols << r.fieldName(i).toLower();
+    return cols;
+}
+
+} // namespace Schema

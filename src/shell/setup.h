@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+class Tmodule;
+
+// Preparing a desktop: the settings file's database section, the schema, the officer in charge.
+namespace Setup {
+
+// Creates the officer in charge (role 0) unless the database already has one. Returns false
+// when one exists. The password is stored as a hash.
+bool createOfficer(Tmodule& module, const QString& id, const QString& name, const QString& password);
+
+bool hasOfficer(Tmodule& module);
+
+// Fills the empty reference tables with the demo county's townships, villages, land categories,
+// survey kinds and land-register classification.
+void addDemoReferenceData(Tmodule& module);
+
+} // namespace Setup

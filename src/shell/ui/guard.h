@@ -1,0 +1,36 @@
+#pragma once
+#include "shell/dberror.h"
+#include "shell/dialogs.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <utility>
+
+// Runs a window handler; an error that ends it (a failed statement, an unreadable file, a text
+// that does not convert) is shown in the error box instead of leaving the event loop.
+template <class F>
+void guarded(F&& handler)
+{
+    try {
+        std::forward<F>(handler)();
+    } catch (const AppError& e) {
+        Dialogs::current().error(e.message());
+    } catch (const std::exception& e) {
+        Dialogs::current().error(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// The same as a slot: connect(button, &QPushButton::clicked, this, guard([this] { ... })).
+template <class F>
+auto guard(F handler)
+{
+    return [handler = std::move(handler)](auto&&...) mutable { guarded(handler); };
+}
+
+// The last line of defence: an error that a handler did not guard still ends in the error box.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};

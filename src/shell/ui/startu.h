@@ -1,0 +1,19 @@
+#pragma once
+#include <QWidget>
+
+// The start picture: splash while the program starts, and the about box.
+// A click on the picture closes it; closing it enables the main window again.
+class Tstart : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tstart(QWidget* parent = nullptr);
+    ~Tstart() override;
+
+    // The open splash or about box, or null.
+    static Tstart* current();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+};
