@@ -9,10 +9,21 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+// The DDL is compiled into the static core library, whose resources must be registered by hand.
+static void registerSchemaResource()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(schema);
+        return true;
+    }();
+    (void)done;
+}
+
 namespace Schema {
 
 QStringList statements(DbConfig::Engine engine)
 {
+    registerSchemaResource();
     QFile f(engine == DbConfig::Engine::Postgresql ? ":/schema/postgresql.sql" : ":/schema/sqlite.sql");
     if (!f.open(QIODevice::ReadOnly))
         throw DbError("데이터베이스 구조 정의를 읽을 수 없습니다.");

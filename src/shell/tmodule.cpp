@@ -170,6 +170,8 @@ bool Tmodule::isConnected() const
 bool Tmodule::openDatabase(const DbConfig& config)
 {
     closeDatabase();
+    if (QSqlDatabase::contains(kConnection))
+        QSqlDatabase::removeDatabase(kConnection);
     m_engine = config.engine;
     m_lastError.clear();
 

@@ -1,0 +1,73 @@
+#include "platform/inifile.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void missingFileGivesDefaults()
+    {
+        QTemporaryDir dir;
+        IniFile ini(dir.filePath("zovizez.ini"));
+        QCOMPARE(ini.readString("public", "systemid", "User"), QString("User"));
+        QCOMPARE(ini.readInteger("viewer", "scale", 3), 3);
+        QVERIFY(!QFile::exists(dir.filePath("zovizez.ini")));
+    }
+
+    void profileRules()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zovizez.ini");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("; comment kept\r\n[Public]\r\nSystemID = admin \r\nsystemid=second\r\n\r\n"
+                "[card]\r\nsavedir=\"/mnt/n/card\"\r\nscale=abc\r\n");
+        f.close();
+
+        IniFile ini(path);
+        QCOMPARE(ini.readString("PUBLIC", "systemId", "x"), QString("admin"));   // names ignore case, first wins
+        QCOMPARE(ini.readString("card", "savedir", ""), QString("/mnt/n/card")); // quotes stripped
+        QCOMPARE(ini.readInteger("card", "scale", 7), 7);                         // not a number: default
+        QVERIFY(ini.hasKey("CARD", "SaveDir"));
+
+        ini.writeString("public", "SYSTEMID", "홍길동");
+        ini.writeString("card", "redir", "C:\\복원\\");
+        ini.writeString("새구역", "키", "값");
+
+        IniFile again(path);
+        QCOMPARE(again.readString("public", "systemid", ""), QString("홍길동"));
+        QCOMPARE(again.readString("card", "redir", ""), QString("C:\\복원\\"));
+        QCOMPARE(again.readString("새구역", "키", ""), QString("값"));
+        QCOMPARE(again.readString("card", "savedir", ""), QString("/mnt/n/card"));
+        QFile back(path);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        const QByteArray bytes = back.readAll();
+        QVERIFY(bytes.startsWith("; comment kept\n"));
+        QCOMPARE(bytes.count("[Public]"), 1);                 // the section is reused, not repeated
+    }
+
+    void cp949FileIsRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zovizez.ini");
+        QStringEncoder enc("windows-949");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(enc.encode(QString("[print]\r\nname=가온군수 누리\r\n")));
+        f.close();
+
+        IniFile ini(path);
+        QCOMPARE(ini.readString("print", "name", ""), QString("가온군수 누리"));
+        ini.writeString("print", "tel", "031-000-0000");   // written back as UTF-8
+        QFile back(path);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QVERIFY(back.readAll().contains(QString("가온군수 누리").toUtf8()));
+    }
+};
+
+QTEST_MAIN(TestIniFile)
+#include "tst_inifile.moc"
