@@ -35,8 +35,12 @@ void SharedQuery::addLine(const QString& line)
     m_lines << line;
 }
 
-void SharedQuery::bind(const QString& name, const QVariant& value)
+void SharedQuery::bind(const QString& name, const QVariant& given)
 {
+    // Nothing is ever bound as NULL: a null text (QString()) or no value is an empty text.
+    QVariant value = given;
+    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
+        value = QVariant(QString(""));
     const QString key = name.startsWith(':') ? name : ':' + name;
     for (auto& b : m_binds)
         if (b.first == key) {

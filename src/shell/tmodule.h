@@ -22,7 +22,7 @@ public:
     void addLine(const QString& line);
     QString sql() const { return m_lines.join(' '); }
 
-    void bind(const QString& name, const QVariant& value);
+    void bind(const QString& name, const QVariant& value);   // a null text binds as an empty text
 
     // Runs a select; the first row (if any) becomes current.
     void open();

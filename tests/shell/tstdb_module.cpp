@@ -118,7 +118,7 @@ private slots:
     {
         addVillage("41001", 1, "10");
         addVillage("41002", 1, "9");
-        addVillage("41003", 1, "");
+        addVillage("41003", 1, QString());   // a null text is stored as an empty text, never NULL
         addVillage("41004", 1, " 100");
         SharedQuery& t = m_module->TempQuery;
         t.setSql({"select xcode, ridongname from c_zipcode",

@@ -1,0 +1,251 @@
+#include "platform/inifile.h"
+#include "platform/passwordhash.h"
+#include "shell/appdir.h"
+#include "shell/setup.h"
+#include "shell/tmodule.h"
+#include "shell/ui/mainu.h"
+#include "shell/ui/startu.h"
+
+#include "scripteddialogs.h"
+#include "testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString kNoConnection = "데이터 베이스와 연결되지 않았습니다. 네트워크 연결 상태를 확인하십시오!";
+const QString kRefused = "올바른 사용자가 아닙니다. 프로그램을 사용 할 수 없습니다.!";
+}
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_appDir;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Tmodule> m_module;
+    ScriptedDialogs* m_dialogs = nullptr;
+    int m_officerCode = 0;
+
+    QString iniPath() const { return m_appDir->filePath("zovizez.ini"); }
+
+    void addUser(const QString& id, const QString& clearPassword, int power)
+    {
+        SharedQuery& q = m_module->ExeQuery;
+        q.setSql({"insert into c_member (xname, xid, xpass, xmark, xtel, xpower)",
+                  " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
+        q.bind(":aa", "사용자");
+        q.bind(":bb", id);
+        q.bind(":cc", clearPassword);
+        q.bind(":dd", "지적과");
+        q.bind(":ee", "031-000-0000");
+        q.bind(":ff", power);
+        q.execute();
+    }
+
+    QString storedPassword(const QString& id)
+    {
+        SharedQuery& q = m_module->TempQuery;
+        q.setSql({"select xpass from c_member", " where xid = :aa"});
+        q.bind(":aa", id);
+        q.open();
+        return q.text("xpass");
+    }
+
+    // Starts the main window as the program does: splash up, data module there, Tmain constructed.
+    std::unique_ptr<Tmain> start()
+    {
+        new Tstart;
+        return std::make_unique<Tmain>();
+    }
+
+private slots:
+    void init()
+    {
+        m_appDir = std::make_unique<QTemporaryDir>();
+        qputenv("NURIDOC_APPDIR", m_appDir->path().toUtf8());
+        m_db = std::make_unique<TestDb>();
+        m_db->writeIni(iniPath());
+        m_module = std::make_unique<Tmodule>();
+        QVERIFY(m_module->openDatabase(m_db->config()));
+        QVERIFY(Setup::createOfficer(*m_module, "admin", "담당자", "s3cret!"));
+        m_module->TempQuery.setSql({"select xcode from c_member", " where xid = :aa"});
+        m_module->TempQuery.bind(":aa", "admin");
+        m_module->TempQuery.open();
+        m_officerCode = int(m_module->TempQuery.integer("xcode"));
+        addUser("kim", "1111", 2);
+        addUser("unKnown", "2222", 1);
+        m_module->closeDatabase();
+        m_dialogs = ScriptedDialogs::install();
+    }
+
+    void cleanup()
+    {
+        if (Tstart* s = Tstart::current())
+            delete s;
+        m_module.reset();
+        m_db.reset();
+        m_appDir.reset();
+    }
+
+    void loginOutcomes_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("loginId");
+        QTest::addColumn<int>("power");
+        QTest::addColumn<QString>("systemid");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("keepsRunning");
+
+        QTest::newRow("officer") << false << "admin" << "s3cret!" << "admin" << 0 << "admin" << QStringList() << true;
+        QTest::newRow("clear password of an older desktop") << false << "kim" << "1111" << "kim" << 2 << "kim"
+                                                            << QStringList() << true;
+        QTest::newRow("wrong password") << false << "admin" << "s3cret" << kLoginRefused << 0 << "admin"
+                                        << QStringList{kRefused} << false;
+        QTest::newRow("unknown id") << false << "lee" << "1111" << kLoginRefused << 0 << "lee"
+                                    << QStringList{kRefused} << false;
+        QTest::newRow("password typed as SQL") << false << "admin" << "' or '1'='1" << kLoginRefused << 0 << "admin"
+                                               << QStringList{kRefused} << false;
+        QTest::newRow("user named like the refusal") << false << "unKnown" << "2222" << kLoginRefused << 1
+                                                     << "unKnown" << QStringList{kRefused} << false;
+        QTest::newRow("cancel") << true << "" << "" << kLoginCancelled << 0 << "before" << QStringList() << false;
+    }
+
+    void loginOutcomes()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(QString, id);
+        QFETCH(QString, password);
+        QFETCH(QString, loginId);
+        QFETCH(int, power);
+        QFETCH(QString, systemid);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, keepsRunning);
+
+        IniFile(iniPath()).writeString("public", "systemid", "before");
+        if (cancel)
+            m_dialogs->logins << std::nullopt;
+        else
+            m_dialogs->logins << ScriptedDialogs::LoginAnswer{id, password};
+
+        auto main = start();
+        const MainState& s = main->state();
+        QVERIFY(s.DbConnected);
+        QCOMPARE(m_dialogs->offeredLoginId, QString("before"));
+        QCOMPARE(s.LoginId, loginId);
+        QCOMPARE(s.LoginPower, power);
+        QCOMPARE(IniFile(iniPath()).readString("public", "systemid", ""), systemid);
+        // Every way but a failed connection closes the splash and makes Tools/.
+        QVERIFY(!Tstart::current());
+        QVERIFY(QDir(m_appDir->filePath("Tools")).exists());
+        QCOMPARE(main->windowTitle(), QString("가온군 누리문서 열람 시스템"));
+
+        main->show();
+        main->FormActivate();
+        main->FormActivate();   // a second activation shows nothing more
+        QCOMPARE(m_dialogs->texts("message"), messages);
+        QCOMPARE(Tmain::instance() != nullptr, keepsRunning);
+        if (keepsRunning)
+            main->close();
+    }
+
+    void officerKeepsMemberCode()
+    {
+        m_dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
+        auto main = start();
+        QCOMPARE(main->state().LoginCode, m_officerCode);
+        QCOMPARE(m_dialogs->texts("error"), QStringList());
+    }
+
+    void clearPasswordIsHashedAtFirstLogin()
+    {
+        m_dialogs->logins << ScriptedDialogs::LoginAnswer{"kim", "1111"};
+        auto main = start();
+        QCOMPARE(main->state().LoginId, QString("kim"));
+        const QString stored = storedPassword("kim");
+        QVERIFY(PasswordHash::isHash(stored));
+        QVERIFY(PasswordHash::verify(stored, "1111"));
+        QVERIFY(!PasswordHash::verify(stored, "1112"));
+    }
+
+    void noConnectionEndsWithoutLogin()
+    {
+        IniFile ini(iniPath());
+        if (m_db->config().engine == DbConfig::Engine::Sqlite)
+            ini.writeString("database", "file", "/proc/no-such-dir/x.db");
+        else
+            ini.writeString("database", "port", "1");
+        m_dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
+
+        auto main = start();
+        QVERIFY(!main->state().DbConnected);
+        QVERIFY(m_dialogs->texts("login").isEmpty());
+        QVERIFY(Tstart::current());                 // the splash stays until the program ends
+        QVERIFY(!QDir(m_appDir->filePath("Tools")).exists());
+
+        main->FormActivate();
+        main->FormActivate();
+        QCOMPARE(m_dialogs->texts("message"), QStringList{kNoConnection});
+        QVERIFY(!Tmain::instance());
+    }
+
+    void activationClosesSharedQueries()
+    {
+        m_dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
+        auto main = start();
+        for (SharedQuery* q : {&m_module->TempQuery, &m_module->TempQuery2, &m_module->FuncQuery}) {
+            q->setSql({"select xcode from c_member"});
+            q->open();
+        }
+        main->FormActivate();
+        for (SharedQuery* q : {&m_module->TempQuery, &m_module->TempQuery2, &m_module->ExeQuery, &m_module->FuncQuery})
+            QVERIFY(!q->isActive());
+        QVERIFY(m_module->isConnected());
+    }
+
+    void shutdownRemovesTemporaryFilesAndCloses()
+    {
+        m_dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
+        auto main = start();
+        const QStringList temporary = temporaryFilesAtExit(main->state().AppDir);
+        for (const QString& path : temporary) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString kept = m_appDir->filePath("Tools/other.bmp");
+        QFile(kept).open(QIODevice::WriteOnly);
+
+        main->show();
+        main->N25Click();
+        for (const QString& path : temporary)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        QVERIFY(QFile::exists(kept));
+        QVERIFY(!m_module->isConnected());
+        QVERIFY(!Tmain::instance());
+    }
+
+    void aboutBoxDisablesMainUntilClicked()
+    {
+        m_dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
+        auto main = start();
+        main->show();
+        for (int i = 0; i < 2; ++i) {
+            main->about1Click();
+            QVERIFY(!main->isEnabled());
+            QVERIFY(Tstart::current());
+            QTest::mouseClick(Tstart::current(), Qt::LeftButton);
+            QVERIFY(main->isEnabled());
+            QVERIFY(!Tstart::current());
+        }
+        main->close();
+    }
+};
+
+NURI_DB_TEST_MAIN(TestStartup)
+#include "tstdb_startup.moc"
