@@ -1,0 +1,417 @@
+#include "shell/p8_lib.h"
+
+#include "shell/dberror.h"
+#include "shell/tmodule.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <initializer_list>
+#include <limits>
+
+namespace P8_Lib {
+
+namespace {
+
+const QString kNoData = QStringLiteral("자료없음");
+const QString kNoDataOld = QStringLiteral("자료없슴");   // the older spelling some lookups keep
+const QString kUnregistered = QStringLiteral("미등록");
+
+// Runs one select on FuncQuery with its values bound as :aa, :bb, ... in order;
+// true when it found a row, which is then current.
+bool found(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant> values)
+{
+    static const std::array<const char*, 3> names{":aa", ":bb", ":cc"};
+    SharedQuery& q = m.FuncQuery;
+    q.setSql(lines);
+    size_t i = 0;
+    for (const QVariant& v : values)
+        q.bind(names.at(i++), v);
+    q.open();
+    return !q.eof();
+}
+
+QString textOr(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant> values,
+               const QString& column, const QString& fallback)
+{
+    return found(m, lines, values) ? m.FuncQuery.text(column) : fallback;
+}
+
+int intOr0(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant> values, const QString& column)
+{
+    return found(m, lines, values) ? int(m.FuncQuery.integer(column)) : 0;
+}
+
+int currentYear()
+{
+    return QDate::currentDate().year();
+}
+
+// The value of a piece of digits. A piece holding anything else cannot be checked and ends the
+// handler; a piece too long for a number is larger than any year.
+qint64 digitValue(const QString& piece)
+{
+    if (piece.isEmpty() || HasNonDigit(piece))
+        throw AppError(QString("'%1'은(는) 숫자가 아닙니다.").arg(piece));
+    bool ok = false;
+    const qint64 v = piece.toLongLong(&ok);
+    return ok ? v : std::numeric_limits<qint64>::max();
+}
+
+bool isGoodYear(const QString& piece, int thisYear)
+{
+    const qint64 y = digitValue(piece);
+    return y >= 1000 && y <= thisYear;
+}
+
+QString withoutLeadingZero(const QString& two)
+{
+    return two.startsWith('0') ? two.mid(1) : two;
+}
+
+const std::array<QString, 8> kScales{"0", "1/500", "1/600", "1/1000", "1/1200", "1/2400", "1/3000", "1/6000"};
+const std::array<QString, 3> kRoles{"담당관리자", "일반관리자", "일반사용자"};
+
+// The one generator of the program: never seeded, so every run draws the same sequence.
+quint32 g_randomState = 0;
+
+int drawBelow(int n)
+{
+    g_randomState = g_randomState * 134775813u + 1u;
+    return int((quint64(quint32(n)) * g_randomState) >> 32);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------- regions
+
+QString RegionName(Tmodule& m, const QString& regionCode, int mode)
+{
+    // The code is matched as the stored text, so "01234" finds "01234".
+    QString result = kUnregistered;
+    qint64 umguCode = 0;
+    if (found(m, {"select * from c_zipcode ", " where xcode = :aa"}, {regionCode})) {
+        umguCode = m.FuncQuery.integer("umgucode");
+        result = m.FuncQuery.text("ridongname");
+    }
+    if (mode != 1)
+        return result;
+    return textOr(m, {"select * from c_umgu ", " where xcode = :aa"}, {umguCode}, "umguname", kUnregistered);
+}
+
+QString RegionCode(Tmodule& m, const QString& umguName, const QString& ridongName)
+{
+    const QString none = "00000";
+    if (!found(m, {"select * from c_umgu ", " where umguname = :aa"}, {umguName}))
+        return none;
+    const qint64 umguCode = m.FuncQuery.integer("xcode");
+    return textOr(m, {"select * from c_zipcode ", " where umgucode = :aa and ridongname = :bb"},
+                  {umguCode, ridongName}, "xcode", none);
+}
+
+int UmguCodeOfName(Tmodule& m, const QString& umguName)
+{
+    return intOr0(m, {"select * from c_umgu ", " where umguname = :aa"}, {umguName}, "xcode");
+}
+
+// ---------------------------------------------------------------------------- users
+
+QString MemberNameOfId(Tmodule& m, const QString& id)
+{
+    return textOr(m, {"select xname from c_member ", " where xid = :aa"}, {id}, "xname", kNoData);
+}
+
+QString MemberTelOfId(Tmodule& m, const QString& id)
+{
+    return textOr(m, {"select xtel from c_member ", " where xid = :aa"}, {id}, "xtel", "000-0000");
+}
+
+int MemberCodeOfId(Tmodule& m, const QString& id)
+{
+    return intOr0(m, {"select * from c_member ", " where xid = :aa"}, {id}, "xcode");
+}
+
+int MemberCodeOfName(Tmodule& m, const QString& name)
+{
+    return intOr0(m, {"select * from c_member ", " where xname = :aa"}, {name}, "xcode");
+}
+
+// ---------------------------------------------------------------------------- survey kinds, land categories
+
+QString CkKindName(Tmodule& m, int code)
+{
+    return textOr(m, {"select * from c_ckkind ", " where xcode = :aa"}, {code}, "xname", kNoData);
+}
+
+int CkKindCode(Tmodule& m, const QString& name)
+{
+    return intOr0(m, {"select * from c_ckkind ", " where xname = :aa"}, {name}, "xcode");
+}
+
+QString ZimokCodeOfName(Tmodule& m, const QString& name)
+{
+    return textOr(m, {"select * from c_zimok ", " where xname = :aa"}, {name}, "xcode", "00");
+}
+
+QString ZimokNameOfCode(Tmodule& m, const QString& code)
+{
+    return textOr(m, {"select * from c_zimok ", " where xcode = :aa"}, {code}, "xname", kNoDataOld);
+}
+
+// ---------------------------------------------------------------------------- classification
+
+QString Gubun1Name(Tmodule& m, int code1)
+{
+    return textOr(m, {"select * from c_gubun1 ", " where code1 = :aa"}, {code1}, "name1", kNoDataOld);
+}
+
+int Gubun1Code(Tmodule& m, const QString& name1)
+{
+    return intOr0(m, {"select * from c_gubun1 ", " where name1 = :aa"}, {name1}, "code1");
+}
+
+QString Gubun2Name(Tmodule& m, int code2, int level)
+{
+    if (level != 1 && level != 2)
+        return {};
+    if (!found(m, {"select * from c_gubun2 ", " where code2 = :aa"}, {code2}))
+        return kNoDataOld;
+    if (level == 1)
+        return m.FuncQuery.text("name2");
+    return Gubun1Name(m, int(m.FuncQuery.integer("code1")));
+}
+
+int Gubun2Code(Tmodule& m, const QString& name1, const QString& name2)
+{
+    if (!found(m, {"select * from c_gubun1 ", " where name1 = :aa"}, {name1}))
+        return 0;
+    const int code1 = int(m.FuncQuery.integer("code1"));
+    return intOr0(m, {"select * from c_gubun2 ", " where code1 = :aa and name2 = :bb"}, {code1, name2}, "code2");
+}
+
+int Gubun3Code(Tmodule& m, const QString& name1, const QString& name2, const QString& name3)
+{
+    const int code2 = Gubun2Code(m, name1, name2);
+    if (code2 == 0)
+        return 0;
+    return intOr0(m, {"select * from c_gubun3 ", " where code2 = :aa and name3 = :bb"}, {code2, name3}, "code3");
+}
+
+QString GubunNameOfLevel(Tmodule& m, int code3, int level)
+{
+    if (level < 1 || level > 3)
+        return {};
+    if (!found(m, {"select * from c_gubun3 ", " where code3 = :aa"}, {code3}))
+        return kNoDataOld;
+    if (level == 3)
+        return m.FuncQuery.text("name3");
+    return Gubun2Name(m, int(m.FuncQuery.integer("code2")), level == 2 ? 1 : 2);
+}
+
+// ---------------------------------------------------------------------------- volume kinds
+
+QString HzKindName(Tmodule& m, int code)
+{
+    return textOr(m, {"select * from c_hzkind ", " where xcode = :aa"}, {code}, "xname", kNoData);
+}
+
+int HzKindCode(Tmodule& m, const QString& name)
+{
+    return intOr0(m, {"select * from c_hzkind ", " where xname = :aa"}, {name}, "xcode");
+}
+
+QString IdnKindName(Tmodule& m, int code)
+{
+    return textOr(m, {"select * from c_idnkind ", " where xcode = :aa"}, {code}, "xname", kNoData);
+}
+
+int IdnKindCode(Tmodule& m, const QString& name)
+{
+    return intOr0(m, {"select * from c_idnkind ", " where xname = :aa"}, {name}, "xcode");
+}
+
+QString IdnGubunName(Tmodule& m, int code)
+{
+    return textOr(m, {"select * from c_idngubun ", " where xcode = :aa"}, {code}, "xname", kNoData);
+}
+
+int IdnGubunCode(Tmodule& m, const QString& name)
+{
+    return intOr0(m, {"select * from c_idngubun ", " where xname = :aa"}, {name}, "xcode");
+}
+
+// ---------------------------------------------------------------------------- lot counts
+
+int CkParcelCount(Tmodule& m, int xbun)
+{
+    return intOr0(m, {"select xbun, count(xbun) as xtotal from c_ckjuso ", " where xbun = :aa ", " group by xbun"},
+                  {xbun}, "xtotal");
+}
+
+int MzParcelCount(Tmodule& m, int xbun)
+{
+    return intOr0(m, {"select xbun, count(xbun) as xtotal from c_mzjuso ", " where xbun = :aa ", " group by xbun"},
+                  {xbun}, "xtotal");
+}
+
+// ---------------------------------------------------------------------------- conversions
+
+QString DateToKoreanText(const QString& yyyymmdd)
+{
+    if (yyyymmdd.size() != 8 || yyyymmdd == "00000000")
+        return {};
+    return yyyymmdd.left(4) + "년 " + withoutLeadingZero(yyyymmdd.mid(4, 2)) + "월 "
+           + withoutLeadingZero(yyyymmdd.mid(6, 2)) + "일";
+}
+
+QString CompactDateToDashed(const QString& yyyymmdd)
+{
+    if (yyyymmdd.size() != 8 || yyyymmdd == "00000000")
+        return {};
+    return yyyymmdd.left(4) + '-' + yyyymmdd.mid(4, 2) + '-' + yyyymmdd.mid(6, 2);
+}
+
+QString DashedDateToCompact(const QString& dashed)
+{
+    if (dashed.size() != 10)
+        return {};
+    return dashed.left(4) + dashed.mid(5, 2) + dashed.mid(8, 2);
+}
+
+QString FormatResidentNo(const QString& digits13)
+{
+    return digits13.size() == 13 ? digits13.left(6) + '-' + digits13.mid(6) : QString();
+}
+
+QString UnformatResidentNo(const QString& formatted14)
+{
+    return formatted14.size() == 14 ? formatted14.left(6) + formatted14.mid(7) : QString();
+}
+
+QString ScaleText(int xscale)
+{
+    return xscale >= 0 && xscale < int(kScales.size()) ? kScales[size_t(xscale)] : QString();
+}
+
+int ScaleIndex(const QString& text)
+{
+    for (size_t i = 1; i < kScales.size(); ++i)
+        if (kScales[i] == text)
+            return int(i);
+    return 0;
+}
+
+QString RoleName(int xpower)
+{
+    return xpower >= 0 && xpower < int(kRoles.size()) ? kRoles[size_t(xpower)] : kNoData;
+}
+
+int RoleOfName(const QString& name)
+{
+    for (size_t i = 0; i < kRoles.size(); ++i)
+        if (kRoles[i] == name)
+            return int(i);
+    return 100;
+}
+
+QString StripCommas(const QString& text)
+{
+    return QString(text).remove(',');
+}
+
+QString AddTrailingBackslash(const QString& path)
+{
+    return path.endsWith('\\') ? path : path + '\\';
+}
+
+// ---------------------------------------------------------------------------- checks
+
+bool HasNonDigit(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return true;
+    return false;
+}
+
+bool IsBadYear4(const QString& year)
+{
+    return IsBadYear4(year, currentYear());
+}
+
+bool IsBadYear4(const QString& year, int thisYear)
+{
+    return year.size() != 4 || !isGoodYear(year, thisYear);
+}
+
+bool IsBadYear(const QString& year)
+{
+    return IsBadYear(year, currentYear());
+}
+
+bool IsBadYear(const QString& year, int thisYear)
+{
+    return year.size() < 4 || !isGoodYear(year, thisYear);
+}
+
+bool IsBadDashedDate(const QString& dashed)
+{
+    return IsBadDashedDate(dashed, currentYear());
+}
+
+bool IsBadDashedDate(const QString& dashed, int thisYear)
+{
+    if (dashed.size() != 10)
+        return true;
+    // Every piece is read before any is judged, so a non-digit piece always ends the handler.
+    const bool goodYear = isGoodYear(dashed.left(4), thisYear);
+    const qint64 month = digitValue(dashed.mid(5, 2));
+    const qint64 day = digitValue(dashed.mid(8, 2));
+    return !goodYear || month < 1 || month > 12 || day < 1 || day > 31;
+}
+
+// ---------------------------------------------------------------------------- random numbers
+
+int RandomPositive(int n)
+{
+    if (n < 2)
+        throw AppError(QString("난수의 범위가 잘못되었습니다 (%1).").arg(n));
+    int v = 0;
+    while ((v = drawBelow(n)) <= 0) {
+    }
+    return v;
+}
+
+int RandomOfDigits(int n, int d)
+{
+    // The smallest number of d digits is 10^(d-1); without one below n the draws would never end.
+    qint64 smallest = 1;
+    for (int i = 1; i < d && smallest < n; ++i)
+        smallest *= 10;
+    if (d < 1 || n <= smallest)
+        throw AppError(QString("%1 미만에는 %2자리 난수가 없습니다.").arg(n).arg(d));
+    int v = 0;
+    while ((v = drawBelow(n)) < 1 || QString::number(v).size() != d) {
+    }
+    return v;
+}
+
+void RestartRandom()
+{
+    g_randomState = 0;
+}
+
+// ---------------------------------------------------------------------------- files
+
+qint64 FileSizeOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw AppError(QString("파일을 찾을 수 없습니다.\n%1").arg(path));
+    return info.size();
+}
+
+} // namespace P8_Lib
