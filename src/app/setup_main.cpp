@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     IniFile ini(appDir + "zovizez.ini");
     DbConfig config = DbConfig::fromIni(ini, appDir);
     if (!ini.hasKey("database", "engine"))
-        config.writeTo(ini);
+        config.writeTo(ini, appDir);
 
     try {
         Tmodule module;

@@ -31,11 +31,12 @@ DbConfig DbConfig::fromIni(const IniFile& ini, const QString& appDir)
     return c;
 }
 
-void DbConfig::writeTo(IniFile& ini) const
+void DbConfig::writeTo(IniFile& ini, const QString& appDir) const
 {
     ini.writeString(kSection, "engine", engineName(engine));
     if (engine == Engine::Sqlite) {
-        ini.writeString(kSection, "file", file);
+        const QString relative = appDir.isEmpty() ? file : QDir(appDir).relativeFilePath(file);
+        ini.writeString(kSection, "file", relative.startsWith("..") ? file : relative);
     } else {
         ini.writeString(kSection, "host", host);
         ini.writeString(kSection, "port", QString::number(port));

@@ -18,7 +18,8 @@ struct DbConfig {
     QString password;
 
     static DbConfig fromIni(const IniFile& ini, const QString& appDir);
-    void writeTo(IniFile& ini) const;   // everything but the password
+    // Writes everything but the password; a database file inside appDir is written relative to it.
+    void writeTo(IniFile& ini, const QString& appDir = QString()) const;
 
     static QString engineName(Engine e);
 };
