@@ -6,8 +6,7 @@
 #include "shell/ui/mainu.h"
 #include "shell/ui/startu.h"
 
-#include "scripteddialogs.h"
-#include "testdb.h"
+#include "appfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,38 +23,20 @@ const QString kRefused = "올바른 사용자가 아닙니다. 프로그램을 �
 class TestStartup : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_appDir;
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Tmodule> m_module;
+    std::unique_ptr<AppFixture> m_app;
     ScriptedDialogs* m_dialogs = nullptr;
-    int m_officerCode = 0;
 
-    QString iniPath() const { return m_appDir->filePath("zovizez.ini"); }
-
-    void addUser(const QString& id, const QString& clearPassword, int power)
-    {
-        SharedQuery& q = m_module->ExeQuery;
-        q.setSql({"insert into c_member (xname, xid, xpass, xmark, xtel, xpower)",
-                  " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
-        q.bind(":aa", "사용자");
-        q.bind(":bb", id);
-        q.bind(":cc", clearPassword);
-        q.bind(":dd", "지적과");
-        q.bind(":ee", "031-000-0000");
-        q.bind(":ff", power);
-        q.execute();
-    }
+    QString iniPath() const { return m_app->iniPath(); }
 
     QString storedPassword(const QString& id)
     {
-        SharedQuery& q = m_module->TempQuery;
+        SharedQuery& q = m_app->module().TempQuery;
         q.setSql({"select xpass from c_member", " where xid = :aa"});
         q.bind(":aa", id);
         q.open();
         return q.text("xpass");
     }
 
-    // Starts the main window as the program does: splash up, data module there, Tmain constructed.
     std::unique_ptr<Tmain> start()
     {
         new Tstart;
@@ -65,30 +46,15 @@ class TestStartup : public QObject {
 private slots:
     void init()
     {
-        m_appDir = std::make_unique<QTemporaryDir>();
-        qputenv("NURIDOC_APPDIR", m_appDir->path().toUtf8());
-        m_db = std::make_unique<TestDb>();
-        m_db->writeIni(iniPath());
-        m_module = std::make_unique<Tmodule>();
-        QVERIFY(m_module->openDatabase(m_db->config()));
-        QVERIFY(Setup::createOfficer(*m_module, "admin", "담당자", "s3cret!"));
-        m_module->TempQuery.setSql({"select xcode from c_member", " where xid = :aa"});
-        m_module->TempQuery.bind(":aa", "admin");
-        m_module->TempQuery.open();
-        m_officerCode = int(m_module->TempQuery.integer("xcode"));
-        addUser("kim", "1111", 2);
-        addUser("unKnown", "2222", 1);
-        m_module->closeDatabase();
-        m_dialogs = ScriptedDialogs::install();
+        m_app = std::make_unique<AppFixture>();
+        m_app->addUser("kim", "1111", 2);
+        m_app->addUser("unKnown", "2222", 1);
+        m_dialogs = m_app->dialogs();
     }
 
     void cleanup()
     {
-        if (Tstart* s = Tstart::current())
-            delete s;
-        m_module.reset();
-        m_db.reset();
-        m_appDir.reset();
+        m_app.reset();
     }
 
     void loginOutcomes_data()
@@ -142,7 +108,7 @@ private slots:
         QCOMPARE(IniFile(iniPath()).readString("public", "systemid", ""), systemid);
         // Every way but a failed connection closes the splash and makes Tools/.
         QVERIFY(!Tstart::current());
-        QVERIFY(QDir(m_appDir->filePath("Tools")).exists());
+        QVERIFY(QDir(m_app->appDir() + "Tools").exists());
         QCOMPARE(main->windowTitle(), QString("가온군 누리문서 열람 시스템"));
 
         main->show();
@@ -158,7 +124,7 @@ private slots:
     {
         m_dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
         auto main = start();
-        QCOMPARE(main->state().LoginCode, m_officerCode);
+        QCOMPARE(main->state().LoginCode, m_app->officerCode());
         QCOMPARE(m_dialogs->texts("error"), QStringList());
     }
 
@@ -176,7 +142,7 @@ private slots:
     void noConnectionEndsWithoutLogin()
     {
         IniFile ini(iniPath());
-        if (m_db->config().engine == DbConfig::Engine::Sqlite)
+        if (m_app->db().config().engine == DbConfig::Engine::Sqlite)
             ini.writeString("database", "file", "/proc/no-such-dir/x.db");
         else
             ini.writeString("database", "port", "1");
@@ -186,7 +152,7 @@ private slots:
         QVERIFY(!main->state().DbConnected);
         QVERIFY(m_dialogs->texts("login").isEmpty());
         QVERIFY(Tstart::current());                 // the splash stays until the program ends
-        QVERIFY(!QDir(m_appDir->filePath("Tools")).exists());
+        QVERIFY(!QDir(m_app->appDir() + "Tools").exists());
 
         main->FormActivate();
         main->FormActivate();
@@ -198,14 +164,14 @@ private slots:
     {
         m_dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
         auto main = start();
-        for (SharedQuery* q : {&m_module->TempQuery, &m_module->TempQuery2, &m_module->FuncQuery}) {
+        for (SharedQuery* q : {&m_app->module().TempQuery, &m_app->module().TempQuery2, &m_app->module().FuncQuery}) {
             q->setSql({"select xcode from c_member"});
             q->open();
         }
         main->FormActivate();
-        for (SharedQuery* q : {&m_module->TempQuery, &m_module->TempQuery2, &m_module->ExeQuery, &m_module->FuncQuery})
+        for (SharedQuery* q : {&m_app->module().TempQuery, &m_app->module().TempQuery2, &m_app->module().ExeQuery, &m_app->module().FuncQuery})
             QVERIFY(!q->isActive());
-        QVERIFY(m_module->isConnected());
+        QVERIFY(m_app->module().isConnected());
     }
 
     void shutdownRemovesTemporaryFilesAndCloses()
@@ -218,7 +184,7 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        const QString kept = m_appDir->filePath("Tools/other.bmp");
+        const QString kept = m_app->appDir() + "Tools/other.bmp";
         QFile(kept).open(QIODevice::WriteOnly);
 
         main->show();
@@ -226,7 +192,7 @@ private slots:
         for (const QString& path : temporary)
             QVERIFY2(!QFile::exists(path), qPrintable(path));
         QVERIFY(QFile::exists(kept));
-        QVERIFY(!m_module->isConnected());
+        QVERIFY(!m_app->module().isConnected());
         QVERIFY(!Tmain::instance());
     }
 

@@ -10,7 +10,21 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/startu.h"
 
+#include "shell/dispatch.h"
+#include "shell/help.h"
+#include "shell/p8_lib.h"
+#include "shell/ui/windowtable.h"
+
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -41,22 +55,279 @@ Tmain* Tmain::instance()
     return g_main;
 }
 
+namespace {
+
+struct MenuEntry {
+    const char* name;      // object name; empty for a separator
+    const char* caption;
+    const char* handler;   // empty: no action
+};
+struct Menu {
+    const char* name;
+    const char* caption;
+    QList<MenuEntry> entries;
+};
+
+const QList<Menu>& mainMenu()
+{
+    static const QList<Menu> menus = {
+        {"N9", "통합검색", {{"N17", "지번 통합 검색", "N17Click"}}},
+        {"N37", "토지대장", {{"N2", "토지대장 조회", "N2Click"}, {"", "", ""},
+                             {"N1", "토지대장 등록", "N1Click"}, {"N3", "토지대장 수정", "N3Click"}}},
+        {"N38", "이동결의서", {{"N44", "이동결의서 조회", "N44Click"}, {"", "", ""},
+                               {"N40", "이동결의서 등록", "N40Click"}, {"N42", "이동결의서 수정", "N42Click"}}},
+        {"N31", "환지계획서", {{"N35", "환지계획서 조회", "N35Click"}, {"", "", ""},
+                               {"N32", "환지계획서 등록", "N32Click"}, {"N33", "환지계획서 수정", "N33Click"}}},
+        {"N18", "면적측정부", {{"N53", "면적측정부 조회", "N53Click"}, {"", "", ""},
+                               {"N55", "면적측정부 등록", "N55Click"}, {"N58", "면적측정부 수정", "N58Click"}}},
+        {"N11", "측량결과도", {{"N14", "측량결과도 조회", "N14Click"}, {"", "", ""},
+                               {"N12", "측량결과도 등록", "N12Click"}, {"N15", "측량결과도 수정", "N15Click"}}},
+        {"N75", "최초지적원도", {{"N76", "최초지적원도 조회", "N76Click"}}},
+        {"N63", "세부측량원도", {{"N64", "세부측량원도 조회", "N64Click"}, {"", "", ""},
+                                 {"N66", "세부측량원도 등록", "N66Click"}, {"N67", "세부측량원도 수정", "N67Click"}}},
+        {"N51", "지적/폐도", {{"N69", "지적/폐도 조회", "N69Click"}, {"", "", ""},
+                              {"N71", "지적/폐도 등록", "N71Click"}, {"N72", "지적/폐도 수정", "N72Click"}}},
+        {"N19", "분석/관리", {{"N24", "파일 분석 관리", "N24Click"}, {"N74", "작업자 등록 현황 조회", "N74Click"},
+                              {"", "", ""}, {"N39", "토지대장 구분 관리", "N39Click"},
+                              {"N50", "이동결의서 구분 관리", "N50Click"}, {"N45", "환지계획서 구분 관리", "N45Click"},
+                              {"N57", "측량결과도 종목 관리", "N57Click"}, {"N29", "지목 리스트 관리", "N29Click"},
+                              {"", "", ""}, {"N52", "토지대장 지역 일괄 수정", "N52Click"}, {"", "", ""},
+                              {"N13", "소관청 코드 관리", "N13Click"}, {"", "", ""},
+                              {"N26", "사용자 관리", "N26Click"}}},
+        {"N5", "시스템", {{"N10", "환경 설정", "N10Click"}, {"", "", ""}, {"N49", "파일명 변환", "N49Click"},
+                          {"N7", "도움말", "N7Click"}, {"about1", "about...", "about1Click"}, {"", "", ""},
+                          {"N6", "기술 문의", "suiImageButton1Click"}}},
+        {"N36", "종료", {{"N25", "프로그램 종료", "N25Click"}}},
+    };
+    return menus;
+}
+
+// The drop-down of "문서 등록". The three entries without an action in the original open the
+// same windows as the main-menu entries of the same captions, under the same guards and roles.
+const QList<MenuEntry>& registrationPopup()
+{
+    static const QList<MenuEntry> entries = {
+        {"N20", "토지대장 등록", "N1Click"},      {"N59", "이동결의서 등록", "N40Click"},
+        {"N60", "환지계획서 등록", "N32Click"},   {"N61", "면적측정부 등록", "N55Click"},
+        {"N21", "측량결과도 등록", "N12Click"},   {"N62", "세부측량원도 등록", "N66Click"},
+        {"N73", "지적/폐도 등록", "N71Click"},    {"", "", ""},
+        {"N23", "소관청 코드 등록", "N13Click"},  {"N30", "지목 코드 등록", "N29Click"},
+        {"N48", "토지대장 구분 코드 등록", "N39Click"}, {"", "", ""},
+        {"N28", "사용자 등록", "N26Click"},
+    };
+    return entries;
+}
+
+struct ToolEntry {
+    const char* name;      // empty for a separator
+    const char* hint;
+    const char* handler;
+    QStyle::StandardPixmap icon;
+};
+
+const QList<ToolEntry>& toolBar()
+{
+    static const QList<ToolEntry> tools = {
+        {"", "", "", QStyle::SP_CustomBase},
+        {"ToolButton21", "지번 통합 검색", "N17Click", QStyle::SP_FileDialogContentsView},
+        {"", "", "", QStyle::SP_CustomBase},
+        {"ToolButton1", "토지대장 조회", "N2Click", QStyle::SP_FileIcon},
+        {"ToolButton6", "이동결의서 조회", "N44Click", QStyle::SP_FileIcon},
+        {"ToolButton11", "환지계획서 조회", "N35Click", QStyle::SP_FileIcon},
+        {"ToolButton12", "면적측정부 조회", "N53Click", QStyle::SP_FileIcon},
+        {"", "", "", QStyle::SP_CustomBase},
+        {"ToolButton7", "측량결과도 조회", "N14Click", QStyle::SP_DirIcon},
+        {"ToolButton18", "최초지적원도 조회", "N76Click", QStyle::SP_DirIcon},
+        {"ToolButton14", "세부측량원도 조회", "N64Click", QStyle::SP_DirIcon},
+    };
+    return tools;
+}
+
+} // namespace
+
 void Tmain::buildWindow()
 {
-    m_todaymemo = new QPlainTextEdit(this);
+    resize(1038, 779);
+
+    for (const Menu& m : mainMenu()) {
+        QMenu* menu = menuBar()->addMenu(m.caption);
+        menu->setObjectName(m.name);
+        for (const MenuEntry& e : m.entries)
+            addEntry(menu, e.name, e.caption, e.handler);
+    }
+
+    QToolBar* bar = addToolBar("도구");
+    bar->setObjectName("suiToolBar1");
+    bar->setMovable(false);
+    bar->setIconSize(QSize(35, 35));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const ToolEntry& t : toolBar()) {
+        if (!*t.name) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* a = bar->addAction(style()->standardIcon(t.icon), t.hint);
+        a->setObjectName(t.name);
+        a->setToolTip(t.hint);
+        bindHandler(a, t.handler);
+    }
+    bar->addSeparator();   // ToolButton8
+    auto* popup = new QMenu(this);
+    popup->setObjectName("suiPopupMenu1");
+    for (const MenuEntry& e : registrationPopup())
+        addEntry(popup, e.name, e.caption, e.handler);
+    auto* drop = new QToolButton(bar);
+    drop->setObjectName("ToolButton9");
+    drop->setToolTip("문서 등록");
+    drop->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    drop->setMenu(popup);
+    drop->setPopupMode(QToolButton::InstantPopup);
+    m_registrationButton = bar->addWidget(drop);
+    m_registrationButton->setObjectName("ToolButton9");
+    m_registrationTrailer = bar->addSeparator();      // ToolButton10
+    const QList<ToolEntry> tail = {
+        {"ToolButton2", "환경 설정", "N10Click", QStyle::SP_FileDialogDetailedView},
+        {"", "", "", QStyle::SP_CustomBase},
+        {"ToolButton13", "도움말", "N7Click", QStyle::SP_DialogHelpButton},
+        {"ToolButton16", "기술 문의", "suiImageButton1Click", QStyle::SP_MessageBoxQuestion},
+        {"", "", "", QStyle::SP_CustomBase},
+        {"ToolButton15", "종료", "N25Click", QStyle::SP_DialogCloseButton},
+        {"", "", "", QStyle::SP_CustomBase},
+    };
+    for (const ToolEntry& t : tail) {
+        if (!*t.name) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* a = bar->addAction(style()->standardIcon(t.icon), t.hint);
+        a->setObjectName(t.name);
+        a->setToolTip(t.hint);
+        bindHandler(a, t.handler);
+    }
+    m_ingicon = new QLabel(bar);
+    m_ingicon->setObjectName("ingicon");
+    m_ingicon->setFixedSize(41, 41);
+    m_ingicon->setToolTip("서버와 연결 상태");
+    m_ingicon->setAccessibleName("서버와 연결 상태");
+    bar->addWidget(m_ingicon);
+
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_todaymemo = new QPlainTextEdit(centre);
     m_todaymemo->setObjectName("todaymemo");
     m_todaymemo->setReadOnly(true);
+    m_todaymemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_todaymemo->setAccessibleName("현황");
-    setCentralWidget(m_todaymemo);
+    column->addWidget(m_todaymemo, 1);
 
-    QMenu* system = menuBar()->addMenu("시스템");
-    QAction* about = system->addAction("about...");
-    about->setObjectName("about1");
-    connect(about, &QAction::triggered, this, guard([this] { about1Click(); }));
-    QAction* quit = system->addAction("프로그램 종료");
-    quit->setObjectName("N25");
-    connect(quit, &QAction::triggered, this, guard([this] { N25Click(); }));
-    resize(1024, 700);
+    auto* strip = new QWidget(centre);
+    strip->setObjectName("Panel1");
+    auto* row = new QHBoxLayout(strip);
+    m_userbtn = new QPushButton("일반사용자", strip);
+    m_userbtn->setObjectName("userbtn");
+    m_userbtn->setFixedSize(118, 30);
+    connect(m_userbtn, &QPushButton::clicked, this, guard([this] { userbtnClick(); }));
+    auto* support = new QPushButton("기술 문의", strip);
+    support->setObjectName("suiImageButton1");
+    connect(support, &QPushButton::clicked, this, guard([this] { suiImageButton1Click(); }));
+    row->addWidget(m_userbtn);
+    row->addStretch(1);
+    row->addWidget(support);
+    column->addWidget(strip);
+    setCentralWidget(centre);
+
+    // F12 wherever the focus is in the main window: the help file's start page.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(help, &QShortcut::activated, this, guard([this] { N7Click(); }));
+}
+
+QAction* Tmain::addEntry(QMenu* menu, const QString& name, const QString& caption, const QString& handler)
+{
+    if (name.isEmpty())
+        return menu->addSeparator();
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    bindHandler(a, handler);
+    return a;
+}
+
+void Tmain::bindHandler(QAction* action, const QString& handler)
+{
+    if (handler.isEmpty())
+        return;
+    // An entry whose window is not part of the program yet stays disabled.
+    if (const DispatchEntry* e = Dispatch::find(handler); e && !windowExists(e->window))
+        action->setEnabled(false);
+    connect(action, &QAction::triggered, this, guard([this, handler] { runHandler(handler); }));
+}
+
+void Tmain::runHandler(const QString& handler)
+{
+    if (handler == "N25Click")
+        N25Click();
+    else if (handler == "about1Click")
+        about1Click();
+    else if (handler == "N7Click")
+        N7Click();
+    else if (handler == "suiImageButton1Click")
+        suiImageButton1Click();
+    else
+        openChild(handler);
+}
+
+QAction* Tmain::entry(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName);
+}
+
+QWidget* Tmain::openChild(const QString& handler)
+{
+    const DispatchEntry* e = Dispatch::find(handler);
+    if (!e || !Dispatch::guardHolds(m_state, *e))
+        return nullptr;
+    // The role rule holds for every way into a window, not only for the visible entries.
+    if (!RoleGating::mayRun(m_state.LoginPower, QString(handler).remove("Click")))
+        return nullptr;
+    QWidget* child = createWindow(e->window);
+    if (!child)
+        return nullptr;
+    setEnabled(false);
+    child->show();
+    return child;
+}
+
+void Tmain::FormShow()
+{
+    const QStringList disabled = RoleGating::disabledEntries(m_state.LoginPower);
+    for (const QString& name : disabled)
+        if (QAction* a = entry(name))
+            a->setEnabled(false);
+    if (RoleGating::registrationDropDownHidden(m_state.LoginPower)) {
+        m_registrationButton->setVisible(false);
+        m_registrationTrailer->setVisible(false);
+    }
+    if (m_state.LoginPower >= 0 && m_state.LoginPower <= 2)
+        m_userbtn->setText(P8_Lib::RoleName(m_state.LoginPower));
+}
+
+void Tmain::N7Click()
+{
+    Help::open(m_state.AppDir, QString());
+}
+
+void Tmain::suiImageButton1Click()
+{
+    Help::open(m_state.AppDir, "support");
+}
+
+void Tmain::userbtnClick()
+{
+    FillStatusMemo();
+}
+
+void Tmain::FillStatusMemo()
+{
 }
 
 void Tmain::FormCreate()
@@ -155,6 +426,7 @@ void Tmain::showEvent(QShowEvent* event)
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
+    guarded([this] { FormShow(); });
     // The first activation runs once the window is up, whether or not the window system
     // activates it (a desktop without a window manager does not).
     QTimer::singleShot(0, this, guard([this] { FormActivate(); }));

@@ -1,0 +1,38 @@
+#pragma once
+#include "shell/mainstate.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What each entry of the main window opens, and under which guard.
+struct DispatchEntry {
+    QString handler;          // "N2Click"
+    QString window;           // "Tcard_view"
+    QString caption;          // the window's caption
+    bool needsDb;             // guard: the database is connected
+    QList<DocKind> kinds;     // guard: these kinds' archive folders exist
+};
+
+namespace Dispatch {
+
+const QList<DispatchEntry>& entries();
+const DispatchEntry* find(const QString& handler);
+
+// A failed guard is silent: the window simply does not open.
+bool guardHolds(const MainState& state, const DispatchEntry& entry);
+
+} // namespace Dispatch
+
+// The role rules of the main window, applied once when it is first shown.
+namespace RoleGating {
+
+// Object names of the menu entries disabled for a role; an unknown role counts as the most
+// restricted one.
+QStringList disabledEntries(int power);
+// Whether the "문서 등록" drop-down button and its separator are hidden.
+bool registrationDropDownHidden(int power);
+// True when the role may use this handler at all (a gated handler checks it again itself).
+bool mayRun(int power, const QString& entryObjectName);
+
+} // namespace RoleGating

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+// The help pages: HTML pages of our own under AppDir/Help, opened in the desktop's browser.
+namespace Help {
+
+// The page of a window's topic ("3_7" gives Help/3_7_h.htm); an empty topic gives the start page.
+QString pagePath(const QString& appDir, const QString& topic);
+
+// Puts the program's help pages into AppDir/Help where they are missing, then opens the page.
+// A missing browser is ignored, as a missing help viewer always was.
+void open(const QString& appDir, const QString& topic);
+
+} // namespace Help

@@ -1,0 +1,20 @@
+#pragma once
+#include <QWidget>
+
+// A window the main window opens: modeless and one at a time. Closing it frees it and enables
+// and re-activates the main window, which then closes the shared queries. F12 opens its help
+// topic (none for a window without one).
+class ChildWindow : public QWidget {
+    Q_OBJECT
+public:
+    ChildWindow(const QString& formName, const QString& caption, const QString& helpTopic,
+                QWidget* parent = nullptr);
+
+    QString helpTopic() const { return m_helpTopic; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString m_helpTopic;
+};

@@ -1,0 +1,47 @@
+#include "shell/ui/windowtable.h"
+
+#include <QHash>
+#include <QWidget>
+
+
+namespace {
+
+using Factory = std::function<QWidget*()>;
+
+const QHash<QString, Factory>& factories()
+{
+    static const QHash<QString, Factory> table = {
+    };
+    return table;
+}
+
+QHash<QString, Factory>& overrides()
+{
+    static QHash<QString, Factory> table;
+    return table;
+}
+
+} // namespace
+
+QWidget* createWindow(const QString& windowClass)
+{
+    if (const auto o = overrides().find(windowClass); o != overrides().end())
+        return (*o)();
+    const auto it = factories().find(windowClass);
+    return it == factories().end() ? nullptr : (*it)();
+}
+
+bool windowExists(const QString& windowClass)
+{
+    return overrides().contains(windowClass) || factories().contains(windowClass);
+}
+
+void overrideWindowFactory(const QString& windowClass, std::function<QWidget*()> factory)
+{
+    overrides().insert(windowClass, std::move(factory));
+}
+
+void clearWindowFactoryOverrides()
+{
+    overrides().clear();
+}

@@ -1,0 +1,178 @@
+#include "shell/dispatch.h"
+#include "shell/ui/childwindow.h"
+#include "shell/ui/mainu.h"
+#include "shell/ui/windowtable.h"
+
+#include "appfixture.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> m_app;
+
+    // Every window of the dispatch table exists, as a plain child window.
+    static void standInWindows()
+    {
+        for (const DispatchEntry& e : Dispatch::entries()) {
+            const QString caption = e.caption;
+            const QString window = e.window;
+            overrideWindowFactory(e.window, [window, caption] { return new ChildWindow(window, caption, QString()); });
+        }
+    }
+
+    static QStringList menuEntryNames(Tmain& main)
+    {
+        QStringList names;
+        for (QAction* menu : main.menuBar()->actions())
+            for (QAction* a : menu->menu()->actions())
+                if (!a->isSeparator())
+                    names << a->objectName();
+        return names;
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+        standInWindows();
+    }
+
+    void cleanup()
+    {
+        clearWindowFactoryOverrides();
+        m_app.reset();
+    }
+
+    void roleGating_data()
+    {
+        QTest::addColumn<int>("power");
+        QTest::addColumn<QStringList>("disabled");
+        QTest::addColumn<bool>("dropDown");
+        QTest::addColumn<QString>("roleCaption");
+
+        const QStringList administrator = {"N13", "N24", "N29", "N39", "N45", "N50", "N57"};
+        const QStringList user = {"N1",  "N3",  "N12", "N13", "N15", "N24", "N29", "N32", "N33", "N39", "N40", "N42",
+                                  "N45", "N49", "N50", "N52", "N55", "N57", "N58", "N66", "N67", "N71", "N72", "N74"};
+        QTest::newRow("officer") << 0 << QStringList() << true << "담당관리자";
+        QTest::newRow("administrator") << 1 << administrator << false << "일반관리자";
+        QTest::newRow("general user") << 2 << user << false << "일반사용자";
+        QTest::newRow("unknown role: most restricted") << 7 << user << false << "일반사용자";
+    }
+
+    void roleGating()
+    {
+        QFETCH(int, power);
+        QFETCH(QStringList, disabled);
+        QFETCH(bool, dropDown);
+        QFETCH(QString, roleCaption);
+
+        m_app->addUser("user", "pw", power);
+        auto main = m_app->startAs("user", "pw");
+        QCOMPARE(main->state().LoginPower, power);
+        main->show();
+
+        QStringList actuallyDisabled;
+        for (const QString& name : menuEntryNames(*main))
+            if (!main->entry(name)->isEnabled())
+                actuallyDisabled << name;
+        std::sort(disabled.begin(), disabled.end());
+        std::sort(actuallyDisabled.begin(), actuallyDisabled.end());
+        QCOMPARE(actuallyDisabled, disabled);
+        QCOMPARE(main->registrationDropDownVisible(), dropDown);
+        QCOMPARE(main->findChild<QPushButton*>("userbtn")->text(), roleCaption);
+        main->close();
+    }
+
+    // A gated window stays closed on every way in, not only on the visible menu entry.
+    void gatedHandlerChecksTheRoleItself()
+    {
+        m_app->addUser("viewer", "pw", 2);
+        auto main = m_app->startAs("viewer", "pw");
+        main->state().KindDirOk.fill(true);
+        main->show();
+        QVERIFY(!main->openChild("N1Click"));   // 토지대장 등록, also reachable from the drop-down N20
+        QVERIFY(main->isEnabled());
+        QWidget* view = main->openChild("N2Click");
+        QVERIFY(view);
+        view->close();
+        main->close();
+    }
+
+    void guardsReadTheFolderFlags_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QList<int>>("kindsPresent");
+        QTest::addColumn<bool>("opens");
+        const int card = int(DocKind::Card), ck = int(DocKind::Ck), idn = int(DocKind::Idn);
+        QTest::newRow("lot search needs card and ck") << "N17Click" << QList<int>{card} << false;
+        QTest::newRow("lot search with both") << "N17Click" << QList<int>{card, ck} << true;
+        QTest::newRow("land register view") << "N2Click" << QList<int>{card} << true;
+        QTest::newRow("change resolutions without folder") << "N44Click" << QList<int>{card, ck} << false;
+        QTest::newRow("change resolutions") << "N44Click" << QList<int>{idn} << true;
+        QTest::newRow("code table needs no folder") << "N13Click" << QList<int>{} << true;
+        QTest::newRow("settings need nothing") << "N10Click" << QList<int>{} << true;
+    }
+
+    void guardsReadTheFolderFlags()
+    {
+        QFETCH(QString, handler);
+        QFETCH(QList<int>, kindsPresent);
+        QFETCH(bool, opens);
+
+        auto main = m_app->startAs("admin", "s3cret!");
+        main->show();
+        for (int k : kindsPresent)
+            main->state().KindDirOk[k] = true;
+        QPointer<QWidget> child = main->openChild(handler);
+        QCOMPARE(bool(child), opens);
+        QCOMPARE(main->isEnabled(), !opens);
+        QVERIFY(m_app->dialogs()->shown.size() == 1);   // the login only: a failed guard is silent
+        if (child) {
+            QCOMPARE(child->windowTitle(), Dispatch::find(handler)->caption);
+            child->close();
+            QVERIFY(child.isNull() || !child->isVisible());
+        }
+        main->close();
+    }
+
+    void oneChildAtATimeAndQueriesClosedOnReturn()
+    {
+        auto main = m_app->startAs("admin", "s3cret!");
+        main->state().KindDirOk.fill(true);
+        main->show();
+        QPointer<QWidget> child = main->openChild("N2Click");
+        QVERIFY(child);
+        QVERIFY(!main->isEnabled());   // its menus and tool bar cannot be reached
+
+        m_app->module().TempQuery.setSql({"select xcode from c_member"});
+        m_app->module().TempQuery.open();
+        child->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(child.isNull());
+        QVERIFY(main->isEnabled());
+        QVERIFY(!m_app->module().TempQuery.isActive());
+        main->close();
+    }
+
+    void entriesOfMissingWindowsStayDisabled()
+    {
+        clearWindowFactoryOverrides();
+        overrideWindowFactory("Tcard_view", [] { return new ChildWindow("card_view", "토지대장 조회", "3_7"); });
+        auto main = m_app->startAs("admin", "s3cret!");
+        main->show();
+        QVERIFY(main->entry("N2")->isEnabled());
+        QVERIFY(!main->entry("N1")->isEnabled());
+        QVERIFY(main->entry("N25")->isEnabled());
+        QVERIFY(main->entry("about1")->isEnabled());
+        main->close();
+    }
+};
+
+NURI_DB_TEST_MAIN(TestMainWindow)
+#include "tstdb_mainwindow.moc"
