@@ -161,16 +161,19 @@ void Tmain::buildWindow()
     bar->setMovable(false);
     bar->setIconSize(QSize(35, 35));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const ToolEntry& t : toolBar()) {
-        if (!*t.name) {
-            bar->addSeparator();
-            continue;
+    auto addTools = [this, bar](const QList<ToolEntry>& tools) {
+        for (const ToolEntry& t : tools) {
+            if (!*t.name) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* a = bar->addAction(style()->standardIcon(t.icon), t.hint);
+            a->setObjectName(t.name);
+            a->setToolTip(t.hint);
+            bindHandler(a, t.handler);
         }
-        QAction* a = bar->addAction(style()->standardIcon(t.icon), t.hint);
-        a->setObjectName(t.name);
-        a->setToolTip(t.hint);
-        bindHandler(a, t.handler);
-    }
+    };
+    addTools(toolBar());
     bar->addSeparator();   // ToolButton8
     auto* popup = new QMenu(this);
     popup->setObjectName("suiPopupMenu1");
@@ -194,16 +197,7 @@ void Tmain::buildWindow()
         {"ToolButton15", "종료", "N25Click", QStyle::SP_DialogCloseButton},
         {"", "", "", QStyle::SP_CustomBase},
     };
-    for (const ToolEntry& t : tail) {
-        if (!*t.name) {
-            bar->addSeparator();
-            continue;
-        }
-        QAction* a = bar->addAction(style()->standardIcon(t.icon), t.hint);
-        a->setObjectName(t.name);
-        a->setToolTip(t.hint);
-        bindHandler(a, t.handler);
-    }
+    addTools(tail);
     m_ingicon = new QLabel(bar);
     m_ingicon->setObjectName("ingicon");
     m_ingicon->setFixedSize(41, 41);
