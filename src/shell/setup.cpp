@@ -31,6 +31,34 @@ bool createOfficer(Tmodule& module, const QString& id, const QString& name, cons
     return true;
 }
 
+namespace {
+
+void exec(Tmodule& module, const QStringList& sql, const QVariantList& values)
+{
+    SharedQuery& q = module.ExeQuery;
+    q.setSql(sql);
+    static const char* const names[] = {":aa", ":bb", ":cc", ":dd"};
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(names[i], values[i]);
+    q.execute();
+}
+
+qint64 insertName(Tmodule& module, const QString& table, const QString& key, const QStringList& columns,
+                  const QVariantList& values)
+{
+    SharedQuery& q = module.ExeQuery;
+    QStringList params;
+    static const char* const names[] = {":aa", ":bb", ":cc"};
+    for (int i = 0; i < columns.size(); ++i)
+        params << names[i];
+    q.setSql({"insert into " + table + " (" + columns.join(", ") + ")", " values (" + params.join(", ") + ")"});
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(names[i], values[i]);
+    return q.insertReturningKey(key);
+}
+
+} // namespace
+
 void addDemoReferenceData(Tmodule& module)
 {
     SharedQuery& count = module.FuncQuery;
@@ -46,16 +74,30 @@ void addDemoReferenceData(Tmodule& module)
         {"한들면", {"41021:원촌리", "41022:신촌리"}},
     };
     for (const auto& [township, villages] : townships) {
-        module.ExeQuery.setSql({"insert into c_umgu (umguname)", " values (:aa)"});
-        module.ExeQuery.bind(":aa", township);
-        const qint64 umgu = module.ExeQuery.insertReturningKey("xcode");
-        for (const QString& v : villages) {
-            module.ExeQuery.setSql({"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:aa, :bb, :cc)"});
-            module.ExeQuery.bind(":aa", v.section(':', 0, 0));
-            module.ExeQuery.bind(":bb", umgu);
-            module.ExeQuery.bind(":cc", v.section(':', 1));
-            module.ExeQuery.execute();
-        }
+        const qint64 umgu = insertName(module, "c_umgu", "xcode", {"umguname"}, {township});
+        for (const QString& v : villages)
+            exec(module, {"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:aa, :bb, :cc)"},
+                 {v.section(':', 0, 0), umgu, v.section(':', 1)});
+    }
+
+    const QStringList categories = {"01:전:밭", "02:답:논", "05:임:임야", "08:대:대지", "14:도:도로"};
+    for (const QString& c : categories)
+        exec(module, {"insert into c_zimok (xcode, xname, xmark)", " values (:aa, :bb, :cc)"},
+             {c.section(':', 0, 0), c.section(':', 1, 1), c.section(':', 2)});
+
+    for (const QString& kind : {"지적확정측량", "분할측량", "경계복원측량"})
+        insertName(module, "c_ckkind", "xcode", {"xname"}, {kind});
+
+    // Land registers: the card branch ("카드") and the book branch, each with its volumes.
+    const qint64 register1 = insertName(module, "c_gubun1", "code1", {"name1"}, {"토지대장"});
+    const QList<QPair<QString, QStringList>> branches = {
+        {"카드", {"토지카드", "임야카드"}},
+        {"부책", {"토지대장부", "임야대장부"}},
+    };
+    for (const auto& [branch, leaves] : branches) {
+        const qint64 code2 = insertName(module, "c_gubun2", "code2", {"code1", "name2"}, {register1, branch});
+        for (const QString& leaf : leaves)
+            insertName(module, "c_gubun3", "code3", {"code2", "name3"}, {code2, leaf});
     }
     tx.commit();
 }

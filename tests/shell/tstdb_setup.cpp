@@ -1,0 +1,58 @@
+#include "platform/passwordhash.h"
+#include "shell/setup.h"
+#include "shell/tmodule.h"
+
+#include "testdb.h"
+
+#include <QtTest>
+
+class TestSetup : public QObject {
+    Q_OBJECT
+
+    qint64 count(Tmodule& m, const QString& table)
+    {
+        m.TempQuery.setSql({"select count(*) as n from " + table});
+        m.TempQuery.open();
+        return m.TempQuery.integer("n");
+    }
+
+private slots:
+    void officerOnceWithHashedPassword()
+    {
+        TestDb db;
+        Tmodule m;
+        QVERIFY(m.openDatabase(db.config()));
+        QVERIFY(!Setup::hasOfficer(m));
+        QVERIFY(Setup::createOfficer(m, "admin", "담당자", "first"));
+        QVERIFY(!Setup::createOfficer(m, "boss", "다른사람", "second"));
+        QCOMPARE(count(m, "c_member"), 1);
+
+        m.TempQuery.setSql({"select xid, xpass, xpower from c_member"});
+        m.TempQuery.open();
+        QCOMPARE(m.TempQuery.text("xid"), QString("admin"));
+        QCOMPARE(m.TempQuery.integer("xpower"), 0);
+        QVERIFY(!m.TempQuery.text("xpass").contains("first"));
+        QVERIFY(PasswordHash::verify(m.TempQuery.text("xpass"), "first"));
+    }
+
+    void demoDataOnce()
+    {
+        TestDb db;
+        Tmodule m;
+        QVERIFY(m.openDatabase(db.config()));
+        Setup::addDemoReferenceData(m);
+        Setup::addDemoReferenceData(m);
+        QCOMPARE(count(m, "c_umgu"), 3);
+        QCOMPARE(count(m, "c_zipcode"), 7);
+        QCOMPARE(count(m, "c_gubun3"), 4);
+        // The card branch is the level-2 entry named "카드".
+        m.TempQuery.setSql({"select c_gubun3.name3 from c_gubun2, c_gubun3",
+                            " where c_gubun3.code2 = c_gubun2.code2 and c_gubun2.name2 = :aa", " order by code3"});
+        m.TempQuery.bind(":aa", "카드");
+        m.TempQuery.open();
+        QCOMPARE(m.TempQuery.recordCount(), 2);
+    }
+};
+
+NURI_DB_TEST_MAIN(TestSetup)
+#include "tstdb_setup.moc"
