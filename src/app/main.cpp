@@ -23,6 +23,6 @@ int main(int argc, char* argv[])
 
     Tmodule module;
     Tmain mainWindow;
-    mainWindow.show();
+    mainWindow.showMaximized();   // the main window fills the work area
     return app.exec();
 }

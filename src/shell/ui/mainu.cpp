@@ -312,7 +312,7 @@ void Tmain::N7Click()
 
 void Tmain::suiImageButton1Click()
 {
-    Help::open(m_state.AppDir, "support");
+    Help::open(m_state.AppDir, "support");   // the support page is one of our own help pages
 }
 
 void Tmain::userbtnClick()
