@@ -1,5 +1,7 @@
 #include "platform/filemove.h"
 
+#include "shell/dberror.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +103,26 @@ FileMove::Result MoveJournal::move(const QString& source, const QString& target)
     if (r == FileMove::Result::Done)
         m_moves.append({source, target});
     return r;
+}
+
+QString MoveJournal::moveToFreshName(const QString& source, const QString& folder,
+                                     const std::function<QString()>& drawName)
+{
+    // The names carry a time stamp and random digits; a thousand taken names in a row means
+    // something else is wrong.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const QString name = drawName();
+        const QString target = QDir(folder).filePath(name);
+        switch (move(source, target)) {
+        case FileMove::Result::Done:
+            return name;
+        case FileMove::Result::TargetExists:
+            continue;
+        case FileMove::Result::Failed:
+            throw AppError(QString("파일을 옮길 수 없습니다.\n%1\n→ %2").arg(source, target));
+        }
+    }
+    throw AppError(QString("저장할 파일 이름을 정할 수 없습니다.\n%1").arg(folder));
 }
 
 void MoveJournal::rollback()

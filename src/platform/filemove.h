@@ -3,6 +3,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 // Moves and copies that never overwrite: a target that exists is refused, so a caller that
 // draws a new name and tries again can never destroy an archive file.
 namespace FileMove {
@@ -26,6 +28,9 @@ public:
     MoveJournal& operator=(const MoveJournal&) = delete;
 
     FileMove::Result move(const QString& source, const QString& target);
+    // Moves the source into the folder under a name drawn by drawName, drawing again while the
+    // name is taken; returns the name. Throws AppError when the move fails.
+    QString moveToFreshName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
     void commit() { m_moves.clear(); }
     void rollback();
 

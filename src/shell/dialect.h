@@ -10,4 +10,9 @@ namespace Dialect {
 // dates and sheet numbers as numbers. An empty (or blank) text counts as 0 on every engine.
 QString intOfText(const QString& column);
 
+// A prefix search: the condition "column like :param escape ..." and the value to bind, in which a
+// typed "%" or "_" stands only for itself.
+QString likeCondition(const QString& column, const QString& param);
+QString prefixPattern(const QString& prefix);
+
 } // namespace Dialect

@@ -1,0 +1,254 @@
+#include "land_registers/cardpages.h"
+
+#include "land_registers/lotstep.h"
+#include "platform/filemove.h"
+#include "shell/archivepath.h"
+#include "shell/dberror.h"
+#include "shell/dialect.h"
+#include "shell/p8_lib.h"
+#include "shell/tmodule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cstdio>
+
+namespace CardPages {
+
+namespace {
+
+const QStringList kNamedLevel3 = {"집합건물", "공유지연명부", "임야공유지연명부"};
+
+// The native folder of a stored folder inside the archive root; refuses a folder outside it.
+QString archiveFolder(const QString& root, const QString& storedFolder)
+{
+    const QString probe = ArchivePath::join(root, storedFolder, "x");
+    if (probe.isEmpty())
+        throw AppError(QString("저장 폴더를 확인하십시오: %1").arg(root));
+    return QFileInfo(probe).absolutePath();
+}
+
+QString archiveFile(const QString& root, const Row& row)
+{
+    const QString file = ArchivePath::join(root, row.path, row.name);
+    if (file.isEmpty())
+        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(row.path, row.name));
+    return file;
+}
+
+QString randomDigits()
+{
+    const int a = P8_Lib::RandomPositive(100);
+    const int b = P8_Lib::RandomPositive(100);
+    return QString::number(a) + QString::number(b);
+}
+
+// A sub-number typed as "0" means none; stored as "0" the page could never be found again.
+void normalise(Fields& f)
+{
+    if (f.juso2 == "0")
+        f.juso2.clear();
+}
+
+Row readRow(const SharedQuery& q)
+{
+    Row r;
+    r.xbun = q.integer("xbun");
+    r.xcode = q.text("xcode");
+    r.gubun = int(q.integer("gubun"));
+    r.juso1 = q.text("juso1");
+    r.juso2 = q.text("juso2");
+    r.juso3 = q.text("juso3");
+    r.frck = q.flag("frck") ? 1 : 0;
+    r.path = q.text("path");
+    r.name = q.text("name");
+    return r;
+}
+
+} // namespace
+
+QDateTime systemClock()
+{
+    return QDateTime::currentDateTime();
+}
+
+QString folderFor(const Fields& f, Layout layout)
+{
+    const QString region = layout == Layout::ByRegionPrefix ? f.xcode.left(3) : f.xcode;
+    return region + "\\" + QString::number(f.gubun) + "\\";
+}
+
+QString drawStoredName(const QDateTime& now)
+{
+    return now.toString("yyMMddHHmmss") + randomDigits() + ".jpg";
+}
+
+QString drawRestoredName(const QDateTime& now)
+{
+    return "re_" + drawStoredName(now);
+}
+
+bool isCollectiveBuilding(const QString& level3Name)
+{
+    return level3Name == kNamedLevel3.first();
+}
+
+bool allowsName(const QString& level3Name)
+{
+    return kNamedLevel3.contains(level3Name);
+}
+
+Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, const QString& sourceFile,
+                 const Clock& clock)
+{
+    normalise(fields);
+    Row row;
+    static_cast<Fields&>(row) = fields;
+    row.path = folderFor(fields, Layout::ByRegion);
+
+    MoveJournal moves;
+    row.name = moves.moveToFreshName(sourceFile, archiveFolder(archiveRoot, row.path),
+                                     [&] { return drawStoredName(clock()); });
+    DbTransaction tx(module.ParzDB());
+    SharedQuery& q = module.ExeQuery;
+    q.setSql({"insert into c_cardfile (xcode, gubun, juso1, juso2, juso3, frck, path, name)",
+              " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)"});
+    q.bind(":aa", row.xcode);
+    q.bind(":bb", row.gubun);
+    q.bind(":cc", row.juso1);
+    q.bind(":dd", row.juso2);
+    q.bind(":ee", row.juso3);
+    q.bind(":ff", row.frck);
+    q.bind(":gg", row.path);
+    q.bind(":hh", row.name);
+    row.xbun = q.insertReturningKey("xbun");
+    tx.commit();
+    moves.commit();
+    return row;
+}
+
+Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, Fields changed, Layout layout,
+               const Clock& clock)
+{
+    normalise(changed);
+    Row row;
+    static_cast<Fields&>(row) = changed;
+    row.xbun = current.xbun;
+    row.path = folderFor(changed, layout);
+
+    MoveJournal moves;
+    row.name = moves.moveToFreshName(archiveFile(archiveRoot, current), archiveFolder(archiveRoot, row.path),
+                                     [&] { return drawStoredName(clock()); });
+    DbTransaction tx(module.ParzDB());
+    SharedQuery& q = module.ExeQuery;
+    q.setSql({"update c_cardfile set xcode = :aa, gubun = :bb, ",
+              " juso1 = :cc, juso2 = :dd, juso3 = :ee, frck = :ff, path = :gg, name = :hh ",
+              " where xbun = :ii"});
+    q.bind(":aa", row.xcode);
+    q.bind(":bb", row.gubun);
+    q.bind(":cc", row.juso1);
+    q.bind(":dd", row.juso2);
+    q.bind(":ee", row.juso3);
+    q.bind(":ff", row.frck);
+    q.bind(":gg", row.path);
+    q.bind(":hh", row.name);
+    q.bind(":ii", row.xbun);
+    if (q.execute() != 1)
+        throw AppError("수정할 서류가 더 이상 없습니다. 다시 검색하십시오.");
+    tx.commit();
+    moves.commit();
+    return row;
+}
+
+QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& restoreFolder, const Row& current,
+                    const Clock& clock)
+{
+    MoveJournal moves;
+    const QString name = moves.moveToFreshName(archiveFile(archiveRoot, current), restoreFolder,
+                                               [&] { return drawRestoredName(clock()); });
+    DbTransaction tx(module.ParzDB());
+    SharedQuery& q = module.ExeQuery;
+    q.setSql({"delete from c_cardfile ", " where xbun = :aa"});
+    q.bind(":aa", current.xbun);
+    if (q.execute() != 1)
+        throw AppError("복구할 서류가 더 이상 없습니다. 다시 검색하십시오.");
+    tx.commit();
+    moves.commit();
+    return QDir(restoreFolder).filePath(name);
+}
+
+QList<Row> pagesOfLot(Tmodule& module, const QString& xcode, const QString& juso1, const QString& juso2,
+                      const QString& namePrefix)
+{
+    SharedQuery& q = module.TempQuery;
+    q.setSql({"select xbun, xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile ",
+              " where xcode = :aa ", " and juso1 = :bb and juso2 = :cc "});
+    if (namePrefix.isEmpty()) {
+        q.addLine(" order by gubun, frck, xbun");
+    } else {
+        q.addLine(" and " + Dialect::likeCondition("juso3", ":dd"));
+        q.addLine(" order by juso3, frck, xbun");
+        q.bind(":dd", Dialect::prefixPattern(namePrefix));
+    }
+    q.bind(":aa", xcode);
+    q.bind(":bb", juso1);
+    q.bind(":cc", juso2 == "0" ? QString() : juso2);
+    q.open();
+    QList<Row> rows;
+    for (; !q.eof(); q.next())
+        rows << readRow(q);
+    return rows;
+}
+
+LotSource lotSource(const QString& namePrefix)
+{
+    LotSource s{"c_cardfile", "xcode", "juso1", "juso2", true, {}, {}};
+    if (!namePrefix.isEmpty()) {
+        s.conditions << " and " + Dialect::likeCondition("juso3", ":ee");
+        s.binds << qMakePair(QString(":ee"), QVariant(Dialect::prefixPattern(namePrefix)));
+    }
+    return s;
+}
+
+CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString& target,
+                     const std::function<void(int percent)>& progress)
+{
+    SharedQuery& q = module.TempQuery;
+    q.setSql({"select xbun, xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile", " order by xbun"});
+    q.open();
+    CopyReport report;
+    QSet<QString> writtenThisRun;
+    const int n = q.recordCount();
+    int i = 0;
+    for (; !q.eof(); q.next()) {
+        const Row row = readRow(q);
+        ++i;
+        const QString copy = ArchivePath::join(target, "복사데이터\\" + row.xcode.left(3) + "\\" +
+                                                           QString::number(row.gubun) + "\\", row.name);
+        const QString source = ArchivePath::join(archiveRoot, row.path, row.name);
+        if (copy.isEmpty() || source.isEmpty()) {
+            report.failed << row.path + row.name;
+        } else if (writtenThisRun.contains(copy)) {
+            report.sharedNames << copy;
+        } else {
+            // An earlier copy is replaced only once the new one is complete (rename replaces at once).
+            const QString partial = copy + ".part";
+            QFile::remove(partial);
+            if (FileMove::copyNoOverwrite(source, partial) == FileMove::Result::Done
+                && ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(copy).constData()) == 0) {
+                writtenThisRun.insert(copy);
+                ++report.copied;
+            } else {
+                QFile::remove(partial);
+                report.failed << source;
+            }
+        }
+        if (progress)
+            progress(int(qint64(i) * 100 / n));
+    }
+    return report;
+}
+
+} // namespace CardPages

@@ -1,0 +1,77 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class Tmodule;
+struct LotSource;
+
+// A land-register page: one row of c_cardfile and one image in the land-register archive.
+namespace CardPages {
+
+struct Fields {
+    QString xcode;     // region code of the lot
+    int gubun = 0;     // level-3 classification code
+    QString juso1;     // main number, digits as typed
+    QString juso2;     // sub-number; empty for none
+    QString juso3;     // building or roster name
+    int frck = 0;      // 0 front, 1 back
+};
+
+struct Row : Fields {
+    qint64 xbun = 0;
+    QString path;      // stored folder, "\" separators, trailing "\"
+    QString name;
+};
+
+// Where a page is filed: region code + classification, or (regional correction) the first
+// three characters of the region code + classification.
+enum class Layout { ByRegion, ByRegionPrefix };
+QString folderFor(const Fields& fields, Layout layout);
+
+using Clock = std::function<QDateTime()>;
+QDateTime systemClock();
+
+// "YYMMDDHHMMSS" + two draws of RandomPositive(100) + ".jpg", and its restored form "re_...".
+QString drawStoredName(const QDateTime& now);
+QString drawRestoredName(const QDateTime& now);
+
+// The level-3 names that allow or require a building or roster name.
+bool isCollectiveBuilding(const QString& level3Name);
+bool allowsName(const QString& level3Name);
+
+// Moves the source image into the archive under a fresh name (never over a file), then inserts
+// its row; when the insert fails the image goes back. Throws AppError.
+Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, const QString& sourceFile,
+                 const Clock& clock = systemClock);
+
+// Moves the image to a fresh name in the folder of the new values and rewrites the row.
+Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, Fields changed, Layout layout,
+               const Clock& clock = systemClock);
+
+// Moves the image to the restore folder under a fresh "re_" name and deletes the row; returns
+// the restored file's path.
+QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& restoreFolder, const Row& current,
+                    const Clock& clock = systemClock);
+
+// The pages of one lot: by name and side when a name prefix is given, else by classification
+// and side. Main and sub-number match as stored.
+QList<Row> pagesOfLot(Tmodule& module, const QString& xcode, const QString& juso1, const QString& juso2,
+                      const QString& namePrefix);
+
+// The lots of c_cardfile for the arrows, restricted to pages whose name starts with the prefix.
+LotSource lotSource(const QString& namePrefix);
+
+struct CopyReport {
+    int copied = 0;
+    QStringList failed;        // archive files that could not be copied
+    QStringList sharedNames;   // copy-folder files that a second page of this run would have replaced
+};
+// Copies every page into target/복사데이터/<first three of region code>/<classification>/,
+// replacing what an earlier copy left there.
+CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString& target,
+                     const std::function<void(int percent)>& progress);
+
+} // namespace CardPages
