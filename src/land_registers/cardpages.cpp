@@ -52,6 +52,19 @@ void normalise(Fields& f)
         f.juso2.clear();
 }
 
+// The insert and the update bind the same values in the same order, :aa to :hh.
+void bindRow(SharedQuery& q, const Row& row)
+{
+    q.bind(":aa", row.xcode);
+    q.bind(":bb", row.gubun);
+    q.bind(":cc", row.juso1);
+    q.bind(":dd", row.juso2);
+    q.bind(":ee", row.juso3);
+    q.bind(":ff", row.frck);
+    q.bind(":gg", row.path);
+    q.bind(":hh", row.name);
+}
+
 Row readRow(const SharedQuery& q)
 {
     Row r;
@@ -115,14 +128,7 @@ Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, con
     SharedQuery& q = module.ExeQuery;
     q.setSql({"insert into c_cardfile (xcode, gubun, juso1, juso2, juso3, frck, path, name)",
               " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)"});
-    q.bind(":aa", row.xcode);
-    q.bind(":bb", row.gubun);
-    q.bind(":cc", row.juso1);
-    q.bind(":dd", row.juso2);
-    q.bind(":ee", row.juso3);
-    q.bind(":ff", row.frck);
-    q.bind(":gg", row.path);
-    q.bind(":hh", row.name);
+    bindRow(q, row);
     row.xbun = q.insertReturningKey("xbun");
     tx.commit();
     moves.commit();
@@ -146,14 +152,7 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     q.setSql({"update c_cardfile set xcode = :aa, gubun = :bb, ",
               " juso1 = :cc, juso2 = :dd, juso3 = :ee, frck = :ff, path = :gg, name = :hh ",
               " where xbun = :ii"});
-    q.bind(":aa", row.xcode);
-    q.bind(":bb", row.gubun);
-    q.bind(":cc", row.juso1);
-    q.bind(":dd", row.juso2);
-    q.bind(":ee", row.juso3);
-    q.bind(":ff", row.frck);
-    q.bind(":gg", row.path);
-    q.bind(":hh", row.name);
+    bindRow(q, row);
     q.bind(":ii", row.xbun);
     if (q.execute() != 1)
         throw AppError("수정할 서류가 더 이상 없습니다. 다시 검색하십시오.");
