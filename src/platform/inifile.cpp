@@ -1,25 +1,12 @@
 #include "platform/inifile.h"
 
+#include "platform/textcodec.h"
 #include "shell/dberror.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
-
-QString decode(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Not UTF-8: an ini file left by a desktop of the old code page.
-    QStringDecoder cp949("windows-949");
-    if (cp949.isValid())
-        return cp949.decode(bytes);
-    return QString::fromLatin1(bytes);
-}
 
 QString unquote(QString v)
 {
@@ -43,7 +30,7 @@ void IniFile::reload()
     QFile f(m_path);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    QString text = decode(f.readAll());
+    QString text = decodeLegacyText(f.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
