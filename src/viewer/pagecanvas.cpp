@@ -1,0 +1,237 @@
+#include "viewer/pagecanvas.h"
+
+#include "shell/dberror.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int roundUpToBlock(int n)
+{
+    return (n + PageCanvas::kBlock - 1) / PageCanvas::kBlock * PageCanvas::kBlock;
+}
+
+std::shared_ptr<uchar> allocateStorage(qsizetype bytes)
+{
+    auto* p = static_cast<uchar*>(std::malloc(size_t(std::max<qsizetype>(bytes, 1))));
+    if (!p)
+        throw AppError(QString("이미지를 담을 메모리가 부족합니다 (%1 MB).").arg(bytes >> 20));
+    return std::shared_ptr<uchar>(p, std::free);
+}
+
+void releaseKeepAlive(void* info)
+{
+    delete static_cast<std::shared_ptr<uchar>*>(info);
+}
+
+// Turns a block of `rows` rows of kBlock pixels (row-major, contiguous) clockwise into
+// kBlock rows of `rows` pixels, through `scratch`, and writes the result back over the block.
+template <class Pixel>
+void rotateBlockColumn(Pixel* block, int rows, Pixel* scratch)
+{
+    constexpr int B = PageCanvas::kBlock;
+    for (int y0 = 0; y0 < rows; y0 += B) {
+        const int y1 = std::min(rows, y0 + B);
+        for (int j = 0; j < B; ++j) {
+            Pixel* out = scratch + qsizetype(j) * rows;
+            for (int y = y0; y < y1; ++y)
+                out[rows - 1 - y] = block[qsizetype(y) * B + j];
+        }
+    }
+    std::memcpy(block, scratch, sizeof(Pixel) * size_t(rows) * B);
+}
+
+// Moves the chunks of kBlock pixels of a rows x chunks matrix into chunks x rows order in
+// place, following the cycles of the permutation (element i goes to i * rows mod (n - 1)).
+void transposeChunks(uchar* data, qsizetype rows, qsizetype chunks, size_t chunkBytes)
+{
+    const qsizetype n = rows * chunks;
+    if (rows <= 1 || chunks <= 1)
+        return;
+    std::vector<bool> done(size_t(n), false);
+    std::vector<uchar> held(chunkBytes);
+    const qsizetype m = n - 1;
+    for (qsizetype start = 1; start < m; ++start) {
+        if (done[size_t(start)])
+            continue;
+        std::memcpy(held.data(), data + start * chunkBytes, chunkBytes);
+        qsizetype pos = start;
+        for (;;) {
+            const qsizetype from = (pos * chunks) % m;
+            done[size_t(pos)] = true;
+            if (from == start) {
+                std::memcpy(data + pos * chunkBytes, held.data(), chunkBytes);
+                break;
+            }
+            std::memcpy(data + pos * chunkBytes, data + from * chunkBytes, chunkBytes);
+            pos = from;
+        }
+    }
+}
+
+template <class Pixel>
+void rotateStorageInPlace(uchar* data, int storageWidth, int storageHeight)
+{
+    constexpr int B = PageCanvas::kBlock;
+    const int blockColumns = storageWidth / B;
+    transposeChunks(data, storageHeight, blockColumns, sizeof(Pixel) * B);
+    std::vector<Pixel> scratch(size_t(storageHeight) * B);
+    for (int q = 0; q < blockColumns; ++q) {
+        auto* block = reinterpret_cast<Pixel*>(data) + qsizetype(q) * storageHeight * B;
+        rotateBlockColumn(block, storageHeight, scratch.data());
+    }
+}
+
+// Writes the page turned clockwise into fresh storage: dst(h - 1 - y, x) = src(x, y).
+template <class Pixel>
+void rotateInto(const uchar* src, qsizetype srcStride, int w, int h, uchar* dst, qsizetype dstStride)
+{
+    constexpr int T = PageCanvas::kBlock;
+    for (int y0 = 0; y0 < h; y0 += T) {
+        const int y1 = std::min(h, y0 + T);
+        for (int x0 = 0; x0 < w; x0 += T) {
+            const int x1 = std::min(w, x0 + T);
+            for (int x = x0; x < x1; ++x) {
+                auto* out = reinterpret_cast<Pixel*>(dst + qsizetype(x) * dstStride);
+                for (int y = y0; y < y1; ++y)
+                    out[h - 1 - y] = reinterpret_cast<const Pixel*>(src + qsizetype(y) * srcStride)[x];
+            }
+        }
+    }
+}
+
+template <class Pixel>
+void reversePixels(uchar* data, qsizetype count)
+{
+    auto* p = reinterpret_cast<Pixel*>(data);
+    std::reverse(p, p + count);
+}
+
+} // namespace
+
+bool isPageFormat(QImage::Format format)
+{
+    return format == QImage::Format_Grayscale8 || format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+}
+
+QImage::Format normalizedPageFormat(const QImage& image)
+{
+    if (isPageFormat(image.format()))
+        return image.format();
+    if (image.hasAlphaChannel())
+        return QImage::Format_ARGB32;
+    if (image.format() == QImage::Format_Grayscale16 || (image.depth() <= 8 && image.isGrayscale()))
+        return QImage::Format_Grayscale8;
+    return QImage::Format_RGB32;
+}
+
+PageCanvas PageCanvas::allocate(QSize size, QImage::Format format)
+{
+    PageCanvas c;
+    if (size.isEmpty())
+        return c;
+    if (!isPageFormat(format))
+        throw AppError(QString("지원하지 않는 이미지 형식입니다 (%1).").arg(int(format)));
+    c.m_format = format;
+    c.m_size = size;
+    c.m_storageWidth = roundUpToBlock(size.width());
+    c.m_storageHeight = roundUpToBlock(size.height());
+    c.m_stride = qsizetype(c.m_storageWidth) * c.bytesPerPixel();
+    c.m_data = allocateStorage(c.m_stride * c.m_storageHeight);
+    return c;
+}
+
+PageCanvas PageCanvas::adopt(QImage image)
+{
+    PageCanvas c;
+    if (image.isNull() || image.size().isEmpty())
+        return c;
+    const QImage::Format format = normalizedPageFormat(image);
+    if (image.format() != format)
+        image = image.convertToFormat(format);
+    if (image.isNull())
+        throw AppError("이미지를 변환할 메모리가 부족합니다.");
+    auto holder = std::make_shared<QImage>(std::move(image));
+    c.m_format = format;
+    c.m_size = holder->size();
+    c.m_stride = holder->bytesPerLine();
+    c.m_storageWidth = int(c.m_stride / c.bytesPerPixel());
+    c.m_storageHeight = holder->height();
+    c.m_data = std::shared_ptr<uchar>(holder, const_cast<uchar*>(holder->constBits()));
+    return c;
+}
+
+int PageCanvas::bytesPerPixel() const
+{
+    return m_format == QImage::Format_Grayscale8 ? 1 : 4;
+}
+
+bool PageCanvas::turnsInPlace() const
+{
+    return m_storageWidth % kBlock == 0 && m_storageHeight % kBlock == 0
+        && m_stride == qsizetype(m_storageWidth) * bytesPerPixel();
+}
+
+uchar* PageCanvas::pageStart() const
+{
+    return m_data.get() + m_origin.y() * m_stride + qsizetype(m_origin.x()) * bytesPerPixel();
+}
+
+uchar* PageCanvas::scanLine(int y)
+{
+    return pageStart() + y * m_stride;
+}
+
+const uchar* PageCanvas::constScanLine(int y) const
+{
+    return pageStart() + y * m_stride;
+}
+
+QImage PageCanvas::image() const
+{
+    if (isNull())
+        return QImage();
+    return QImage(pageStart(), m_size.width(), m_size.height(), m_stride, m_format, releaseKeepAlive,
+                  new std::shared_ptr<uchar>(m_data));
+}
+
+void PageCanvas::rotate90()
+{
+    if (isNull())
+        return;
+    const int w = m_size.width();
+    const int h = m_size.height();
+    if (turnsInPlace()) {
+        if (bytesPerPixel() == 1)
+            rotateStorageInPlace<quint8>(m_data.get(), m_storageWidth, m_storageHeight);
+        else
+            rotateStorageInPlace<quint32>(m_data.get(), m_storageWidth, m_storageHeight);
+        m_origin = QPoint(m_storageHeight - m_origin.y() - h, m_origin.x());
+        std::swap(m_storageWidth, m_storageHeight);
+        m_stride = qsizetype(m_storageWidth) * bytesPerPixel();
+    } else {
+        PageCanvas turned = allocate(QSize(h, w), m_format);
+        if (bytesPerPixel() == 1)
+            rotateInto<quint8>(constScanLine(0), m_stride, w, h, turned.scanLine(0), turned.m_stride);
+        else
+            rotateInto<quint32>(constScanLine(0), m_stride, w, h, turned.scanLine(0), turned.m_stride);
+        *this = std::move(turned);
+        return;
+    }
+    m_size = QSize(h, w);
+}
+
+void PageCanvas::rotate180()
+{
+    if (isNull())
+        return;
+    const qsizetype count = qsizetype(m_storageWidth) * m_storageHeight;
+    if (bytesPerPixel() == 1)
+        reversePixels<quint8>(m_data.get(), count);
+    else
+        reversePixels<quint32>(m_data.get(), count);
+    m_origin = QPoint(m_storageWidth - m_origin.x() - m_size.width(), m_storageHeight - m_origin.y() - m_size.height());
+}

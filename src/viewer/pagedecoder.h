@@ -1,0 +1,40 @@
+#pragma once
+#include "viewer/pagecanvas.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+
+// Reading page pictures. The format is decided from the file's content, never from its name
+// (scanners leave BMP bytes under ".jpg"), and the decoder's memory limit is raised to the
+// picture's size, so that large scans open. Every failure throws AppError with the reader's
+// reason.
+namespace PageDecoder {
+
+struct Header {
+    QSize size;                     // invalid when the format does not tell it before decoding
+    QImage::Format format = QImage::Format_Invalid;
+    QByteArray type;                // "jpeg", "bmp", "tiff", ...
+};
+
+Header readHeader(const QString& path);
+
+// Raises QImageReader's allocation limit (a process-wide setting) so that a picture of this
+// size is not refused; never lowers it.
+void ensureAllocationLimit(QSize size);
+
+// Decodes the whole picture straight into page storage. When cancel becomes true the reading
+// stops early and an empty canvas is returned.
+PageCanvas decode(const QString& path, const std::atomic<bool>* cancel = nullptr);
+
+// A JPEG decoded at 1/denominator of its size (1/2, 1/4 or 1/8), which the decoder does at a
+// fraction of the cost of the whole page.
+QImage decodeReduced(const QString& path, int denominator);
+
+// Decodes a picture as a plain QImage (small pictures: the wait picture, stamps, overlays).
+QImage decodeImage(const QString& path);
+
+} // namespace PageDecoder

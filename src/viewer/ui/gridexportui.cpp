@@ -1,0 +1,33 @@
+#include "viewer/ui/gridexportui.h"
+
+#include "shell/ui/mainu.h"
+
+#include <QDir>
+#include <QTableWidget>
+
+GridExport::Rows gridRows(const QTableWidget* grid)
+{
+    GridExport::Rows rows;
+    QStringList heading;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QTableWidgetItem* h = grid->horizontalHeaderItem(c);
+        heading << (h ? h->text() : QString());
+    }
+    rows << heading;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QTableWidgetItem* item = grid->item(r, c);
+            row << (item ? item->text() : QString());
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+void ExportGridToExcel(const QTableWidget* grid)
+{
+    const Tmain* main = Tmain::instance();
+    const QString appDir = main ? main->state().AppDir : QDir::tempPath() + '/';
+    ExportGridToExcel(gridRows(grid), appDir);
+}

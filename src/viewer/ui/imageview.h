@@ -1,0 +1,71 @@
+#pragma once
+#include "viewer/viewgeometry.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QImage>
+
+class ViewerPage;
+class LayerCollection;
+class ViewerLayer;
+class RubberBandLayer;
+
+// The image view of the viewer pane (ImgView): paints the visible part of the page, from the
+// downscaled copy that suits the zoom, then the layers; the rubber band frame is dragged here.
+// Mouse presses that no rubber band takes are passed on to the pane as signals.
+class ImageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    ImageView(ViewerPage& page, LayerCollection& layers, QWidget* parent = nullptr);
+
+    const ViewGeometry& geometry() const { return m_geometry; }
+    double scale() const { return m_geometry.scale(); }
+    // Keeps the page point under the viewport centre in place.
+    void setScale(double scale);
+    void setScroll(QPoint scroll);
+    void scrollBy(int dx, int dy);
+    bool smooth() const { return m_smooth; }
+    void setSmooth(bool smooth);
+    QColor background() const { return m_background; }
+    void setBackground(QColor colour);
+    // Shown while a page is decoded without a first view.
+    void setWaitPicture(const QImage& picture);
+
+    // The viewport centre ((left + right) div 2, (top + bottom) div 2) in image pixels.
+    QPointF viewportCenterInImage() const { return m_geometry.viewportCenterInImage(); }
+    // What the view shows, as an image of the viewport's size.
+    QImage render();
+
+signals:
+    void mousePressed(Qt::MouseButton button, QPoint position);
+    void mouseMoved(QPoint position);
+    void mouseReleased(Qt::MouseButton button);
+    void clicked();
+    void layerPressed(ViewerLayer* layer);
+    // A paint showed page pixels: the whole page's, or the reduced first view's.
+    void pagePainted(bool wholePage);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void pageChanged();
+    void syncScrollBars();
+    // Paints page and layers into the buffer; true when page pixels were drawn.
+    bool paintInto(QImage& buffer, bool* wholePage);
+
+    ViewerPage& m_page;
+    LayerCollection& m_layers;
+    ViewGeometry m_geometry;
+    QImage m_buffer;
+    QImage m_wait;
+    QColor m_background = Qt::black;
+    bool m_smooth = false;
+    bool m_syncing = false;
+    RubberBandLayer* m_dragging = nullptr;
+};
