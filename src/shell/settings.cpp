@@ -63,7 +63,7 @@ QString Settings::defaultCredentialsPath()
 
 QString Settings::defaultFolder()
 {
-    return QDir::rootPath();
+    return QString();
 }
 
 QString Settings::sectionOf(DocKind kind)

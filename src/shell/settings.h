@@ -19,7 +19,9 @@ public:
     explicit Settings(IniFile& ini, QString credentialsPath = defaultCredentialsPath());
 
     static QString defaultCredentialsPath();
-    // Stands for the root of the system disk that the archive folders defaulted to.
+    // A folder not set yet. The office's desktops defaulted to the system disk's root; here an
+    // archive must never land in the root of the file system, so an unset folder is empty and
+    // its kind stays unavailable until the settings window names one.
     static QString defaultFolder();
 
     // [public]

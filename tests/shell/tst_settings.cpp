@@ -71,7 +71,7 @@ void TstSettings::missingFileGivesEachReadersDefault()
         QCOMPARE(s.reDir(kind), Settings::defaultFolder());
         QCOMPARE(s.openDir(kind), Settings::defaultFolder());
     }
-    QVERIFY(QFileInfo(Settings::defaultFolder()).isDir());
+    QVERIFY(!QFileInfo(Settings::defaultFolder()).isDir());   // an unset archive is no folder
     QVERIFY(!QFile::exists(iniPath()));   // reading writes nothing
 }
 
