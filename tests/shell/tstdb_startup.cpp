@@ -7,6 +7,7 @@
 #include "shell/ui/startu.h"
 
 #include "appfixture.h"
+#include "scriptedsharemount.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ class TestStartup : public QObject {
     std::unique_ptr<Tmain> start()
     {
         new Tstart;
-        return std::make_unique<Tmain>();
+        return std::make_unique<Tmain>(new ScriptedShareMount);
     }
 
 private slots:

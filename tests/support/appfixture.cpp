@@ -1,5 +1,6 @@
 #include "appfixture.h"
 
+#include "scriptedsharemount.h"
 #include "shell/setup.h"
 #include "shell/ui/mainu.h"
 #include "shell/ui/startu.h"
@@ -43,5 +44,6 @@ std::unique_ptr<Tmain> AppFixture::startAs(const QString& id, const QString& pas
 {
     m_dialogs->logins << ScriptedDialogs::LoginAnswer{id, password};
     new Tstart;
-    return std::make_unique<Tmain>();
+    m_share = new ScriptedShareMount;
+    return std::make_unique<Tmain>(m_share);
 }

@@ -28,8 +28,10 @@ public:
     // Adds a user the way an older desktop stored one: the password in clear.
     void addUser(const QString& id, const QString& clearPassword, int power);
 
-    // Starts the main window as the program does (splash up, Tmain constructed) with this login.
+    // Starts the main window as the program does (splash up, Tmain constructed) with this login,
+    // on a stand-in for the archive share (shareMount(), valid while that Tmain lives).
     std::unique_ptr<Tmain> startAs(const QString& id, const QString& password);
+    class ScriptedShareMount* shareMount() const { return m_share; }
 
 private:
     QTemporaryDir m_appDir;
@@ -37,4 +39,5 @@ private:
     Tmodule m_module;
     ScriptedDialogs* m_dialogs = nullptr;
     int m_officerCode = 0;
+    class ScriptedShareMount* m_share = nullptr;
 };

@@ -10,7 +10,9 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/startu.h"
 
+#include "platform/sharemount.h"
 #include "shell/dispatch.h"
+#include "shell/startsettings.h"
 #include "shell/help.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/windowtable.h"
@@ -19,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -33,9 +36,26 @@
 
 namespace {
 Tmain* g_main = nullptr;
+
+// The connection picture of the window itself: the server reached.
+QPixmap connectedPicture()
+{
+    QPixmap p(41, 41);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x2e, 0xa0, 0x4b));
+    painter.setPen(QPen(QColor(0x1b, 0x5e, 0x2c), 2));
+    painter.drawEllipse(QRectF(6, 6, 29, 29));
+    painter.setPen(QPen(Qt::white, 3));
+    painter.drawLine(QPointF(14, 21), QPointF(19, 26));
+    painter.drawLine(QPointF(19, 26), QPointF(28, 15));
+    return p;
+}
 }
 
-Tmain::Tmain(QWidget* parent) : QMainWindow(parent)
+Tmain::Tmain(ShareMount* share, QWidget* parent)
+    : QMainWindow(parent), m_share(share ? share : new SystemShareMount)
 {
     g_main = this;
     setObjectName("main");
@@ -322,6 +342,11 @@ void Tmain::userbtnClick()
 
 void Tmain::FillStatusMemo()
 {
+    Tmodule* module = Tmodule::instance();
+    if (!module || !m_state.DbConnected)
+        return;
+    IniFile ini(m_state.IniFileName);
+    showStatusPanel(fillStatusMemo(m_state, ini, *module));
 }
 
 void Tmain::FormCreate()
@@ -366,7 +391,23 @@ void Tmain::FormCreate()
 
 void Tmain::LoadSettingsAndConnect()
 {
-    // Settings, the archive share and the folder flags are read by the settings layer.
+    Tmodule* module = Tmodule::instance();
+    if (!module)
+        return;
+    IniFile ini(m_state.IniFileName);
+    if (const auto panel = loadSettingsAndConnect(m_state, ini, *m_share, *module))
+        showStatusPanel(*panel);
+}
+
+void Tmain::showStatusPanel(const StatusPanel& panel)
+{
+    m_todaymemo->setPlainText(panel.lines.join('\n'));
+    QPixmap picture;
+    if (!panel.icon.picture.isEmpty())
+        picture.load(panel.icon.picture);
+    m_ingicon->setPixmap(picture.isNull() ? connectedPicture() : picture.scaled(41, 41));
+    if (!panel.icon.hint.isEmpty())
+        m_ingicon->setToolTip(panel.icon.hint);
 }
 
 void Tmain::FormActivate()
@@ -439,6 +480,8 @@ void Tmain::FormCloseQuery()
         QFile::remove(file);
     if (Tmodule* module = Tmodule::instance())
         module->closeDatabase();
+    // Only a share this run put there is released, and never by force.
+    releaseShare(m_state, *m_share);
 }
 
 void Tmain::FormClose()

@@ -3,7 +3,10 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
+class ShareMount;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -14,8 +17,9 @@ class QPushButton;
 class Tmain : public QMainWindow {
     Q_OBJECT
 public:
-    // Construction connects to the database and asks for the login (FormCreate).
-    explicit Tmain(QWidget* parent = nullptr);
+    // Construction connects to the database and asks for the login (FormCreate). The share
+    // layer defaults to the system's; tests hand in a stand-in. Tmain owns it.
+    explicit Tmain(ShareMount* share = nullptr, QWidget* parent = nullptr);
     ~Tmain() override;
 
     static Tmain* instance();
@@ -31,6 +35,11 @@ public:
     void N7Click();
     void suiImageButton1Click();
     void userbtnClick();
+
+    // Re-reads the settings, puts the share back if needed, recomputes the folder flags and the
+    // status panel: run when the settings or users window closes with its close button.
+    void LoadSettingsAndConnect();
+    ShareMount& shareMount() { return *m_share; }
 
     // Opens the window of a dispatch handler ("N2Click") when its guard and the user's role allow;
     // returns it, or null when nothing opened.
@@ -50,14 +59,15 @@ private:
     void FormCloseQuery();
     void FormClose();
     void FormShow();
-    void LoadSettingsAndConnect();
     void FillStatusMemo();
+    void showStatusPanel(const struct StatusPanel& panel);
     void buildWindow();
     QAction* addEntry(QMenu* menu, const QString& name, const QString& caption, const QString& handler);
     void bindHandler(QAction* action, const QString& handler);
     void runHandler(const QString& handler);
 
     MainState m_state;
+    std::unique_ptr<ShareMount> m_share;
     QPlainTextEdit* m_todaymemo = nullptr;
     QPushButton* m_userbtn = nullptr;
     QLabel* m_ingicon = nullptr;
