@@ -1,6 +1,7 @@
 #include "shell/dispatch.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/mainu.h"
+#include "shell/ui/ownctrls.h"
 #include "shell/ui/windowtable.h"
 
 #include "appfixture.h"
@@ -85,7 +86,7 @@ private slots:
         std::sort(actuallyDisabled.begin(), actuallyDisabled.end());
         QCOMPARE(actuallyDisabled, disabled);
         QCOMPARE(main->registrationDropDownVisible(), dropDown);
-        QCOMPARE(main->findChild<QPushButton*>("userbtn")->text(), roleCaption);
+        QCOMPARE(main->findChild<TGradRoundBtn*>("userbtn")->caption(), roleCaption);
         main->close();
     }
 

@@ -8,6 +8,7 @@
 #include "shell/login.h"
 #include "shell/tmodule.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/ownctrls.h"
 #include "shell/ui/startu.h"
 
 #include "platform/sharemount.h"
@@ -36,6 +37,24 @@
 
 namespace {
 Tmain* g_main = nullptr;
+
+// ImageList3: the role pictures of the role button, one colour per role.
+TImageList* rolePictures(QObject* owner)
+{
+    auto* list = new TImageList(QSize(23, 23), owner);
+    for (const QColor& colour : {QColor(0xc0, 0x39, 0x2b), QColor(0x27, 0x60, 0xa8), QColor(0x4a, 0x4a, 0x4a)}) {
+        QPixmap p(23, 23);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(7, 2, 9, 9));            // head
+        painter.drawRoundedRect(QRectF(3, 12, 17, 10), 4, 4);   // shoulders
+        list->add(p);
+    }
+    return list;
+}
 
 // The connection picture of the window itself: the server reached.
 QPixmap connectedPicture()
@@ -238,10 +257,22 @@ void Tmain::buildWindow()
     auto* strip = new QWidget(centre);
     strip->setObjectName("Panel1");
     auto* row = new QHBoxLayout(strip);
-    m_userbtn = new QPushButton("일반사용자", strip);
+    m_userbtn = new TGradRoundBtn(strip);
     m_userbtn->setObjectName("userbtn");
+    m_userbtn->setCaption("일반사용자");
+    m_userbtn->setAccessibleName("사용자 권한");
     m_userbtn->setFixedSize(118, 30);
-    connect(m_userbtn, &QPushButton::clicked, this, guard([this] { userbtnClick(); }));
+    m_userbtn->setTextOffSetX(8);
+    QFont bold = m_userbtn->font();
+    bold.setBold(true);
+    m_userbtn->setFont(bold);
+    m_userbtn->setEndColor(QColor(0xC5, 0xC5, 0xC5));
+    m_userbtn->setMouseInEndColor(QColor(0x95, 0x95, 0x95));
+    m_userbtn->setHighLightLineColor(Qt::black);
+    m_userbtn->setShadowLineColor(Qt::black);
+    m_userbtn->setImageList(rolePictures(this));
+    m_userbtn->setImageIndex(0);
+    connect(m_userbtn, &TGradRoundBtn::clicked, this, guard([this] { userbtnClick(); }));
     auto* support = new QPushButton("기술 문의", strip);
     support->setObjectName("suiImageButton1");
     connect(support, &QPushButton::clicked, this, guard([this] { suiImageButton1Click(); }));
@@ -321,8 +352,10 @@ void Tmain::FormShow()
         m_registrationButton->setVisible(false);
         m_registrationTrailer->setVisible(false);
     }
-    if (m_state.LoginPower >= 0 && m_state.LoginPower <= 2)
-        m_userbtn->setText(P8_Lib::RoleName(m_state.LoginPower));
+    if (m_state.LoginPower >= 0 && m_state.LoginPower <= 2) {
+        m_userbtn->setImageIndex(m_state.LoginPower);
+        m_userbtn->setCaption(P8_Lib::RoleName(m_state.LoginPower));
+    }
 }
 
 void Tmain::N7Click()

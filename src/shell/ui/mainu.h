@@ -69,7 +69,7 @@ private:
     MainState m_state;
     std::unique_ptr<ShareMount> m_share;
     QPlainTextEdit* m_todaymemo = nullptr;
-    QPushButton* m_userbtn = nullptr;
+    class TGradRoundBtn* m_userbtn = nullptr;
     QLabel* m_ingicon = nullptr;
     QAction* m_registrationButton = nullptr;
     QAction* m_registrationTrailer = nullptr;
