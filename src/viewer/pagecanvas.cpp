@@ -123,8 +123,14 @@ QImage::Format normalizedPageFormat(const QImage& image)
         return image.format();
     if (image.hasAlphaChannel())
         return QImage::Format_ARGB32;
-    if (image.format() == QImage::Format_Grayscale16 || (image.depth() <= 8 && image.isGrayscale()))
+    if (image.format() == QImage::Format_Grayscale16)
         return QImage::Format_Grayscale8;
+    if (image.depth() <= 8) {
+        // Bilevel and palette scans: grey when every colour of the table is.
+        const QList<QRgb> table = image.colorTable();
+        if (!table.isEmpty() && std::all_of(table.begin(), table.end(), [](QRgb c) { return qIsGray(c); }))
+            return QImage::Format_Grayscale8;
+    }
     return QImage::Format_RGB32;
 }
 
@@ -155,12 +161,16 @@ PageCanvas PageCanvas::adopt(QImage image)
     if (image.isNull())
         throw AppError("이미지를 변환할 메모리가 부족합니다.");
     auto holder = std::make_shared<QImage>(std::move(image));
+    // bits() detaches: a picture still shared with the caller is copied, as the canvas edits in place.
+    uchar* pixels = holder->bits();
+    if (!pixels)
+        throw AppError("이미지를 담을 메모리가 부족합니다.");
     c.m_format = format;
     c.m_size = holder->size();
     c.m_stride = holder->bytesPerLine();
     c.m_storageWidth = int(c.m_stride / c.bytesPerPixel());
     c.m_storageHeight = holder->height();
-    c.m_data = std::shared_ptr<uchar>(holder, const_cast<uchar*>(holder->constBits()));
+    c.m_data = std::shared_ptr<uchar>(holder, pixels);
     return c;
 }
 

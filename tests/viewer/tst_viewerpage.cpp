@@ -1,0 +1,184 @@
+// Loading pages: format from content, large scans past the decoder's default limit, the reduced
+// first view and the background decode.
+#include "shell/dberror.h"
+#include "viewer/viewerpage.h"
+
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstViewerPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void bmpBytesUnderJpgName();
+    void unreadableFileThrowsAndKeepsThePage();
+    void largeScanOpensPastTheDefaultLimit();
+    void largeTiffShowsNothingUntilDecoded();
+    void anotherLoadCancelsTheBackgroundDecode();
+    void failedBackgroundDecodeEmptiesThePage();
+    void turnsKeepTheCopiesInStep();
+
+private:
+    QString write(const QImage& image, const QString& name, const char* format, int compression = -1);
+    QTemporaryDir m_dir;
+};
+
+void TstViewerPage::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Qt's default: 128 MB, counted at four bytes a pixel.
+    QImageReader::setAllocationLimit(128);
+}
+
+QString TstViewerPage::write(const QImage& image, const QString& name, const char* format, int compression)
+{
+    const QString path = m_dir.filePath(name);
+    QImageWriter writer(path, format);
+    if (compression >= 0)
+        writer.setCompression(compression);
+    if (!writer.write(image))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TstViewerPage::bmpBytesUnderJpgName()
+{
+    QImage image(5, 3, QImage::Format_RGB32);
+    image.fill(qRgb(0, 128, 255));
+    image.setPixel(4, 2, qRgb(255, 0, 0));
+    const QString path = write(image, "scanner.jpg", "bmp");
+    ViewerPage page;
+    page.load(path);
+    QVERIFY(page.isComplete());
+    QCOMPARE(page.size(), QSize(5, 3));
+    QCOMPARE(page.image().pixel(4, 2), qRgb(255, 0, 0));
+    QCOMPARE(page.image().pixel(0, 0), qRgb(0, 128, 255));
+}
+
+void TstViewerPage::unreadableFileThrowsAndKeepsThePage()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ViewerPage page;
+    page.load(write(image, "good.png", "png"));
+    QFile junk(m_dir.filePath("junk.jpg"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("this is no picture at all");
+    junk.close();
+    QVERIFY_THROWS_EXCEPTION(AppError, page.load(junk.fileName()));
+    QVERIFY_THROWS_EXCEPTION(AppError, page.load(m_dir.filePath("missing.jpg")));
+    QCOMPARE(page.size(), QSize(4, 4));
+}
+
+void TstViewerPage::largeScanOpensPastTheDefaultLimit()
+{
+    QImage scan(6400, 6000, QImage::Format_Grayscale8);
+    scan.fill(200);
+    for (int y = 2990; y < 3010; ++y)
+        std::memset(scan.scanLine(y) + 3190, 10, 20);
+    const QString path = write(scan, "a1.jpg", "jpeg");
+    scan = QImage();
+    {
+        QImageReader plain(path);
+        QVERIFY(plain.read().isNull());   // refused by the default limit
+    }
+    ViewerPage page;
+    QSignalSpy completed(&page, &ViewerPage::completed);
+    page.load(path);
+    QCOMPARE(page.size(), QSize(6400, 6000));
+    QVERIFY(!page.isComplete());
+    // The reduced first view stands in while the page is decoded.
+    const ViewerPage::Source first = page.paintSource(0.1);
+    QVERIFY(!first.image.isNull());
+    QVERIFY(!first.wholePage);
+    QCOMPARE(first.image.size(), QSize(800, 750));
+    QVERIFY(completed.wait(20000));
+    QVERIFY(page.isComplete());
+    QCOMPARE(page.canvas().format(), QImage::Format_Grayscale8);
+    QVERIFY(qAbs(qGray(page.image().pixel(3200, 3000)) - 10) < 16);
+    QVERIFY(qAbs(qGray(page.image().pixel(100, 100)) - 200) < 16);
+    // Zoomed out, the page is painted from a copy of at least one pixel per screen pixel.
+    const ViewerPage::Source far = page.paintSource(0.05);
+    QVERIFY(far.wholePage);
+    QCOMPARE(far.image.size(), QSize(400, 375));
+    QCOMPARE(page.paintSource(0.5).image.size(), QSize(3200, 3000));
+    QCOMPARE(page.paintSource(1.0).image.size(), QSize(6400, 6000));
+    QCOMPARE(page.paintSource(4.0).image.size(), QSize(6400, 6000));
+}
+
+void TstViewerPage::largeTiffShowsNothingUntilDecoded()
+{
+    QImage scan(4096, 3000, QImage::Format_Grayscale8);
+    scan.fill(90);
+    const QString path = write(scan, "plan.tif", "tiff", 1);
+    ViewerPage page;
+    page.load(path);
+    QVERIFY(page.paintSource(0.1).image.isNull());   // the view shows the wait picture
+    page.waitUntilComplete();
+    QCOMPARE(page.size(), QSize(4096, 3000));
+    QCOMPARE(qGray(page.image().pixel(4095, 2999)), 90);
+}
+
+void TstViewerPage::anotherLoadCancelsTheBackgroundDecode()
+{
+    QImage scan(4096, 3000, QImage::Format_RGB32);
+    scan.fill(Qt::darkGreen);
+    const QString large = write(scan, "large.jpg", "jpeg");
+    QImage small(10, 10, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    const QString smallPath = write(small, "small.png", "png");
+    ViewerPage page;
+    QSignalSpy completed(&page, &ViewerPage::completed);
+    page.load(large);
+    page.load(smallPath);
+    QVERIFY(page.isComplete());
+    QCOMPARE(page.size(), QSize(10, 10));
+    QTest::qWait(50);
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(page.fileName(), smallPath);
+}
+
+void TstViewerPage::failedBackgroundDecodeEmptiesThePage()
+{
+    QImage scan(4096, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < scan.height(); ++y)
+        for (int x = 0; x < scan.width(); ++x)
+            scan.setPixel(x, y, qRgb(x, y, x ^ y));
+    const QString path = write(scan, "cut.tif", "tiff", 1);
+    // Garbage in the middle of the compressed strips; the directory at the end stays readable.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() / 3);
+    file.write(QByteArray(int(file.size() / 3), char(0xff)));
+    file.close();
+    ViewerPage page;
+    QSignalSpy failed(&page, &ViewerPage::loadFailed);
+    page.load(path);
+    QVERIFY(failed.wait(20000));
+    QVERIFY(page.isEmpty());
+    QVERIFY(failed.first().first().toString().contains(path));
+}
+
+void TstViewerPage::turnsKeepTheCopiesInStep()
+{
+    QImage scan(1500, 700, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    scan.setPixel(0, 0, qRgb(0, 0, 0));
+    ViewerPage page;
+    page.setImage(scan);
+    QVERIFY(page.levelCount() > 0);
+    page.rotate90();
+    QCOMPARE(page.size(), QSize(700, 1500));
+    QCOMPARE(page.paintSource(0.5).image.size(), QSize(350, 750));
+    // The dark corner went to the top right, in the copies as well.
+    QVERIFY(qGray(page.paintSource(0.5).image.pixel(349, 0)) < 255);
+    QCOMPARE(qGray(page.paintSource(0.5).image.pixel(0, 0)), 255);
+    page.rotate180();
+    QVERIFY(qGray(page.paintSource(0.5).image.pixel(0, 749)) < 255);
+}
+
+QTEST_MAIN(TstViewerPage)
+#include "tst_viewerpage.moc"
