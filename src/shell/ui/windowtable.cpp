@@ -1,5 +1,7 @@
 #include "shell/ui/windowtable.h"
 
+#include "shell/ui/configu.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -11,6 +13,7 @@ using Factory = std::function<QWidget*()>;
 const QHash<QString, Factory>& factories()
 {
     static const QHash<QString, Factory> table = {
+        {"Tconfig", [] { return new Tconfig; }},
     };
     return table;
 }

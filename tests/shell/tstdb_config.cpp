@@ -1,0 +1,230 @@
+#include "platform/inifile.h"
+#include "shell/settings.h"
+#include "shell/ui/configu.h"
+#include "shell/ui/mainu.h"
+
+#include "appfixture.h"
+#include "scriptedsharemount.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// Every "section/key=value" of the settings file.
+QMap<QString, QString> keysOf(const QString& iniPath)
+{
+    QMap<QString, QString> out;
+    QFile f(iniPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    QString section;
+    for (const QString& raw : QString::fromUtf8(f.readAll()).split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith('['))
+            section = line.mid(1, line.indexOf(']') - 1).toLower();
+        else if (line.contains('='))
+            out[section + '/' + line.section('=', 0, 0).trimmed().toLower()] = line.section('=', 1);
+    }
+    return out;
+}
+
+QStringList changed(const QMap<QString, QString>& before, const QMap<QString, QString>& after)
+{
+    QStringList out;
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (!before.contains(it.key()) || before[it.key()] != it.value())
+            out << it.key() + '=' + it.value();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!after.contains(it.key()))
+            out << it.key() + " removed";
+    return out;
+}
+
+} // namespace
+
+class TestConfig : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<Tmain> m_main;
+
+    Tconfig* open()
+    {
+        auto* config = qobject_cast<Tconfig*>(m_main->openChild("N10Click"));
+        Q_ASSERT(config);
+        return config;
+    }
+
+    // "name=value": an edit's text, a check box ("1"/"0") or the zoom list's index.
+    static void set(Tconfig* w, const QString& assignment)
+    {
+        const QString name = assignment.section('=', 0, 0), value = assignment.section('=', 1);
+        if (auto* e = w->part<QLineEdit>(name))
+            e->setText(value);
+        else if (auto* c = w->part<QCheckBox>(name))
+            c->setChecked(value == "1");
+        else if (auto* combo = w->part<QComboBox>(name))
+            combo->setCurrentIndex(value.toInt());
+        else
+            QFAIL(qPrintable("no control " + name));
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", m_home->path().toUtf8());   // the share credentials land here
+        m_app = std::make_unique<AppFixture>();
+        m_main = m_app->startAs("admin", "s3cret!");
+        m_main->show();
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        m_app.reset();
+        m_home.reset();
+    }
+
+    void applyWritesOnlyItsKeys_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("zoom") << "suiButton14" << QStringList{"ScaleCombo=5"} << QStringList{"viewer/scale=5"};
+        QTest::newRow("marker") << "suiButton11" << QStringList{"marker=/srv/lib/마커.bmp"}
+                                << QStringList{"viewer/marker=/srv/lib/마커.bmp"};
+        QTest::newRow("cad program") << "suiButton23" << QStringList{"mspath=/opt/cad/bin/cad"}
+                                     << QStringList{"public/msurl=/opt/cad/bin/cad"};
+        QTest::newRow("desktop panel") << "suiButton2" << QStringList{"memock=1"} << QStringList{"public/memock=1"};
+        QTest::newRow("preview") << "suiButton8" << QStringList{"ckview=1"} << QStringList{"ck/view=1"};
+        QTest::newRow("footer group") << "suiButton24" << QStringList{"prntxt=가온군수", "labelck=1", "frameck=0"}
+                                      << QStringList{"print/frame=0", "print/labelck=1", "print/prtlabel=가온군수"};
+        QTest::newRow("colour") << "suiButton25" << QStringList{"prncolor=1"} << QStringList{"print/color=1"};
+        QTest::newRow("fit paper") << "suiButton37" << QStringList{"psize=1"} << QStringList{"print/psize=1"};
+        QTest::newRow("quality") << "suiButton39" << QStringList{"prnq=300"} << QStringList{"print/prnqrt=300"};
+        QTest::newRow("issue log") << "suiButton40" << QStringList{"prnlog=1"} << QStringList{"print/prnlog=1"};
+        QTest::newRow("share user") << "suiButton19" << QStringList{"id=kim"} << QStringList{"public/loginid=kim"};
+        QTest::newRow("share password stays out") << "suiButton20" << QStringList{"pass=very-secret"} << QStringList{};
+        QTest::newRow("file copy") << "suiButton33" << QStringList{"fcopyck=1"} << QStringList{"public/fcopyck=1"};
+        QTest::newRow("server folder") << "suiButton42" << QStringList{"filefolder=//nas/archive"}
+                                       << QStringList{"public/server_dir=//nas/archive"};
+        QTest::newRow("card archive") << "suiButton6" << QStringList{"cardsave=/srv/토지대장/"}
+                                      << QStringList{"card/savedir=/srv/토지대장/"};
+        QTest::newRow("card restore") << "suiButton15" << QStringList{"cardre=/srv/복구/"}
+                                      << QStringList{"card/redir=/srv/복구/"};
+        QTest::newRow("first master maps") << "suiButton48" << QStringList{"orgwdsave=/srv/org/"}
+                                           << QStringList{"orgwd/savedir=/srv/org/"};
+        QTest::newRow("parcel map restore") << "suiButton46" << QStringList{"pdre=/srv/pdre/"}
+                                            << QStringList{"pd/redir=/srv/pdre/"};
+    }
+
+    void applyWritesOnlyItsKeys()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, input);
+        QFETCH(QStringList, written);
+
+        Tconfig* w = open();
+        for (const QString& a : input)
+            set(w, a);
+        const auto before = keysOf(m_app->iniPath());
+        QTest::mouseClick(w->part<QPushButton>(button), Qt::LeftButton);
+        QStringList diff = changed(before, keysOf(m_app->iniPath()));
+        diff.sort();
+        QCOMPARE(diff, written);
+        QVERIFY(m_app->dialogs()->texts("error").isEmpty());
+
+        QFile ini(m_app->iniPath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(!ini.readAll().contains("very-secret"));
+        w->close();
+    }
+
+    void passwordNeverShownAndKeptOnEmptyApply()
+    {
+        Tconfig* w = open();
+        auto* pass = w->part<QLineEdit>("pass");
+        QCOMPARE(pass->echoMode(), QLineEdit::Password);
+        pass->setText("first");
+        QTest::mouseClick(w->part<QPushButton>("suiButton20"), Qt::LeftButton);
+        QTest::mouseClick(w->part<QPushButton>("suiButton20"), Qt::LeftButton);   // empty: kept
+        w->close();
+
+        IniFile ini(m_app->iniPath());
+        QCOMPARE(Settings(ini).sharePassword(), QString("first"));
+        Tconfig* again = open();
+        QCOMPARE(again->part<QLineEdit>("pass")->text(), QString());
+        again->close();
+    }
+
+    void mountPointApplyMovesTheRootsUnderIt()
+    {
+        {
+            IniFile ini(m_app->iniPath());
+            Settings s(ini);
+            s.setNetDrive("/mnt/n");
+            s.setSaveDir(DocKind::Card, "/mnt/n/card/");
+            s.setSaveDir(DocKind::Ck, "/mnt/n");
+            s.setSaveDir(DocKind::Idn, "/srv/local/idn/");
+            s.setSaveDir(DocKind::Wd, "/mnt/n/wd/");
+            s.setSaveDir(DocKind::Orgwd, "/mnt/n/org/");
+        }
+        Tconfig* w = open();
+        w->part<QLineEdit>("filedrive")->setText("/mnt/n");
+        w->part<QLineEdit>("filefolder")->setText("//other/share");
+        const auto before = keysOf(m_app->iniPath());
+        w->suiButton41Click();   // the stored mount point: nothing at all, not even the share
+        QCOMPARE(keysOf(m_app->iniPath()), before);
+
+        w->part<QLineEdit>("filedrive")->setText("/mnt/k");
+        w->part<QLineEdit>("orgwdsave")->setText("/typed/but/not/applied/");
+        w->suiButton41Click();
+        const auto after = keysOf(m_app->iniPath());
+        QCOMPARE(after["public/net_drive"], QString("/mnt/k"));
+        QCOMPARE(after["public/server_dir"], QString("//other/share"));
+        QCOMPARE(after["card/savedir"], QString("/mnt/k/card/"));
+        QCOMPARE(after["ck/savedir"], QString("/mnt/k"));
+        QCOMPARE(after["idn/savedir"], QString("/srv/local/idn/"));
+        QCOMPARE(after["wd/savedir"], QString("/mnt/n/wd/"));       // kept, as the office's desktops did
+        QCOMPARE(after["orgwd/savedir"], QString("/mnt/n/org/"));   // not written by this apply
+        QCOMPARE(after["hz/savedir"], QString());                    // unset roots stay unset
+        QCOMPARE(w->part<QLineEdit>("cardsave")->text(), QString("/mnt/k/card/"));
+        QVERIFY(!m_main->state().NetDriveMapped);
+        w->close();
+    }
+
+    // The officer points the land-register archive at a folder and closes with "닫기":
+    // the running program takes the folder at once.
+    void closeButtonReconnects()
+    {
+        QTemporaryDir archive;
+        QVERIFY(!m_main->state().kindDirOk(DocKind::Card));
+        QPointer<Tconfig> w = open();
+        QVERIFY(!m_main->isEnabled());
+        m_app->dialogs()->pickedPaths << archive.path();
+        QTest::mouseClick(w->part<QPushButton>("suiButton5"), Qt::LeftButton);
+        QCOMPARE(w->part<QLineEdit>("cardsave")->text(), archive.path() + '/');
+        QTest::mouseClick(w->part<QPushButton>("suiButton6"), Qt::LeftButton);
+        QTest::mouseClick(w->part<QPushButton>("suiButton7"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QVERIFY(w.isNull());
+        QVERIFY(m_main->isEnabled());
+        QVERIFY(m_main->state().kindDirOk(DocKind::Card));
+        QVERIFY(m_main->todaymemo()->toPlainText().contains(" 토지대장 파일 폴더 연결 : 정상"));
+        QVERIFY(!m_main->todaymemo()->toPlainText().contains(" 토지대장 폴더 연결 : 실패"));
+    }
+};
+
+NURI_DB_TEST_MAIN(TestConfig)
+#include "tstdb_config.moc"
