@@ -16,6 +16,24 @@ static void registerHelpResource()
 
 namespace Help {
 
+namespace {
+void openInBrowser(const QString& page)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+std::function<void(const QString&)>& opener()
+{
+    static std::function<void(const QString&)> open = openInBrowser;
+    return open;
+}
+} // namespace
+
+void setOpener(std::function<void(const QString& pagePath)> open)
+{
+    opener() = open ? std::move(open) : openInBrowser;
+}
+
 QString pagePath(const QString& appDir, const QString& topic)
 {
     return appDir + "Help/" + (topic.isEmpty() ? QString("index.htm") : topic + "_h.htm");
@@ -30,7 +48,7 @@ void open(const QString& appDir, const QString& topic)
         if (!QFile::exists(target))
             QFile::copy(":/help/" + name, target);
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(pagePath(appDir, topic)));
+    opener()(pagePath(appDir, topic));
 }
 
 } // namespace Help

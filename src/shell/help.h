@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 // The help pages: HTML pages of our own under AppDir/Help, opened in the desktop's browser.
 namespace Help {
 
@@ -10,5 +12,8 @@ QString pagePath(const QString& appDir, const QString& topic);
 // Puts the program's help pages into AppDir/Help where they are missing, then opens the page.
 // A missing browser is ignored, as a missing help viewer always was.
 void open(const QString& appDir, const QString& topic);
+
+// What opens a page: the desktop's browser; tests put a recorder in its place (null: the browser again).
+void setOpener(std::function<void(const QString& pagePath)> opener);
 
 } // namespace Help

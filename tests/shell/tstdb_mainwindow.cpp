@@ -1,4 +1,5 @@
 #include "shell/dispatch.h"
+#include "shell/help.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/mainu.h"
 #include "shell/ui/ownctrls.h"
@@ -159,6 +160,27 @@ private slots:
         QVERIFY(main->isEnabled());
         QVERIFY(!m_app->module().TempQuery.isActive());
         main->close();
+    }
+
+    void f12OpensTheWindowsHelpTopic()
+    {
+        QStringList opened;
+        Help::setOpener([&](const QString& page) { opened << page; });
+        clearWindowFactoryOverrides();
+        auto main = m_app->startAs("admin", "s3cret!");
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        QTest::keyClick(main.get(), Qt::Key_F12);
+        QWidget* config = main->openChild("N10Click");
+        QVERIFY(config);
+        QApplication::setActiveWindow(config);
+        QTest::keyClick(config, Qt::Key_F12);
+        QCOMPARE(opened, QStringList({m_app->appDir() + "Help/index.htm", m_app->appDir() + "Help/2_3_h.htm"}));
+        for (const QString& page : opened)
+            QVERIFY(QFile::exists(page));
+        config->close();
+        main->close();
+        Help::setOpener(nullptr);
     }
 
     void entriesOfMissingWindowsStayDisabled()
