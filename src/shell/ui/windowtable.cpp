@@ -2,6 +2,9 @@
 
 #include "shell/ui/configu.h"
 
+#include "admin/ui/gubunu.h"
+#include "admin/ui/zip_insertu.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -14,6 +17,8 @@ const QHash<QString, Factory>& factories()
 {
     static const QHash<QString, Factory> table = {
         {"Tconfig", [] { return new Tconfig; }},
+        {"Tzip_insert", [] { return new Tzip_insert; }},
+        {"Tgubun", [] { return new Tgubun; }},
     };
     return table;
 }

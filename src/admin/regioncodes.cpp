@@ -1,0 +1,197 @@
+#include "admin/regioncodes.h"
+
+#include "shell/p8_lib.h"
+#include "shell/tmodule.h"
+
+namespace {
+
+const QString kUnregistered = QStringLiteral("미등록");
+
+bool anyRow(SharedQuery& q)
+{
+    q.open();
+    return !q.eof();
+}
+
+} // namespace
+
+QList<RegionCodes::Village> RegionCodes::villages()
+{
+    // The township name comes from the village's own township code, whatever its region code holds.
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select z.xcode, z.umgucode, z.ridongname, u.umguname from c_zipcode z",
+              " left join c_umgu u on u.xcode = z.umgucode", " order by z.xcode"});
+    q.open();
+    QList<Village> out;
+    for (; !q.eof(); q.next()) {
+        const QString umguName = q.value("umguname").isNull() ? kUnregistered : q.text("umguname");
+        out.append({q.text("xcode"), int(q.integer("umgucode")), umguName, q.text("ridongname")});
+    }
+    return out;
+}
+
+QList<RegionCodes::Township> RegionCodes::townships()
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from c_umgu order by xcode"});
+    q.open();
+    QList<Township> out;
+    for (; !q.eof(); q.next())
+        out.append({int(q.integer("xcode")), q.text("umguname")});
+    return out;
+}
+
+QStringList RegionCodes::townshipNamesByName()
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from c_umgu order by umguname, xcode"});
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << q.text("umguname");
+    return out;
+}
+
+QStringList RegionCodes::townshipNames()
+{
+    QStringList out;
+    for (const Township& t : townships())
+        out << t.name;
+    return out;
+}
+
+QStringList RegionCodes::villageNames(const QString& townshipName)
+{
+    const int umgu = townshipCode(townshipName);
+    if (umgu == 0)
+        return {};
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from c_zipcode ", " where umgucode = :aa order by xcode"});
+    q.bind(":aa", umgu);
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << q.text("ridongname");
+    return out;
+}
+
+int RegionCodes::townshipCode(const QString& townshipName)
+{
+    return P8_Lib::UmguCodeOfName(m_module, townshipName);
+}
+
+bool RegionCodes::townshipNameTaken(const QString& name)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from c_umgu ", " where umguname = :aa"});
+    q.bind(":aa", entryName(name));
+    return anyRow(q);
+}
+
+bool RegionCodes::villageNameTaken(int umguCode, const QString& name)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from c_zipcode ", " where umgucode = :aa and ridongname = :bb"});
+    q.bind(":aa", umguCode);
+    q.bind(":bb", entryName(name));
+    return anyRow(q);
+}
+
+bool RegionCodes::villageCodeTaken(const QString& code)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from c_zipcode ", " where xcode = :aa"});
+    q.bind(":aa", code);
+    return anyRow(q);
+}
+
+bool RegionCodes::isRegionCode(const QString& code)
+{
+    return code.size() == 5 && !P8_Lib::HasNonDigit(code);
+}
+
+CheckResult RegionCodes::checkTownshipChosen(const QString& townshipName)
+{
+    // A village always belongs to a registered township: code 0 would hide it from every picker.
+    if (townshipCode(townshipName) == 0)
+        return Refusal{"등록된 구·읍·면을 선택하십시오!", "ukind", false};
+    return std::nullopt;
+}
+
+CheckResult RegionCodes::checkVillageRegister(const QString& townshipName, const QString& name, const QString& code)
+{
+    if (CheckResult r = checkTownshipChosen(townshipName))
+        return r;
+    if (villageNameTaken(townshipCode(townshipName), name))
+        return Refusal{"이미 등록된 동·리 입니다! 확인하십시오.", "rname", true};
+    if (!isRegionCode(code))
+        return Refusal{"코드를 5자리로 기입하십시오!", "xcode", true};
+    if (villageCodeTaken(code))
+        return Refusal{"이미 등록된 코드입니다! 확인하십시오.", "xcode", true};
+    return std::nullopt;
+}
+
+CheckResult RegionCodes::checkVillageModify(const QString& townshipName, const QString& name, const QString& code,
+                                            const QString& rowCode)
+{
+    if (CheckResult r = checkTownshipChosen(townshipName))
+        return r;
+    if (villageNameTaken(townshipCode(townshipName), name))
+        return Refusal{"이미 등록된 동·리 입니다! 삭제 후 등록하십시오.", "rname", true};
+    if (code != rowCode)
+        return Refusal{"코드는 수정할 수 없습니다! 삭제 후 등록하십시오.", "xcode", false};
+    return std::nullopt;
+}
+
+CheckResult RegionCodes::checkTownshipRegister(const QString& name)
+{
+    if (townshipNameTaken(name))
+        return Refusal{"이미 등록된 구·읍·면입니다! 확인하십시오.", "uname", true};
+    return std::nullopt;
+}
+
+CheckResult RegionCodes::checkTownshipModify(const QString& name)
+{
+    if (townshipNameTaken(name))
+        return Refusal{"이미 등록된 구·읍·면입니다! 삭제 후 등록하십시오.", "uname", true};
+    return std::nullopt;
+}
+
+void RegionCodes::insertVillage(const QString& code, const QString& townshipName, const QString& name)
+{
+    const int umgu = townshipCode(townshipName);
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:aa, :bb, :cc)"});
+    q.bind(":aa", code);
+    q.bind(":bb", umgu);
+    q.bind(":cc", entryName(name));
+    q.execute();
+}
+
+void RegionCodes::updateVillage(const QString& rowCode, const QString& townshipName, const QString& name)
+{
+    const int umgu = townshipCode(townshipName);
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"update c_zipcode set ", " umgucode = :aa, ridongname = :bb ", " where xcode = :cc"});
+    q.bind(":aa", umgu);
+    q.bind(":bb", entryName(name));
+    q.bind(":cc", rowCode);
+    q.execute();
+}
+
+int RegionCodes::insertTownship(const QString& name)
+{
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"insert into c_umgu (umguname)", " values (:aa)"});
+    q.bind(":aa", entryName(name));
+    return int(q.insertReturningKey("xcode"));
+}
+
+void RegionCodes::updateTownship(int code, const QString& name)
+{
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"update c_umgu set ", " umguname = :aa ", " where xcode = :bb"});
+    q.bind(":aa", entryName(name));
+    q.bind(":bb", code);
+    q.execute();
+}

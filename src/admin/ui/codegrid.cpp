@@ -1,0 +1,62 @@
+#include "admin/ui/codegrid.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+CodeGrid::CodeGrid(const QString& objectName, const QString& caption, const QStringList& headings, QWidget* parent)
+    : QTableWidget(0, int(headings.size()), parent)
+{
+    setObjectName(objectName);
+    setAccessibleName(caption);
+    setHorizontalHeaderLabels(headings);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setStretchLastSection(true);
+    setRowCount(1);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row) { rowSelected(row); });
+    // A second click on the shown row copies it again, over whatever was typed meanwhile.
+    connect(this, &QTableWidget::cellClicked, this, [this](int row) { rowSelected(row); });
+}
+
+void CodeGrid::load(const QList<QStringList>& rows, const QColor& rowColour)
+{
+    {
+        const QSignalBlocker quiet(this);
+        clearSelection();
+        setCurrentCell(-1, -1);
+        setRowCount(0);
+        setRowCount(int(rows.size()) + 1);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < columnCount(); ++c) {
+                auto* item = new QTableWidgetItem(rows[r].value(c));
+                item->setBackground(rowColour);
+                setItem(r, c, item);
+            }
+        m_selected = -1;
+    }
+    resizeColumnsToContents();
+    viewport()->update();
+}
+
+int CodeGrid::selectedRow() const
+{
+    if (m_selected < 0 || m_selected >= dataRowCount() || cell(m_selected, 0).isEmpty())
+        return -1;
+    return m_selected;
+}
+
+QString CodeGrid::cell(int row, int column) const
+{
+    const QTableWidgetItem* i = item(row, column);
+    return i ? i->text() : QString();
+}
+
+void CodeGrid::rowSelected(int row)
+{
+    m_selected = row;
+    if (selectedRow() >= 0)
+        emit rowChosen(row);
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QTableWidget>
+
+// A list grid of the code tables: a heading, one row per item and always one empty row after
+// them, so the grid holds data exactly when it has more than that row. Data rows are painted in a
+// light colour; whole rows are selected; cells are not edited in place.
+//
+// Selecting a data row whose code (column 0) is filled, by click, by keyboard or from code,
+// reports it as rowChosen, and the window copies it into its fields; a reload clears the
+// selection, so a modification always concerns the row shown in the fields.
+class CodeGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    static QColor lightRow() { return QColor(0xFF, 0xFF, 0xF7); }      // $F7FFFF
+    static QColor lighterRow() { return QColor(0xFF, 0xFF, 0xDF); }    // $DFFFFF
+
+    // caption: the panel caption, which is also the grid's accessible name.
+    CodeGrid(const QString& objectName, const QString& caption, const QStringList& headings,
+             QWidget* parent = nullptr);
+
+    void load(const QList<QStringList>& rows, const QColor& rowColour = lightRow());
+
+    bool hasData() const { return rowCount() > 1; }
+    int dataRowCount() const { return rowCount() - 1; }
+    // The selected data row with a filled code, or -1.
+    int selectedRow() const;
+    QString cell(int row, int column) const;
+
+signals:
+    void rowChosen(int row);
+
+private:
+    void rowSelected(int row);
+
+    int m_selected = -1;
+};

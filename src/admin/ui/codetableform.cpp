@@ -1,0 +1,239 @@
+#include "admin/ui/codetableform.h"
+
+#include "admin/ui/codegrid.h"
+#include "admin/ui/listchooser.h"
+#include "shell/dialogs.h"
+#include "shell/tmodule.h"
+#include "shell/textwidth.h"
+#include "shell/ui/guard.h"
+#include "viewer/ui/gridexportui.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kQuestionCaption = QStringLiteral("확인");
+}
+
+CodeTableForm::CodeTableForm(const QString& formName, const QString& caption, const QString& helpTopic,
+                             QWidget* parent)
+    : ChildWindow(formName, caption, helpTopic, parent)
+{
+}
+
+bool CodeTableForm::runChange(const Change& c)
+{
+    if (c.selectedIn && c.selectedIn->selectedRow() < 0)
+        return false;
+    for (const QLineEdit* e : c.required)
+        if (e->text().trimmed().isEmpty())
+            return false;
+    if (c.check) {
+        if (const CheckResult refused = c.check()) {
+            Dialogs::current().message(refused->message);
+            focusField(fieldNamed(refused->field), refused->selectText);
+            return false;
+        }
+    }
+    if (!Dialogs::current().question(c.question, kQuestionCaption))
+        return false;
+    c.write();
+    Dialogs::current().message(c.done);
+    if (c.reload)
+        c.reload();
+    focusField(c.focus);
+    return true;
+}
+
+void CodeTableForm::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    guarded([this] { FormActivate(); });
+}
+
+void CodeTableForm::FormActivate()
+{
+    if (!m_pages)
+        return;
+    if (m_pages->currentIndex() != 0)
+        m_pages->setCurrentIndex(0);   // runs the page's activation
+    else
+        pageActivated(0);
+}
+
+void CodeTableForm::setBody(QWidget* body, CodeGrid* exported)
+{
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    if (exported) {
+        auto* exporting = panel("내보내기");
+        (new QHBoxLayout(exporting))->addWidget(exportButton(exported));
+        bottom->addWidget(exporting);
+    }
+    auto* ending = panel("종료");
+    (new QHBoxLayout(ending))->addWidget(closeButton());
+    bottom->addWidget(ending);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(body);
+    layout->addLayout(bottom);
+}
+
+QTabWidget* CodeTableForm::pages(const QList<QPair<QString, QWidget*>>& captionedPages)
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName("sel");
+    for (const auto& [caption, page] : captionedPages)
+        m_pages->addTab(page, caption);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) { guarded([&] { pageActivated(page); }); });
+    return m_pages;
+}
+
+QWidget* CodeTableForm::listAndEntry(CodeGrid* grid, QGroupBox* entry)
+{
+    auto* page = new QWidget(this);
+    auto* list = panel(grid->accessibleName(), page);
+    (new QVBoxLayout(list))->addWidget(grid);
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(list, 3);
+    layout->addWidget(entry, 2, Qt::AlignTop);
+    return page;
+}
+
+Tmodule& CodeTableForm::module() const
+{
+    return *Tmodule::instance();
+}
+
+QGroupBox* CodeTableForm::panel(const QString& caption, QWidget* parent)
+{
+    return new QGroupBox(caption, parent ? parent : this);
+}
+
+QLineEdit* CodeTableForm::edit(const QString& name, int maxBytes, const QString& hint)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    e->setValidator(new ByteLimitValidator(maxBytes, e));
+    e->setToolTip(hint);
+    return e;
+}
+
+ListChooser* CodeTableForm::chooser(const QString& name, const QString& hint)
+{
+    auto* c = new ListChooser(name, this);
+    c->setToolTip(hint);
+    return c;
+}
+
+QPushButton* CodeTableForm::button(const QString& name, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    if (caption.isEmpty()) {   // a picture button: the refresh arrows, named by its hint
+        b->setText(QStringLiteral("↻"));
+        b->setAccessibleName(hint);
+    }
+    b->installEventFilter(this);   // Enter on a focused button presses it
+    return b;
+}
+
+QPushButton* CodeTableForm::exportButton(CodeGrid* grid)
+{
+    QPushButton* b = button("suiButton27", "엑셀", "엑셀로 보내기");
+    connect(b, &QPushButton::clicked, this, guard([grid] { ExportGridToExcel(grid); }));
+    return b;
+}
+
+QPushButton* CodeTableForm::closeButton()
+{
+    QPushButton* b = button("suiButton4", "닫기", "종료");
+    connect(b, &QPushButton::clicked, this, &QWidget::close);
+    return b;
+}
+
+void CodeTableForm::addField(QFormLayout* form, const QString& caption, QWidget* field, QWidget* shown)
+{
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(field);
+    field->setAccessibleName(caption.trimmed().remove(QRegularExpression("\\s*:$")));
+    form->addRow(label, shown ? shown : field);
+}
+
+void CodeTableForm::addButtons(QFormLayout* form, const QList<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    form->addRow(row);
+}
+
+QWidget* CodeTableForm::besideButton(QWidget* field, QPushButton* button)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(field, 1);
+    layout->addWidget(button);
+    return row;
+}
+
+void CodeTableForm::enterMovesFocus(const QList<QWidget*>& order)
+{
+    m_enterOrders.append(order);
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        if (auto* c = qobject_cast<ListChooser*>(order[i])) {
+            QWidget* next = order[i + 1];
+            connect(c, &ListChooser::picked, this, [next] { focusField(next); });
+        } else {
+            order[i]->installEventFilter(this);
+        }
+    }
+}
+
+void CodeTableForm::focusField(QWidget* field, bool selectText)
+{
+    if (!field)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(field); e && selectText)
+        e->selectAll();
+}
+
+bool CodeTableForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (auto* b = qobject_cast<QPushButton*>(watched)) {
+                b->click();
+                return true;
+            }
+            for (const QList<QWidget*>& order : std::as_const(m_enterOrders)) {
+                const qsizetype i = order.indexOf(static_cast<QWidget*>(watched));
+                if (i >= 0 && i + 1 < order.size()) {
+                    focusField(order[i + 1]);
+                    return true;
+                }
+            }
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+QWidget* CodeTableForm::fieldNamed(const QString& name) const
+{
+    return name.isEmpty() ? nullptr : findChild<QWidget*>(name);
+}

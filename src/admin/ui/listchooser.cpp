@@ -1,0 +1,36 @@
+#include "admin/ui/listchooser.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+ListChooser::ListChooser(const QString& objectName, QWidget* parent) : QComboBox(parent)
+{
+    setObjectName(objectName);
+    setEditable(false);
+    setSizeAdjustPolicy(AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(10);
+    connect(this, &QComboBox::activated, this, &ListChooser::picked);
+}
+
+void ListChooser::fill(const QStringList& items)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    addItems(items);
+    setCurrentIndex(items.isEmpty() ? -1 : 0);
+}
+
+void ListChooser::showText(const QString& text)
+{
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(findText(text, Qt::MatchExactly));
+}
+
+void ListChooser::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->text().isEmpty()) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}

@@ -1,0 +1,167 @@
+#include "admin/ui/zip_insertu.h"
+
+#include "admin/regioncodes.h"
+#include "admin/ui/codegrid.h"
+#include "admin/ui/listchooser.h"
+#include "shell/ui/guard.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+Tzip_insert::Tzip_insert(QWidget* parent) : CodeTableForm("zip_insert", "소관청 코드 관리", "4_4", parent)
+{
+    QTabWidget* sel = pages({{"코드 등록", buildVillagePage()}, {"구읍면 등록", buildTownshipPage()}});
+    setBody(sel, sgrid);   // the village list is the one exported
+    resize(720, 520);
+}
+
+QWidget* Tzip_insert::buildVillagePage()
+{
+    sgrid = new CodeGrid("sgrid", "등록된 소관청 코드", {"코드", "구읍면", "동리"});
+    connect(sgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { sgridClick(row); }); });
+
+    ukind = chooser("ukind");
+    rname = edit("rname", 20, "최대 10자리");
+    xcode = edit("xcode", 5, "코드 5자리");
+    QPushButton* refresh = button("suiButton19", QString(), "구·읍·면 새로고침");
+    QPushButton* add = button("suiButton14", "등록");
+    QPushButton* modify = button("suiButton15", "수정");
+    connect(refresh, &QPushButton::clicked, this, guard([this] { suiButton19Click(); }));
+    connect(add, &QPushButton::clicked, this, guard([this] { suiButton14Click(); }));
+    connect(modify, &QPushButton::clicked, this, guard([this] { suiButton15Click(); }));
+
+    auto* entry = panel("소관청 코드 등록");
+    auto* form = new QFormLayout(entry);
+    addField(form, " 등록할 구·읍·면 :", ukind, besideButton(ukind, refresh));
+    addField(form, " 등록할 동·리 :", rname);
+    addField(form, " 등록할 코드 :", xcode);
+    addButtons(form, {add, modify});
+    enterMovesFocus({ukind, rname, xcode, add});
+    return listAndEntry(sgrid, entry);
+}
+
+QWidget* Tzip_insert::buildTownshipPage()
+{
+    xgrid = new CodeGrid("xgrid", "등록된 구·읍·면", {"코드", "구읍면"});
+    connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { xgridClick(row); }); });
+
+    uname = edit("uname", 20, "최대 10자리");
+    QPushButton* add = button("suiButton1", "등록");
+    QPushButton* modify = button("suiButton2", "수정");
+    connect(add, &QPushButton::clicked, this, guard([this] { suiButton1Click(); }));
+    connect(modify, &QPushButton::clicked, this, guard([this] { suiButton2Click(); }));
+
+    auto* entry = panel("구·읍·면 등록");
+    auto* form = new QFormLayout(entry);
+    addField(form, " 등록할 구·읍·면 :", uname);
+    addButtons(form, {add, modify});
+    return listAndEntry(xgrid, entry);
+}
+
+void Tzip_insert::pageActivated(int page)
+{
+    if (page == 0) {
+        FillTownshipChooser();
+        LoadVillageList();
+        focusField(ukind);
+    } else {
+        LoadTownshipList();
+        focusField(uname);
+    }
+}
+
+void Tzip_insert::LoadVillageList()
+{
+    QList<QStringList> rows;
+    for (const RegionCodes::Village& v : RegionCodes(module()).villages())
+        rows.append({v.code, v.umguName, v.name});
+    sgrid->load(rows);
+    rname->clear();
+    xcode->clear();
+}
+
+void Tzip_insert::LoadTownshipList()
+{
+    QList<QStringList> rows;
+    for (const RegionCodes::Township& t : RegionCodes(module()).townships())
+        rows.append({QString::number(t.code), t.name});
+    xgrid->load(rows);
+    uname->clear();
+}
+
+void Tzip_insert::FillTownshipChooser()
+{
+    ukind->fill(RegionCodes(module()).townshipNamesByName());
+}
+
+void Tzip_insert::sgridClick(int row)
+{
+    ukind->showText(sgrid->cell(row, 1));
+    rname->setText(sgrid->cell(row, 2));
+    xcode->setText(sgrid->cell(row, 0));
+}
+
+void Tzip_insert::xgridClick(int row)
+{
+    uname->setText(xgrid->cell(row, 1));
+}
+
+void Tzip_insert::suiButton14Click()
+{
+    RegionCodes codes(module());
+    runChange({.required = {rname, xcode},
+               .check = [&] { return codes.checkVillageRegister(ukind->currentText(), rname->text(), xcode->text()); },
+               .question = "입력한 동·리들 등록하겠습니까?",
+               .write = [&] { codes.insertVillage(xcode->text(), ukind->currentText(), rname->text()); },
+               .done = "등록이 완료되었습니다.",
+               .reload = [this] { LoadVillageList(); },
+               .focus = rname});
+}
+
+void Tzip_insert::suiButton15Click()
+{
+    RegionCodes codes(module());
+    const QString rowCode = sgrid->cell(sgrid->selectedRow(), 0);
+    runChange({.selectedIn = sgrid,
+               .required = {rname, xcode},
+               .check = [&] { return codes.checkVillageModify(ukind->currentText(), rname->text(), xcode->text(), rowCode); },
+               .question = "선택한 동·리들 수정하겠습니까?",
+               .write = [&] { codes.updateVillage(rowCode, ukind->currentText(), rname->text()); },
+               .done = "수정이 완료되었습니다.",
+               .reload = [this] { LoadVillageList(); },
+               .focus = ukind});
+}
+
+void Tzip_insert::suiButton19Click()
+{
+    FillTownshipChooser();
+}
+
+void Tzip_insert::suiButton1Click()
+{
+    RegionCodes codes(module());
+    runChange({.required = {uname},
+               .check = [&] { return codes.checkTownshipRegister(uname->text()); },
+               .question = "입력한 구·읍·면을 등록하겠습니까?",
+               .write = [&] { codes.insertTownship(uname->text()); },
+               .done = "등록이 완료되었습니다.",
+               .reload = [this] { FillTownshipChooser(); LoadTownshipList(); },
+               .focus = uname});
+}
+
+void Tzip_insert::suiButton2Click()
+{
+    RegionCodes codes(module());
+    const int rowCode = xgrid->cell(xgrid->selectedRow(), 0).toInt();
+    runChange({.selectedIn = xgrid,
+               .required = {uname},
+               .check = [&] { return codes.checkTownshipModify(uname->text()); },
+               .question = "선택한 구·읍·면을 수정하겠습니까?",
+               .write = [&] { codes.updateTownship(rowCode, uname->text()); },
+               .done = "수정이 완료되었습니다.",
+               .reload = [this] { FillTownshipChooser(); LoadTownshipList(); },
+               .focus = uname});
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "admin/ui/codetableform.h"
+
+class QLineEdit;
+
+// "소관청 코드 관리": registers townships and renames them, registers villages with their region
+// codes and moves or renames them. Nothing is deleted, so every code stays valid.
+class Tzip_insert : public CodeTableForm {
+    Q_OBJECT
+public:
+    explicit Tzip_insert(QWidget* parent = nullptr);
+
+    void suiButton14Click();   // register a village
+    void suiButton15Click();   // modify the selected village
+    void suiButton19Click();   // refill the township chooser
+    void suiButton1Click();    // register a township
+    void suiButton2Click();    // modify the selected township
+
+protected:
+    void pageActivated(int page) override;
+
+private:
+    QWidget* buildVillagePage();
+    QWidget* buildTownshipPage();
+    void sgridClick(int row);
+    void xgridClick(int row);
+    void LoadVillageList();
+    void LoadTownshipList();
+    void FillTownshipChooser();
+
+    CodeGrid* sgrid = nullptr;
+    ListChooser* ukind = nullptr;
+    QLineEdit* rname = nullptr;
+    QLineEdit* xcode = nullptr;
+    CodeGrid* xgrid = nullptr;
+    QLineEdit* uname = nullptr;
+};
