@@ -1,0 +1,202 @@
+// The region picker: a typed five-digit code with Enter, "미등록", the township and village
+// lists, and the focus handed to the host's next field.
+#include "admin/regioncodes.h"
+#include "admin/ui/listchooser.h"
+#include "drawings/ui/regionpicker.h"
+
+#include "appfixture.h"
+#include "formdriving.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// A window carrying one picker and the main-number edit after it.
+struct Host : QWidget {
+    RegionPicker* picker;
+    QLineEdit* next;
+    explicit Host(RegionPicker::Shape shape)
+    {
+        picker = new RegionPicker(this, "xjuso1", "xjuso2", shape);
+        next = new QLineEdit("123", this);
+        next->setObjectName("xjuso3");
+        picker->setNextField(next);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(picker->township());
+        layout->addWidget(picker->village());
+        layout->addWidget(next);
+        picker->fillTownships();
+    }
+};
+
+} // namespace
+
+class TestRegionPicker : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<Host> m_host;
+
+    RegionPicker& picker() { return *m_host->picker; }
+    QComboBox* township() { return picker().township(); }
+    QComboBox* village() { return picker().village(); }
+
+    void openHost(RegionPicker::Shape shape = RegionPicker::Shape::Lot)
+    {
+        m_host = std::make_unique<Host>(shape);
+        QVERIFY(showActive(m_host.get()));
+        picker().townshipChosen();   // what a window does when it is shown
+        township()->setFocus();
+    }
+
+    void typeIntoTownship(const QString& text)
+    {
+        township()->setFocus();
+        township()->lineEdit()->selectAll();
+        typeText(township(), text);
+        QTest::keyClick(township(), Qt::Key_Return);
+    }
+
+    static QStringList items(QComboBox* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+        RegionCodes codes(m_app->module());
+        codes.insertTownship("청평면");
+        codes.insertTownship("가평읍");
+        codes.insertVillage("41830", "청평면", "청평리");
+        codes.insertVillage("01234", "가평읍", "읍내리");
+        codes.insertVillage("41820", "가평읍", "대곡리");
+        openHost();
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_app.reset();
+    }
+
+    void listsWhenShown()
+    {
+        QCOMPARE(items(township()), (QStringList{"청평면", "가평읍"}));   // by township code
+        QCOMPARE(items(village()), QStringList{"청평리"});
+        QCOMPARE(picker().regionCode(), QString("41830"));
+    }
+
+    void typedCodeFillsBoth()
+    {
+        typeIntoTownship("41820");
+        QCOMPARE(picker().townshipText(), QString("가평읍"));
+        QCOMPARE(items(village()), (QStringList{"읍내리", "대곡리"}));   // by region code
+        QCOMPARE(picker().villageText(), QString("대곡리"));
+        QCOMPARE(QApplication::focusWidget(), m_host->next);
+        QCOMPARE(m_host->next->selectedText(), QString());   // a lot window selects nothing
+        QCOMPARE(picker().regionCode(), QString("41820"));
+
+        typeIntoTownship("01234");   // the leading zero belongs to the code
+        QCOMPARE(picker().villageText(), QString("읍내리"));
+        QCOMPARE(picker().regionCode(), QString("01234"));
+    }
+
+    void typedTextThatIsNoCode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("four digits") << "4182" << "4182";
+        QTest::newRow("a letter among five") << "4182a" << "4182a";
+        QTest::newRow("a sign among five") << "-4182" << "-4182";
+        QTest::newRow("an unregistered code") << "99999" << "미등록";
+    }
+
+    void typedTextThatIsNoCode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        typeIntoTownship(typed);
+        QCOMPARE(picker().townshipText(), shown);
+        QCOMPARE(village()->count(), 0);
+        QCOMPARE(picker().villageText(), QString());
+        QCOMPARE(QApplication::focusWidget(), township());
+        QCOMPARE(township()->lineEdit()->selectedText(), shown);
+        QCOMPARE(picker().regionCode(), QString("00000"));
+    }
+
+    void typingStopsAtFiveCharacters()
+    {
+        township()->lineEdit()->selectAll();
+        typeText(township(), "418201");
+        QCOMPARE(picker().townshipText(), QString("41820"));
+    }
+
+    void enterOnAChosenTownshipEmptiesTheVillages()
+    {
+        QTest::keyClick(township(), Qt::Key_Return);
+        QCOMPARE(village()->count(), 0);
+        QCOMPARE(QApplication::focusWidget(), township());
+    }
+
+    void choosingFromTheLists()
+    {
+        pick(township(), "가평읍");
+        QCOMPARE(items(village()), (QStringList{"읍내리", "대곡리"}));
+        QCOMPARE(picker().villageText(), QString("읍내리"));
+        QCOMPARE(QApplication::focusWidget(), village());
+
+        typeText(village(), "대");   // typed keys do nothing in the village box
+        QCOMPARE(picker().villageText(), QString("읍내리"));
+        QCOMPARE(QApplication::focusWidget(), village());
+
+        QTest::keyClick(village(), Qt::Key_Down);   // choosing another village moves on
+        QCOMPARE(picker().villageText(), QString("대곡리"));
+        QCOMPARE(QApplication::focusWidget(), m_host->next);
+
+        village()->setFocus();
+        QTest::keyClick(village(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), m_host->next);
+    }
+
+    void sheetWindowsSelectTheNextText()
+    {
+        openHost(RegionPicker::Shape::Sheet);
+        typeIntoTownship("41830");
+        QCOMPARE(QApplication::focusWidget(), m_host->next);
+        QCOMPARE(m_host->next->selectedText(), QString("123"));
+    }
+
+    void leavingWithANameThatIsNoTownship()
+    {
+        township()->setEditText("없는면");
+        township()->setFocus();
+        QTest::keyClick(township(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), township());
+
+        township()->setEditText("가평읍");
+        QTest::keyClick(township(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QVERIFY(QApplication::focusWidget() != township());
+    }
+
+    void codeLabelShowsThePick()
+    {
+        QLabel mjuso("00000", m_host.get());
+        picker().setCodeLabel(&mjuso);
+        typeIntoTownship("01234");
+        village()->setFocus();
+        m_host->next->setFocus();
+        QCOMPARE(mjuso.text(), QString("01234"));
+    }
+};
+
+NURI_DB_TEST_MAIN(TestRegionPicker)
+#include "tstdb_regionpicker.moc"
