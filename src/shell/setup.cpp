@@ -85,8 +85,8 @@ void addDemoReferenceData(Tmodule& module)
         exec(module, {"insert into c_zimok (xcode, xname, xmark)", " values (:aa, :bb, :cc)"},
              {c.section(':', 0, 0), c.section(':', 1, 1), c.section(':', 2)});
 
-    for (const QString& kind : {"지적확정측량", "분할측량", "경계복원측량"})
-        insertName(module, "c_ckkind", "xcode", {"xname"}, {kind});
+    for (const char* kind : {"지적확정측량", "분할측량", "경계복원측량"})
+        insertName(module, "c_ckkind", "xcode", {"xname"}, {QString(kind)});
 
     // Land registers: the card branch ("카드") and the book branch, each with its volumes.
     const qint64 register1 = insertName(module, "c_gubun1", "code1", {"name1"}, {"토지대장"});

@@ -42,9 +42,9 @@ private slots:
     {
         SharedQuery& q = m_module->ExeQuery;
         QList<qint64> keys;
-        for (const QString& name : {"가온읍", "누리면"}) {
+        for (const char* name : {"가온읍", "누리면"}) {
             q.setSql({"insert into c_umgu (umguname)", " values (:aa)"});
-            q.bind(":aa", name);
+            q.bind(":aa", QString(name));
             keys << q.insertReturningKey("xcode");
         }
         QVERIFY(keys[0] > 0);
