@@ -88,6 +88,8 @@ void ImageViewerPane::buildPane()
     ScaleCombo->setObjectName("ScaleCombo");
     ScaleCombo->setEditable(true);
     ScaleCombo->setInsertPolicy(QComboBox::NoInsert);
+    // Each keystroke applies the zoom at once; completing "1" to "10%" would get in the way.
+    ScaleCombo->setCompleter(nullptr);
     ScaleCombo->addItems(ZoomMath::zoomItems(m_config.fifteenPercent));
     ScaleCombo->setEditText("50%");
     ScaleCombo->setAccessibleName("배율");
