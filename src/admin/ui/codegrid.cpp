@@ -14,6 +14,7 @@ CodeGrid::CodeGrid(const QString& objectName, const QString& caption, const QStr
     setEditTriggers(NoEditTriggers);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     horizontalHeader()->setStretchLastSection(true);
     setRowCount(1);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row) { rowSelected(row); });
@@ -37,7 +38,6 @@ void CodeGrid::load(const QList<QStringList>& rows, const QColor& rowColour)
             }
         m_selected = -1;
     }
-    resizeColumnsToContents();
     viewport()->update();
 }
 

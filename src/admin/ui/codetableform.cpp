@@ -6,13 +6,14 @@
 #include "shell/tmodule.h"
 #include "shell/textwidth.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/ownctrls.h"
 #include "viewer/ui/gridexportui.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -45,7 +46,11 @@ bool CodeTableForm::runChange(const Change& c)
     }
     if (!Dialogs::current().question(c.question, kQuestionCaption))
         return false;
-    c.write();
+    {
+        DbTransaction transaction(module().ParzDB());
+        c.write();
+        transaction.commit();
+    }
     Dialogs::current().message(c.done);
     if (c.reload)
         c.reload();
@@ -145,6 +150,7 @@ QPushButton* CodeTableForm::button(const QString& name, const QString& caption, 
     if (caption.isEmpty()) {   // a picture button: the refresh arrows, named by its hint
         b->setText(QStringLiteral("↻"));
         b->setAccessibleName(hint);
+        b->setFixedWidth(b->sizeHint().height() + 8);
     }
     b->installEventFilter(this);   // Enter on a focused button presses it
     return b;
@@ -164,10 +170,35 @@ QPushButton* CodeTableForm::closeButton()
     return b;
 }
 
+TImageList* CodeTableForm::captionGlyphs()
+{
+    // The window's own picture list: glyph 0 is the bullet in front of every field caption.
+    if (!m_captionGlyphs) {
+        m_captionGlyphs = new TImageList(QSize(12, 12), this);
+        QPixmap bullet(12, 12);
+        bullet.fill(Qt::transparent);
+        QPainter p(&bullet);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(0x1F, 0x4E, 0x79));
+        p.setBrush(QColor(0x5B, 0x9B, 0xD5));
+        p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        p.end();
+        m_captionGlyphs->add(bullet);
+    }
+    return m_captionGlyphs;
+}
+
 void CodeTableForm::addField(QFormLayout* form, const QString& caption, QWidget* field, QWidget* shown)
 {
-    auto* label = new QLabel(caption, this);
-    label->setBuddy(field);
+    auto* label = new TImageLabel(this);
+    label->setImageList(captionGlyphs());
+    label->setImageIndex(0);
+    label->setTransparent(true);
+    label->setTextLayout(TImageLabel::TextLayout::Center);
+    label->setCaption(caption);
+    label->setFocusControl(field);
+    label->setFixedSize(label->size());   // the label sizes itself; the form keeps that size
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     field->setAccessibleName(caption.trimmed().remove(QRegularExpression("\\s*:$")));
     form->addRow(label, shown ? shown : field);
 }

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TImageList;
 class Tmodule;
 
 // The window every code table shares: list grids, list-only choosers, Enter to the next field,
@@ -33,7 +34,7 @@ public:
         QList<QLineEdit*> required;          // each must hold more than blanks
         std::function<CheckResult()> check;  // the window's checks, in their order
         QString question;                    // asked before the change; No ends here
-        std::function<void()> write;         // several statements: one transaction inside
+        std::function<void()> write;         // runs in one transaction
         QString done;                        // "등록이 완료되었습니다." and the like
         std::function<void()> reload;        // the lists and choosers the change affects
         QWidget* focus = nullptr;            // where the focus goes at the end
@@ -87,8 +88,10 @@ protected:
 
 private:
     QWidget* fieldNamed(const QString& name) const;
+    TImageList* captionGlyphs();
 
     QTabWidget* m_pages = nullptr;
+    TImageList* m_captionGlyphs = nullptr;
     bool m_activated = false;
     QList<QList<QWidget*>> m_enterOrders;
 };
