@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/refusal.h"
+#include "shell/refusal.h"
 #include "admin/ui/listchooser.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/refusal.h"
+#include "shell/refusal.h"
 #include "shell/ui/childwindow.h"
 
 #include <QList>

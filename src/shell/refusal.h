@@ -3,7 +3,7 @@
 
 #include <optional>
 
-// Why a code-table entry was refused: the message the user sees, the field (by its object name)
+// Why an entry was refused: the message the user sees, the field (by its object name)
 // that gets the focus back, and whether its text is selected, ready to be typed over.
 struct Refusal {
     QString message;
