@@ -1,6 +1,7 @@
 #include "viewer/pagecanvas.h"
 
 #include "shell/dberror.h"
+#include "viewer/pixelops.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,62 +28,87 @@ void releaseKeepAlive(void* info)
     delete static_cast<std::shared_ptr<uchar>*>(info);
 }
 
-// Turns a block of `rows` rows of kBlock pixels (row-major, contiguous) clockwise into
-// kBlock rows of `rows` pixels, through `scratch`, and writes the result back over the block.
+// Turns every kBlock x kBlock tile of the storage clockwise where it stands.
 template <class Pixel>
-void rotateBlockColumn(Pixel* block, int rows, Pixel* scratch)
+void rotateTilesInPlace(uchar* data, int storageWidth, int storageHeight)
 {
-    constexpr int B = PageCanvas::kBlock;
-    for (int y0 = 0; y0 < rows; y0 += B) {
-        const int y1 = std::min(rows, y0 + B);
-        for (int j = 0; j < B; ++j) {
-            Pixel* out = scratch + qsizetype(j) * rows;
-            for (int y = y0; y < y1; ++y)
-                out[rows - 1 - y] = block[qsizetype(y) * B + j];
+    constexpr int n = PageCanvas::kBlock;
+    const int tilesAcross = storageWidth / n;
+    PixelOps::forRows(storageHeight / n, [&](int firstTileRow, int endTileRow) {
+        for (int ty = firstTileRow; ty < endTileRow; ++ty) {
+            for (int tx = 0; tx < tilesAcross; ++tx) {
+                Pixel* tile = reinterpret_cast<Pixel*>(data) + (qsizetype(ty) * n * storageWidth + qsizetype(tx) * n);
+                const auto at = [tile, storageWidth](int row, int col) -> Pixel& {
+                    return tile[qsizetype(row) * storageWidth + col];
+                };
+                for (int i = 0; i < n / 2; ++i) {
+                    for (int j = i; j < n - 1 - i; ++j) {
+                        const Pixel held = at(i, j);
+                        at(i, j) = at(n - 1 - j, i);
+                        at(n - 1 - j, i) = at(n - 1 - i, n - 1 - j);
+                        at(n - 1 - i, n - 1 - j) = at(j, n - 1 - i);
+                        at(j, n - 1 - i) = held;
+                    }
+                }
+            }
         }
-    }
-    std::memcpy(block, scratch, sizeof(Pixel) * size_t(rows) * B);
+    }, 4);
 }
 
-// Moves the chunks of kBlock pixels of a rows x chunks matrix into chunks x rows order in
-// place, following the cycles of the permutation (element i goes to i * rows mod (n - 1)).
-void transposeChunks(uchar* data, qsizetype rows, qsizetype chunks, size_t chunkBytes)
+// Moves chunks of equal size so that position p receives the chunk at sourceOf(p), following
+// the permutation's cycles; one chunk is held aside per cycle.
+template <class SourceOf>
+void permuteChunks(uchar* data, qsizetype count, size_t chunkBytes, SourceOf sourceOf)
 {
-    const qsizetype n = rows * chunks;
-    if (rows <= 1 || chunks <= 1)
-        return;
-    std::vector<bool> done(size_t(n), false);
+    std::vector<bool> done(size_t(count), false);
     std::vector<uchar> held(chunkBytes);
-    const qsizetype m = n - 1;
-    for (qsizetype start = 1; start < m; ++start) {
+    for (qsizetype start = 0; start < count; ++start) {
         if (done[size_t(start)])
             continue;
+        qsizetype from = sourceOf(start);
+        if (from == start) {
+            done[size_t(start)] = true;
+            continue;
+        }
         std::memcpy(held.data(), data + start * chunkBytes, chunkBytes);
         qsizetype pos = start;
         for (;;) {
-            const qsizetype from = (pos * chunks) % m;
             done[size_t(pos)] = true;
             if (from == start) {
                 std::memcpy(data + pos * chunkBytes, held.data(), chunkBytes);
                 break;
             }
+            // The cycle is known ahead of the data: fetch the next chunks while this one moves.
+            const qsizetype next = sourceOf(from);
+            const qsizetype afterNext = sourceOf(next);
+            for (size_t b = 0; b < chunkBytes; b += 64) {
+                __builtin_prefetch(data + afterNext * chunkBytes + b);
+                __builtin_prefetch(data + next * chunkBytes + b, 1);
+            }
             std::memcpy(data + pos * chunkBytes, data + from * chunkBytes, chunkBytes);
             pos = from;
+            from = next;
         }
     }
 }
 
+// A clockwise turn of the whole storage: each tile turns where it stands, then the rows of the
+// tiles (chunks of kBlock pixels) move to their new places. Tile (tx, ty) of a storage
+// tilesAcross x tilesDown goes to (tilesDown - 1 - ty, tx).
 template <class Pixel>
 void rotateStorageInPlace(uchar* data, int storageWidth, int storageHeight)
 {
-    constexpr int B = PageCanvas::kBlock;
-    const int blockColumns = storageWidth / B;
-    transposeChunks(data, storageHeight, blockColumns, sizeof(Pixel) * B);
-    std::vector<Pixel> scratch(size_t(storageHeight) * B);
-    for (int q = 0; q < blockColumns; ++q) {
-        auto* block = reinterpret_cast<Pixel*>(data) + qsizetype(q) * storageHeight * B;
-        rotateBlockColumn(block, storageHeight, scratch.data());
-    }
+    constexpr int n = PageCanvas::kBlock;
+    rotateTilesInPlace<Pixel>(data, storageWidth, storageHeight);
+    const qsizetype across = storageWidth / n;     // chunks in an old row
+    const qsizetype down = storageHeight / n;      // chunks in a new row
+    permuteChunks(data, qsizetype(storageHeight) * across, sizeof(Pixel) * n, [across, down](qsizetype d) {
+        const qsizetype newRow = d / down;
+        const qsizetype ty = down - 1 - d % down;
+        const qsizetype tx = newRow / n;
+        const qsizetype i = newRow % n;
+        return (ty * n + i) * across + tx;
+    });
 }
 
 // Writes the page turned clockwise into fresh storage: dst(h - 1 - y, x) = src(x, y).

@@ -10,11 +10,10 @@
 
 namespace PixelOps {
 
-void forRows(int rows, const std::function<void(int, int)>& work)
+void forRows(int rows, const std::function<void(int, int)>& work, int minRowsPerThread)
 {
-    constexpr int kMinRowsPerThread = 256;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int threads = std::clamp(rows / kMinRowsPerThread, 1, std::min(cores, 8));
+    const int threads = std::clamp(rows / std::max(1, minRowsPerThread), 1, std::min(cores, 8));
     if (threads == 1) {
         work(0, rows);
         return;

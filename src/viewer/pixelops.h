@@ -19,7 +19,8 @@ void fill(PageCanvas& page, QColor colour);
 // it covers: the downscaled copies that zoomed-out views are painted from.
 PageCanvas halfSize(const PageCanvas& page);
 
-// Runs work(firstRow, endRow) over [0, rows) in a few threads.
-void forRows(int rows, const std::function<void(int, int)>& work);
+// Runs work(firstRow, endRow) over [0, rows) in a few threads, each given at least
+// minRowsPerThread rows.
+void forRows(int rows, const std::function<void(int, int)>& work, int minRowsPerThread = 256);
 
 } // namespace PixelOps
