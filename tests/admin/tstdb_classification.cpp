@@ -1,9 +1,9 @@
 // The land-register classification: uniqueness under each parent, the checks and messages of
 // each level, moves under another parent, and the window's pages driven as a user drives them.
 #include "admin/classification.h"
-#include "admin/ui/codegrid.h"
+#include "shell/ui/codegrid.h"
 #include "admin/ui/gubunu.h"
-#include "admin/ui/listchooser.h"
+#include "shell/ui/listchooser.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 

@@ -1,8 +1,8 @@
 // A new county's first day: the officer registers a township, its villages and a classification
 // tree through the main window, exports the villages, and a later window's region picker finds
 // what was registered.
-#include "admin/ui/codegrid.h"
-#include "admin/ui/listchooser.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/listchooser.h"
 #include "drawings/ui/regionpicker.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/childwindow.h"

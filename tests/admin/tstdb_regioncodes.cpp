@@ -1,8 +1,8 @@
 // Townships and villages: the checks in their order with their exact messages, the writes, and
 // the region code window driven as a user drives it.
 #include "admin/regioncodes.h"
-#include "admin/ui/codegrid.h"
-#include "admin/ui/listchooser.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/listchooser.h"
 #include "admin/ui/zip_insertu.h"
 #include "shell/tmodule.h"
 

@@ -1,7 +1,7 @@
 // The region picker: a typed five-digit code with Enter, "미등록", the township and village
 // lists, and the focus handed to the host's next field.
 #include "admin/regioncodes.h"
-#include "admin/ui/listchooser.h"
+#include "shell/ui/listchooser.h"
 #include "drawings/ui/regionpicker.h"
 
 #include "appfixture.h"

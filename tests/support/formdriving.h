@@ -1,6 +1,6 @@
 #pragma once
 #include "shell/refusal.h"
-#include "admin/ui/listchooser.h"
+#include "shell/ui/listchooser.h"
 
 #include <QKeyEvent>
 #include <QtTest>

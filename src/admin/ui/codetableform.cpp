@@ -1,7 +1,8 @@
 #include "admin/ui/codetableform.h"
 
-#include "admin/ui/codegrid.h"
-#include "admin/ui/listchooser.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/listchooser.h"
 #include "shell/dialogs.h"
 #include "shell/tmodule.h"
 #include "shell/textwidth.h"
@@ -26,7 +27,7 @@ const QString kQuestionCaption = QStringLiteral("확인");
 
 CodeTableForm::CodeTableForm(const QString& formName, const QString& caption, const QString& helpTopic,
                              QWidget* parent)
-    : ChildWindow(formName, caption, helpTopic, parent)
+    : ChildWindow(formName, caption, helpTopic, parent), m_enterOrder(new EnterOrder(this))
 {
 }
 
@@ -223,45 +224,12 @@ QWidget* CodeTableForm::besideButton(QWidget* field, QPushButton* button)
 
 void CodeTableForm::enterMovesFocus(const QList<QWidget*>& order)
 {
-    m_enterOrders.append(order);
-    for (int i = 0; i + 1 < order.size(); ++i) {
-        if (auto* c = qobject_cast<ListChooser*>(order[i])) {
-            QWidget* next = order[i + 1];
-            connect(c, &ListChooser::picked, this, [next] { focusField(next); });
-        } else {
-            order[i]->installEventFilter(this);
-        }
-    }
+    m_enterOrder->add(order);
 }
 
 void CodeTableForm::focusField(QWidget* field, bool selectText)
 {
-    if (!field)
-        return;
-    field->setFocus(Qt::OtherFocusReason);
-    if (auto* e = qobject_cast<QLineEdit*>(field); e && selectText)
-        e->selectAll();
-}
-
-bool CodeTableForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (auto* b = qobject_cast<QPushButton*>(watched)) {
-                b->click();
-                return true;
-            }
-            for (const QList<QWidget*>& order : std::as_const(m_enterOrders)) {
-                const qsizetype i = order.indexOf(static_cast<QWidget*>(watched));
-                if (i >= 0 && i + 1 < order.size()) {
-                    focusField(order[i + 1]);
-                    return true;
-                }
-            }
-        }
-    }
-    return ChildWindow::eventFilter(watched, event);
+    EnterOrder::focusField(field, selectText);
 }
 
 QWidget* CodeTableForm::fieldNamed(const QString& name) const

@@ -84,8 +84,6 @@ protected:
     // The focus on a field, with its text selected when asked (an edit only).
     static void focusField(QWidget* field, bool selectText = false);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* fieldNamed(const QString& name) const;
     TImageList* captionGlyphs();
@@ -93,5 +91,5 @@ private:
     QTabWidget* m_pages = nullptr;
     TImageList* m_captionGlyphs = nullptr;
     bool m_activated = false;
-    QList<QList<QWidget*>> m_enterOrders;
+    class EnterOrder* m_enterOrder;
 };

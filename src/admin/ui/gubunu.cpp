@@ -1,8 +1,8 @@
 #include "admin/ui/gubunu.h"
 
 #include "admin/classification.h"
-#include "admin/ui/codegrid.h"
-#include "admin/ui/listchooser.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/listchooser.h"
 #include "shell/ui/guard.h"
 
 #include <QFormLayout>

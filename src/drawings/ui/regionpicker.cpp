@@ -1,7 +1,7 @@
 #include "drawings/ui/regionpicker.h"
 
 #include "admin/regioncodes.h"
-#include "admin/ui/listchooser.h"
+#include "shell/ui/listchooser.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 #include "shell/ui/guard.h"

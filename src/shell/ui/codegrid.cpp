@@ -1,4 +1,4 @@
-#include "admin/ui/codegrid.h"
+#include "shell/ui/codegrid.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>

@@ -1,4 +1,4 @@
-#include "admin/ui/listchooser.h"
+#include "shell/ui/listchooser.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
