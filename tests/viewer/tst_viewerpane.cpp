@@ -2,6 +2,7 @@
 // fit to width, marker stamp, opening a file, clearing, the scratch image.
 #include "scripteddialogs.h"
 #include "viewer/ui/imageview.h"
+#include "viewer/viewerassets.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QCheckBox>
@@ -56,6 +57,7 @@ private slots:
     void brightPresetTwiceReloads();
     void fitToWidth();
     void markerStamp();
+    void drawnAssetsFillAMissingProgramFolder();
     void openImageFile();
     void clearViewerAndClearImage();
     void rotationLeavesLayers();
@@ -416,6 +418,22 @@ void TstViewerPane::markerStamp()
     QCOMPARE(pane->currentPage().pixel(200, 150), qRgb(255, 0, 0));
 }
 
+void TstViewerPane::drawnAssetsFillAMissingProgramFolder()
+{
+    QDir(m_dir->path()).mkpath("Lib");
+    const QString ownWait = writeImage(gradient(8, 8), "Lib/msg01.jpg", "jpeg");
+    ViewerAssets::installMissing(m_dir->path());
+    QCOMPARE(QImageReader(ownWait).size(), QSize(8, 8));   // an existing picture stays
+    QImageReader stamp(ViewerAssets::markerStampPath(m_dir->path()));
+    QCOMPARE(stamp.format(), QByteArray("bmp"));
+
+    ImageViewerPane* pane = makePane(ViewerHost::Tcard_view);
+    pane->ShowFile(writeImage(gradient(600, 400), "page.png"));
+    pane->PlaceMarkerStamp();
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(pane->SelectedLayer->location().size(), QSizeF(stamp.size()));
+}
+
 void TstViewerPane::openImageFile()
 {
     ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
@@ -437,11 +455,15 @@ void TstViewerPane::openImageFile()
     QCOMPARE(m_dialogs->texts("message"), QStringList{"올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!"});
 
     // With the wait picture present it is shown before the file.
-    QDir(m_dir->path()).mkpath("Lib");
-    writeImage(gradient(16, 16), "Lib/msg01.jpg", "jpeg");
+    ViewerAssets::installMissing(m_dir->path());
+    QStringList shown;
+    const auto watch = connect(&pane->page(), &ViewerPage::changed, pane,
+                               [pane, &shown] { shown << pane->page().fileName(); });
     m_dialogs->pickedPaths << file;
     pane->OpenImageFile();
-    QCOMPARE(pane->page().fileName(), file);
+    disconnect(watch);
+    QCOMPARE(shown, QStringList({ViewerAssets::waitPicturePath(m_dir->path()), file}));
+    QCOMPARE(pane->ScaleCombo->currentText(), QString("100%"));
 }
 
 void TstViewerPane::clearViewerAndClearImage()

@@ -5,6 +5,7 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/mainu.h"
 #include "viewer/pagedecoder.h"
+#include "viewer/viewerassets.h"
 #include "viewer/zoommath.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/waitcursor.h"
@@ -49,7 +50,7 @@ void addLabelled(QBoxLayout* layout, const QString& caption, QWidget* control)
 ImageViewerPane::ImageViewerPane(const ViewerHostConfig& config, QWidget* parent)
     : QWidget(parent), m_config(config)
 {
-    MarkerFile = m_config.markerFile.isEmpty() ? appDir() + "Tools/NameMarker01.bmp" : m_config.markerFile;
+    MarkerFile = m_config.markerFile.isEmpty() ? ViewerAssets::markerStampPath(appDir()) : m_config.markerFile;
     buildPane();
     connect(&m_page, &ViewerPage::loadFailed, this, &ImageViewerPane::showLoadFailure);
 }
@@ -289,7 +290,7 @@ void ImageViewerPane::Reset()
 
 QImage ImageViewerPane::waitPicture() const
 {
-    const QString file = appDir() + "Lib/msg01.jpg";
+    const QString file = ViewerAssets::waitPicturePath(appDir());
     if (!QFile::exists(file))
         return QImage();
     try {

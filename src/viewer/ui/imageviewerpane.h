@@ -25,6 +25,7 @@ class QWidget;
 //
 // For a host:
 //   - ShowFile(path) shows a document file (load, default zoom item, brightness count "0");
+//     ShowWaitPicture() puts up the wait picture before a slow load;
 //     it throws AppError when the file cannot be read as a picture (the host decides whether
 //     to catch it). Reset() is the host's reset routine; ClearViewer() and ClearImage() empty it.
 //   - HandleFunctionKey(key) from the host's key handler runs the zoom and magnifier keys the
@@ -53,6 +54,9 @@ public:
     void ShowFile(const QString& path);
     void LoadFile(const QString& path);
     void Reset();
+    // Shows "Lib\msg01.jpg" of the program folder at zoom item 9 ("100%") and paints it at once,
+    // before a large file is loaded; false (and nothing shown) when the folder has none.
+    bool ShowWaitPicture();
     bool isEmpty() const { return m_page.isEmpty(); }
     ViewerPage& page() { return m_page; }
     QImage currentPage();

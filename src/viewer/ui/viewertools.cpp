@@ -8,6 +8,7 @@
 #include "viewer/burnin.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/scratchimage.h"
+#include "viewer/viewerassets.h"
 #include "viewer/zoommath.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/waitcursor.h"
@@ -380,6 +381,18 @@ void ImageViewerPane::FitToWidth()
     ScaleComboChange();
 }
 
+bool ImageViewerPane::ShowWaitPicture()
+{
+    // The wait picture is optional: without it the file that follows still opens.
+    const QString wait = ViewerAssets::waitPicturePath(appDir());
+    if (!QFile::exists(wait))
+        return false;
+    LoadFile(wait);
+    SelectZoomItem(9);
+    ImgView->viewport()->repaint();
+    return true;
+}
+
 void ImageViewerPane::OpenImageFile()
 {
     const QString file = Dialogs::current().openFile(
@@ -396,13 +409,7 @@ void ImageViewerPane::OpenImageFile()
         ImgBar->show();
     }
     try {
-        // The wait picture is optional: without it the chosen file still opens.
-        const QString wait = appDir() + "Lib/msg01.jpg";
-        if (QFile::exists(wait)) {
-            LoadFile(wait);
-            SelectZoomItem(9);
-            ImgView->viewport()->repaint();
-        }
+        ShowWaitPicture();
         step(30);
         step(100);
         LoadFile(file);

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+// The two pictures of the program folder that the viewer uses: the default marker stamp
+// "Tools\NameMarker01.bmp" and the wait picture "Lib\msg01.jpg". They are drawn here rather
+// than shipped, so a new program folder gets them from installMissing().
+namespace ViewerAssets {
+
+QString markerStampPath(const QString& appDir);
+QString waitPicturePath(const QString& appDir);
+
+// A Windows bitmap of a red "열람용" stamp on white (bitmaps carry no transparency).
+void writeMarkerStamp(const QString& path);
+// A JPEG telling the user that a large page is being read.
+void writeWaitPicture(const QString& path);
+// Writes whichever of the two is missing; existing files are left as they are.
+void installMissing(const QString& appDir);
+
+} // namespace ViewerAssets
