@@ -59,6 +59,7 @@ private slots:
     void markerStamp();
     void drawnAssetsFillAMissingProgramFolder();
     void openImageFile();
+    void overlayOfASecondDrawing();
     void clearViewerAndClearImage();
     void rotationLeavesLayers();
     void scratchImage();
@@ -464,6 +465,35 @@ void TstViewerPane::openImageFile()
     disconnect(watch);
     QCOMPARE(shown, QStringList({ViewerAssets::waitPicturePath(m_dir->path()), file}));
     QCOMPARE(pane->ScaleCombo->currentText(), QString("100%"));
+}
+
+void TstViewerPane::overlayOfASecondDrawing()
+{
+    ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
+    pane->ShowFile(writeImage(gradient(800, 600), "page.png"));
+    const QString second = writeImage(gradient(200, 100), "second.png");
+    pane->OverlayDrawing(second);
+    QVERIFY(pane->overlayAction->isChecked());
+    QVERIFY(!pane->overpan->isHidden());
+    QCOMPARE(pane->PanMode, 0);
+    auto* overlay = dynamic_cast<BitmapLayer*>(pane->SelectedLayer);
+    QVERIFY(overlay);
+    QCOMPARE(overlay->masterAlpha, 127);
+    QCOMPARE(overlay->location().size(), QSizeF(200, 100));
+    pane->LayerOpacity->setValue(30);
+    QCOMPARE(overlay->masterAlpha, 30);
+    QTest::mouseClick(pane->LayerInterpolate, Qt::LeftButton);
+    QVERIFY(overlay->smooth);
+    // The item again drops the overlay, unchecks and hides.
+    pane->OverlayDrawing(second);
+    QCOMPARE(pane->layers().count(), 1);   // the hidden rubber band
+    QVERIFY(!pane->overlayAction->isChecked());
+    QVERIFY(pane->overpan->isHidden());
+    // Cancelled directly, the overlay leaves the item checked and the panel shown.
+    pane->OverlayDrawing(second);
+    pane->CancelTool();
+    QVERIFY(pane->overlayAction->isChecked());
+    QVERIFY(!pane->overpan->isHidden());
 }
 
 void TstViewerPane::clearViewerAndClearImage()
