@@ -23,6 +23,12 @@ ChildWindow::ChildWindow(const QString& formName, const QString& caption, const 
     }
 }
 
+void ChildWindow::addFunctionKey(int key, std::function<void()> handler)
+{
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    connect(shortcut, &QShortcut::activated, this, guard(std::move(handler)));
+}
+
 void ChildWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);

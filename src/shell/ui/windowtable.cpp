@@ -1,13 +1,12 @@
 #include "shell/ui/windowtable.h"
 
-#include "shell/ui/configu.h"
-
 #include "admin/ui/gubunu.h"
 #include "admin/ui/zip_insertu.h"
+#include "land_registers/ui/card_insertu.h"
+#include "shell/ui/configu.h"
 
 #include <QHash>
 #include <QWidget>
-
 
 namespace {
 
@@ -17,6 +16,7 @@ const QHash<QString, Factory>& factories()
 {
     static const QHash<QString, Factory> table = {
         {"Tconfig", [] { return new Tconfig; }},
+        {"Tcard_insert", [] { return new Tcard_insert; }},
         {"Tzip_insert", [] { return new Tzip_insert; }},
         {"Tgubun", [] { return new Tgubun; }},
     };

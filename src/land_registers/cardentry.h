@@ -1,0 +1,41 @@
+#pragma once
+#include "shell/refusal.h"
+
+#include <QString>
+
+// The checks of the land-register windows, in the order the user meets their messages. Field
+// names are the windows' component names, so a refusal puts the focus back where it belongs.
+namespace CardEntry {
+
+// What the describing fields hold.
+struct Description {
+    QString village;     // the village chosen in the region picker
+    QString main;        // main number
+    QString sub;         // sub-number
+    QString level3Name;  // the third classification level shown
+    int level3Code = 0;  // what the three names resolve to (0: nothing)
+    QString name;        // building or roster name
+};
+
+// "추가" of the registration window.
+CheckResult stageCheck(bool filePicked, bool fileAlreadyStaged, const Description& d);
+
+// "수정" of the correction windows.
+CheckResult modifyCheck(const Description& d);
+
+// "검색" of the correction and viewing windows: the lot must be named and numeric. A sub-number
+// of exactly "0" is searched as none (the caller clears it: normalisedSub).
+CheckResult searchCheck(const QString& village, const QString& main, const QString& sub,
+                        const QString& mainField, const QString& subField);
+QString normalisedSub(const QString& sub);
+
+// The arrows: an empty number field first becomes "0" (the caller writes it back), then the lot
+// must be named and numeric.
+CheckResult stepCheck(const QString& village, const QString& main, const QString& sub, const QString& mainField,
+                      const QString& subField);
+
+// F1 / F2 on a number field: one more; an empty field becomes "1". Throws AppError for a field
+// that holds no number.
+QString incremented(const QString& number);
+
+} // namespace CardEntry

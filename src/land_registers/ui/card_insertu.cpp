@@ -1,0 +1,372 @@
+#include "land_registers/ui/card_insertu.h"
+
+#include "drawings/ui/regionpicker.h"
+#include "land_registers/cardentry.h"
+#include "land_registers/cardpages.h"
+#include "land_registers/ui/classificationcascade.h"
+#include "land_registers/ui/sourcebrowser.h"
+#include "platform/inifile.h"
+#include "shell/dialogs.h"
+#include "shell/settings.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
+#include "shell/ui/mainu.h"
+#include "shell/textwidth.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { Township, Village, Gubun1, Gubun2, Gubun3, Main, Sub, Name, Side, SourcePath, Xcode, Gubun };
+const QString kFront = "앞면";
+const QString kBack = "뒷면";
+
+QString iniPath()
+{
+    const Tmain* main = Tmain::instance();
+    return main ? main->state().IniFileName : QString();
+}
+
+QLineEdit* numberEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(4);
+    e->setToolTip("최대 숫자 4자리");
+    return e;
+}
+
+} // namespace
+
+Tcard_insert::Tcard_insert(QWidget* parent) : ChildWindow("card_insert", "토지대장 등록", "3_5", parent)
+{
+    IniFile ini(iniPath());
+    Settings settings(ini);
+    m_archiveRoot = settings.saveDir(DocKind::Card);
+    buildWindow();
+
+    const QString source = settings.openDir(DocKind::Card);
+    m_browser->setFolder(QFileInfo(source).isDir() ? source : QDir::homePath());
+    yjusogrid->setColumnHidden(Xcode, true);
+    yjusogrid->setColumnHidden(Gubun, true);
+    ResetStaging();
+    guarded([this] {
+        m_region->fillTownships();
+        m_cascade->fill();
+    });
+
+    addFunctionKey(Qt::Key_F1, [this] { juso5->setText(CardEntry::incremented(juso5->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { juso6->setText(CardEntry::incremented(juso6->text())); });
+    addFunctionKey(Qt::Key_F3, [this] { juso6->clear(); });
+    for (int key : {Qt::Key_F7, Qt::Key_F8})
+        addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+}
+
+void Tcard_insert::buildWindow()
+{
+    resize(1280, 900);
+
+    // The source folder.
+    auto* files = new QGroupBox("파일 탐색기", this);
+    m_browser = new SourceBrowser("*.jpg", files);
+    pathname = new QLineEdit(files);
+    pathname->setObjectName("pathname");
+    pathname->setReadOnly(true);
+    pathname->setAccessibleName("폴더");
+    imgname = new QLineEdit(files);
+    imgname->setObjectName("imgname");
+    imgname->setReadOnly(true);
+    imgname->setAccessibleName("파일 이름");
+    auto* fileColumn = new QVBoxLayout(files);
+    fileColumn->addWidget(m_browser, 1);
+    fileColumn->addWidget(pathname);
+    fileColumn->addWidget(imgname);
+    connect(m_browser, &SourceBrowser::filePicked, this, guard([this] { FileListBox1Click(); }));
+
+    m_viewer = new ImageViewerPane(viewerHostConfig(ViewerHost::Tcard_insert), this);
+
+    // The description of the page.
+    auto* entry = new QGroupBox("서류 입력", this);
+    auto* form = new QFormLayout;
+    m_region = new RegionPicker(this, "xjuso1", "xjuso2");
+    auto* regionRow = new QHBoxLayout;
+    regionRow->addWidget(m_region->township());
+    regionRow->addWidget(m_region->village());
+    auto* regionLabel = new QLabel("지역 :", entry);
+    regionLabel->setBuddy(m_region->township());
+    form->addRow(regionLabel, regionRow);
+
+    m_cascade = new ClassificationCascade(this, "juso2", "juso3", "juso4");
+    m_region->setNextField(m_cascade->level(1));
+    const char* levelCaptions[3] = {"구분1 :", "구분2 :", "구분3 :"};
+    for (int i = 1; i <= 3; ++i) {
+        auto* l = new QLabel(levelCaptions[i - 1], entry);
+        l->setBuddy(m_cascade->level(i));
+        form->addRow(l, m_cascade->level(i));
+    }
+    juso5 = numberEdit("juso5", entry);
+    juso6 = numberEdit("juso6", entry);
+    auto* lotRow = new QHBoxLayout;
+    lotRow->addWidget(juso5);
+    lotRow->addWidget(new QLabel("-", entry));
+    lotRow->addWidget(juso6);
+    auto* lotLabel = new QLabel("지번 :", entry);
+    lotLabel->setBuddy(juso5);
+    juso6->setAccessibleName("부번");
+    form->addRow(lotLabel, lotRow);
+    juso7 = new QLineEdit(entry);
+    juso7->setObjectName("juso7");
+    juso7->setToolTip("최대 한글 50자리");
+    juso7->setValidator(new ByteLimitValidator(100, juso7));
+    auto* nameLabel = new QLabel("건물 :", entry);
+    nameLabel->setBuddy(juso7);
+    form->addRow(nameLabel, juso7);
+
+    FRck = new QButtonGroup(this);
+    FRck->setObjectName("FRck");
+    auto* front = new QRadioButton(kFront, entry);
+    front->setObjectName("FRck0");
+    auto* back = new QRadioButton(kBack, entry);
+    back->setObjectName("FRck1");
+    FRck->addButton(front, 0);
+    FRck->addButton(back, 1);
+    auto* sideRow = new QHBoxLayout;
+    sideRow->addWidget(front);
+    sideRow->addWidget(back);
+    form->addRow(new QLabel("면 :", entry), sideRow);
+
+    suiButton4 = new QPushButton("추가", entry);
+    suiButton4->setObjectName("suiButton4");
+    connect(suiButton4, &QPushButton::clicked, this, guard([this] { StageCardPage(); }));
+    auto* legend = new QLabel("F1:본번증가  F2:부번증가  F3:부번삭제  F7:뷰어확대  F8:뷰어축소", entry);
+    legend->setObjectName("Label14");
+    auto* entryColumn = new QVBoxLayout(entry);
+    entryColumn->addLayout(form);
+    entryColumn->addWidget(suiButton4);
+    entryColumn->addWidget(legend);
+    entryColumn->addStretch(1);
+
+    m_enter = new EnterOrder(this);
+    m_enter->add({m_cascade->level(1), m_cascade->level(2), m_cascade->level(3), juso5, juso6, juso7, suiButton4});
+    m_cascade->setNextField(juso5);
+
+    // The staged pages.
+    auto* stagedBox = new QGroupBox("추가된 서류", this);
+    yjusogrid = new CodeGrid("yjusogrid", "추가된 서류",
+                             {"구읍면", "동리", "구분1", "구분2", "구분3", "본번", "부번", "집합건물", "면", "파일경로",
+                              "xcode", "gubun"},
+                             stagedBox);
+    connect(yjusogrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { yjusogridClick(row); }); });
+    auto* unstage = new QPushButton("취소", stagedBox);
+    unstage->setObjectName("suiButton2");
+    connect(unstage, &QPushButton::clicked, this, guard([this] { UnstageCardPage(); }));
+    auto* stagedColumn = new QVBoxLayout(stagedBox);
+    stagedColumn->addWidget(yjusogrid, 1);
+    stagedColumn->addWidget(unstage, 0, Qt::AlignRight);
+
+    auto* registerButton = new QPushButton("등록", this);
+    registerButton->setObjectName("suiButton18");
+    connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterStagedCardPages(); }));
+    auto* restart = new QPushButton("신규", this);
+    restart->setObjectName("suiButton26");
+    restart->setToolTip("새로 시작");
+    connect(restart, &QPushButton::clicked, this, guard([this] { suiButton26Click(); }));
+    auto* closeButton = new QPushButton("닫기", this);
+    closeButton->setObjectName("suiButton1");
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(registerButton);
+    buttons->addWidget(restart);
+    buttons->addWidget(closeButton);
+
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(entry);
+    rightColumn->addWidget(stagedBox, 1);
+    rightColumn->addLayout(buttons);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(files);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+}
+
+void Tcard_insert::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    guarded([this] {
+        FileListBox1Click();
+        m_region->townshipChosen();
+        m_region->township()->setFocus();
+    });
+}
+
+void Tcard_insert::FileListBox1Click()
+{
+    const QString file = m_browser->selectedFile();
+    if (file.isEmpty()) {
+        pathname->clear();
+        imgname->clear();
+        return;
+    }
+    const QFileInfo info(file);
+    pathname->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
+    imgname->setText(info.fileName());
+    m_viewer->ShowFile(file);
+    m_browser->files()->setFocus();
+}
+
+bool Tcard_insert::IsFileStaged(const QString& file) const
+{
+    for (int r = 0; r < yjusogrid->dataRowCount(); ++r)
+        if (yjusogrid->cell(r, SourcePath) == file)
+            return true;
+    return false;
+}
+
+void Tcard_insert::refuse(const Refusal& r)
+{
+    Dialogs::current().message(r.message);
+    if (r.field == "FileListBox1")
+        m_browser->files()->setFocus();
+    else
+        EnterOrder::focusField(findChild<QWidget*>(r.field), r.selectText);
+}
+
+void Tcard_insert::StageCardPage()
+{
+    const QString file = pathname->text() + imgname->text();
+    const CardEntry::Description d{m_region->villageText(), juso5->text(), juso6->text(), m_cascade->text(3),
+                                   m_cascade->code3(), juso7->text()};
+    const bool picked = !pathname->text().isEmpty() && !imgname->text().isEmpty();
+    if (const CheckResult r = CardEntry::stageCheck(picked, picked && IsFileStaged(file), d)) {
+        refuse(*r);
+        return;
+    }
+    m_staging = true;
+    const int row = yjusogrid->rowCount() - 1;
+    yjusogrid->insertRow(row);
+    const QStringList cells = {m_region->townshipText(), m_region->villageText(), m_cascade->text(1),
+                               m_cascade->text(2), m_cascade->text(3), juso5->text(), juso6->text(), juso7->text(),
+                               FRck->checkedId() == 1 ? kBack : kFront, file, m_region->regionCode(),
+                               QString::number(d.level3Code)};
+    for (int c = 0; c < cells.size(); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setBackground(CodeGrid::lightRow());
+        yjusogrid->setItem(row, c, item);
+    }
+    m_staging = false;
+
+    m_browser->selectNext();
+    FileListBox1Click();
+    EnterOrder::focusField(juso5, true);
+}
+
+void Tcard_insert::UnstageCardPage()
+{
+    const int row = yjusogrid->selectedRow();
+    if (row >= 0 && !yjusogrid->cell(row, Township).isEmpty())
+        yjusogrid->removeRow(row);
+}
+
+void Tcard_insert::yjusogridClick(int row)
+{
+    if (m_staging || yjusogrid->cell(row, Township).isEmpty())
+        return;
+    m_browser->files()->clearSelection();
+    m_browser->files()->setCurrentItem(nullptr);
+    pathname->clear();
+    imgname->clear();
+    m_viewer->ShowFile(yjusogrid->cell(row, SourcePath));
+}
+
+void Tcard_insert::RegisterStagedCardPages()
+{
+    if (!yjusogrid->hasData()) {
+        Dialogs::current().message("서류를 추가한 후 등록하십시오!");
+        m_region->township()->setFocus();
+        return;
+    }
+    if (!Dialogs::current().question("추가된 서류를 등록하겠습니까?", "확인"))
+        return;
+    Tmodule& module = *Tmodule::instance();
+    // A page leaves the staging grid as soon as it is stored, so a failure part-way leaves exactly
+    // the pages still to be stored, and a second "등록" never stores one twice.
+    m_viewer->ClearViewer();
+    while (yjusogrid->hasData()) {
+        const CardPages::Fields f{yjusogrid->cell(0, Xcode), yjusogrid->cell(0, Gubun).toInt(),
+                                  yjusogrid->cell(0, Main), yjusogrid->cell(0, Sub), yjusogrid->cell(0, Name),
+                                  yjusogrid->cell(0, Side) == kFront ? 0 : 1};
+        CardPages::registerPage(module, m_archiveRoot, f, yjusogrid->cell(0, SourcePath));
+        yjusogrid->removeRow(0);
+    }
+    Dialogs::current().message("등록이 완료되었습니다.");
+    ClearStaging();
+    FileListBox1Click();
+    m_region->township()->setFocus();
+}
+
+void Tcard_insert::ClearStaging()
+{
+    FRck->button(0)->setChecked(true);
+    m_viewer->ClearViewer();
+    m_browser->refresh(0);
+    while (yjusogrid->hasData())
+        yjusogrid->removeRow(0);
+}
+
+void Tcard_insert::ResetStaging()
+{
+    m_viewer->CancelTool();
+    m_staging = false;
+    juso5->clear();
+    juso6->clear();
+    juso7->clear();
+    ClearStaging();
+}
+
+void Tcard_insert::suiButton26Click()
+{
+    if (!Dialogs::current().question("신규로 시작하겠습니까?", "확인"))
+        return;
+    ResetStaging();
+    FileListBox1Click();
+    m_region->township()->setFocus();
+}
+
+void Tcard_insert::closeEvent(QCloseEvent* event)
+{
+    guarded([this] {
+        IniFile ini(iniPath());
+        QString folder = m_browser->folder();
+        if (folder.length() > 3 && !folder.endsWith('/'))
+            folder += '/';
+        Settings(ini).setOpenDir(DocKind::Card, folder);
+    });
+    ChildWindow::closeEvent(event);
+}

@@ -1,0 +1,98 @@
+#include "land_registers/ui/sourcebrowser.h"
+
+#include "shell/naturalorder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+SourceBrowser::SourceBrowser(const QString& mask, QWidget* parent) : QWidget(parent), m_mask(mask)
+{
+    m_places = new QComboBox(this);
+    m_places->setObjectName("DriveComboBox1");
+    m_places->setAccessibleName("드라이브");
+    m_places->addItem(QDir::homePath());
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady() && m_places->findText(volume.rootPath()) < 0)
+            m_places->addItem(volume.rootPath());
+
+    m_model = new QFileSystemModel(this);
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_model->setRootPath(QDir::rootPath());
+    m_tree = new QTreeView(this);
+    m_tree->setObjectName("DirectoryListBox1");
+    m_tree->setAccessibleName("폴더");
+    m_tree->setModel(m_model);
+    for (int c = 1; c < m_model->columnCount(); ++c)
+        m_tree->hideColumn(c);
+    m_tree->header()->hide();
+
+    m_files = new QListWidget(this);
+    m_files->setObjectName("FileListBox1");
+    m_files->setAccessibleName("파일");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_places);
+    layout->addWidget(m_tree, 2);
+    layout->addWidget(m_files, 3);
+
+    connect(m_places, &QComboBox::activated, this, [this] { setFolder(m_places->currentText()); });
+    connect(m_tree, &QTreeView::clicked, this, [this](const QModelIndex& index) { setFolder(m_model->filePath(index)); });
+    connect(m_files, &QListWidget::itemClicked, this, [this] { emit filePicked(); });
+}
+
+void SourceBrowser::setFolder(const QString& folder)
+{
+    m_folder = QDir::cleanPath(folder);
+    const QModelIndex index = m_model->index(m_folder);
+    if (index.isValid()) {
+        m_tree->setCurrentIndex(index);
+        m_tree->scrollTo(index);
+    }
+    refresh(0);
+    emit folderChanged();
+}
+
+void SourceBrowser::refresh(int select)
+{
+    QDir dir(m_folder);
+    // The mask is matched without regard to case: scanners write ".JPG" as often as ".jpg".
+    QStringList names = dir.entryList(QDir::Files | QDir::Readable);
+    const QRegularExpression mask(QRegularExpression::wildcardToRegularExpression(m_mask),
+                                  QRegularExpression::CaseInsensitiveOption);
+    names = names.filter(mask);
+    std::sort(names.begin(), names.end(), naturalLess);
+    m_files->clear();
+    m_files->addItems(names);
+    if (select >= 0 && select < m_files->count())
+        m_files->setCurrentRow(select);
+}
+
+QString SourceBrowser::selectedFile() const
+{
+    const QListWidgetItem* item = m_files->currentItem();
+    return item && item->isSelected() ? QDir(m_folder).filePath(item->text()) : QString();
+}
+
+int SourceBrowser::selectedIndex() const
+{
+    return selectedFile().isEmpty() ? -1 : m_files->currentRow();
+}
+
+void SourceBrowser::selectNext()
+{
+    const int next = m_files->currentRow() + 1;
+    if (next < m_files->count()) {
+        m_files->setCurrentRow(next);
+    } else {
+        m_files->clearSelection();
+        m_files->setCurrentItem(nullptr);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <QWidget>
+
+class QComboBox;
+class QListWidget;
+class QTreeView;
+class QFileSystemModel;
+
+// The folder the scanner filled, browsed as the registration windows show it: a place chooser,
+// the folder tree and the files of the chosen folder that match the mask, in natural name order
+// ("2.jpg" before "10.jpg") and regardless of the case of the extension.
+class SourceBrowser : public QWidget {
+    Q_OBJECT
+public:
+    SourceBrowser(const QString& mask, QWidget* parent = nullptr);
+
+    void setFolder(const QString& folder);
+    QString folder() const { return m_folder; }
+
+    QListWidget* files() const { return m_files; }
+    // The selected file's full path; empty when none is selected.
+    QString selectedFile() const;
+    int selectedIndex() const;
+    // Re-reads the folder; selects the file at that index when there is one.
+    void refresh(int select = -1);
+    // Selects the file after the selected one (none after the last).
+    void selectNext();
+
+signals:
+    void filePicked();      // a click in the list
+    void folderChanged();
+
+private:
+    QComboBox* m_places;
+    QTreeView* m_tree;
+    QFileSystemModel* m_model;
+    QListWidget* m_files;
+    QString m_mask;
+    QString m_folder;
+};
