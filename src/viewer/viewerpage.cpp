@@ -47,11 +47,8 @@ ViewerPage::~ViewerPage()
 void ViewerPage::load(const QString& path)
 {
     const PageDecoder::Header header = PageDecoder::readHeader(path);
-    if (m_job) {
-        // The page still loading is dropped; there is nothing whole to fall back to.
-        cancelJob();
-        clear();
-    }
+    if (m_job)
+        clear();   // a page still loading has nothing whole to fall back to
     PageDecoder::ensureAllocationLimit(header.size);
     const qint64 pixels = header.size.isValid() ? qint64(header.size.width()) * header.size.height() : 0;
     if (pixels < kBackgroundPixels) {
@@ -62,21 +59,21 @@ void ViewerPage::load(const QString& path)
         return;
     }
 
-    startJob(path);
-    QImage firstView;
-    if (header.type == "jpeg") {
-        try {
-            firstView = PageDecoder::decodeReduced(path, 8);
-        } catch (...) {
-            cancelJob();
-            throw;
-        }
-    }
+    // The page shown goes before the new one is decoded, so two large scans are never held at once.
     m_path = path;
     m_size = header.size;
     m_canvas = PageCanvas();
     m_levels.clear();
-    m_firstView = std::move(firstView);
+    m_firstView = QImage();
+    startJob(path);
+    if (header.type == "jpeg") {
+        try {
+            m_firstView = PageDecoder::decodeReduced(path, 8);
+        } catch (...) {
+            clear();
+            throw;
+        }
+    }
     emit changed();
 }
 

@@ -21,8 +21,9 @@ public:
     explicit ViewerPage(QObject* parent = nullptr);
     ~ViewerPage() override;
 
-    // Opens a picture file. Throws AppError when it cannot be read as a picture; the page shown
-    // before stays then (unless it was still loading).
+    // Opens a picture file. Throws AppError when it cannot be read as a picture. A file whose
+    // header is refused leaves the page shown before; a large page is dropped before the new
+    // one is decoded, so a failure later on leaves the page empty.
     void load(const QString& path);
     // Shows a picture held in memory.
     void setImage(const QImage& image);

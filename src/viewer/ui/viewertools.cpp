@@ -373,7 +373,7 @@ void ImageViewerPane::ToggleToolPanel(ViewerCommand panel)
 
 void ImageViewerPane::FitToWidth()
 {
-    // The original divided by the page width even with no page shown; the zoom stays then.
+    // With no page shown there is no width to fit: the zoom stays.
     const auto percent = ZoomMath::fitToWidthPercent(ImgView->width(), m_page.size().width());
     if (!percent)
         return;
