@@ -25,14 +25,17 @@ class QWidget;
 //
 // For a host:
 //   - ShowFile(path) shows a document file (load, default zoom item, brightness count "0");
-//     ShowWaitPicture() puts up the wait picture before a slow load;
 //     it throws AppError when the file cannot be read as a picture (the host decides whether
-//     to catch it). Reset() is the host's reset routine; ClearViewer() and ClearImage() empty it.
+//     to catch it). ShowWaitPicture() puts up the wait picture before a slow load. Reset() is
+//     the host's reset routine; ClearViewer() and ClearImage() empty the view.
 //   - HandleFunctionKey(key) from the host's key handler runs the zoom and magnifier keys the
 //     host has; the pop-up menu of the view is built from the config, and the host may add its
 //     own items to PopupMenu.
 //   - currentPage() is the page as shown (with its edits), for prints and exports;
-//     SavePageToScratch() and CopyFileToScratch() fill ScratchImage.
+//     SavePageToScratch() and CopyFileToScratch() fill ScratchImage; view()->render() is what
+//     the view shows (captures); zoomPercent() is the zoom of the view's real scale (prints).
+//   - Lot markers and other layers: layers(), CreateCenteredLayer(), SelectLayer(),
+//     FlattenLayers() and PanMode; remove a layer through CancelTool() or the burn-ins only.
 //   - Signals tell the host what it has to do itself: capturePrintRequested (the capture print
 //     items), reloadRequested (the brightness preset turned off: reload the selected row),
 //     toolCancelled (CancelTool ran: lot-marker hosts empty their boxes), loadFailed.
