@@ -3,6 +3,7 @@
 #include "admin/ui/gubunu.h"
 #include "admin/ui/zip_insertu.h"
 #include "land_registers/ui/card_insertu.h"
+#include "land_registers/ui/card_selectu.h"
 #include "shell/ui/configu.h"
 
 #include <QHash>
@@ -17,6 +18,8 @@ const QHash<QString, Factory>& factories()
     static const QHash<QString, Factory> table = {
         {"Tconfig", [] { return new Tconfig; }},
         {"Tcard_insert", [] { return new Tcard_insert; }},
+        {"Tcard_select", [] { return new Tcard_select(Tcard_select::Mode::Select); }},
+        {"Tcard_sm", [] { return new Tcard_select(Tcard_select::Mode::Regional); }},
         {"Tzip_insert", [] { return new Tzip_insert; }},
         {"Tgubun", [] { return new Tgubun; }},
     };

@@ -1,0 +1,452 @@
+#include "land_registers/ui/card_selectu.h"
+
+#include "drawings/ui/regionpicker.h"
+#include "land_registers/cardentry.h"
+#include "land_registers/lotstep.h"
+#include "land_registers/ui/classificationcascade.h"
+#include "platform/inifile.h"
+#include "shell/archivepath.h"
+#include "shell/dberror.h"
+#include "shell/dialogs.h"
+#include "shell/p8_lib.h"
+#include "shell/settings.h"
+#include "shell/textwidth.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
+#include "shell/ui/mainu.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { Gubun1, Gubun2, Gubun3, Side, Name, Path, Xbun };
+const QString kFront = "앞면";
+const QString kBack = "뒷면";
+const QString kNoRestoreFolder = "복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.";
+
+QLineEdit* edit(const QString& name, int maxLength, const QString& hint, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    e->setToolTip(hint);
+    return e;
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
+{
+    auto* r = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        r->addWidget(w);
+    return r;
+}
+
+} // namespace
+
+Tcard_select::Tcard_select(Mode mode, QWidget* parent)
+    : ChildWindow(mode == Mode::Regional ? "card_sm" : "card_select",
+                  mode == Mode::Regional ? "토지대장 지역 일괄 수정" : "토지대장 수정", "3_6", parent),
+      m_mode(mode)
+{
+    const Tmain* main = Tmain::instance();
+    IniFile ini(main ? main->state().IniFileName : QString());
+    Settings settings(ini);
+    m_restoreFolder = settings.reDir(DocKind::Card);
+    m_archiveRoot = settings.saveDir(DocKind::Card);
+    buildWindow();
+    if (!QFileInfo(m_restoreFolder).isDir()) {
+        Dialogs::current().message(kNoRestoreFolder);
+        m_restoreFolder.clear();
+    }
+    ygrid->setColumnHidden(Path, true);
+    ygrid->setColumnHidden(Xbun, true);
+    ResetSearchView();
+    guarded([this] {
+        m_search->fillTownships();
+        QStringList townships;
+        for (int i = 0; i < m_search->township()->count(); ++i)
+            townships << m_search->township()->itemText(i);
+        m_edit->fillTownships(townships);
+        m_cascade->fill();
+    });
+
+    addFunctionKey(Qt::Key_F1, [this] { rejuso6->setText(CardEntry::incremented(rejuso6->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { rejuso7->setText(CardEntry::incremented(rejuso7->text())); });
+    addFunctionKey(Qt::Key_F3, [this] { rejuso7->clear(); });
+    for (int key : {Qt::Key_F7, Qt::Key_F8})
+        addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+}
+
+void Tcard_select::buildWindow()
+{
+    resize(1280, 900);
+    m_viewer = new ImageViewerPane(
+        viewerHostConfig(m_mode == Mode::Regional ? ViewerHost::Tcard_sm : ViewerHost::Tcard_select), this);
+
+    // Search.
+    auto* searchBox = new QGroupBox("지번 검색", this);
+    auto* searchForm = new QFormLayout(searchBox);
+    m_search = new RegionPicker(this, "xjuso1", "xjuso2");
+    xjuso3 = edit("xjuso3", 4, "최대 숫자 4자리", searchBox);
+    xjuso3->setAccessibleName("본번");
+    xjuso4 = edit("xjuso4", 4, "최대 숫자 4자리", searchBox);
+    xjuso4->setAccessibleName("부번");
+    xjuso5 = edit("xjuso5", 0, "최대 한글 40자리", searchBox);
+    xjuso5->setValidator(new ByteLimitValidator(80, xjuso5));
+    xjuso5->setAccessibleName("건물명");
+    m_search->setNextField(xjuso3);
+    auto* up = new QToolButton(searchBox);
+    up->setObjectName("SuiArrowButton1");
+    up->setArrowType(Qt::UpArrow);
+    up->setToolTip("전 지번 빠른 검색");
+    up->setAccessibleName("전 지번 빠른 검색");
+    connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
+    auto* down = new QToolButton(searchBox);
+    down->setObjectName("SuiArrowButton2");
+    down->setArrowType(Qt::DownArrow);
+    down->setToolTip("후 지번 빠른 검색");
+    down->setAccessibleName("후 지번 빠른 검색");
+    connect(down, &QToolButton::clicked, this, guard([this] { StepToLowerLot(); }));
+    auto* search = new QPushButton("검색", searchBox);
+    search->setObjectName("suiButton18");
+    connect(search, &QPushButton::clicked, this, guard([this] { SearchCardPagesToEdit(); }));
+    auto* regionLabel = new QLabel("지역 :", searchBox);
+    regionLabel->setBuddy(m_search->township());
+    searchForm->addRow(regionLabel, row({m_search->township(), m_search->village()}));
+    auto* lotLabel = new QLabel("지번 :", searchBox);
+    lotLabel->setBuddy(xjuso3);
+    searchForm->addRow(lotLabel, row({xjuso3, new QLabel("-", searchBox), xjuso4, up, down}));
+    auto* nameLabel = new QLabel("건물 :", searchBox);
+    nameLabel->setBuddy(xjuso5);
+    searchForm->addRow(nameLabel, row({xjuso5, search}));
+
+    // Results.
+    m_resultPanel = new QGroupBox("검색된 서류", this);
+    ygrid = new CodeGrid("ygrid", "검색된 서류", {"구분1", "구분2", "구분3", "면", "집합건물명", "path", "xbun"},
+                         m_resultPanel);
+    connect(ygrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadCardPageForEdit(r); }); });
+    auto* resultColumn = new QVBoxLayout(m_resultPanel);
+    resultColumn->addWidget(ygrid);
+
+    // The chosen page's new values.
+    auto* editBox = new QGroupBox("선택한 서류 수정", this);
+    auto* editForm = new QFormLayout(editBox);
+    m_edit = new RegionPicker(this, "rejuso1", "rejuso2");
+    m_edit->setTypedLimit(0);
+    m_cascade = new ClassificationCascade(this, "rejuso3", "rejuso4", "rejuso5");
+    m_edit->setNextField(m_cascade->level(1));
+    rejuso6 = edit("rejuso6", 4, "최대 숫자 4자리", editBox);
+    rejuso6->setAccessibleName("본번");
+    rejuso7 = edit("rejuso7", 4, "최대 숫자 4자리", editBox);
+    rejuso7->setAccessibleName("부번");
+    rejuso8 = edit("rejuso8", 0, "최대 한글 20자리", editBox);
+    rejuso8->setValidator(new ByteLimitValidator(100, rejuso8));
+    rejuso8->setAccessibleName("건물명");
+    m_cascade->setNextField(rejuso6);
+    FRck = new QButtonGroup(this);
+    auto* front = new QRadioButton(kFront, editBox);
+    front->setObjectName("FRck0");
+    auto* back = new QRadioButton(kBack, editBox);
+    back->setObjectName("FRck1");
+    FRck->addButton(front, 0);
+    FRck->addButton(back, 1);
+    auto* editRegionLabel = new QLabel("지역 :", editBox);
+    editRegionLabel->setBuddy(m_edit->township());
+    editForm->addRow(editRegionLabel, row({m_edit->township(), m_edit->village()}));
+    const char* levelCaptions[3] = {"구분1 :", "구분2 :", "구분3 :"};
+    for (int i = 1; i <= 3; ++i) {
+        auto* l = new QLabel(levelCaptions[i - 1], editBox);
+        l->setBuddy(m_cascade->level(i));
+        editForm->addRow(l, m_cascade->level(i));
+    }
+    auto* editLotLabel = new QLabel("지번 :", editBox);
+    editLotLabel->setBuddy(rejuso6);
+    editForm->addRow(editLotLabel, row({rejuso6, new QLabel("-", editBox), rejuso7}));
+    auto* editNameLabel = new QLabel("건물 :", editBox);
+    editNameLabel->setBuddy(rejuso8);
+    editForm->addRow(editNameLabel, rejuso8);
+    editForm->addRow(new QLabel("면 :", editBox), row({front, back}));
+    auto* modify = new QPushButton("수정", editBox);
+    modify->setObjectName("suiButton2");
+    connect(modify, &QPushButton::clicked, this, guard([this] { ModifyCardPage(); }));
+    auto* restore = new QPushButton("복구", editBox);
+    restore->setObjectName("suiButton26");
+    restore->setToolTip("입력 폴더로 복구");
+    connect(restore, &QPushButton::clicked, this, guard([this] { RestoreCardPage(); }));
+    editForm->addRow(row({modify, restore}));
+
+    auto* enter = new EnterOrder(this);
+    enter->add({xjuso3, xjuso4, search});
+    enter->add({xjuso5, search});
+    enter->add({m_cascade->level(1), m_cascade->level(2), m_cascade->level(3), rejuso6});
+    enter->add({rejuso6, rejuso7, rejuso8, front});
+
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(searchBox);
+    rightColumn->addWidget(m_resultPanel, 1);
+    rightColumn->addWidget(editBox);
+
+    if (m_mode == Mode::Regional) {
+        auto* copyBox = new QGroupBox("지역 일괄 수정", this);
+        redv = edit("redv", 0, "복사할 폴더", copyBox);
+        redv->setReadOnly(true);
+        redv->setAccessibleName("복사드라이브");
+        auto* pick = new QPushButton("폴더변경", copyBox);
+        pick->setObjectName("redvBrowse");
+        connect(pick, &QPushButton::clicked, this, guard([this] {
+                    const QString folder = Dialogs::current().folder("디렉토리를 선택하세요...", redv->text());
+                    if (!folder.isEmpty())
+                        redv->setText(folder);
+                }));
+        ingbar = new QProgressBar(copyBox);
+        ingbar->setObjectName("ingbar");
+        ingbar->setRange(0, 100);
+        auto* copy = new QPushButton("일괄 복사", copyBox);
+        copy->setObjectName("suiButton3");
+        connect(copy, &QPushButton::clicked, this, guard([this] { BatchCopyCardArchive(); }));
+        auto* copyForm = new QFormLayout(copyBox);
+        auto* targetLabel = new QLabel("복사드라이브 :", copyBox);
+        targetLabel->setBuddy(redv);
+        copyForm->addRow(targetLabel, row({redv, pick}));
+        copyForm->addRow(row({ingbar, copy}));
+        rightColumn->addWidget(copyBox);
+    }
+
+    auto* closeButton = new QPushButton("닫기", this);
+    closeButton->setObjectName("suiButton1");
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+}
+
+void Tcard_select::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    guarded([this] {
+        m_search->townshipChosen();
+        m_edit->townshipChosen();
+        m_search->township()->setFocus();
+    });
+}
+
+void Tcard_select::refuse(const Refusal& r)
+{
+    Dialogs::current().message(r.message);
+    EnterOrder::focusField(findChild<QWidget*>(r.field), r.selectText);
+}
+
+void Tcard_select::ResetSearchView()
+{
+    m_viewer->CancelTool();
+    m_searched = false;
+    m_viewer->ClearViewer();
+    ygrid->load({}, CodeGrid::lighterRow());
+    rejuso6->clear();
+    rejuso7->clear();
+    rejuso8->clear();
+    FRck->button(0)->setChecked(true);
+    if (ingbar)
+        ingbar->setValue(0);
+}
+
+void Tcard_select::SearchCardPagesToEdit()
+{
+    if (xjuso4->text() == "0")
+        xjuso4->clear();
+    if (const CheckResult r = CardEntry::searchCheck(m_search->villageText(), xjuso3->text(), xjuso4->text(),
+                                                      "xjuso3", "xjuso4")) {
+        refuse(*r);
+        return;
+    }
+    ResetSearchView();
+    ygrid->setColumnHidden(Name, xjuso5->text().isEmpty());
+    if (!xjuso5->text().isEmpty())
+        ygrid->setColumnWidth(Name, 200);
+
+    m_edit->township()->setCurrentText(m_search->townshipText());
+    m_edit->townshipChosen();
+    m_edit->village()->showText(m_search->villageText());
+    rejuso6->setText(xjuso3->text());
+    rejuso7->setText(xjuso4->text());
+
+    Tmodule& m = *Tmodule::instance();
+    const QList<CardPages::Row> pages =
+        CardPages::pagesOfLot(m, m_search->regionCode(), xjuso3->text(), xjuso4->text(), xjuso5->text());
+    QList<QStringList> rows;
+    for (const CardPages::Row& p : pages)
+        rows << QStringList{P8_Lib::GubunNameOfLevel(m, p.gubun, 1), P8_Lib::GubunNameOfLevel(m, p.gubun, 2),
+                            P8_Lib::GubunNameOfLevel(m, p.gubun, 3), p.frck ? kBack : kFront, p.juso3,
+                            p.path + p.name, QString::number(p.xbun)};
+    ygrid->load(rows, CodeGrid::lighterRow());
+    m_searched = true;
+    m_resultPanel->setTitle(QString("검색된 토지대장 (%1건)").arg(pages.size()));
+    // Row 1 is loaded as a click would, so "수정" changes exactly what is shown.
+    if (!pages.isEmpty())
+        ygrid->selectRow(0);
+    if (m_viewer->ScaleCombo)
+        m_viewer->ScaleCombo->setFocus();
+}
+
+void Tcard_select::LoadCardPageForEdit(int r)
+{
+    if (!m_searched || ygrid->cell(r, Gubun1).isEmpty())
+        return;
+    const CardPages::Row page = pageAt(r);
+    const QString path = ArchivePath::join(m_archiveRoot, page.path, page.name);
+    if (path.isEmpty())
+        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1").arg(ygrid->cell(r, Path)));
+    m_viewer->ShowFile(path);
+    m_cascade->showTexts(ygrid->cell(r, Gubun1), ygrid->cell(r, Gubun2), ygrid->cell(r, Gubun3));
+    rejuso8->setText(ygrid->cell(r, Name));
+    FRck->button(ygrid->cell(r, Side) == kFront ? 0 : 1)->setChecked(true);
+}
+
+CardPages::Row Tcard_select::selectedPage() const
+{
+    return pageAt(ygrid->selectedRow());
+}
+
+CardPages::Row Tcard_select::pageAt(int r) const
+{
+    CardPages::Row row;
+    if (r < 0 || ygrid->cell(r, Gubun1).isEmpty())
+        return row;
+    const QString stored = ygrid->cell(r, Path);
+    row.path = stored.left(stored.lastIndexOf('\\') + 1);
+    row.name = stored.mid(stored.lastIndexOf('\\') + 1);
+    row.xbun = ygrid->cell(r, Xbun).toLongLong();
+    return row;
+}
+
+void Tcard_select::ModifyCardPage()
+{
+    const CardPages::Row current = selectedPage();
+    if (current.xbun == 0)
+        return;
+    const CardEntry::Description d{m_edit->villageText(), rejuso6->text(), rejuso7->text(), m_cascade->text(3),
+                                   m_cascade->code3(), rejuso8->text()};
+    if (const CheckResult r = CardEntry::modifyCheck(d)) {
+        refuse(*r);
+        return;
+    }
+    if (!Dialogs::current().question("선택한 서류를 수정하겠습니까?", "확인"))
+        return;
+    const CardPages::Fields changed{m_edit->regionCode(), d.level3Code, d.main, d.sub, d.name,
+                                    FRck->checkedId() == 1 ? 1 : 0};
+    m_viewer->ClearViewer();
+    CardPages::modifyPage(*Tmodule::instance(), m_archiveRoot, current, changed,
+                          m_mode == Mode::Regional ? CardPages::Layout::ByRegionPrefix : CardPages::Layout::ByRegion);
+    Dialogs::current().message("수정이 완료되었습니다.");
+    SearchCardPagesToEdit();
+}
+
+void Tcard_select::RestoreCardPage()
+{
+    const CardPages::Row current = selectedPage();
+    if (current.xbun == 0)
+        return;
+    if (m_restoreFolder.isEmpty() || !QFileInfo(m_restoreFolder).isDir()) {
+        Dialogs::current().message(kNoRestoreFolder);
+        return;
+    }
+    if (!Dialogs::current().question("선택한 서류를 복구하겠습니까?", "확인"))
+        return;
+    m_viewer->ClearViewer();
+    const QString restored = CardPages::restorePage(*Tmodule::instance(), m_archiveRoot, m_restoreFolder, current);
+    Dialogs::current().message(QDir::toNativeSeparators(restored) + " 로 복구가 완료되었습니다.");
+    SearchCardPagesToEdit();
+}
+
+void Tcard_select::stepLot(bool higher)
+{
+    if (xjuso3->text().isEmpty())
+        xjuso3->setText("0");
+    if (xjuso4->text().isEmpty())
+        xjuso4->setText("0");
+    if (const CheckResult r = CardEntry::stepCheck(m_search->villageText(), xjuso3->text(), xjuso4->text(), "xjuso3",
+                                                    "xjuso4")) {
+        refuse(*r);
+        return;
+    }
+    const LotSource source = CardPages::lotSource(xjuso5->text());
+    Tmodule& m = *Tmodule::instance();
+    const auto lot = higher ? LotStep::higher(m, source, m_search->regionCode(), xjuso3->text(), xjuso4->text())
+                            : LotStep::lower(m, source, m_search->regionCode(), xjuso3->text(), xjuso4->text());
+    if (!lot)
+        return;
+    xjuso3->setText(lot->main);
+    xjuso4->setText(lot->sub);
+    SearchCardPagesToEdit();
+}
+
+void Tcard_select::StepToHigherLot()
+{
+    stepLot(true);
+}
+
+void Tcard_select::StepToLowerLot()
+{
+    stepLot(false);
+}
+
+void Tcard_select::BatchCopyCardArchive()
+{
+    if (!redv || !QFileInfo(redv->text()).isDir() || redv->text().isEmpty()) {
+        Dialogs::current().message("복사할 드라이브가 존재하지 않습니다! 확인하십시오.");
+        return;
+    }
+    if (!Dialogs::current().question("모든 서류를 일괄 복사하겠습니까?", "확인"))
+        return;
+    Tmodule& m = *Tmodule::instance();
+    m.FuncQuery.setSql({"select count(xbun) as n from c_cardfile"});
+    m.FuncQuery.open();
+    if (m.FuncQuery.integer("n") == 0) {
+        Dialogs::current().message("데이터가 존재하지 않습니다!");
+        return;
+    }
+    const CardPages::CopyReport report = CardPages::batchCopy(m, m_archiveRoot, redv->text(), [this](int percent) {
+        ingbar->setValue(percent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    Dialogs::current().message("완료되었습니다.");
+    // Nothing is passed over silently: the files that could not be copied and the pages that would
+    // have replaced another page's copy are named.
+    QStringList problems;
+    if (!report.failed.isEmpty())
+        problems << QString("복사하지 못한 파일 %1건:").arg(report.failed.size()) << report.failed.mid(0, 20);
+    if (!report.sharedNames.isEmpty())
+        problems << QString("같은 이름이 있어 복사하지 않은 파일 %1건:").arg(report.sharedNames.size())
+                 << report.sharedNames.mid(0, 20);
+    if (!problems.isEmpty())
+        Dialogs::current().message(problems.join('\n'));
+}
