@@ -101,8 +101,10 @@ int main(int argc, char* argv[])
             Setup::createOfficer(module, parser.value(idOpt), parser.value(nameOpt), password);
             std::fprintf(stderr, "담당관리자 계정 '%s'을(를) 만들었습니다.\n", qPrintable(parser.value(idOpt)));
         }
-        if (parser.isSet(demoOpt))
+        if (parser.isSet(demoOpt)) {
             Setup::addDemoReferenceData(module);
+            Setup::prepareDemoFolders(appDir);
+        }
     } catch (const AppError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -1,7 +1,13 @@
 #include "shell/setup.h"
 
+#include "platform/inifile.h"
 #include "platform/passwordhash.h"
+#include "shell/settings.h"
 #include "shell/tmodule.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 
 namespace Setup {
 
@@ -100,6 +106,44 @@ void addDemoReferenceData(Tmodule& module)
             insertName(module, "c_gubun3", "code3", {"code2", "name3"}, {code2, leaf});
     }
     tx.commit();
+}
+
+void prepareDemoFolders(const QString& appDir)
+{
+    IniFile ini(appDir + "zovizez.ini");
+    Settings settings(ini);
+    for (int k = 0; k < kDocKindCount; ++k) {
+        const DocKind kind = static_cast<DocKind>(k);
+        const QString section = Settings::sectionOf(kind);
+        if (!ini.hasKey(section, "savedir")) {
+            QDir().mkpath(appDir + "archive/" + section);
+            settings.setSaveDir(kind, appDir + "archive/" + section + "/");
+        }
+        if (kind != DocKind::Orgwd && !ini.hasKey(section, "redir")) {
+            QDir().mkpath(appDir + "restore/" + section);
+            settings.setReDir(kind, appDir + "restore/" + section + "/");
+        }
+    }
+    if (ini.hasKey("card", "opendir"))
+        return;
+    const QString scans = appDir + "scans/card/";
+    QDir().mkpath(scans);
+    settings.setOpenDir(DocKind::Card, scans);
+    // Pages that look like ruled register cards, each a little different, at a scanner's size.
+    for (int n = 1; n <= 6; ++n) {
+        QImage page(1240, 1754, QImage::Format_RGB32);
+        page.fill(QColor(250, 247, 235 - n * 4));
+        QPainter p(&page);
+        p.setPen(QPen(QColor(60, 60, 90), 3));
+        p.drawRect(80, 80, 1080, 1594);
+        for (int y = 240; y < 1674; y += 70 + (n % 3) * 10)
+            p.drawLine(80, y, 1160, y);
+        for (int x : {300, 520, 760, 980})
+            p.drawLine(x, 240, x, 1674);
+        p.fillRect(120, 110, 300 + n * 40, 90, QColor(60, 60, 90, 60));
+        p.end();
+        page.save(scans + QString("scan%1.jpg").arg(n), "JPG", 85);
+    }
 }
 
 } // namespace Setup

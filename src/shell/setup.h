@@ -16,4 +16,8 @@ bool hasOfficer(Tmodule& module);
 // survey kinds and land-register classification.
 void addDemoReferenceData(Tmodule& module);
 
+// The demo program folder: an archive and a restore folder for every kind under AppDir, set in
+// the settings where no folder is set yet, and a few scanned land-register pages to register.
+void prepareDemoFolders(const QString& appDir);
+
 } // namespace Setup

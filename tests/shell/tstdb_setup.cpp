@@ -1,9 +1,13 @@
 #include "platform/passwordhash.h"
+#include "platform/inifile.h"
+#include "shell/settings.h"
 #include "shell/setup.h"
 #include "shell/tmodule.h"
 
 #include "testdb.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestSetup : public QObject {
@@ -51,6 +55,21 @@ private slots:
         m.TempQuery.bind(":aa", "카드");
         m.TempQuery.open();
         QCOMPARE(m.TempQuery.recordCount(), 2);
+    }
+
+    void demoFoldersKeepWhatIsSet()
+    {
+        QTemporaryDir dir;
+        const QString appDir = dir.path() + '/';
+        IniFile(appDir + "zovizez.ini").writeString("card", "savedir", "/srv/archive/card/");
+        Setup::prepareDemoFolders(appDir);
+        Setup::prepareDemoFolders(appDir);
+        IniFile ini(appDir + "zovizez.ini");
+        const Settings s(ini);
+        QCOMPARE(s.saveDir(DocKind::Card), QString("/srv/archive/card/"));
+        QCOMPARE(s.saveDir(DocKind::Hz), appDir + "archive/hz/");
+        QVERIFY(QFileInfo(s.saveDir(DocKind::Hz)).isDir());
+        QCOMPARE(QDir(s.openDir(DocKind::Card)).entryList({"*.jpg"}).size(), 6);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "shell/help.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/windowtable.h"
+#include "viewer/viewerassets.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -420,6 +421,8 @@ void Tmain::FormCreate()
     if (!QDir(tools).exists() && !QDir().mkdir(tools))
         throw AppError(QString("폴더를 만들 수 없습니다: %1").arg(tools));
     setWindowTitle(kMainCaption);
+    // The marker stamp and the wait picture are drawn by the program, not shipped.
+    ViewerAssets::installMissing(m_state.AppDir);
 }
 
 void Tmain::LoadSettingsAndConnect()
