@@ -43,6 +43,16 @@ SourceBrowser::SourceBrowser(const QString& mask, QWidget* parent) : QWidget(par
     layout->addWidget(m_tree, 2);
     layout->addWidget(m_files, 3);
 
+    // The model reads folders in the background: open the tree down to the folder once it is read.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (!m_folder.startsWith(loaded))
+            return;
+        const QModelIndex index = m_model->index(m_folder);
+        if (index.isValid()) {
+            m_tree->setCurrentIndex(index);
+            m_tree->scrollTo(index);
+        }
+    });
     connect(m_places, &QComboBox::activated, this, [this] { setFolder(m_places->currentText()); });
     connect(m_tree, &QTreeView::clicked, this, [this](const QModelIndex& index) { setFolder(m_model->filePath(index)); });
     connect(m_files, &QListWidget::itemClicked, this, [this] { emit filePicked(); });

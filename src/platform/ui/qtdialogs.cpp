@@ -26,8 +26,11 @@ void QtDialogs::information(const QString& text, const QString& caption)
 
 bool QtDialogs::question(const QString& text, const QString& caption)
 {
-    return QMessageBox::question(parentWindow(), caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    // An information box with Yes and No, Yes first and the default, as the office's staff
+    // have always confirmed a change with Enter.
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Yes | QMessageBox::No, parentWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtDialogs::error(const QString& text)
