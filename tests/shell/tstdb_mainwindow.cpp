@@ -183,14 +183,17 @@ private slots:
         Help::setOpener(nullptr);
     }
 
+    // For the officer, an entry is enabled exactly when its window is part of the program.
     void entriesOfMissingWindowsStayDisabled()
     {
         clearWindowFactoryOverrides();
-        overrideWindowFactory("Tcard_view", [] { return new ChildWindow("card_view", "토지대장 조회", "3_7"); });
         auto main = m_app->startAs("admin", "s3cret!");
         main->show();
-        QVERIFY(main->entry("N2")->isEnabled());
-        QVERIFY(!main->entry("N1")->isEnabled());
+        for (const DispatchEntry& e : Dispatch::entries()) {
+            const QString name = QString(e.handler).remove("Click");
+            QVERIFY2(main->entry(name), qPrintable(name));
+            QCOMPARE(main->entry(name)->isEnabled(), windowExists(e.window));
+        }
         QVERIFY(main->entry("N25")->isEnabled());
         QVERIFY(main->entry("about1")->isEnabled());
         main->close();
