@@ -1,0 +1,77 @@
+#include "admin/ui/ck_guu.h"
+
+#include "admin/surveykinds.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/guard.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+Tck_gu::Tck_gu(QWidget* parent) : CodeTableForm("ck_gu", "측량결과도 등록종목 관리", "4_6", parent)
+{
+    pgrid = new CodeGrid("pgrid", "등록된 종목 리스트", {"코드", "등록종목"});
+    connect(pgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { pgridClick(row); }); });
+
+    zname = edit("zname", 50, "최대 한글 25자리");
+    QPushButton* add = button("suiButton14", "추가");
+    QPushButton* modify = button("suiButton15", "수정");
+    connect(add, &QPushButton::clicked, this, guard([this] { suiButton14Click(); }));
+    connect(modify, &QPushButton::clicked, this, guard([this] { suiButton15Click(); }));
+
+    auto* entry = panel("종목 등록");
+    auto* form = new QFormLayout(entry);
+    addField(form, " 등록할 종목명 :", zname);
+    addButtons(form, {add, modify});
+    enterMovesFocus({zname, add});
+    setBody(listAndEntry(pgrid, entry), pgrid);
+    resize(640, 460);
+
+    guarded([this] { LoadList(); });
+}
+
+void Tck_gu::FormActivate()
+{
+    focusField(zname);
+}
+
+void Tck_gu::LoadList()
+{
+    QList<QStringList> rows;
+    for (const SurveyKinds::Kind& k : SurveyKinds(module()).kinds())
+        rows.append({QString::number(k.code), k.name});
+    pgrid->load(rows);
+    zname->clear();
+}
+
+void Tck_gu::pgridClick(int row)
+{
+    zname->setText(pgrid->cell(row, 1));
+}
+
+void Tck_gu::suiButton14Click()
+{
+    SurveyKinds kinds(module());
+    runChange({.required = {zname},
+               .check = [&] { return kinds.checkRegister(zname->text()); },
+               .question = "입력한 종목을 등록하겠습니까?",
+               .write = [&] { kinds.insert(zname->text()); },
+               .done = "등록이 완료되었습니다.",
+               .reload = [this] { LoadList(); },
+               .focus = zname});
+}
+
+void Tck_gu::suiButton15Click()
+{
+    SurveyKinds kinds(module());
+    const int rowCode = pgrid->cell(pgrid->selectedRow(), 0).toInt();
+    runChange({.selectedIn = pgrid,
+               .required = {zname},
+               .check = [&] { return kinds.checkModify(zname->text()); },
+               .question = "선택한 종목을 수정하겠습니까?",
+               .write = [&] { kinds.update(rowCode, zname->text()); },
+               .done = "수정이 완료되었습니다.",
+               .reload = [this] { LoadList(); },
+               .focus = zname});
+}

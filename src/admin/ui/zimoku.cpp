@@ -1,0 +1,85 @@
+#include "admin/ui/zimoku.h"
+
+#include "admin/landcategories.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/guard.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+Tzimok::Tzimok(QWidget* parent) : CodeTableForm("zimok", "지목 리스트 관리", "4_7", parent)
+{
+    pgrid = new CodeGrid("pgrid", "등록된 지목 리스트", {"코드", "지목", "지목 상세"});
+    connect(pgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { pgridClick(row); }); });
+
+    zcode = edit("zcode", 2, "최대 숫자 2자리");
+    zname = edit("zname", 2, "최대 한글 1자리");
+    zmark = edit("zmark", 10, "최대 한글 5자리");
+    QPushButton* add = button("suiButton14", "추가");
+    QPushButton* modify = button("suiButton15", "수정");
+    connect(add, &QPushButton::clicked, this, guard([this] { suiButton14Click(); }));
+    connect(modify, &QPushButton::clicked, this, guard([this] { suiButton15Click(); }));
+
+    auto* entry = panel("지목 등록");
+    auto* form = new QFormLayout(entry);
+    addField(form, " 등록할 지목 코드 :", zcode);
+    addField(form, " 등록할 지목명 :", zname);
+    addField(form, " 등록할 지목 상세 :", zmark);
+    addButtons(form, {add, modify});
+    enterMovesFocus({zcode, zname, zmark, add});
+    setBody(listAndEntry(pgrid, entry), pgrid);
+    resize(640, 460);
+
+    guarded([this] { LoadList(); });
+}
+
+void Tzimok::FormActivate()
+{
+    focusField(zcode);
+}
+
+void Tzimok::LoadList()
+{
+    QList<QStringList> rows;
+    for (const LandCategories::Category& c : LandCategories(module()).categories())
+        rows.append({c.code, c.name, c.mark});
+    pgrid->load(rows);
+    zcode->clear();
+    zname->clear();
+    zmark->clear();
+}
+
+void Tzimok::pgridClick(int row)
+{
+    zcode->setText(pgrid->cell(row, 0));
+    zname->setText(pgrid->cell(row, 1));
+    zmark->setText(pgrid->cell(row, 2));
+}
+
+void Tzimok::suiButton14Click()
+{
+    LandCategories categories(module());
+    runChange({.required = {zcode, zname},
+               .check = [&] { return categories.checkRegister(zcode->text(), zname->text()); },
+               .question = "입력한 지목을 등록하겠습니까?",
+               .write = [&] { categories.insert(zcode->text(), zname->text(), zmark->text()); },
+               .done = "등록이 완료되었습니다.",
+               .reload = [this] { LoadList(); },
+               .focus = zcode});
+}
+
+void Tzimok::suiButton15Click()
+{
+    LandCategories categories(module());
+    const QString rowCode = pgrid->cell(pgrid->selectedRow(), 0);
+    runChange({.selectedIn = pgrid,
+               .required = {zcode, zname},
+               .check = [&] { return categories.checkModify(rowCode, zcode->text(), zname->text()); },
+               .question = "선택한 지목을 수정하겠습니까?",
+               .write = [&] { categories.update(rowCode, zname->text(), zmark->text()); },
+               .done = "수정이 완료되었습니다.",
+               .reload = [this] { LoadList(); },
+               .focus = zcode});
+}

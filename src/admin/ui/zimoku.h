@@ -1,0 +1,27 @@
+#pragma once
+#include "admin/ui/codetableform.h"
+
+class QLineEdit;
+
+// "지목 리스트 관리": registers land categories with their typed codes and renames them or
+// changes their details. Nothing is deleted, so every code a lot stores stays valid.
+class Tzimok : public CodeTableForm {
+    Q_OBJECT
+public:
+    explicit Tzimok(QWidget* parent = nullptr);
+
+    void suiButton14Click();   // register
+    void suiButton15Click();   // modify the selected category
+
+protected:
+    void FormActivate() override;
+
+private:
+    void pgridClick(int row);
+    void LoadList();
+
+    CodeGrid* pgrid = nullptr;
+    QLineEdit* zcode = nullptr;
+    QLineEdit* zname = nullptr;
+    QLineEdit* zmark = nullptr;
+};
