@@ -1,0 +1,99 @@
+#include "resolutions_plans/documentkinds.h"
+
+#include "shell/dberror.h"
+#include "shell/tmodule.h"
+
+namespace {
+
+const QString kTakenOrWrong = QStringLiteral("이미 등록된 문서코드/명이거나 잘못된 입력입니다! 확인하십시오.");
+
+} // namespace
+
+DocumentKinds::DocumentKinds(Tmodule& module, DocKind kind) : m_module(module), m_kind(kind)
+{
+    if (kind != DocKind::Idn && kind != DocKind::Hz)
+        throw AppError("문서 종류는 이동결의서와 환지계획서에만 있습니다.");
+}
+
+QString DocumentKinds::table() const
+{
+    return m_kind == DocKind::Idn ? "c_idnkind" : "c_hzkind";
+}
+
+QList<DocumentKinds::Kind> DocumentKinds::kinds()
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from " + table() + " order by xcode"});
+    q.open();
+    QList<Kind> out;
+    for (; !q.eof(); q.next())
+        out.append({int(q.integer("xcode")), q.text("xname")});
+    return out;
+}
+
+bool DocumentKinds::codeOrNameExists(int code, const QString& name)
+{
+    if (code == 0 || entryName(name).isEmpty())
+        return true;
+    SharedQuery& q = m_module.FuncQuery;
+    q.setSql({"select * from " + table() + " ", " where xcode = :aa or xname = :bb"});
+    q.bind(":aa", code);
+    q.bind(":bb", entryName(name));
+    q.open();
+    return !q.eof();
+}
+
+bool DocumentKinds::nameExists(const QString& name)
+{
+    if (entryName(name).isEmpty())
+        return true;
+    SharedQuery& q = m_module.FuncQuery;
+    q.setSql({"select * from " + table() + " ", " where xname = :aa"});
+    q.bind(":aa", entryName(name));
+    q.open();
+    return !q.eof();
+}
+
+CheckResult DocumentKinds::checkAdd(int code, const QString& name)
+{
+    if (codeOrNameExists(code, name))
+        return Refusal{kTakenOrWrong, "zcode", true};
+    return std::nullopt;
+}
+
+CheckResult DocumentKinds::checkRename(const QString& rowCode, const QString& typedCode, const QString& name)
+{
+    if (rowCode != typedCode)
+        return Refusal{"코드는 변경할 수 없습니다! 레코드를 삭제 후 재등록하십시오.", "zcode", false};
+    if (nameExists(name))
+        return Refusal{kTakenOrWrong, "zcode", true};
+    return std::nullopt;
+}
+
+void DocumentKinds::add(int code, const QString& name)
+{
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"insert into " + table() + " (xcode, xname)", " values (:aa, :bb)"});
+    q.bind(":aa", code);
+    q.bind(":bb", entryName(name));
+    q.execute();
+}
+
+void DocumentKinds::rename(int code, const QString& name)
+{
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"update " + table() + " set ", " xname = :aa ", " where xcode = :bb"});
+    q.bind(":aa", entryName(name));
+    q.bind(":bb", code);
+    q.execute();
+}
+
+void DocumentKinds::remove(int code)
+{
+    if (!deletes())
+        throw AppError("환지계획서 문서 종류는 삭제할 수 없습니다.");
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"delete from " + table() + " ", " where xcode = :aa"});
+    q.bind(":aa", code);
+    q.execute();
+}

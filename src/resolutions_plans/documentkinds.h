@@ -1,0 +1,48 @@
+#pragma once
+#include "shell/mainstate.h"
+#include "shell/refusal.h"
+
+#include <QList>
+#include <QString>
+
+class Tmodule;
+
+// The document kinds of the pages of one volume kind: c_idnkind for change resolutions,
+// c_hzkind for replotting plans. A kind has a code typed by the office (never 0, which marks a
+// page in standby, and never changed) and a unique name, stored without surrounding blanks.
+// Kinds are deleted without looking for pages that use them; the lookups then show "자료없음".
+// Only change-resolution kinds can be deleted at all.
+class DocumentKinds {
+public:
+    struct Kind {
+        int code = 0;
+        QString name;
+    };
+
+    // kind: DocKind::Idn or DocKind::Hz.
+    DocumentKinds(Tmodule& module, DocKind kind);
+
+    bool deletes() const { return m_kind == DocKind::Idn; }
+    // The widest name in CP949 bytes.
+    int nameBytes() const { return m_kind == DocKind::Idn ? 100 : 50; }
+
+    QList<Kind> kinds();   // by code
+    // Code 0, a blank name, or a code or name already stored.
+    bool codeOrNameExists(int code, const QString& name);
+    // A blank name or a name already stored.
+    bool nameExists(const QString& name);
+
+    CheckResult checkAdd(int code, const QString& name);
+    // rowCode: the code of the selected row, as the grid shows it; typedCode: the code box.
+    CheckResult checkRename(const QString& rowCode, const QString& typedCode, const QString& name);
+
+    void add(int code, const QString& name);
+    void rename(int code, const QString& name);
+    void remove(int code);   // AppError for replotting-plan kinds
+
+private:
+    QString table() const;
+
+    Tmodule& m_module;
+    DocKind m_kind;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "resolutions_plans/ui/documentkindform.h"
+
+// "환지계획서 문서 종류 관리": the document kinds of replotting-plan pages, which are added and
+// renamed but never deleted.
+class Thz_kind : public DocumentKindForm {
+    Q_OBJECT
+public:
+    explicit Thz_kind(QWidget* parent = nullptr)
+        : DocumentKindForm(DocKind::Hz, "hz_kind", "환지계획서 문서 종류 관리", "종목", "최대 한글 25자리", parent)
+    {
+    }
+};
