@@ -1,9 +1,14 @@
 #include "shell/ui/windowtable.h"
 
+#include "admin/ui/ck_guu.h"
 #include "admin/ui/gubunu.h"
+#include "admin/ui/memberu.h"
+#include "admin/ui/zimoku.h"
 #include "admin/ui/zip_insertu.h"
 #include "land_registers/ui/card_insertu.h"
 #include "land_registers/ui/card_selectu.h"
+#include "resolutions_plans/ui/hz_kindu.h"
+#include "resolutions_plans/ui/idn_kindu.h"
 #include "shell/ui/configu.h"
 
 #include <QHash>
@@ -22,6 +27,11 @@ const QHash<QString, Factory>& factories()
         {"Tcard_sm", [] { return new Tcard_select(Tcard_select::Mode::Regional); }},
         {"Tzip_insert", [] { return new Tzip_insert; }},
         {"Tgubun", [] { return new Tgubun; }},
+        {"Tzimok", [] { return new Tzimok; }},
+        {"Tck_gu", [] { return new Tck_gu; }},
+        {"Tmember", [] { return new Tmember; }},
+        {"Tidn_kind", [] { return new Tidn_kind; }},
+        {"Thz_kind", [] { return new Thz_kind; }},
     };
     return table;
 }
