@@ -1,0 +1,46 @@
+#pragma once
+#include "shell/printlayout.h"
+
+#include <QSize>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+// Where a filled print layout goes: the user's default printer, or the print preview, from which
+// the user may print. The program prints through Qt's printer and preview; the tests install a
+// stand-in that writes each page to a PDF file instead, so that no dialog blocks and no paper is
+// used. Printing windows reach it through PrintOutput::current().
+class PrintOutput {
+public:
+    virtual ~PrintOutput() = default;
+
+    // Prints the page on the default printer (the one `lpoptions -d` set for the user). Throws
+    // AppError when there is no usable printer or the job fails.
+    virtual void print(const PrintLayout& layout) = 0;
+    // Shows the modal preview of the page (windowSize: the preview window's size, or the
+    // default); the user prints from it or closes it.
+    virtual void preview(const PrintLayout& layout, QWidget* owner, QSize windowSize = QSize()) = 0;
+    // The printer picker of the printer choice: the name of the printer the user chose, or an
+    // empty text when cancelled.
+    virtual QString choosePrinter(QWidget* owner) = 0;
+
+    // The active output; install() takes ownership and replaces the previous one.
+    static PrintOutput& current();
+    static void install(PrintOutput* output);
+};
+
+// Readies a printer for a layout: the page without margins, the layout's colour option and
+// print resolution.
+void preparePrinter(QPrinter& printer, const PrintLayout& layout);
+
+// Writes the page to a PDF file through the same printer path as a real print.
+void printToPdf(const PrintLayout& layout, const QString& path);
+
+// The program's output: Qt's printer on the default printer and QPrintPreviewDialog.
+class QtPrintOutput : public PrintOutput {
+public:
+    void print(const PrintLayout& layout) override;
+    void preview(const PrintLayout& layout, QWidget* owner, QSize windowSize) override;
+    QString choosePrinter(QWidget* owner) override;
+};

@@ -1,0 +1,176 @@
+#include "shell/printlayout.h"
+
+#include "pdfprints.h"
+
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestPrintLayout : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString pdf(const QString& name) const { return m_dir.filePath(name + ".pdf"); }
+
+    static QImage picture(QSize size, QColor colour)
+    {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(colour);
+        return img;
+    }
+
+private slots:
+    void pageFit_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QRect>("fitted");
+        const QRect lw(25, 25, 1065, 659);
+        const QRect lh(25, 25, 736, 986);
+        // Wider and higher: height-bound, centred across the box, at its top.
+        QTest::newRow("4000x3000") << QSize(4000, 3000) << lw << QRect(25 + 93, 25, 879, 659);
+        // Wider only: width-bound, at the top, full width.
+        QTest::newRow("wide") << QSize(2130, 1000) << lw << QRect(25, 25, 1065, 500);
+        QTest::newRow("higher only") << QSize(500, 1000) << lw << QRect(25 + 368, 25, 329, 659);
+        // As wide as the box and higher: keeps its aspect like a narrower one.
+        QTest::newRow("as wide, higher") << QSize(1065, 1318) << lw << QRect(25 + 266, 25, 532, 659);
+        QTest::newRow("as wide, as high") << QSize(1065, 659) << lw << lw;
+        QTest::newRow("smaller fills") << QSize(300, 200) << lw << lw;
+        QTest::newRow("square on portrait") << QSize(2000, 2000) << lh << QRect(25, 25, 736, 736);
+        QTest::newRow("empty") << QSize(0, 0) << lw << lw;
+    }
+
+    void pageFit()
+    {
+        QFETCH(QSize, image);
+        QFETCH(QRect, box);
+        QFETCH(QRect, fitted);
+        QCOMPARE(PageFit(image, box), fitted);
+    }
+
+    void orientation_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<bool>("certified");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("wide copy") << QSize(3000, 2000) << true << "Tprint_lw";
+        QTest::newRow("tall copy") << QSize(2000, 3000) << true << "Tprint_lh";
+        QTest::newRow("square copy") << QSize(2000, 2000) << true << "Tprint_lh";
+        QTest::newRow("wide page") << QSize(3000, 2000) << false << "Tprint_w";
+        QTest::newRow("square page") << QSize(10, 10) << false << "Tprint_h";
+    }
+
+    void orientation()
+    {
+        QFETCH(QSize, image);
+        QFETCH(bool, certified);
+        QFETCH(QString, layout);
+        QCOMPARE(PrintLayout(PrintLayout::forImage(image, certified)).name(), layout);
+    }
+
+    // Millimetres from the band's corner, as the layouts were drawn.
+    void partsInMillimetres_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QRectF>("mm");
+        const int lw = int(PrintLayout::Kind::Tprint_lw), lh = int(PrintLayout::Kind::Tprint_lh);
+        QTest::newRow("lw frame") << lw << "QRShape1" << QRectF(5.82, 5.82, 283.37, 176.21);
+        QTest::newRow("lw image") << lw << "QRImage1" << QRectF(6.61, 6.61, 281.78, 174.36);
+        QTest::newRow("lw text box") << lw << "QRShape6" << QRectF(66.41, 182.03, 222.78, 20.11);
+        QTest::newRow("lw date") << lw << "DTLabel" << QRectF(166.42, 188.38, 50.27, 4.76);
+        QTest::newRow("lh image") << lh << "QRImage1" << QRectF(6.61, 6.61, 194.73, 260.88);
+        QTest::newRow("lh tel") << lh << "q_tel" << QRectF(25.40, 281.78, 39.95, 4.76);
+        QTest::newRow("lh sentence") << lh << "Label1" << QRectF(68.00, 269.88, 132.56, 4.76);
+        QTest::newRow("lh issuer") << lh << "Label2" << QRectF(68.53, 281.78, 129.65, 6.35);
+    }
+
+    void partsInMillimetres()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, part);
+        QFETCH(QRectF, mm);
+        const PrintLayout layout{PrintLayout::Kind(kind)};
+        const QRect design = part == "QRImage1" ? layout.imageBox() : layout.findPart(part)->design;
+        const QRectF got = layout.rectMm(design).translated(-PrintLayout::kMarginMm, -PrintLayout::kMarginMm);
+        for (const auto& [a, b] : {std::pair{got.left(), mm.left()}, {got.top(), mm.top()},
+                                   {got.width(), mm.width()}, {got.height(), mm.height()}})
+            QVERIFY2(qAbs(a - b) < 0.006, qPrintable(QString("%1 against %2").arg(a).arg(b)));
+    }
+
+    void footerFontsAndPlaceholders()
+    {
+        const PrintLayout lh(PrintLayout::Kind::Tprint_lh);
+        QCOMPARE(lh.findPart("DTLabel")->pointSize, 14.0);
+        QVERIFY(lh.findPart("Label2")->bold);
+        QCOMPARE(lh.findPart("Label1")->text, QString("대장에 의하여 작성한 등본입니다."));
+        QCOMPARE(PrintLayout(PrintLayout::Kind::Tprint_lw).findPart("DTLabel")->pointSize, 13.0);
+        QVERIFY(PrintLayout(PrintLayout::Kind::Tprint_w).parts().isEmpty());
+        QCOMPARE(PrintLayout(PrintLayout::Kind::Tprint_h).imageBox(), QRect(0, 0, 786, 1115));
+        QCOMPARE(PrintLayout::labelFont(13, false).families().value(0), QString("NanumMyeongjo"));
+    }
+
+    // A landscape page on landscape A4; the scan is embedded at the device's resolution only.
+    void rendersAtTheDeviceResolution()
+    {
+        PrintLayout layout(PrintLayout::Kind::Tprint_w);
+        layout.setPicture(picture(QSize(4000, 3000), Qt::red));
+        layout.setImageBox(PageFit(QSize(4000, 3000), layout.imageBox()));
+        const QString file = pdf("device");
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(100);
+            layout.render(writer);
+        }
+        const QSizeF page = PdfCheck::pageSizePoints(file);
+        QVERIFY(qAbs(page.width() - 841.89) < 0.5 && qAbs(page.height() - 595.28) < 0.5);
+        const QList<PdfCheck::Image> images = PdfCheck::images(file);
+        QCOMPARE(images.size(), 1);
+        const QRectF box = layout.imageBoxMm();
+        QVERIFY(images[0].width <= qCeil(box.width() / 25.4 * 100) + 1);
+        QVERIFY(images[0].height <= qCeil(box.height() / 25.4 * 100) + 1);
+        QVERIFY(images[0].width > 900);
+    }
+
+    void colourOption_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("colour") << PrintLayout::kColour << "rgb";
+        QTest::newRow("monochrome") << PrintLayout::kMonochrome << "gray";
+    }
+
+    void colourOption()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, colour);
+        PrintLayout layout(PrintLayout::Kind::Tprint_h);
+        layout.setPicture(picture(QSize(200, 300), QColor(200, 30, 30)));
+        layout.colorOption = option;
+        const QString file = pdf(colour);
+        printToPdf(layout, file);
+        const QList<PdfCheck::Image> images = PdfCheck::images(file);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images[0].color, colour);
+    }
+
+    // A capture prints at its own size, centred in the box, not stretched.
+    void unstretchedPictureKeepsItsSize()
+    {
+        PrintLayout layout(PrintLayout::Kind::Tprint_w);
+        layout.setPicture(picture(QSize(720, 578), Qt::blue));
+        layout.stretch = false;
+        const QRectF at = layout.pictureRectMm();
+        QVERIFY(qAbs(at.width() - 720 * 25.4 / 96) < 1e-9);
+        QVERIFY(qAbs(at.center().x() - layout.imageBoxMm().center().x()) < 1e-9);
+        const QString file = pdf("capture");
+        printToPdf(layout, file);
+        const QList<PdfCheck::Image> images = PdfCheck::images(file);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images[0].width, 720);
+    }
+};
+
+QTEST_MAIN(TestPrintLayout)
+#include "tst_printlayout.moc"

@@ -1,0 +1,91 @@
+#include "pdfprints.h"
+
+#include "shell/dberror.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+PdfPrints* PdfPrints::install(const QString& folder)
+{
+    auto* p = new PdfPrints;
+    p->m_folder = folder;
+    QDir().mkpath(folder);
+    PrintOutput::install(p);
+    return p;
+}
+
+void PdfPrints::write(const QString& kind, const PrintLayout& layout, QSize size)
+{
+    const QString pdf = QDir(m_folder).filePath(QString("job%1-%2.pdf").arg(jobs.size()).arg(kind));
+    printToPdf(layout, pdf);
+    jobs.append({kind, layout, pdf, size});
+}
+
+void PdfPrints::print(const PrintLayout& layout)
+{
+    if (failPrints)
+        throw AppError("출력할 프린터 상태가 올바르지 않습니다!");
+    write("print", layout, QSize());
+}
+
+void PdfPrints::preview(const PrintLayout& layout, QWidget* owner, QSize windowSize)
+{
+    ownerDisabledDuringPreview << (owner && !owner->isEnabled());
+    write("preview", layout, windowSize);
+}
+
+QString PdfPrints::choosePrinter(QWidget*)
+{
+    return chosenPrinters.isEmpty() ? QString() : chosenPrinters.takeFirst();
+}
+
+namespace PdfCheck {
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+QString text(const QString& pdf)
+{
+    return run("pdftotext", {"-layout", pdf, "-"}).simplified();
+}
+
+int pageCount(const QString& pdf)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QSizeF pageSizePoints(const QString& pdf)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(run("pdfinfo", {pdf}));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QList<Image> images(const QString& pdf)
+{
+    QList<Image> out;
+    const QStringList lines = run("pdfimages", {"-list", pdf}).split('\n');
+    for (const QString& line : lines.mid(2)) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.size() < 6 || f[2] != "image")
+            continue;
+        out.append({f[3].toInt(), f[4].toInt(), f[5]});
+    }
+    return out;
+}
+
+} // namespace PdfCheck

@@ -1,0 +1,55 @@
+#pragma once
+#include "shell/printlayout.h"
+#include "shell/ui/printoutput.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The tests' stand-in for the printer and the preview: each page sent to the printer or shown in
+// the preview is written to a PDF file of its own, through the same printer path as a real
+// print, and kept with its layout. Nothing blocks and no paper is used.
+class PdfPrints : public PrintOutput {
+public:
+    struct Job {
+        QString kind;          // "print" or "preview"
+        PrintLayout layout;
+        QString pdf;
+        QSize previewSize;
+    };
+
+    // Installs a fresh stand-in writing into folder; returns it (owned by the PrintOutput slot).
+    static PdfPrints* install(const QString& folder);
+
+    QList<Job> jobs;
+    bool failPrints = false;               // print() throws as a printer without paper does
+    QStringList chosenPrinters;            // answers of the printer picker; none left: cancelled
+
+    void print(const PrintLayout& layout) override;
+    void preview(const PrintLayout& layout, QWidget* owner, QSize windowSize) override;
+    QString choosePrinter(QWidget* owner) override;
+
+    // Whether the owner window was disabled while the preview was up (the capture print).
+    QList<bool> ownerDisabledDuringPreview;
+
+private:
+    QString m_folder;
+    void write(const QString& kind, const PrintLayout& layout, QSize size);
+};
+
+// What the poppler tools read from a PDF file.
+namespace PdfCheck {
+
+QString text(const QString& pdf);              // pdftotext -layout, whitespace runs made single blanks
+int pageCount(const QString& pdf);
+QSizeF pageSizePoints(const QString& pdf);     // of the first page
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    QString color;      // "rgb", "gray", ...
+};
+QList<Image> images(const QString& pdf);      // pdfimages -list
+
+} // namespace PdfCheck
