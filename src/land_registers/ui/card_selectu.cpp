@@ -2,13 +2,13 @@
 
 #include "drawings/ui/regionpicker.h"
 #include "land_registers/cardentry.h"
-#include "land_registers/lotstep.h"
+#include "land_registers/cardview.h"
+#include "land_registers/ui/cardlotsearch.h"
 #include "land_registers/ui/classificationcascade.h"
 #include "platform/inifile.h"
 #include "shell/archivepath.h"
 #include "shell/dberror.h"
 #include "shell/dialogs.h"
-#include "shell/p8_lib.h"
 #include "shell/settings.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
@@ -32,14 +32,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 enum Column { Gubun1, Gubun2, Gubun3, Side, Name, Path, Xbun };
-const QString kFront = "앞면";
-const QString kBack = "뒷면";
+using CardView::kBack;
+using CardView::kFront;
 const QString kNoRestoreFolder = "복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.";
 
 QLineEdit* edit(const QString& name, int maxLength, const QString& hint, QWidget* parent)
@@ -81,10 +80,11 @@ Tcard_select::Tcard_select(Mode mode, QWidget* parent)
     ygrid->setColumnHidden(Xbun, true);
     ResetSearchView();
     guarded([this] {
-        m_search->fillTownships();
+        RegionPicker* search = m_lotSearch->region();
+        search->fillTownships();
         QStringList townships;
-        for (int i = 0; i < m_search->township()->count(); ++i)
-            townships << m_search->township()->itemText(i);
+        for (int i = 0; i < search->township()->count(); ++i)
+            townships << search->township()->itemText(i);
         m_edit->fillTownships(townships);
         m_cascade->fill();
     });
@@ -102,42 +102,8 @@ void Tcard_select::buildWindow()
     m_viewer = new ImageViewerPane(
         viewerHostConfig(m_mode == Mode::Regional ? ViewerHost::Tcard_sm : ViewerHost::Tcard_select), this);
 
-    // Search.
-    auto* searchBox = new QGroupBox("지번 검색", this);
-    auto* searchForm = new QFormLayout(searchBox);
-    m_search = new RegionPicker(this, "xjuso1", "xjuso2");
-    xjuso3 = edit("xjuso3", 4, "최대 숫자 4자리", searchBox);
-    xjuso3->setAccessibleName("본번");
-    xjuso4 = edit("xjuso4", 4, "최대 숫자 4자리", searchBox);
-    xjuso4->setAccessibleName("부번");
-    xjuso5 = edit("xjuso5", 0, "최대 한글 40자리", searchBox);
-    xjuso5->setValidator(new ByteLimitValidator(80, xjuso5));
-    xjuso5->setAccessibleName("건물명");
-    m_search->setNextField(xjuso3);
-    auto* up = new QToolButton(searchBox);
-    up->setObjectName("SuiArrowButton1");
-    up->setArrowType(Qt::UpArrow);
-    up->setToolTip("전 지번 빠른 검색");
-    up->setAccessibleName("전 지번 빠른 검색");
-    connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
-    auto* down = new QToolButton(searchBox);
-    down->setObjectName("SuiArrowButton2");
-    down->setArrowType(Qt::DownArrow);
-    down->setToolTip("후 지번 빠른 검색");
-    down->setAccessibleName("후 지번 빠른 검색");
-    connect(down, &QToolButton::clicked, this, guard([this] { StepToLowerLot(); }));
-    auto* search = new QPushButton("검색", searchBox);
-    search->setObjectName("suiButton18");
-    connect(search, &QPushButton::clicked, this, guard([this] { SearchCardPagesToEdit(); }));
-    auto* regionLabel = new QLabel("지역 :", searchBox);
-    regionLabel->setBuddy(m_search->township());
-    searchForm->addRow(regionLabel, row({m_search->township(), m_search->village()}));
-    auto* lotLabel = new QLabel("지번 :", searchBox);
-    lotLabel->setBuddy(xjuso3);
-    searchForm->addRow(lotLabel, row({xjuso3, new QLabel("-", searchBox), xjuso4, up, down}));
-    auto* nameLabel = new QLabel("건물 :", searchBox);
-    nameLabel->setBuddy(xjuso5);
-    searchForm->addRow(nameLabel, row({xjuso5, search}));
+    m_lotSearch = new CardLotSearch(this, [this] { SearchCardPagesToEdit(); });
+    auto* searchBox = m_lotSearch->panel();
 
     // Results.
     m_resultPanel = new QGroupBox("검색된 서류", this);
@@ -195,8 +161,7 @@ void Tcard_select::buildWindow()
     editForm->addRow(row({modify, restore}));
 
     auto* enter = new EnterOrder(this);
-    enter->add({xjuso3, xjuso4, search});
-    enter->add({xjuso5, search});
+    m_lotSearch->addEnterOrder(enter);
     enter->add({m_cascade->level(1), m_cascade->level(2), m_cascade->level(3), rejuso6});
     enter->add({rejuso6, rejuso7, rejuso8, front});
 
@@ -253,16 +218,20 @@ void Tcard_select::showEvent(QShowEvent* event)
         return;
     m_shownOnce = true;
     guarded([this] {
-        m_search->townshipChosen();
+        m_lotSearch->region()->townshipChosen();
         m_edit->townshipChosen();
-        m_search->township()->setFocus();
+        m_lotSearch->region()->township()->setFocus();
     });
+}
+
+RegionPicker* Tcard_select::searchRegion() const
+{
+    return m_lotSearch->region();
 }
 
 void Tcard_select::refuse(const Refusal& r)
 {
-    Dialogs::current().message(r.message);
-    EnterOrder::focusField(findChild<QWidget*>(r.field), r.selectText);
+    refuseEntry(this, r);
 }
 
 void Tcard_select::ResetSearchView()
@@ -281,38 +250,23 @@ void Tcard_select::ResetSearchView()
 
 void Tcard_select::SearchCardPagesToEdit()
 {
-    if (xjuso4->text() == "0")
-        xjuso4->clear();
-    if (const CheckResult r = CardEntry::searchCheck(m_search->villageText(), xjuso3->text(), xjuso4->text(),
-                                                      "xjuso3", "xjuso4")) {
-        refuse(*r);
+    if (!m_lotSearch->acceptSearch())
         return;
-    }
     ResetSearchView();
-    ygrid->setColumnHidden(Name, xjuso5->text().isEmpty());
-    if (!xjuso5->text().isEmpty())
-        ygrid->setColumnWidth(Name, 200);
-
-    m_edit->township()->setCurrentText(m_search->townshipText());
+    const RegionPicker* search = m_lotSearch->region();
+    m_edit->township()->setCurrentText(search->townshipText());
     m_edit->townshipChosen();
-    m_edit->village()->showText(m_search->villageText());
-    rejuso6->setText(xjuso3->text());
-    rejuso7->setText(xjuso4->text());
+    m_edit->village()->showText(search->villageText());
+    rejuso6->setText(m_lotSearch->main()->text());
+    rejuso7->setText(m_lotSearch->sub()->text());
 
-    Tmodule& m = *Tmodule::instance();
-    const QList<CardPages::Row> pages =
-        CardPages::pagesOfLot(m, m_search->regionCode(), xjuso3->text(), xjuso4->text(), xjuso5->text());
+    const QList<CardPages::Row> pages = m_lotSearch->pages();
     QList<QStringList> rows;
     for (const CardPages::Row& p : pages)
-        rows << QStringList{P8_Lib::GubunNameOfLevel(m, p.gubun, 1), P8_Lib::GubunNameOfLevel(m, p.gubun, 2),
-                            P8_Lib::GubunNameOfLevel(m, p.gubun, 3), p.frck ? kBack : kFront, p.juso3,
-                            p.path + p.name, QString::number(p.xbun)};
-    ygrid->load(rows, CodeGrid::lighterRow());
+        rows << CardView::gridTexts(*Tmodule::instance(), p) + QStringList{QString::number(p.xbun)};
     m_searched = true;
-    m_resultPanel->setTitle(QString("검색된 토지대장 (%1건)").arg(pages.size()));
     // Row 1 is loaded as a click would, so "수정" changes exactly what is shown.
-    if (!pages.isEmpty())
-        ygrid->selectRow(0);
+    m_lotSearch->listPages(ygrid, m_resultPanel, rows);
     if (m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();
 }
@@ -387,36 +341,14 @@ void Tcard_select::RestoreCardPage()
     SearchCardPagesToEdit();
 }
 
-void Tcard_select::stepLot(bool higher)
-{
-    if (xjuso3->text().isEmpty())
-        xjuso3->setText("0");
-    if (xjuso4->text().isEmpty())
-        xjuso4->setText("0");
-    if (const CheckResult r = CardEntry::stepCheck(m_search->villageText(), xjuso3->text(), xjuso4->text(), "xjuso3",
-                                                    "xjuso4")) {
-        refuse(*r);
-        return;
-    }
-    const LotSource source = CardPages::lotSource(xjuso5->text());
-    Tmodule& m = *Tmodule::instance();
-    const auto lot = higher ? LotStep::higher(m, source, m_search->regionCode(), xjuso3->text(), xjuso4->text())
-                            : LotStep::lower(m, source, m_search->regionCode(), xjuso3->text(), xjuso4->text());
-    if (!lot)
-        return;
-    xjuso3->setText(lot->main);
-    xjuso4->setText(lot->sub);
-    SearchCardPagesToEdit();
-}
-
 void Tcard_select::StepToHigherLot()
 {
-    stepLot(true);
+    m_lotSearch->StepToHigherLot();
 }
 
 void Tcard_select::StepToLowerLot()
 {
-    stepLot(false);
+    m_lotSearch->StepToLowerLot();
 }
 
 void Tcard_select::BatchCopyCardArchive()

@@ -2,6 +2,7 @@
 #include "land_registers/cardpages.h"
 #include "shell/ui/childwindow.h"
 
+class CardLotSearch;
 class ClassificationCascade;
 class CodeGrid;
 class ImageViewerPane;
@@ -24,7 +25,7 @@ public:
     T* part(const QString& name) const { return findChild<T*>(name); }
     CodeGrid* results() const { return ygrid; }
     ImageViewerPane* viewer() const { return m_viewer; }
-    RegionPicker* searchRegion() const { return m_search; }
+    RegionPicker* searchRegion() const;
     RegionPicker* editRegion() const { return m_edit; }
     ClassificationCascade* cascade() const { return m_cascade; }
 
@@ -42,7 +43,6 @@ protected:
 private:
     void buildWindow();
     void ResetSearchView();
-    void stepLot(bool higher);
     CardPages::Row selectedPage() const;
     // The stored file and key of a result row (xbun 0 for the empty last row).
     CardPages::Row pageAt(int row) const;
@@ -54,12 +54,9 @@ private:
     bool m_searched = false;
     bool m_shownOnce = false;
 
-    RegionPicker* m_search = nullptr;
+    CardLotSearch* m_lotSearch = nullptr;
     RegionPicker* m_edit = nullptr;
     ClassificationCascade* m_cascade = nullptr;
-    QLineEdit* xjuso3 = nullptr;
-    QLineEdit* xjuso4 = nullptr;
-    QLineEdit* xjuso5 = nullptr;
     QLineEdit* rejuso6 = nullptr;
     QLineEdit* rejuso7 = nullptr;
     QLineEdit* rejuso8 = nullptr;

@@ -1,0 +1,49 @@
+#pragma once
+#include "land_registers/cardpages.h"
+
+#include <QImage>
+#include <QList>
+#include <QStringList>
+
+class Tmodule;
+
+// The rules of the land-register view behind its window: the texts of a result row, which pages
+// a print takes with the selected one, and the page images a certified copy is made from.
+namespace CardView {
+
+const QString kFront = QStringLiteral("앞면");
+const QString kBack = QStringLiteral("뒷면");
+const QString kRoster = QStringLiteral("공유지연명부");
+
+// The texts of a result row: 구분1, 구분2, 구분3 (the names of the page's classification), 면
+// ("뒷면" for a back, else "앞면"), 집합건물명, path + name.
+QStringList gridTexts(Tmodule& module, const CardPages::Row& page);
+
+// A result row as the print rules see it.
+struct Listed {
+    QString gubun1, gubun2, gubun3;   // classification names (columns 0 to 2)
+    QString side;                     // "앞면" or "뒷면"
+    QString name;                     // building or roster name
+    qint64 key = 0;                   // the row key (xbun)
+};
+
+// The other side of the card of the selected row, or -1. The card's pages are the rows of the
+// same classification and name, taken in the order of their row keys (a card's sides are
+// registered one after the other): a front pairs with the next of them when that is a back, a
+// back with the one before it when that is a front. A page of another classification never
+// counts, so a pair never mixes two cards.
+int otherSide(const QList<Listed>& rows, int selected);
+
+// The rows of the roster bundle of the selected row: every row, in list order, whose
+// classification names (columns 0 to 2 joined) equal the selected row's.
+QList<int> bundle(const QList<Listed>& rows, int selected);
+
+// A page drawn in black and white, one bit a pixel: each pixel takes the nearer of the two.
+QImage monochrome(const QImage& page);
+
+// The halves of a page for the split prints: the left Trunc(W / 2) columns, and the remaining
+// columns scaled to that width (one column more for an odd width).
+QImage leftHalf(const QImage& page);
+QImage rightHalf(const QImage& page);
+
+} // namespace CardView
