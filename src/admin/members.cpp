@@ -160,7 +160,9 @@ void Members::update(int rowCode, const Entry& e)
     if (!e.password.isEmpty())
         q.bind(":ff", PasswordHash::hash(e.password));
     q.bind(":gg", rowCode);
-    q.execute();
+    // Another desktop may have deleted the user meanwhile: no success is reported for nothing.
+    if (q.execute() != 1)
+        throw AppError("수정할 사용자가 더 이상 없습니다. 다시 조회하십시오.");
 }
 
 void Members::remove(int rowCode)

@@ -223,6 +223,14 @@ private slots:
         QVERIFY(!checkLogin(m(), "park", "pw-park").accepted);
     }
 
+    void modifyingAUserDeletedMeanwhileIsNoSuccess()
+    {
+        Members officer(m(), "admin", 0);
+        const int park = officer.insert(entry("park", 2, "pw-park"));
+        officer.remove(park);
+        QVERIFY_THROWS_EXCEPTION(AppError, officer.update(park, entry("park", 2)));
+    }
+
     void officerWindow()
     {
         Tmember* w = openAs("admin", "s3cret!");
