@@ -7,20 +7,6 @@
 
 #include <QtTest>
 
-namespace {
-
-// A report row as one text: cells joined by "|", a subtotal marked "S ", a total "T ".
-QStringList texts(const QList<ReportRow>& rows)
-{
-    QStringList out;
-    for (const ReportRow& r : rows)
-        out << QString(r.kind == ReportRow::Kind::Total ? "T " : r.kind == ReportRow::Kind::Subtotal ? "S " : "") +
-                   r.cells.join('|');
-    return out;
-}
-
-} // namespace
-
 class TestFileStatistics : public QObject {
     Q_OBJECT
 

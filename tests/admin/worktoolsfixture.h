@@ -1,10 +1,21 @@
 #pragma once
 // Rows for the tests of the work tools, written straight into the tables.
+#include "admin/reportrow.h"
 #include "shell/p8_lib.h"
 #include "shell/setup.h"
 #include "shell/tmodule.h"
 
 #include <QVariantList>
+
+// Report rows as texts: cells joined by "|", a subtotal marked "S ", a total "T ".
+inline QStringList texts(const QList<ReportRow>& rows)
+{
+    QStringList out;
+    for (const ReportRow& r : rows)
+        out << QString(r.kind == ReportRow::Kind::Total ? "T " : r.kind == ReportRow::Kind::Subtotal ? "S " : "") +
+                   r.cells.join('|');
+    return out;
+}
 
 // Runs one statement with the values bound as :aa, :bb, ... in order; with a key column, an
 // insert that returns the generated key.
