@@ -3,8 +3,8 @@
 #include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/textwidth.h"
+#include "viewer/toolsfile.h"
 
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -88,15 +88,7 @@ void writeWorkbook(const Rows& rows, const QString& path)
 
 QString newWorkbookPath(const QString& appDir)
 {
-    const QDir tools(QDir(appDir).filePath("Tools"));
-    if (!tools.exists() && !QDir().mkpath(tools.path()))
-        throw AppError(QString("폴더를 만들 수 없습니다: %1").arg(QDir::toNativeSeparators(tools.path())));
-    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss");
-    for (int n = 1;; ++n) {
-        const QString path = tools.filePath(QString("grid_%1_%2.xlsx").arg(stamp).arg(n));
-        if (!QFile::exists(path))
-            return path;
-    }
+    return newToolsFile(appDir, "grid", "xlsx");
 }
 
 void setOpener(Opener o)
