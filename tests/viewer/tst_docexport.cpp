@@ -2,45 +2,16 @@
 #include "viewer/docexport.h"
 #include "viewer/printerchoice.h"
 
+#include "zipentries.h"
+
 #include <QFile>
 #include <QImage>
-#include <QMap>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include <minizip/unzip.h>
 
 namespace {
-
-// The entries of a zip package, in their order, with their contents.
-QList<QPair<QString, QByteArray>> entries(const QString& path)
-{
-    QList<QPair<QString, QByteArray>> out;
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
-    if (!zip)
-        return out;
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-        char name[256];
-        unz_file_info64 info;
-        unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-        QByteArray data(qsizetype(info.uncompressed_size), '\0');
-        unzOpenCurrentFile(zip);
-        const int read = unzReadCurrentFile(zip, data.data(), unsigned(data.size()));
-        unzCloseCurrentFile(zip);
-        out.append({QString::fromUtf8(name), read == data.size() ? data : QByteArray()});
-    }
-    unzClose(zip);
-    return out;
-}
-
-QMap<QString, QByteArray> byName(const QList<QPair<QString, QByteArray>>& list)
-{
-    QMap<QString, QByteArray> m;
-    for (const auto& [name, data] : list)
-        m.insert(name, data);
-    return m;
-}
 
 bool wellFormed(const QByteArray& xml)
 {
@@ -87,7 +58,7 @@ private slots:
         const QString jpeg = picture("scan.jpg", QSize(960, 480), "JPG", 96);
         const QString docx = m_dir.filePath("scan.docx");
         DocExport::writeDocx(jpeg, docx);
-        const auto parts = byName(entries(docx));
+        const auto parts = ZipEntries::read(docx).data;
         QCOMPARE(parts.keys(), QStringList({"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels",
                                             "word/document.xml", "word/media/image1.jpeg"}));
         QFile source(jpeg);
@@ -112,7 +83,7 @@ private slots:
         const QString bmp = picture("capture.bmp", QSize(96, 48), "BMP");
         const QString docx = m_dir.filePath("capture.docx");
         DocExport::writeDocx(bmp, docx);
-        const auto parts = byName(entries(docx));
+        const auto parts = ZipEntries::read(docx).data;
         QImage embedded;
         QVERIFY(embedded.loadFromData(parts.value("word/media/image1.png"), "PNG"));
         QCOMPARE(embedded.size(), QSize(96, 48));
@@ -124,8 +95,8 @@ private slots:
         const QString bmp = picture("page.bmp", QSize(240, 120), "BMP");
         const QString odt = m_dir.filePath("page.odt");
         DocExport::writeOdt(bmp, odt, QSizeF(24, 12));
-        const auto list = entries(odt);
-        QCOMPARE(list.value(0).first, QString("mimetype"));
+        const ZipEntries zip = ZipEntries::read(odt);
+        QCOMPARE(zip.names.value(0), QString("mimetype"));
         // The media type stands uncompressed at a fixed place, without an extra field.
         QFile f(odt);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -134,7 +105,7 @@ private slots:
         QCOMPARE(head.mid(28, 2), QByteArray("\0\0", 2));    // no extra field
         QCOMPARE(head.mid(30, 8), QByteArray("mimetype"));
         QCOMPARE(head.mid(38, 39), QByteArray("application/vnd.oasis.opendocument.text"));
-        const auto parts = byName(list);
+        const auto& parts = zip.data;
         QVERIFY(wellFormed(parts["content.xml"]) && wellFormed(parts["META-INF/manifest.xml"]));
         QCOMPARE(attribute(parts["content.xml"], "draw:frame", "svg:width"), QString("24.00mm"));
         QCOMPARE(attribute(parts["content.xml"], "draw:image", "xlink:href"), QString("Pictures/image1.png"));
