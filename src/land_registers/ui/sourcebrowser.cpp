@@ -12,6 +12,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 SourceBrowser::SourceBrowser(const QString& mask, QWidget* parent) : QWidget(parent), m_mask(mask)
 {
     m_places = new QComboBox(this);
@@ -74,10 +76,15 @@ void SourceBrowser::refresh(int select)
 {
     QDir dir(m_folder);
     // The mask is matched without regard to case: scanners write ".JPG" as often as ".jpg".
+    // Several masks are separated by ";".
     QStringList names = dir.entryList(QDir::Files | QDir::Readable);
-    const QRegularExpression mask(QRegularExpression::wildcardToRegularExpression(m_mask),
-                                  QRegularExpression::CaseInsensitiveOption);
-    names = names.filter(mask);
+    QList<QRegularExpression> masks;
+    for (const QString& m : m_mask.split(';', Qt::SkipEmptyParts))
+        masks << QRegularExpression(QRegularExpression::wildcardToRegularExpression(m),
+                                    QRegularExpression::CaseInsensitiveOption);
+    names.removeIf([&masks](const QString& name) {
+        return std::none_of(masks.begin(), masks.end(), [&name](const auto& m) { return m.match(name).hasMatch(); });
+    });
     std::sort(names.begin(), names.end(), naturalLess);
     m_files->clear();
     m_files->addItems(names);

@@ -8,7 +8,8 @@ class QFileSystemModel;
 
 // The folder the scanner filled, browsed as the registration windows show it: a place chooser,
 // the folder tree and the files of the chosen folder that match the mask, in natural name order
-// ("2.jpg" before "10.jpg") and regardless of the case of the extension.
+// ("2.jpg" before "10.jpg") and regardless of the case of the extension. The mask may name several
+// patterns separated by ";" ("*.jpg;*.bmp").
 class SourceBrowser : public QWidget {
     Q_OBJECT
 public:

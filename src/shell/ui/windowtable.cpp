@@ -1,7 +1,10 @@
 #include "shell/ui/windowtable.h"
 
 #include "admin/ui/ck_guu.h"
+#include "admin/ui/fchecku.h"
+#include "admin/ui/fconvu.h"
 #include "admin/ui/gubunu.h"
+#include "admin/ui/inslistu.h"
 #include "admin/ui/memberu.h"
 #include "admin/ui/zimoku.h"
 #include "admin/ui/zip_insertu.h"
@@ -32,6 +35,9 @@ const QHash<QString, Factory>& factories()
         {"Tmember", [] { return new Tmember; }},
         {"Tidn_kind", [] { return new Tidn_kind; }},
         {"Thz_kind", [] { return new Thz_kind; }},
+        {"Tfcheck", [] { return new Tfcheck; }},
+        {"Tinslist", [] { return new Tinslist; }},
+        {"Tfconv", [] { return new Tfconv; }},
     };
     return table;
 }

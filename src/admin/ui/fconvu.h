@@ -1,0 +1,50 @@
+#pragma once
+#include "admin/standbynames.h"
+#include "shell/ui/childwindow.h"
+
+class CodeGrid;
+class ImageViewerPane;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class SourceBrowser;
+
+// "대기 파일명 변환": the scanned pages of one standby folder are taken into a list (one volume)
+// and renamed at once with a front number and "_" before their names, in the same folder.
+class Tfconv : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit Tfconv(QWidget* parent = nullptr);
+
+    SourceBrowser* browser() const { return m_browser; }
+    CodeGrid* staged() const { return fgrid; }
+    ImageViewerPane* viewer() const { return m_viewer; }
+
+    void ShellTreeView1Click();
+    void ShellListView1Click();
+    void fgridClick(int row);
+    void suiButton3Click();    // 추가
+    void suiButton2Click();    // 취소: remove the selected staged row
+    void suiButton26Click();   // 신규
+    void suiButton18Click();   // 변환
+
+private:
+    void buildWindow();
+    void Reset();
+    void showStaged();
+    QString frontNumber() const;
+
+    bool Staging = false;
+    int SelectedStagedRow = -1;
+    QList<StandbyNames::Staged> m_staged;
+
+    SourceBrowser* m_browser = nullptr;
+    QLineEdit* pathname = nullptr;
+    QLineEdit* imgname = nullptr;
+    ImageViewerPane* m_viewer = nullptr;
+    QPushButton* suiButton3 = nullptr;
+    CodeGrid* fgrid = nullptr;
+    QLineEdit* f_num = nullptr;
+    QPushButton* suiButton18 = nullptr;
+    QProgressBar* suiProgressBar1 = nullptr;
+};
