@@ -10,6 +10,7 @@
 #include "admin/ui/zip_insertu.h"
 #include "land_registers/ui/card_insertu.h"
 #include "land_registers/ui/card_selectu.h"
+#include "land_registers/ui/card_viewu.h"
 #include "resolutions_plans/ui/hz_kindu.h"
 #include "resolutions_plans/ui/idn_kindu.h"
 #include "shell/ui/configu.h"
@@ -28,6 +29,7 @@ const QHash<QString, Factory>& factories()
         {"Tcard_insert", [] { return new Tcard_insert; }},
         {"Tcard_select", [] { return new Tcard_select(Tcard_select::Mode::Select); }},
         {"Tcard_sm", [] { return new Tcard_select(Tcard_select::Mode::Regional); }},
+        {"Tcard_view", [] { return new Tcard_view; }},
         {"Tzip_insert", [] { return new Tzip_insert; }},
         {"Tgubun", [] { return new Tgubun; }},
         {"Tzimok", [] { return new Tzimok; }},

@@ -1,0 +1,418 @@
+#include "land_registers/ui/card_viewu.h"
+
+#include "drawings/ui/regionpicker.h"
+#include "land_registers/cardentry.h"
+#include "land_registers/certifiedfooter.h"
+#include "land_registers/ui/cardlotsearch.h"
+#include "platform/inifile.h"
+#include "shell/archivepath.h"
+#include "shell/dberror.h"
+#include "shell/dialogs.h"
+#include "shell/printlayout.h"
+#include "shell/settings.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/mainu.h"
+#include "shell/ui/printoutput.h"
+#include "viewer/pagedecoder.h"
+#include "viewer/scratchimage.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/viewformoutput.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { Gubun1, Gubun2, Gubun3, Side, Name, Path };
+
+// The settings file of the run, read afresh at each print.
+struct RunSettings {
+    IniFile ini;
+    Settings settings;
+    RunSettings()
+        : ini(Tmain::instance() ? Tmain::instance()->state().IniFileName : QString()), settings(ini) {}
+};
+
+QString loginId()
+{
+    return Tmain::instance() ? Tmain::instance()->state().LoginId : QString();
+}
+
+ViewFormOutput::Config outputConfig()
+{
+    using Op = ViewFormOutput::Op;
+    ViewFormOutput::Config c;
+    c.buttons = {{Op::CapturePrint, "suiButton7"}, {Op::CaptureSave, "suiButton12"},
+                 {Op::CaptureToWord, "suiButton10"}, {Op::ImageToWord, "suiButton11"},
+                 {Op::ChangePrinter, "suiButton15"}};
+    c.printerCaption = "프린터 변경";
+    c.notFoundMessage = "토지대장을 찾을 수 없습니다! 담당자에게 문의하십시오.";
+    return c;
+}
+
+} // namespace
+
+Tcard_view::Tcard_view(QWidget* parent) : ChildWindow("card_view", "토지대장 조회", "3_7", parent)
+{
+    RunSettings s;
+    m_archiveRoot = s.settings.saveDir(DocKind::Card);
+    buildWindow();
+    ResetSearchView();
+    ygrid->setColumnHidden(Path, true);
+    guarded([this] { m_lotSearch->region()->fillTownships(); });
+
+    QLineEdit* main = m_lotSearch->main();
+    QLineEdit* sub = m_lotSearch->sub();
+    addFunctionKey(Qt::Key_F1, [main] { main->setText(CardEntry::incremented(main->text())); });
+    addFunctionKey(Qt::Key_F2, [sub] { sub->setText(CardEntry::incremented(sub->text())); });
+    addFunctionKey(Qt::Key_F3, [sub] { sub->clear(); });
+    for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
+        addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+}
+
+void Tcard_view::buildWindow()
+{
+    resize(1280, 900);
+    ViewerHostConfig config = viewerHostConfig(ViewerHost::Tcard_view);
+    config.markerFile = RunSettings().settings.marker();
+    m_viewer = new ImageViewerPane(config, this);
+
+    m_lotSearch = new CardLotSearch(this, [this] { SearchCardPages(); });
+
+    m_resultPanel = new QGroupBox("검색된 토지대장", this);
+    ygrid = new CodeGrid("ygrid", "검색된 토지대장", {"구분1", "구분2", "구분3", "면", "집합건물명", "파일경로"},
+                         m_resultPanel);
+    connect(ygrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenCardPage(r); }); });
+    (new QVBoxLayout(m_resultPanel))->addWidget(ygrid);
+
+    // Printing.
+    auto* printBox = new QGroupBox("출력", this);
+    m_printAction = new QAction("바로인쇄", this);
+    m_printAction->setObjectName("N12");
+    m_printAction->setIconText("출력");
+    m_printAction->setToolTip("프린터 출력");
+    m_printAction->setShortcut(Qt::Key_F9);
+    connect(m_printAction, &QAction::triggered, this, guard([this] { PrintCardPages(); }));
+    addAction(m_printAction);
+    auto* print = new QToolButton(printBox);
+    print->setObjectName("suiButton13");
+    print->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    print->setDefaultAction(m_printAction);
+    oneck = new QCheckBox("낱장 출력", printBox);
+    oneck->setObjectName("oneck");
+    blackck = new QCheckBox("흑백출력", printBox);
+    blackck->setObjectName("blackck");
+    blackck->setChecked(true);
+    auto* fullPage = new QPushButton("전체화면 낱장 출력", printBox);
+    fullPage->setObjectName("suiButton4");
+    fullPage->setToolTip("전체화면 낱장 출력");
+    connect(fullPage, &QPushButton::clicked, this, guard([this] { PrintFullPage(); }));
+    auto* printRow = new QHBoxLayout(printBox);
+    printRow->addWidget(print);
+    if (m_viewer->CheckBox1)
+        printRow->addWidget(m_viewer->CheckBox1);
+    printRow->addWidget(oneck);
+    printRow->addWidget(blackck);
+    printRow->addWidget(fullPage);
+
+    // Capture and export outputs.
+    ViewFormOutput::Config outputs = outputConfig();
+    outputs.storedFile = [this] { return storedFile(ygrid->selectedRow()); };
+    m_output = new ViewFormOutput(this, m_viewer, outputs);
+    auto* outputBox = new QGroupBox("화면", this);
+    auto* outputGrid = new QGridLayout(outputBox);
+    const QList<QToolButton*> buttons = m_output->buttons();
+    for (int i = 0; i < buttons.size(); ++i)
+        outputGrid->addWidget(buttons[i], i / 2, i % 2);
+
+    buildMenu();
+
+    auto* enter = new EnterOrder(this);
+    m_lotSearch->addEnterOrder(enter);
+
+    auto* closeButton = new QPushButton("닫기", this);
+    closeButton->setObjectName("suiButton1");
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* right = new QWidget(this);
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_lotSearch->panel());
+    column->addWidget(m_resultPanel, 1);
+    column->addWidget(printBox);
+    column->addWidget(outputBox);
+    column->addWidget(closeButton, 0, Qt::AlignRight);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    (new QVBoxLayout(this))->addWidget(split);
+}
+
+void Tcard_view::buildMenu()
+{
+    QMenu* menu = m_viewer->PopupMenu;
+    if (!menu)
+        return;
+    auto* reopen = new QAction("다시 열기", menu);
+    reopen->setObjectName("N7");
+    connect(reopen, &QAction::triggered, this, guard([this] { N7Click(); }));
+    menu->insertAction(menu->actions().value(0), reopen);
+    menu->addSeparator();
+    const auto item = [this, menu](const char* name, const QString& text, void (Tcard_view::*handler)()) {
+        auto* a = menu->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, guard([this, handler] { (this->*handler)(); }));
+    };
+    item("N11", "인쇄 미리보기", &Tcard_view::PreviewCertifiedCopy);
+    item("N13", "양쪽분할출력", &Tcard_view::PrintBothHalves);
+    item("N14", "우측분할출력", &Tcard_view::PrintRightHalf);
+    menu->addAction(m_printAction);
+}
+
+void Tcard_view::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    m_output->HideOutputButtons();
+    guarded([this] {
+        m_lotSearch->region()->townshipChosen();
+        m_lotSearch->region()->township()->setFocus();
+    });
+}
+
+// --- Search and view ----------------------------------------------------------------------
+
+void Tcard_view::ResetSearchView()
+{
+    m_viewer->CancelTool();
+    m_searched = false;
+    m_viewer->ClearImage();
+    m_pages.clear();
+    ygrid->load({}, CodeGrid::lighterRow());
+}
+
+void Tcard_view::SearchCardPages()
+{
+    if (!m_lotSearch->acceptSearch())
+        return;
+    ResetSearchView();
+    m_pages = m_lotSearch->pages();
+    QList<QStringList> rows;
+    for (const CardPages::Row& p : m_pages)
+        rows << CardView::gridTexts(*Tmodule::instance(), p);
+    m_searched = true;
+    m_lotSearch->listPages(ygrid, m_resultPanel, rows);
+    if (m_viewer->ScaleCombo)
+        m_viewer->ScaleCombo->setFocus();
+}
+
+void Tcard_view::OpenCardPage(int row)
+{
+    if (!m_searched || ygrid->cell(row, Gubun1).isEmpty())
+        return;
+    m_viewer->ShowFile(storedFile(row));
+}
+
+void Tcard_view::N7Click()
+{
+    if (m_viewer->isEmpty())
+        return;
+    if (!ygrid->hasData() || ygrid->selectedRow() < 0)
+        m_viewer->ClearImage();
+    else
+        OpenCardPage(ygrid->selectedRow());
+    if (m_viewer->ScaleCombo)
+        m_viewer->ScaleCombo->setFocus();
+}
+
+void Tcard_view::StepToHigherLot()
+{
+    m_lotSearch->StepToHigherLot();
+}
+
+void Tcard_view::StepToLowerLot()
+{
+    m_lotSearch->StepToLowerLot();
+}
+
+QString Tcard_view::storedFile(int row) const
+{
+    if (row < 0 || row >= m_pages.size())
+        return {};
+    const CardPages::Row& page = m_pages[row];
+    const QString file = ArchivePath::join(m_archiveRoot, page.path, page.name);
+    if (file.isEmpty())
+        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(page.path, page.name));
+    return file;
+}
+
+QImage Tcard_view::storedImage(int row) const
+{
+    return PageDecoder::decodeImage(storedFile(row));
+}
+
+QList<CardView::Listed> Tcard_view::listed() const
+{
+    QList<CardView::Listed> out;
+    for (int r = 0; r < m_pages.size(); ++r)
+        out << CardView::Listed{ygrid->cell(r, Gubun1), ygrid->cell(r, Gubun2), ygrid->cell(r, Gubun3),
+                                ygrid->cell(r, Side), ygrid->cell(r, Name), m_pages[r].xbun};
+    return out;
+}
+
+void Tcard_view::selectRow(int row)
+{
+    ygrid->selectRow(row);
+}
+
+// --- Certified copies ---------------------------------------------------------------------
+
+void Tcard_view::fillFooter(PrintLayout& layout, int row) const
+{
+    RunSettings s;
+    CertifiedCopyFooter(layout, ygrid->cell(row, Gubun1), FooterSettings::read(s.settings),
+                        [] { return staffOfLogin(*Tmodule::instance(), loginId()); });
+    layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
+}
+
+void Tcard_view::certifiedCopy(int row, bool modified, bool black, bool preview)
+{
+    if (row < 0)
+        return;
+    QImage page = modified ? m_viewer->currentPage() : storedImage(row);
+    if (black) {
+        page = CardView::monochrome(page);
+        ScratchImage::saveBitmap(page, m_viewer->appDir());
+    } else if (modified) {
+        ScratchImage::saveBitmap(page, m_viewer->appDir());
+    }
+    // Orientation and fit follow the page printed, which for the other pages of a pair or
+    // bundle is not the one in the viewer.
+    PrintLayout layout(PrintLayout::forImage(page.size(), true));
+    fillFooter(layout, row);
+    layout.setPicture(page);
+    layout.setImageBox(PageFit(page.size(), layout.imageBox()));
+    if (preview)
+        PrintOutput::current().preview(layout, this);
+    else
+        PrintOutput::current().print(layout);
+}
+
+void Tcard_view::PrintCertifiedCopy()
+{
+    certifiedCopy(ygrid->selectedRow(), m_viewer->modifiedOutput(), blackck->isChecked(), false);
+}
+
+void Tcard_view::PrintCardPages()
+{
+    const int selected = ygrid->selectedRow();
+    if (m_viewer->isEmpty() || selected < 0)
+        return;
+    if (oneck->isChecked()) {
+        PrintCertifiedCopy();
+        return;
+    }
+    if (ygrid->cell(selected, Gubun3) != CardView::kRoster) {
+        PrintCertifiedCopy();
+        const int other = CardView::otherSide(listed(), selected);
+        if (other < 0)
+            return;
+        if (m_viewer->CheckBox1)
+            m_viewer->CheckBox1->setChecked(false);
+        selectRow(other);
+        PrintCertifiedCopy();
+        return;
+    }
+    if (!Dialogs::current().question("선택한 공유지연명부를 한 묶음 출력하겠습니까?", "확인")) {
+        PrintCertifiedCopy();
+        return;
+    }
+    // The edited page in the viewer stands for the selected page only; every other page of the
+    // bundle prints from its own file.
+    const bool modified = m_viewer->modifiedOutput();
+    for (int row : CardView::bundle(listed(), selected)) {
+        selectRow(row);
+        certifiedCopy(row, modified && row == selected, blackck->isChecked(), false);
+    }
+}
+
+void Tcard_view::PreviewCertifiedCopy()
+{
+    if (m_viewer->isEmpty())
+        return;
+    certifiedCopy(ygrid->selectedRow(), m_viewer->modifiedOutput(), false, true);
+}
+
+void Tcard_view::PrintHalfCertifiedCopy(const QImage& half)
+{
+    ScratchImage::saveBitmap(half, m_viewer->appDir());
+    PrintLayout layout(PrintLayout::Kind::Tprint_lh);
+    fillFooter(layout, ygrid->selectedRow());
+    layout.setPicture(half);
+    const QSize viewed = m_viewer->page().size();
+    layout.setImageBox(PageFit(QSize(viewed.width() / 2, viewed.height()), layout.imageBox()));
+    PrintOutput::current().print(layout);
+}
+
+void Tcard_view::PrintBothHalves()
+{
+    if (m_viewer->isEmpty())
+        return;
+    const QImage page = m_viewer->currentPage();
+    PrintHalfCertifiedCopy(CardView::leftHalf(page));
+    PrintHalfCertifiedCopy(CardView::rightHalf(page));
+}
+
+void Tcard_view::PrintRightHalf()
+{
+    if (m_viewer->isEmpty())
+        return;
+    PrintHalfCertifiedCopy(CardView::rightHalf(m_viewer->currentPage()));
+}
+
+void Tcard_view::PrintFullPage()
+{
+    if (m_viewer->isEmpty())
+        return;
+    RunSettings s;
+    const bool modified = m_viewer->modifiedOutput();
+    QImage page;
+    if (modified || blackck->isChecked()) {
+        page = m_viewer->currentPage();
+        if (blackck->isChecked())
+            page = CardView::monochrome(page);
+        ScratchImage::saveBitmap(page, m_viewer->appDir());
+    } else {
+        const int row = ygrid->selectedRow();
+        if (row < 0)
+            return;
+        page = storedImage(row);
+    }
+    PrintLayout layout(PrintLayout::forImage(page.size(), false));
+    layout.setPicture(page);
+    layout.setImageBox(PageFit(page.size(), layout.imageBox()));
+    layout.quality = s.settings.prnQrt();
+    layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
+    try {
+        PrintOutput::current().print(layout);
+    } catch (const AppError&) {
+        Dialogs::current().message("출력할 프린터 상태가 올바르지 않습니다!");
+    }
+}
