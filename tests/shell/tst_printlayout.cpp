@@ -155,6 +155,23 @@ private slots:
         QCOMPARE(images[0].color, colour);
     }
 
+    // A layout printed at half its scale embeds the scan at half the size as well.
+    void scaledLayout()
+    {
+        PrintLayout layout(PrintLayout::Kind::Tprint_w);
+        layout.setPicture(picture(QSize(4000, 3000), Qt::red));
+        layout.scalePercent = 50;
+        const QString file = pdf("half");
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(100);
+            layout.render(writer);
+        }
+        const QList<PdfCheck::Image> images = PdfCheck::images(file);
+        QCOMPARE(images.size(), 1);
+        QVERIFY(images[0].width <= qCeil(layout.imageBoxMm().width() / 25.4 * 100 / 2) + 1);
+    }
+
     // A capture prints at its own size, centred in the box, not stretched.
     void unstretchedPictureKeepsItsSize()
     {
