@@ -94,16 +94,16 @@ void addDemoReferenceData(Tmodule& module)
     for (const char* kind : {"지적확정측량", "분할측량", "경계복원측량"})
         insertName(module, "c_ckkind", "xcode", {"xname"}, {QString(kind)});
 
-    // Land registers: the card branch ("카드") and the book branch, each with its volumes.
-    const qint64 register1 = insertName(module, "c_gubun1", "code1", {"name1"}, {"토지대장"});
-    const QList<QPair<QString, QStringList>> branches = {
-        {"카드", {"토지카드", "임야카드"}},
-        {"부책", {"토지대장부", "임야대장부"}},
-    };
-    for (const auto& [branch, leaves] : branches) {
-        const qint64 code2 = insertName(module, "c_gubun2", "code2", {"code1", "name2"}, {register1, branch});
-        for (const QString& leaf : leaves)
-            insertName(module, "c_gubun3", "code3", {"code2", "name3"}, {code2, leaf});
+    // Land registers: land and forest, each with its card branch ("카드") and its book branch.
+    // The level-1 names are what a certified copy names: "토지대장에 의하여 ...".
+    const qint64 land = insertName(module, "c_gubun1", "code1", {"name1"}, {QString("토지")});
+    const qint64 forest = insertName(module, "c_gubun1", "code1", {"name1"}, {QString("임야")});
+    const QList<std::tuple<qint64, QString, QString>> leaves = {
+        {land, "카드", "토지카드"}, {forest, "카드", "임야카드"},
+        {land, "부책", "토지대장부"}, {forest, "부책", "임야대장부"}};
+    for (const auto& [parent, branch, leaf] : leaves) {
+        const qint64 code2 = insertName(module, "c_gubun2", "code2", {"code1", "name2"}, {parent, branch});
+        insertName(module, "c_gubun3", "code3", {"code2", "name3"}, {code2, leaf});
     }
     tx.commit();
 }

@@ -52,8 +52,8 @@ inline void addCountingFixture(Tmodule& m)
     Setup::addDemoReferenceData(m);
     DbTransaction tx(m.ParzDB());
     const int orphan = int(runSql(m, "insert into c_gubun3 (code2, name3) values (:aa, :bb)", {999, "고아"}, "code3"));
-    const int landCard = P8_Lib::Gubun3Code(m, "토지대장", "카드", "토지카드");
-    const int landBook = P8_Lib::Gubun3Code(m, "토지대장", "부책", "토지대장부");
+    const int landCard = P8_Lib::Gubun3Code(m, "토지", "카드", "토지카드");
+    const int landBook = P8_Lib::Gubun3Code(m, "토지", "부책", "토지대장부");
     const QList<std::tuple<QString, int, int>> pages = {
         {"41001", landCard, 0}, {"41001", landCard, 1}, {"41001", landCard, 0}, {"41001", landBook, 0},
         {"41011", landCard, 0}, {"41011", orphan, 0},   {"41002", 999, 0},
