@@ -231,8 +231,10 @@ private slots:
         // 12 (front and back), 12-3, 12-10, 13, 13-5 in one village; 11 in another.
         const QList<QStringList> lots = {{"12", ""}, {"12", ""}, {"12", "3"}, {"12", "10"}, {"13", ""}, {"13", "5"}};
         int n = 0;
-        for (const QStringList& l : lots)
-            registerPage(*m_module, archive(), lot("41001", l[0], l[1], 3, n % 2), scan(QString("s%1.jpg").arg(n++)));
+        for (const QStringList& l : lots) {
+            registerPage(*m_module, archive(), lot("41001", l[0], l[1], 3, n % 2), scan(QString("s%1.jpg").arg(n)));
+            ++n;
+        }
         registerPage(*m_module, archive(), lot("41002", "11", ""), scan("other.jpg"));
 
         const LotSource source = lotSource(QString());
