@@ -1,0 +1,373 @@
+#include "drawings/drawingrecords.h"
+
+#include "land_registers/cardpages.h"
+#include "platform/filemove.h"
+#include "shell/archivepath.h"
+#include "shell/dberror.h"
+#include "shell/p8_lib.h"
+#include "shell/tmodule.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace DrawingRecords {
+
+namespace {
+
+// A name that follows its own rule once and then a second form once: the rule gives no third,
+// and repeating a taken name would only spin.
+NameDrawer ownThenStamped(const QString& own, const std::function<QString()>& stamped)
+{
+    auto tries = std::make_shared<int>(0);
+    return [own, stamped, tries]() -> QString {
+        switch ((*tries)++) {
+        case 0:
+            return own;
+        case 1:
+            return stamped();
+        default:
+            throw AppError(QString("같은 이름의 파일이 이미 있습니다. 잠시 후 다시 등록하십시오.\n%1").arg(own));
+        }
+    };
+}
+
+QString randomPair()
+{
+    const int a = P8_Lib::RandomPositive(100);
+    const int b = P8_Lib::RandomPositive(100);
+    return QString::number(a) + QString::number(b);
+}
+
+Record readRecord(const SharedQuery& q, DrawingKind kind)
+{
+    Record r;
+    r.xbun = q.integer("xbun");
+    r.xdate = q.text("xdate");
+    r.xkind = int(q.integer("xkind"));
+    r.xscale = int(q.integer("xscale"));
+    r.doho = q.text("doho");
+    r.remark = q.text("remark");
+    r.path = q.text("path");
+    r.name = q.text("name");
+    if (kind == DrawingKind::Ck) {
+        r.xno = int(q.integer("xno"));
+        const char* cols[8] = {"ltx", "lty", "rtx", "rty", "rbx", "rby", "lbx", "lby"};
+        for (int i = 0; i < 8; ++i)
+            r.corners[i] = q.text(cols[i]);
+        r.iuser = int(q.integer("iuser"));
+        r.idate = q.text("idate");
+        r.itime = q.text("itime");
+    }
+    return r;
+}
+
+} // namespace
+
+QDateTime systemClock()
+{
+    return QDateTime::currentDateTime();
+}
+
+QString timeStamp(const QDateTime& now)
+{
+    return now.toString("yyMMddHHmmss");
+}
+
+QString attachmentKindText(int kind)
+{
+    static const QStringList texts = {"뒷면", "첨부 도면", "첨부 서류"};
+    return kind >= 0 && kind < texts.size() ? texts[kind] : QString();
+}
+
+QString normalisedSub(const QString& sub)
+{
+    return sub == "0" ? QString() : sub;
+}
+
+QString ckFolder(const QString& year)
+{
+    return year + "\\";
+}
+
+QString mzFolder(const QString& firstRegionCode, const QString& year)
+{
+    return firstRegionCode + "\\" + year + "\\";
+}
+
+NameDrawer ckNames(const QString& pickedName, const Clock& clock)
+{
+    return ownThenStamped(pickedName, [=] { return timeStamp(clock()) + "_" + pickedName; });
+}
+
+NameDrawer indexNames(int xno, const QString& pickedName, const Clock& clock)
+{
+    const QString volume = QString::number(xno) + "_";
+    return ownThenStamped(volume + pickedName, [=] { return volume + timeStamp(clock()) + "_" + pickedName; });
+}
+
+NameDrawer mzNames(int memberCode, const Clock& clock)
+{
+    return [=] { return timeStamp(clock()) + "_" + QString::number(memberCode) + "_" + randomPair() + ".jpg"; };
+}
+
+NameDrawer restoreNames(const QString& storedName, const Clock& clock)
+{
+    auto first = std::make_shared<bool>(true);
+    return [=] {
+        if (*first) {
+            *first = false;
+            return "re_" + storedName;
+        }
+        return CardPages::drawRestoredName(clock());
+    };
+}
+
+// ---------------------------------------------------------------- Store
+
+Store::Store(Tmodule& module, DrawingKind kind, QString archiveRoot, Clock clock)
+    : m_module(module), m_kind(kind), m_root(std::move(archiveRoot)), m_clock(std::move(clock))
+{
+}
+
+QString Store::fileTable() const
+{
+    return m_kind == DrawingKind::Ck ? "c_ckfile" : "c_mzfile";
+}
+
+QString Store::lotTable() const
+{
+    return m_kind == DrawingKind::Ck ? "c_ckjuso" : "c_mzjuso";
+}
+
+QString Store::imageFile(const Record& r) const
+{
+    return ArchivePath::join(m_root, r.path, r.name);
+}
+
+QString Store::attachmentFile(const Record& drawing, const Attachment& a) const
+{
+    return ArchivePath::join(m_root, drawing.path, a.name);
+}
+
+QString Store::indexSheetFile(const IndexSheet& s) const
+{
+    return ArchivePath::join(m_root, kIndexFolder, s.name);
+}
+
+void Store::requireRoot() const
+{
+    if (m_root.isEmpty() || !QFileInfo(m_root).isDir())
+        throw AppError(QString("저장 폴더를 확인하십시오: %1").arg(m_root));
+}
+
+QString Store::archiveFolder(const QString& storedFolder) const
+{
+    requireRoot();
+    const QString probe = ArchivePath::join(m_root, storedFolder, "x");
+    if (probe.isEmpty())
+        throw AppError(QString("저장 폴더를 확인하십시오: %1%2").arg(m_root, storedFolder));
+    const QString folder = QFileInfo(probe).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw AppError(QString("폴더를 만들 수 없습니다: %1").arg(folder));
+    return folder;
+}
+
+Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sourceFile,
+                             const QList<AttachmentSource>& attachments, int memberCode)
+{
+    if (lots.isEmpty())
+        throw AppError("지번이 없습니다.");
+    const QDateTime now = m_clock();
+    MoveJournal moves;
+    if (m_kind == DrawingKind::Ck) {
+        record.path = ckFolder(record.xdate);
+        const QString folder = archiveFolder(record.path);
+        record.name = moves.moveToFreshName(sourceFile, folder, ckNames(QFileInfo(sourceFile).fileName(), m_clock));
+        record.iuser = memberCode;
+        record.idate = now.toString("yyyyMMdd");
+        record.itime = now.toString("HHmm");
+    } else {
+        record.path = mzFolder(lots.first().xcode, record.xdate);
+        record.name = moves.moveToFreshName(sourceFile, archiveFolder(record.path), mzNames(memberCode, m_clock));
+    }
+    QList<Attachment> stored;
+    if (m_kind == DrawingKind::Ck) {
+        const QString folder = archiveFolder(record.path);
+        for (const AttachmentSource& a : attachments)
+            stored << Attachment{0, a.kind,
+                                 moves.moveToFreshName(a.file, folder, ckNames(QFileInfo(a.file).fileName(), m_clock))};
+    }
+
+    DbTransaction tx(m_module.ParzDB());
+    record.xbun = insertRecord(record);
+    for (Lot& lot : lots) {
+        lot.juso2 = normalisedSub(lot.juso2);
+        insertLot(record.xbun, lot);
+    }
+    SharedQuery& q = m_module.ExeQuery;
+    for (const Attachment& a : stored) {
+        q.setSql({"insert into c_ckextfile (xbun, kind, name)", " values (:aa, :bb, :cc)"});
+        q.bind(":aa", record.xbun);
+        q.bind(":bb", a.kind);
+        q.bind(":cc", a.name);
+        q.execute();
+    }
+    tx.commit();
+    moves.commit();
+    return record;
+}
+
+qint64 Store::insertRecord(const Record& r)
+{
+    SharedQuery& q = m_module.ExeQuery;
+    if (m_kind == DrawingKind::Ck) {
+        q.setSql({"insert into c_ckfile (xdate, xkind, xscale, doho, xno, ltx, lty, rtx, rty, rbx, rby, lbx, lby,",
+                  " remark, path, name, iuser, idate, itime)",
+                  " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh, :ii, :jj, :kk, :ll, :mm,",
+                  " :nn, :oo, :pp, :qq, :rr, :ss)"});
+        q.bind(":ee", r.xno);
+        const char* params[8] = {":ff", ":gg", ":hh", ":ii", ":jj", ":kk", ":ll", ":mm"};
+        for (int i = 0; i < 8; ++i)
+            q.bind(params[i], r.corners[i]);
+        q.bind(":nn", r.remark);
+        q.bind(":oo", r.path);
+        q.bind(":pp", r.name);
+        q.bind(":qq", r.iuser);
+        q.bind(":rr", r.idate);
+        q.bind(":ss", r.itime);
+    } else {
+        q.setSql({"insert into c_mzfile (xdate, xkind, xscale, doho, remark, path, name)",
+                  " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg)"});
+        q.bind(":ee", r.remark);
+        q.bind(":ff", r.path);
+        q.bind(":gg", r.name);
+    }
+    q.bind(":aa", r.xdate);
+    q.bind(":bb", r.xkind);
+    q.bind(":cc", r.xscale);
+    q.bind(":dd", r.doho);
+    return q.insertReturningKey("xbun");
+}
+
+void Store::insertLot(qint64 xbun, const Lot& lot)
+{
+    SharedQuery& q = m_module.ExeQuery;
+    if (m_kind == DrawingKind::Ck) {
+        q.setSql({"insert into c_ckjuso (xbun, xcode, san, juso1, juso2, zimok, xv, yv)",
+                  " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)"});
+        q.bind(":gg", lot.xv);
+        q.bind(":hh", lot.yv);
+    } else {
+        q.setSql({"insert into c_mzjuso (xbun, xcode, san, juso1, juso2, zimok)",
+                  " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
+    }
+    q.bind(":aa", xbun);
+    q.bind(":bb", lot.xcode);
+    q.bind(":cc", lot.san ? 1 : 0);
+    q.bind(":dd", lot.juso1);
+    q.bind(":ee", lot.juso2);
+    q.bind(":ff", lot.zimok);
+    q.execute();
+}
+
+IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int memberCode)
+{
+    const QDateTime now = m_clock();
+    IndexSheet s;
+    s.xno = xno;
+    s.iuser = memberCode;
+    s.idate = now.toString("yyyyMMdd");
+    s.itime = now.toString("HHmm");
+    MoveJournal moves;
+    s.name = moves.moveToFreshName(sourceFile, archiveFolder(kIndexFolder),
+                                   indexNames(xno, QFileInfo(sourceFile).fileName(), m_clock));
+    DbTransaction tx(m_module.ParzDB());
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"insert into c_ckidx (xno, name, iuser, idate, itime)", " values (:aa, :bb, :cc, :dd, :ee)"});
+    q.bind(":aa", s.xno);
+    q.bind(":bb", s.name);
+    q.bind(":cc", s.iuser);
+    q.bind(":dd", s.idate);
+    q.bind(":ee", s.itime);
+    s.xbun = q.insertReturningKey("xbun");
+    tx.commit();
+    moves.commit();
+    return s;
+}
+
+qint64 Store::ReadBackByStoredFile(const QString& xdate, int xkind, const QString& path, const QString& name)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from " + fileTable() + " ",
+              " where xdate = :aa and xkind = :bb and path = :cc and name = :dd order by xbun"});
+    q.bind(":aa", xdate);
+    q.bind(":bb", xkind);
+    q.bind(":cc", path);
+    q.bind(":dd", name);
+    q.open();
+    return q.eof() ? 0 : q.integer("xbun");
+}
+
+Record Store::record(qint64 xbun)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from " + fileTable() + " ", " where xbun = :aa"});
+    q.bind(":aa", xbun);
+    q.open();
+    if (q.eof())
+        throw AppError("자료가 더 이상 없습니다. 다시 검색하십시오.");
+    return readRecord(q, m_kind);
+}
+
+QList<Lot> Store::lots(qint64 xbun)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from " + lotTable() + " ", " where xbun = :aa order by xcode, san, juso1, juso2, zimok"});
+    if (m_kind == DrawingKind::Ck)
+        q.addLine(", xv, yv");
+    q.bind(":aa", xbun);
+    q.open();
+    QList<Lot> out;
+    for (; !q.eof(); q.next()) {
+        Lot l{q.text("xcode"), q.flag("san"), q.text("juso1"), q.text("juso2"), q.text("zimok"), 0, 0};
+        if (m_kind == DrawingKind::Ck) {
+            l.xv = int(q.integer("xv"));
+            l.yv = int(q.integer("yv"));
+        }
+        out << l;
+    }
+    return out;
+}
+
+QList<Attachment> Store::attachments(qint64 xbun)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from c_ckextfile ", " where xbun = :aa order by kind, name"});
+    q.bind(":aa", xbun);
+    q.open();
+    QList<Attachment> out;
+    for (; !q.eof(); q.next())
+        out << Attachment{q.integer("xbun"), int(q.integer("kind")), q.text("name")};
+    return out;
+}
+
+QList<IndexSheet> Store::indexSheets(int xno)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select * from c_ckidx ", " where xno = :aa order by xbun"});
+    q.bind(":aa", xno);
+    q.open();
+    QList<IndexSheet> out;
+    for (; !q.eof(); q.next())
+        out << IndexSheet{q.integer("xbun"), int(q.integer("xno")), q.text("name"), int(q.integer("iuser")),
+                          q.text("idate"), q.text("itime")};
+    return out;
+}
+
+int Store::lotCount(qint64 xbun)
+{
+    return m_kind == DrawingKind::Ck ? P8_Lib::CkParcelCount(m_module, int(xbun))
+                                     : P8_Lib::MzParcelCount(m_module, int(xbun));
+}
+
+} // namespace DrawingRecords
