@@ -1,0 +1,88 @@
+#include "viewer/drawingprint.h"
+
+#include "shell/dberror.h"
+#include "shell/settings.h"
+#include "viewer/pagedecoder.h"
+#include "viewer/zoommath.h"
+
+namespace DrawingPrint {
+
+Rule Rule::of(const QString& windowClass)
+{
+    Rule r;
+    if (windowClass == "Twd_view" || windowClass == "Torgwd_view" || windowClass == "Tck_view") {
+        r.ratioOption = true;
+    } else if (windowClass == "Tpd_view") {
+        // the common form as it stands
+    } else if (windowClass == "Tmz_view") {
+        r.needsListRows = false;
+        r.asks = false;
+        r.stretch = Stretch::Always;
+    } else if (windowClass == "Tidn_view") {
+        r.needsListRows = false;
+        r.asks = false;
+        r.source = Source::EditedOrStored;
+        r.stretch = Stretch::ByDocumentKind;
+        r.quality = true;
+        r.reportsPrinterFailure = true;
+    } else if (windowClass == "Tck_insert") {
+        r.needsListRows = false;
+        r.asks = false;
+        r.readsSettings = false;
+        r.source = Source::ViewedPage;
+        r.stretch = Stretch::Always;
+    } else {
+        throw AppError(QString("%1에는 도면 출력이 없습니다.").arg(windowClass));
+    }
+    return r;
+}
+
+bool kindFollowsPSize(const QString& documentKindName)
+{
+    return documentKindName.endsWith(QStringLiteral("도")) || documentKindName.endsWith(QStringLiteral("도면"));
+}
+
+Options optionsFor(const Rule& rule, const Settings& settings, const QString& documentKind)
+{
+    Options o;
+    if (!rule.readsSettings)
+        return o;   // black and white, stretched, at full scale
+    o.colour = settings.color();
+    switch (rule.stretch) {
+    case Rule::Stretch::Setting: o.stretch = settings.pSize(); break;
+    case Rule::Stretch::Always: o.stretch = true; break;
+    case Rule::Stretch::ByDocumentKind: o.stretch = kindFollowsPSize(documentKind) ? settings.pSize() : true; break;
+    }
+    if (rule.quality)
+        o.quality = settings.prnQrt();
+    return o;
+}
+
+int ratioPercent(const QString& zoomText)
+{
+    bool ok = false;
+    const int z = ZoomMath::stripZoomText(zoomText).toInt(&ok);
+    if (!ok || z <= 0)
+        throw AppError(QString("'%1'은(는) 올바른 배율이 아닙니다.").arg(zoomText));
+    return z;
+}
+
+PrintLayout layout(const QImage& picture, QSize pageSize, const Options& options)
+{
+    PrintLayout out(PrintLayout::forImage(pageSize, false));
+    out.setPicture(picture);
+    // The fit only narrows or lowers the box; the box keeps its top edge.
+    out.setImageBox(PageFit(pageSize, out.imageBox()));
+    out.colorOption = options.colour ? PrintLayout::kColour : PrintLayout::kMonochrome;
+    out.scalePercent = options.scalePercent;
+    out.stretch = options.stretch;
+    out.quality = options.quality;
+    return out;
+}
+
+PrintLayout layoutFile(const QString& file, QSize pageSize, const Options& options)
+{
+    return layout(PageDecoder::decodeImage(file), pageSize, options);
+}
+
+} // namespace DrawingPrint
