@@ -27,7 +27,8 @@ struct DrawingPrintClick {
 // the empty list, the question, the settings, the edited page through ScratchImage) and prints
 // it with PrintDrawing. The settings are read at each print. A window whose rule reports printer
 // failures shows "출력할 프린터 상태가 올바르지 않습니다!" and returns normally; elsewhere an error
-// reaches the caller's guard. A file that cannot be read always does.
+// reaches the caller's guard. A file that cannot be read always does. The change-resolution
+// view settles its fee box after the call, whether the printer failed or not.
 //
 //     PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Twd_view"),
 //                       {storedFile(row), hasRows, std::nullopt, QString(), scprnck->isChecked()});
