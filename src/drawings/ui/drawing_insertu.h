@@ -1,0 +1,129 @@
+#pragma once
+#include "drawings/drawingrecords.h"
+#include "shell/ui/childwindow.h"
+
+class CodeGrid;
+class EnterOrder;
+class ImageViewerPane;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class RegionPicker;
+struct Refusal;
+
+// The registration window of survey result drawings (Tck_insert) and of area measurement books
+// (Tmz_insert): one picked scan, its description and its lots; for drawings also a marker for
+// every lot, the back side and attachments, and the index sheets of a volume on a tab of their own.
+class DrawingInsert : public ChildWindow {
+    Q_OBJECT
+public:
+    DrawingInsert(DrawingKind kind, QWidget* parent = nullptr);
+
+    template <class T>
+    T* part(const QString& name) const { return findChild<T*>(name); }
+    ImageViewerPane* viewer() const { return m_viewer; }
+    RegionPicker* region() const { return m_region; }
+    CodeGrid* lotList() const { return jusogrid; }
+    CodeGrid* attachmentList() const { return xgrid; }
+    bool markerPending() const { return m_markerPending; }
+
+    // Handlers, by the operations they run.
+    void PickDrawingFile();
+    void AddLotToList();
+    void RemoveLotFromList();
+    void StartLotMarker();
+    void ApplyLotMarker();
+    void PickAttachmentFile();
+    void AddAttachmentToList();
+    void RemoveAttachmentFromList();
+    void ConvertEraYear();
+    void RegisterBundle();
+    void suiButton2Click();   // 신규
+    void PickIndexSheetFile();
+    void RegisterIndexSheet();
+    void jusogridClick(int row);
+    void xgridClick(int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool isCk() const { return m_kind == DrawingKind::Ck; }
+    void buildWindow();
+    QWidget* buildFrontTab();
+    QWidget* buildAttachmentTab();
+    QWidget* buildIndexTab();
+    void addFunctionKeys();
+    void refuse(const Refusal& r);
+    bool showPicked(const QString& file);
+    void ResetRegistration();
+    void ResetAfterRegistration();
+    void clearEntry();
+    bool IsLotListed() const;
+    bool HasUnmarkedLot() const;
+    QString pendingLabel() const;
+    void endPendingMarker();
+    void showFrontAgain();
+    int selectedLotRow() const;
+    QString pickFile();
+
+    DrawingKind m_kind;
+    QString m_archiveRoot;
+    QString m_sourceFolder;
+    QString m_lastPickedFolder;
+    bool m_previewDialog = false;
+    bool m_markerPending = false;
+    bool m_attachmentShown = false;
+    bool m_shownOnce = false;
+
+    ImageViewerPane* m_viewer = nullptr;
+    QTabWidget* sel = nullptr;
+    QTabWidget* xsel = nullptr;
+    QLineEdit* pathname = nullptr;
+    QLineEdit* imgname = nullptr;
+    QLineEdit* mdate = nullptr;
+    QComboBox* mxkind = nullptr;
+    QLineEdit* mdoho = nullptr;
+    QComboBox* mscale = nullptr;
+    QLineEdit* mxno = nullptr;
+    QList<QLineEdit*> m_corners;   // mltx mlty mrtx mrty mrbx mrby mlbx mlby: the stored order
+    QLineEdit* remark = nullptr;
+    QCheckBox* dminsck = nullptr;
+    QComboBox* xdtgu = nullptr;
+    QLineEdit* xdt = nullptr;
+    RegionPicker* m_region = nullptr;
+    QCheckBox* san = nullptr;
+    QLineEdit* xjuso3 = nullptr;
+    QLineEdit* xjuso4 = nullptr;
+    QComboBox* zimok = nullptr;
+    QLineEdit* vx = nullptr;
+    QLineEdit* vy = nullptr;
+    CodeGrid* jusogrid = nullptr;
+    QLineEdit* pathname2 = nullptr;
+    QLineEdit* imgname2 = nullptr;
+    QComboBox* kindbox = nullptr;
+    QPushButton* suiButton15 = nullptr;
+    CodeGrid* xgrid = nullptr;
+    QLineEdit* pathname3 = nullptr;
+    QLineEdit* imgname3 = nullptr;
+    QLineEdit* idxno = nullptr;
+    QWidget* m_runPanel = nullptr;
+    EnterOrder* m_enter = nullptr;
+};
+
+// 측량결과도 등록
+class Tck_insert : public DrawingInsert {
+    Q_OBJECT
+public:
+    explicit Tck_insert(QWidget* parent = nullptr) : DrawingInsert(DrawingKind::Ck, parent) {}
+};
+
+// 면적측정부 등록
+class Tmz_insert : public DrawingInsert {
+    Q_OBJECT
+public:
+    explicit Tmz_insert(QWidget* parent = nullptr) : DrawingInsert(DrawingKind::Mz, parent) {}
+};

@@ -1,0 +1,315 @@
+#include "drawings/drawingrecords.h"
+#include "drawings/ui/drawing_insertu.h"
+#include "drawings/ui/regionpicker.h"
+#include "platform/inifile.h"
+#include "shell/settings.h"
+#include "shell/setup.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/mainu.h"
+#include "viewer/ui/imageview.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include "appfixture.h"
+#include "formdriving.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestDrawingInsert : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<Tmain> m_main;
+    QString m_scans;
+    QString m_ckRoot;
+    QString m_mzRoot;
+
+    QString scan(const QString& name, QSize size = QSize(400, 300))
+    {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(qRgb(220, 220, 200));
+        const QString path = m_scans + name;
+        img.save(path, "JPG");
+        return path;
+    }
+
+    ScriptedDialogs& dialogs() { return *m_app->dialogs(); }
+
+    template <class W>
+    std::unique_ptr<W> open()
+    {
+        return openActive<W>();
+    }
+
+    static void typeRegion(DrawingInsert* w, const QString& code)
+    {
+        QComboBox* township = w->region()->township();
+        township->setFocus();
+        township->lineEdit()->selectAll();
+        typeText(township, code);
+        QTest::keyClick(township, Qt::Key_Return);
+    }
+
+    void pickFront(DrawingInsert* w, const QString& file)
+    {
+        dialogs().pickedPaths << file;
+        w->PickDrawingFile();
+    }
+
+    static void addLot(DrawingInsert* w, const QString& code, const QString& main, const QString& sub,
+                       const QString& category = "대", bool forest = false)
+    {
+        typeRegion(w, code);
+        w->part<QCheckBox>("san")->setChecked(forest);
+        w->part<QLineEdit>("xjuso3")->setText(main);
+        w->part<QLineEdit>("xjuso4")->setText(sub);
+        pick(w->part<QComboBox>("zimok"), category);
+        w->AddLotToList();
+    }
+
+    // Places a marker on the selected lot at an image point and applies it.
+    static void markAt(DrawingInsert* w, QPointF imagePoint)
+    {
+        w->StartLotMarker();
+        QVERIFY(w->markerPending());
+        ViewerLayer* layer = w->viewer()->SelectedLayer;
+        QVERIFY(layer);
+        layer->setLocation(QRectF(imagePoint.x() - 32, imagePoint.y() - 32, 64, 64));
+        w->viewer()->view()->viewport()->repaint();
+        w->ApplyLotMarker();
+    }
+
+    QStringList rows(const QString& sql)
+    {
+        SharedQuery& q = m_app->module().TempQuery;
+        q.setSql({sql});
+        q.open();
+        QStringList out;
+        const QStringList cols = sql.section("select ", 1).section(" from", 0, 0).split(", ");
+        for (; !q.eof(); q.next()) {
+            QStringList values;
+            for (const QString& c : cols)
+                values << q.text(c);
+            out << values.join('|');
+        }
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+        Setup::addDemoReferenceData(m_app->module());
+        m_scans = m_app->appDir() + "scans/";
+        m_ckRoot = m_app->appDir() + "archive/ck/";
+        m_mzRoot = m_app->appDir() + "archive/mz/";
+        for (const QString& d : {m_scans, m_ckRoot, m_mzRoot})
+            QDir().mkpath(d);
+        {
+            IniFile ini(m_app->iniPath());
+            Settings s(ini);
+            s.setSaveDir(DocKind::Ck, m_ckRoot);
+            s.setSaveDir(DocKind::Mz, m_mzRoot);
+            s.setOpenDir(DocKind::Ck, m_scans);
+        }
+        m_main = m_app->startAs("admin", "s3cret!");
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        m_app.reset();
+    }
+
+    void mainWindowOpensBoth()
+    {
+        m_main->show();
+        QWidget* ck = m_main->openChild("N12Click");
+        QVERIFY(qobject_cast<Tck_insert*>(ck));
+        QCOMPARE(ck->windowTitle(), QString("측량결과도 등록"));
+        ck->close();
+        QWidget* mz = m_main->openChild("N55Click");
+        QVERIFY(qobject_cast<Tmz_insert*>(mz));
+        QVERIFY(!mz->findChild<QWidget*>("suiButton6"));   // books have no markers
+        mz->close();
+    }
+
+    void drawingIsRegisteredWithMarkedLotsAndAttachments()
+    {
+        auto w = open<Tck_insert>();
+        const QString front = scan("12_1985_7.jpg");
+        const QString back = scan("back.jpg");
+        w->part<QCheckBox>("dminsck")->setChecked(true);
+        pickFront(w.get(), front);
+        QCOMPARE(w->part<QLineEdit>("mdate")->text(), QString("1985"));
+        QCOMPARE(w->part<QLineEdit>("mxno")->text(), QString("12"));
+
+        addLot(w.get(), "41001", "105", "3", "임", true);
+        addLot(w.get(), "41002", "7", "0", "대");
+        addLot(w.get(), "41002", "7", "0", "대");   // the same lot twice
+        QCOMPARE(dialogs().texts("message").last(), QString("이미 추가된 지번입니다! 확인하십시오."));
+        QCOMPARE(w->lotList()->dataRowCount(), 2);
+
+        w->lotList()->selectRow(0);
+        markAt(w.get(), QPointF(120, 80));
+        QCOMPARE(w->lotList()->cell(0, 6), QString("120"));
+        QCOMPARE(w->lotList()->cell(0, 7), QString("80"));
+        QCOMPARE(w->lotList()->selectedRow(), 1);   // on to the next lot
+        w->ApplyLotMarker();                         // nothing pending: nothing happens
+        QVERIFY(w->lotList()->cell(1, 6).isEmpty());
+
+        dialogs().answers << true;
+        w->RegisterBundle();
+        QCOMPARE(dialogs().texts("message").last(), QString("마킹되지 않은 지번이 존재합니다! 확인하십시오."));
+        QCOMPARE(dialogs().answers.size(), 1);   // refused before the question
+        markAt(w.get(), QPointF(300, 200));
+
+        dialogs().pickedPaths << back;
+        w->PickAttachmentFile();
+        pick(w->part<QComboBox>("kindbox"), "뒷면");
+        w->AddAttachmentToList();
+        QCOMPARE(w->attachmentList()->dataRowCount(), 1);
+
+        w->RegisterBundle();
+        QCOMPARE(dialogs().texts("question").last(), QString("측량결과도 한 묶음을 등록합니다. 등록하겠습니까?"));
+        QCOMPARE(dialogs().texts("message").last(), QString("등록이 완료되었습니다."));
+        QVERIFY(!QFile::exists(front) && !QFile::exists(back));
+        QVERIFY(QFile::exists(m_ckRoot + "1985/12_1985_7.jpg"));
+        QVERIFY(QFile::exists(m_ckRoot + "1985/back.jpg"));
+        QCOMPARE(rows("select xdate, xkind, xno, path, name, iuser from c_ckfile"),
+                 QStringList({"1985|1|12|1985\\|12_1985_7.jpg|" + QString::number(m_app->officerCode())}));
+        QCOMPARE(rows("select xcode, san, juso1, juso2, zimok, xv, yv from c_ckjuso order by xcode"),
+                 QStringList({"41001|1|105|3|05|120|80", "41002|0|7||08|300|200"}));
+        QCOMPARE(rows("select kind, name from c_ckextfile"), QStringList({"0|back.jpg"}));
+        // Kept for the next drawing of the series, the lots emptied.
+        QCOMPARE(w->part<QLineEdit>("mdate")->text(), QString("1985"));
+        QVERIFY(!w->lotList()->hasData());
+        QVERIFY(w->part<QLineEdit>("imgname")->text().isEmpty());
+    }
+
+    void checksComeInOrder()
+    {
+        auto w = open<Tck_insert>();
+        w->AddLotToList();
+        QCOMPARE(dialogs().texts("message").last(), QString("도면을 선택하십시오!"));
+        w->RegisterBundle();
+        QCOMPARE(dialogs().texts("message").last(), QString("도면을 선택하십시오!"));
+        dialogs().pickedPaths << scan("a.jpg");
+        w->PickDrawingFile();
+        w->RegisterBundle();
+        QCOMPARE(dialogs().texts("message").last(), QString("하나 이상의 지번이 마킹되어야 합니다! 확인하십시오."));
+        addLot(w.get(), "41001", "1a", "");
+        QCOMPARE(dialogs().texts("message").last(), QString("본번이 숫자가 아닙니다! 확인하십시오."));
+        addLot(w.get(), "41001", "1", "");
+        w->RegisterBundle();   // the year is 0 at opening
+        QCOMPARE(dialogs().texts("message").last(), QString("도면 연도의 형식이 잘못 입력되었습니다! 확인하십시오."));
+        QCOMPARE(QApplication::focusWidget(), w->part<QLineEdit>("mdate"));
+        dialogs().pickedPaths << scan("b.jpg");
+        w->PickDrawingFile();
+        QCOMPARE(dialogs().texts("message").last(),
+                 QString("이미 등록 중입니다! 신규 버튼을 누르고 이미지를 선택하십시오."));
+        QCOMPARE(dialogs().pickedPaths.size(), 1);   // no picker shown
+    }
+
+    void removingAMarkedLotStrikesItThrough()
+    {
+        auto w = open<Tck_insert>();
+        pickFront(w.get(), scan("a.jpg"));
+        addLot(w.get(), "41001", "1", "", "대", true);
+        w->lotList()->selectRow(0);
+        markAt(w.get(), QPointF(100, 150));
+        w->lotList()->selectRow(0);
+        dialogs().answers << true;
+        w->RemoveLotFromList();
+        QCOMPARE(dialogs().texts("question").last(), QString("지번을 취소하겠습니까?"));
+        QVERIFY(!w->lotList()->hasData());
+        const QImage page = w->viewer()->currentPage();
+        for (int x : {100, 180, 250}) {
+            const QColor c = page.pixelColor(x, 150);
+            QVERIFY2(c.red() > 150 && c.green() < 100, qPrintable(QString::number(x)));
+        }
+        const QColor after = page.pixelColor(255, 150);   // the line ends at 250
+        QVERIFY(!(after.red() > 150 && after.green() < 100));
+    }
+
+    void pendingMarkerIsCancelledByTheLotCancel()
+    {
+        auto w = open<Tck_insert>();
+        pickFront(w.get(), scan("a.jpg"));
+        addLot(w.get(), "41001", "1", "");
+        w->lotList()->selectRow(0);
+        w->StartLotMarker();
+        QVERIFY(w->markerPending());
+        w->RemoveLotFromList();   // cancels the marker, keeps the lot
+        QVERIFY(!w->markerPending());
+        QVERIFY(w->part<QLineEdit>("vx")->text().isEmpty());
+        QCOMPARE(w->lotList()->dataRowCount(), 1);
+        QVERIFY(dialogs().texts("question").isEmpty());
+    }
+
+    void indexSheetsAreRegistered()
+    {
+        auto w = open<Tck_insert>();
+        dialogs().pickedPaths << scan("a.jpg");
+        w->PickIndexSheetFile();
+        w->RegisterIndexSheet();
+        QCOMPARE(dialogs().texts("message").last(), QString("권 번호가 입력되지 않았습니다.! 확인하십시오."));
+        w->part<QLineEdit>("idxno")->setText("12");
+        dialogs().answers << true;
+        w->RegisterIndexSheet();
+        QCOMPARE(dialogs().texts("message").last(), QString("등록이 완료되었습니다."));
+        QVERIFY(QFile::exists(m_ckRoot + "색인표/12_a.jpg"));
+        QCOMPARE(rows("select xno, name from c_ckidx"), QStringList({"12|12_a.jpg"}));
+        QCOMPARE(w->part<QLineEdit>("idxno")->text(), QString("0"));
+    }
+
+    void bookIsRegisteredUnderItsFirstLot()
+    {
+        auto w = open<Tmz_insert>();
+        const QString year = QString::number(QDate::currentDate().year());
+        QCOMPARE(w->part<QLineEdit>("mdate")->text(), year);
+        const QString file = scan("book.jpg");
+        pickFront(w.get(), file);
+        w->RegisterBundle();
+        QCOMPARE(dialogs().texts("message").last(), QString("하나 이상의 지번을 추가하십시오! 확인하십시오."));
+        addLot(w.get(), "41002", "5", "");
+        addLot(w.get(), "41001", "1", "2");
+        dialogs().answers << true;
+        w->RegisterBundle();
+        QCOMPARE(dialogs().texts("question").last(), QString("입력한 면적측정부를 등록합니다. 등록하겠습니까?"));
+        QCOMPARE(dialogs().texts("message").last(), QString("등록이 완료되었습니다."));
+        QVERIFY(!QFile::exists(file));
+        const QStringList stored = QDir(m_mzRoot + "41002/" + year).entryList(QDir::Files);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(rows("select path, name from c_mzfile"), QStringList({"41002\\" + year + "\\|" + stored[0]}));
+        QCOMPARE(rows("select xcode, juso1, juso2 from c_mzjuso order by xcode"),
+                 QStringList({"41001|1|2", "41002|5|"}));
+        QCOMPARE(w->part<QLineEdit>("mdate")->text(), year);   // kept for the next book
+        QVERIFY(!w->lotList()->hasData());
+    }
+
+    void failedMoveTellsTheUserAndWritesNothing()
+    {
+        auto w = open<Tck_insert>();
+        const QString file = scan("a.jpg");
+        pickFront(w.get(), file);
+        w->part<QLineEdit>("mdate")->setText("1990");
+        addLot(w.get(), "41001", "1", "");
+        w->lotList()->selectRow(0);
+        markAt(w.get(), QPointF(50, 50));
+        QFile::remove(file);   // gone before "등록"
+        dialogs().answers << true;
+        w->part<QPushButton>("suiButton1")->click();   // as the user does: the error box ends the handler
+        QCOMPARE(dialogs().shown.last().kind, QString("error"));
+        QCOMPARE(rows("select name from c_ckfile"), QStringList());
+        QCOMPARE(w->lotList()->dataRowCount(), 1);   // the entry stays for another try
+    }
+};
+
+NURI_DB_TEST_MAIN(TestDrawingInsert)
+#include "tstdb_drawing_insert.moc"
