@@ -8,6 +8,7 @@
 #include "admin/ui/memberu.h"
 #include "admin/ui/zimoku.h"
 #include "admin/ui/zip_insertu.h"
+#include "drawings/ui/drawing_insertu.h"
 #include "land_registers/ui/card_insertu.h"
 #include "land_registers/ui/card_selectu.h"
 #include "land_registers/ui/card_viewu.h"
@@ -30,6 +31,8 @@ const QHash<QString, Factory>& factories()
         {"Tcard_select", [] { return new Tcard_select(Tcard_select::Mode::Select); }},
         {"Tcard_sm", [] { return new Tcard_select(Tcard_select::Mode::Regional); }},
         {"Tcard_view", [] { return new Tcard_view; }},
+        {"Tck_insert", [] { return new Tck_insert; }},
+        {"Tmz_insert", [] { return new Tmz_insert; }},
         {"Tzip_insert", [] { return new Tzip_insert; }},
         {"Tgubun", [] { return new Tgubun; }},
         {"Tzimok", [] { return new Tzimok; }},
