@@ -1,0 +1,261 @@
+#include "drawings/mapsheets.h"
+
+#include "platform/filemove.h"
+#include "shell/archivepath.h"
+#include "shell/dberror.h"
+#include "shell/dialect.h"
+#include "shell/p8_lib.h"
+#include "shell/tmodule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace MapSheets {
+
+namespace {
+
+const QString kReversedRange = "시작 도호가 범위 도호보다 큽니다! 확인하십시오.";
+const QString kBadDate = "잘못된 일자 형식입니다! 확인하십시오.";
+
+// The native folder of a stored folder inside an existing archive root (the region folder is
+// created by the move; the root itself must be there).
+QString archiveFolder(const QString& root, const QString& storedFolder)
+{
+    const QString probe = ArchivePath::join(root, storedFolder, "x");
+    if (probe.isEmpty() || !QFileInfo(root).isDir())
+        throw AppError(QString("저장 폴더를 확인하십시오: %1").arg(root));
+    return QFileInfo(probe).absolutePath();
+}
+
+QString archiveFile(const QString& root, const Row& row)
+{
+    const QString file = ArchivePath::join(root, row.path, row.name);
+    if (file.isEmpty())
+        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(row.path, row.name));
+    return file;
+}
+
+QString randomDigits()
+{
+    const int a = P8_Lib::RandomPositive(100);
+    const int b = P8_Lib::RandomPositive(100);
+    return QString::number(a) + QString::number(b);
+}
+
+void bindFields(SharedQuery& q, const Fields& f)
+{
+    q.bind(":aa", f.xcode);
+    q.bind(":bb", f.doho);
+    q.bind(":cc", f.xscale);
+    q.bind(":dd", f.remark);
+}
+
+bool completeDate(const QString& dashed)
+{
+    static const QRegularExpression form("^\\d{4}-\\d{2}-\\d{2}$");
+    return form.match(dashed).hasMatch();
+}
+
+void addIntRange(SharedQuery& q, const QString& column, const QString& lo, const QString& hi)
+{
+    q.addLine(QString(" and %1 >= %2 and %1 <= %3 ").arg(Dialect::intOfText(column), lo, hi));
+}
+
+} // namespace
+
+const KindInfo& info(Kind kind)
+{
+    static const KindInfo wd{"c_wdfile", DocKind::Wd, "세부측량원도", "세부측량원도를"};
+    static const KindInfo pd{"c_pdfile", DocKind::Pd, "지적/폐도", "지적/폐도를"};
+    return kind == Kind::Wd ? wd : pd;
+}
+
+QDateTime systemClock()
+{
+    return QDateTime::currentDateTime();
+}
+
+QString folderFor(const QString& xcode)
+{
+    return xcode + "\\";
+}
+
+QString drawStoredName(const QDateTime& now, int memberCode)
+{
+    return now.toString("yyMMddHHmmss") + "_" + QString::number(memberCode) + "_" + randomDigits() + ".jpg";
+}
+
+std::function<QString()> restoredNames(const QString& storedName, const Clock& clock)
+{
+    auto first = std::make_shared<bool>(true);
+    return [storedName, clock, first] {
+        if (*first) {
+            *first = false;
+            return "re_" + storedName;
+        }
+        return "re_" + clock().toString("yyMMddHHmmss") + randomDigits() + ".jpg";
+    };
+}
+
+Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Fields& fields,
+                  const QString& sourceFile, int memberCode, const Clock& clock)
+{
+    Row row;
+    static_cast<Fields&>(row) = fields;
+    row.path = folderFor(fields.xcode);
+
+    MoveJournal moves;
+    row.name = moves.moveToFreshName(sourceFile, archiveFolder(archiveRoot, row.path),
+                                     [&] { return drawStoredName(clock(), memberCode); });
+    DbTransaction tx(module.ParzDB());
+    SharedQuery& q = module.ExeQuery;
+    q.setSql({"insert into " + info(kind).table + " (xcode, doho, xscale, remark, path, name)",
+              " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
+    bindFields(q, row);
+    q.bind(":ee", row.path);
+    q.bind(":ff", row.name);
+    row.xbun = q.insertReturningKey("xbun");
+    tx.commit();
+    moves.commit();
+    return row;
+}
+
+Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Row& current, const Fields& changed,
+                int memberCode, const Clock& clock)
+{
+    Row row = current;
+    static_cast<Fields&>(row) = changed;
+    const bool moves = changed.xcode != current.xcode;
+
+    MoveJournal journal;
+    DbTransaction tx(module.ParzDB());
+    SharedQuery& q = module.ExeQuery;
+    if (moves) {
+        row.path = folderFor(changed.xcode);
+        row.name = journal.moveToFreshName(archiveFile(archiveRoot, current), archiveFolder(archiveRoot, row.path),
+                                           [&] { return drawStoredName(clock(), memberCode); });
+        q.setSql({"update " + info(kind).table + " set xcode = :aa, doho = :bb, xscale = :cc, remark = :dd, ",
+                  " path = :ee, name = :ff ", " where xbun = :gg"});
+        bindFields(q, row);
+        q.bind(":ee", row.path);
+        q.bind(":ff", row.name);
+        q.bind(":gg", row.xbun);
+    } else {
+        q.setSql({"update " + info(kind).table + " set xcode = :aa, doho = :bb, xscale = :cc, remark = :dd ",
+                  " where xbun = :ee"});
+        bindFields(q, row);
+        q.bind(":ee", row.xbun);
+    }
+    if (q.execute() != 1)
+        throw AppError("수정할 도면이 더 이상 없습니다. 다시 검색하십시오.");
+    tx.commit();
+    journal.commit();
+    return row;
+}
+
+QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const QString& restoreFolder,
+                     const Row& current, const Clock& clock)
+{
+    MoveJournal moves;
+    const QString name =
+        moves.moveToFreshName(archiveFile(archiveRoot, current), restoreFolder, restoredNames(current.name, clock));
+    DbTransaction tx(module.ParzDB());
+    SharedQuery& q = module.ExeQuery;
+    q.setSql({"delete from " + info(kind).table, " where xbun = :aa"});
+    q.bind(":aa", current.xbun);
+    if (q.execute() != 1)
+        throw AppError("복구할 도면이 더 이상 없습니다. 다시 검색하십시오.");
+    tx.commit();
+    moves.commit();
+    return QDir(restoreFolder).filePath(name);
+}
+
+CheckResult rangeCheck(const SheetRange& range)
+{
+    if (range.ticked && range.to < range.from)
+        return Refusal{kReversedRange, "f_doho1", true};
+    return std::nullopt;
+}
+
+QList<Row> searchSheets(Tmodule& module, Kind kind, const QString& xcode, const SheetRange& range)
+{
+    SharedQuery& q = module.TempQuery;
+    q.setSql({"select xbun, xcode, doho, xscale, remark, path, name from " + info(kind).table,
+              " where xcode = :aa "});
+    if (range.ticked) {
+        addIntRange(q, "doho", ":bb", ":cc");
+        q.bind(":bb", range.from);
+        q.bind(":cc", range.to);
+    }
+    q.addLine(" order by xbun");
+    q.bind(":aa", xcode);
+    q.open();
+    QList<Row> rows;
+    for (; !q.eof(); q.next()) {
+        Row r;
+        r.xbun = q.integer("xbun");
+        r.xcode = q.text("xcode");
+        r.doho = q.text("doho");
+        r.xscale = int(q.integer("xscale"));
+        r.remark = q.text("remark");
+        r.path = q.text("path");
+        r.name = q.text("name");
+        rows << r;
+    }
+    return rows;
+}
+
+CheckResult orgSearchCheck(const OrgSearch& s)
+{
+    if (CheckResult r = rangeCheck(s.sheets))
+        return r;
+    if (s.start.ticked && !(completeDate(s.start.from) && completeDate(s.start.to)))
+        return Refusal{kBadDate, completeDate(s.start.from) ? "sdate2" : "sdate1", true};
+    if (s.end.ticked && !(completeDate(s.end.from) && completeDate(s.end.to)))
+        return Refusal{kBadDate, completeDate(s.end.from) ? "edate2" : "edate1", true};
+    return std::nullopt;
+}
+
+QList<OrgSheet> searchOrgSheets(Tmodule& module, const OrgSearch& s)
+{
+    SharedQuery& q = module.TempQuery;
+    q.setSql({"select xbun, xcode, doho, sdate, edate, xscale, path, name from c_orgwd ", " where xcode = :aa "});
+    q.bind(":aa", s.xcode);
+    if (s.sheets.ticked) {
+        addIntRange(q, "doho", ":bb", ":cc");
+        q.bind(":bb", s.sheets.from);
+        q.bind(":cc", s.sheets.to);
+    }
+    if (s.start.ticked) {
+        addIntRange(q, "sdate", ":dd", ":ee");
+        q.bind(":dd", dateParameter(s.start.from));
+        q.bind(":ee", dateParameter(s.start.to));
+    }
+    if (s.end.ticked) {
+        addIntRange(q, "edate", ":ff", ":gg");
+        q.bind(":ff", dateParameter(s.end.from));
+        q.bind(":gg", dateParameter(s.end.to));
+    }
+    q.addLine(" order by xbun");
+    q.open();
+    QList<OrgSheet> rows;
+    for (; !q.eof(); q.next())
+        rows << OrgSheet{q.text("xcode"), q.text("doho"), q.text("sdate"), q.text("edate"),
+                         int(q.integer("xscale")), q.text("path"), q.text("name")};
+    return rows;
+}
+
+QString dashedDate(const QString& stored)
+{
+    return stored.mid(0, 4) + "-" + stored.mid(4, 2) + "-" + stored.mid(6, 2);
+}
+
+int dateParameter(const QString& dashed)
+{
+    return (dashed.mid(0, 4) + dashed.mid(5, 2) + dashed.mid(8, 2)).toInt();
+}
+
+} // namespace MapSheets
