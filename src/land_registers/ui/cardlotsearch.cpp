@@ -22,16 +22,6 @@
 
 namespace {
 
-QLineEdit* numberEdit(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(4);
-    e->setToolTip("최대 숫자 4자리");
-    e->setAccessibleName(caption);
-    return e;
-}
-
 QToolButton* arrow(const QString& name, Qt::ArrowType type, const QString& hint, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
@@ -58,8 +48,8 @@ CardLotSearch::CardLotSearch(QWidget* window, std::function<void()> search)
     m_panel = new QGroupBox("지번 검색", window);
     auto* form = new QFormLayout(m_panel);
     m_region = new RegionPicker(window, "xjuso1", "xjuso2");
-    xjuso3 = numberEdit("xjuso3", "본번", m_panel);
-    xjuso4 = numberEdit("xjuso4", "부번", m_panel);
+    xjuso3 = lotNumberEdit("xjuso3", "본번", m_panel);
+    xjuso4 = lotNumberEdit("xjuso4", "부번", m_panel);
     xjuso5 = new QLineEdit(m_panel);
     xjuso5->setObjectName("xjuso5");
     xjuso5->setToolTip("최대 한글 40자리");
@@ -151,6 +141,16 @@ void CardLotSearch::StepToHigherLot()
 void CardLotSearch::StepToLowerLot()
 {
     stepLot(false);
+}
+
+QLineEdit* lotNumberEdit(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(4);
+    e->setToolTip("최대 숫자 4자리");
+    e->setAccessibleName(caption);
+    return e;
 }
 
 void refuseEntry(QWidget* window, const Refusal& r)

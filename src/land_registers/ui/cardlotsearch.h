@@ -57,5 +57,8 @@ private:
     QPushButton* m_searchButton = nullptr;
 };
 
+// A main or sub-number field of a lot search: at most 4 characters, hint "최대 숫자 4자리".
+QLineEdit* lotNumberEdit(const QString& name, const QString& caption, QWidget* parent);
+
 // Shows a refused entry's message and gives its field (found by name in the window) the focus.
 void refuseEntry(QWidget* window, const Refusal& refusal);

@@ -1,0 +1,355 @@
+#include "land_registers/ui/total_viewu.h"
+
+#include "drawings/ui/regionpicker.h"
+#include "shell/ui/listchooser.h"
+#include "land_registers/cardentry.h"
+#include "land_registers/certifiedfooter.h"
+#include "land_registers/ui/cardlotsearch.h"
+#include "platform/inifile.h"
+#include "shell/dialogs.h"
+#include "shell/printlayout.h"
+#include "shell/settings.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/mainu.h"
+#include "shell/ui/printoutput.h"
+#include "viewer/pagedecoder.h"
+#include "viewer/scratchimage.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/viewformoutput.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { Kind, Description, Side, Path, Name };
+
+// The settings file of the run, read afresh where the window needs it.
+struct RunIni {
+    IniFile ini;
+    Settings settings;
+    RunIni() : ini(Tmain::instance() ? Tmain::instance()->state().IniFileName : QString()), settings(ini) {}
+};
+
+QToolButton* textButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setText(caption);
+    b->setToolTip(caption);
+    b->setAccessibleName(caption);
+    return b;
+}
+
+ViewFormOutput::Config outputConfig()
+{
+    using Op = ViewFormOutput::Op;
+    ViewFormOutput::Config c;
+    c.buttons = {{Op::CaptureSave, "suiButton10"}, {Op::SaveImageAs, "suiButton6"}, {Op::ChangePrinter, "suiButton15"}};
+    return c;
+}
+
+} // namespace
+
+Ttotal_view::Ttotal_view(QWidget* parent) : ChildWindow("total_view", "지번 통합 검색", QString(), parent)
+{
+    buildWindow();
+    ygrid->setColumnHidden(Path, true);
+    ygrid->setColumnHidden(Name, true);
+    m_viewer->SelectZoomItem(m_viewer->viewerScale());
+    ClearSearchFields();
+    guarded([this] { m_region->fillTownships(); });
+
+    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(CardEntry::incremented(xjuso3->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(CardEntry::incremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
+    addFunctionKey(Qt::Key_F5, [this] { m_output->SaveImageAs(); });
+    addFunctionKey(Qt::Key_F6, [] {});
+    for (int key : {Qt::Key_F7, Qt::Key_F8})
+        addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+}
+
+QGroupBox* Ttotal_view::buildSearchPanel()
+{
+    auto* panel = new QGroupBox("지번 검색", this);
+    auto* form = new QFormLayout(panel);
+    m_region = new RegionPicker(this, "xjuso1", "xjuso2");
+    san = new QCheckBox("산", panel);
+    san->setObjectName("san");
+    xjuso3 = lotNumberEdit("xjuso3", "본번", panel);
+    xjuso4 = lotNumberEdit("xjuso4", "부번", panel);
+    m_region->setNextField(xjuso3);
+    m_searchButton = new QPushButton("검색", panel);
+    m_searchButton->setObjectName("suiButton18");
+    connect(m_searchButton, &QPushButton::clicked, this, guard([this] { SearchAllKinds(); }));
+
+    // The lot arrows of the other views stand here too, hidden.
+    auto* up = new QToolButton(panel);
+    up->setObjectName("SuiArrowButton1");
+    up->setArrowType(Qt::UpArrow);
+    connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
+    auto* down = new QToolButton(panel);
+    down->setObjectName("SuiArrowButton2");
+    down->setArrowType(Qt::DownArrow);
+    connect(down, &QToolButton::clicked, this, guard([this] { StepToLowerLot(); }));
+    up->hide();
+    down->hide();
+
+    auto* regionRow = new QHBoxLayout;
+    regionRow->addWidget(m_region->township());
+    regionRow->addWidget(m_region->village());
+    auto* regionLabel = new QLabel("지역 :", panel);
+    regionLabel->setBuddy(m_region->township());
+    form->addRow(regionLabel, regionRow);
+    auto* lotRow = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(san), static_cast<QWidget*>(xjuso3),
+                       static_cast<QWidget*>(new QLabel("-", panel)), static_cast<QWidget*>(xjuso4),
+                       static_cast<QWidget*>(up), static_cast<QWidget*>(down), static_cast<QWidget*>(m_searchButton)})
+        lotRow->addWidget(w);
+    auto* lotLabel = new QLabel("지번 :", panel);
+    lotLabel->setBuddy(xjuso3);
+    form->addRow(lotLabel, lotRow);
+
+    auto* enter = new EnterOrder(this);
+    enter->add({xjuso3, xjuso4, m_searchButton});
+    return panel;
+}
+
+void Ttotal_view::buildWindow()
+{
+    resize(1280, 900);
+    ViewerHostConfig config = viewerHostConfig(ViewerHost::Ttotal_view);
+    config.markerFile = RunIni().settings.marker();
+    m_viewer = new ImageViewerPane(config, this);
+    connect(m_viewer, &ImageViewerPane::reloadRequested, this,
+            [this] { guarded([this] { OpenSearchHit(ygrid->selectedRow()); }); });
+
+    QGroupBox* searchPanel = buildSearchPanel();
+
+    auto* resultPanel = new QGroupBox("검색된 서류 및 도면", this);
+    ygrid = new CodeGrid("ygrid", "검색된 서류 및 도면", {"종류", "구분", "면", "path", "name"}, resultPanel);
+    connect(ygrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenSearchHit(r); }); });
+    (new QVBoxLayout(resultPanel))->addWidget(ygrid);
+
+    // The print controls live on the viewer's "출력" panel, beside "수정 출력".
+    QGroupBox* printPanel = m_viewer->prnpan ? m_viewer->prnpan : new QGroupBox("출력", this);
+    auto* printRow = qobject_cast<QBoxLayout*>(printPanel->layout());
+    if (!printRow)
+        printRow = new QHBoxLayout(printPanel);
+    m_printAction = new QAction("출력", this);
+    m_printAction->setObjectName("N12");
+    m_printAction->setToolTip("프린터 출력");
+    m_printAction->setShortcut(Qt::Key_F9);
+    connect(m_printAction, &QAction::triggered, this, guard([this] { PrintSearchHit(); }));
+    addAction(m_printAction);
+    auto* print = new QToolButton(printPanel);
+    print->setObjectName("suiButton13");
+    print->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    print->setDefaultAction(m_printAction);
+    scprnck = new QCheckBox("□출력", printPanel);
+    scprnck->setObjectName("scprnck");
+    scprnck->setToolTip("화면비율에 맞게 출력");
+    printRow->insertWidget(0, print);
+    printRow->addWidget(scprnck);
+
+    // Capture and file outputs; the capture print and the capture to Word are buttons without
+    // an operation in this window.
+    m_output = new ViewFormOutput(this, m_viewer, outputConfig());
+    auto* outputBox = new QGroupBox("화면", this);
+    auto* outputGrid = new QGridLayout(outputBox);
+    QList<QToolButton*> buttons = m_output->buttons();
+    m_inertButtons = {textButton("suiButton11", "화면 캡쳐 출력", outputBox),
+                      textButton("suiButton7", "화면 캡쳐 MicroSoft Word로 보내기", outputBox)};
+    buttons = {m_inertButtons[0], buttons[0], m_inertButtons[1], buttons[1], buttons[2]};
+    for (int i = 0; i < buttons.size(); ++i)
+        outputGrid->addWidget(buttons[i], i / 2, i % 2);
+
+    auto* right = new QWidget(this);
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(searchPanel);
+    column->addWidget(resultPanel, 1);
+    if (printPanel != m_viewer->prnpan)
+        column->addWidget(printPanel);
+    column->addWidget(outputBox);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    (new QVBoxLayout(this))->addWidget(split);
+}
+
+void Ttotal_view::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    m_output->HideOutputButtons();
+    if (!ViewFormOutput::permitted(m_output->loginPower()))
+        for (QToolButton* b : m_inertButtons)
+            b->hide();
+    guarded([this] {
+        m_region->townshipChosen();
+        m_region->township()->setFocus();
+    });
+}
+
+// --- Search and view ----------------------------------------------------------------------
+
+void Ttotal_view::ClearSearchFields()
+{
+    xjuso3->clear();
+    xjuso4->clear();
+    ResetSearchView();
+}
+
+void Ttotal_view::ResetSearchView()
+{
+    m_viewer->CancelTool();
+    m_searched = false;
+    m_viewer->ClearImage();
+    ygrid->load({}, CodeGrid::lighterRow());
+    if (m_viewer->CheckBox1)
+        m_viewer->CheckBox1->setChecked(false);
+}
+
+void Ttotal_view::SearchAllKinds()
+{
+    if (xjuso4->text() == "0")
+        xjuso4->clear();
+    if (const CheckResult r =
+            CardEntry::searchCheck(m_region->villageText(), xjuso3->text(), xjuso4->text(), "xjuso3", "xjuso4")) {
+        refuseEntry(this, *r);
+        return;
+    }
+    ResetSearchView();
+    const TotalSearch::Lot lot{m_region->regionCode(), san->isChecked(), xjuso3->text(), xjuso4->text()};
+    QList<QStringList> rows;
+    for (const TotalSearch::Hit& h : TotalSearch::search(*Tmodule::instance(), lot))
+        rows << QStringList{h.kind, h.description, h.side, h.path, h.name};
+    ygrid->load(rows, CodeGrid::lighterRow());
+    // The last hit added is the current row, as the list was filled row by row.
+    if (!rows.isEmpty())
+        ygrid->selectRow(int(rows.size()) - 1);
+    m_searched = true;
+    if (m_viewer->ScaleCombo)
+        m_viewer->ScaleCombo->setFocus();
+}
+
+TotalSearch::Hit Ttotal_view::hitOf(int row) const
+{
+    return TotalSearch::Hit{ygrid->cell(row, Kind), ygrid->cell(row, Description), ygrid->cell(row, Side),
+                            ygrid->cell(row, Path), ygrid->cell(row, Name)};
+}
+
+void Ttotal_view::OpenSearchHit(int row)
+{
+    if (!m_searched || row < 0 || ygrid->cell(row, Kind).isEmpty())
+        return;
+    const QString file = TotalSearch::storedFile(RunIni().settings, hitOf(row));
+    QComboBox* zoom = m_viewer->ScaleCombo;
+    const int item = zoom ? zoom->currentIndex() : -1;
+    const QString typed = zoom ? zoom->currentText() : QString();
+    m_viewer->ShowWaitPicture();
+    m_viewer->LoadFile(file);
+    if (m_viewer->bright)
+        m_viewer->bright->setText("0");
+    if (!zoom)
+        return;
+    // The hit is shown at the zoom the user last chose, also a typed one.
+    if (item >= 0) {
+        m_viewer->SelectZoomItem(item);
+    } else {
+        zoom->setEditText(typed);
+        m_viewer->ScaleComboChange();
+    }
+}
+
+void Ttotal_view::StepToHigherLot()
+{
+    Dialogs::current().message("지번 통합 검색에서는 사용할 수 없습니다.");
+}
+
+void Ttotal_view::StepToLowerLot()
+{
+    Dialogs::current().message("지번 통합 검색에서는 사용할 수 없습니다.");
+}
+
+// --- Printing -----------------------------------------------------------------------------
+
+void Ttotal_view::PrintSearchHit()
+{
+    const int row = ygrid->selectedRow();
+    if (row < 0 || ygrid->cell(row, Kind).isEmpty() || m_viewer->isEmpty())
+        return;
+    const TotalSearch::Hit hit = hitOf(row);
+    const QString file = TotalSearch::storedFile(RunIni().settings, hit);
+    if (hit.kind == TotalSearch::kCard)
+        PrintLandRegisterHit(file);
+    else
+        PrintDocumentHit(file);
+}
+
+QImage Ttotal_view::printedImage(const QString& file) const
+{
+    if (!m_viewer->modifiedOutput())
+        return PageDecoder::decodeImage(file);
+    const QImage page = m_viewer->currentPage();
+    ScratchImage::saveBitmap(page, m_viewer->appDir());
+    return page;
+}
+
+void Ttotal_view::PrintLandRegisterHit(const QString& file)
+{
+    RunIni s;
+    const QImage page = printedImage(file);
+    // Orientation and fit follow the page printed: the selected row need not be the page shown.
+    PrintLayout layout(PrintLayout::forImage(page.size(), true));
+    const QString loginId = Tmain::instance() ? Tmain::instance()->state().LoginId : QString();
+    CertifiedCopyFooter(layout, san->isChecked() ? "임야" : "토지", FooterSettings::read(s.settings),
+                        [&loginId] { return staffOfLogin(*Tmodule::instance(), loginId); });
+    layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
+    layout.setPicture(page);
+    layout.setImageBox(PageFit(page.size(), layout.imageBox()));
+    PrintOutput::current().print(layout);
+}
+
+void Ttotal_view::PrintDocumentHit(const QString& file)
+{
+    RunIni s;
+    const TotalSearch::Hit hit = hitOf(ygrid->selectedRow());
+    int scale = 100;
+    if (scprnck->isChecked()) {
+        const std::optional<int> zoom =
+            TotalSearch::printScalePercent(m_viewer->ScaleCombo ? m_viewer->ScaleCombo->currentText() : QString());
+        if (!zoom)
+            return;
+        scale = *zoom;
+    }
+    const QImage page = printedImage(file);
+    PrintLayout layout(PrintLayout::forImage(page.size(), false));
+    layout.setPicture(page);
+    layout.setImageBox(PageFit(page.size(), layout.imageBox()));
+    layout.scalePercent = scale;
+    layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
+    // A drawing or its back side keeps its own size unless the paper-size option says otherwise.
+    layout.stretch = !(hit.kind == TotalSearch::kCk && !hit.side.startsWith("첨부") && !s.settings.pSize());
+    PrintOutput::current().print(layout);
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include "land_registers/totalsearch.h"
+#include "shell/ui/childwindow.h"
+
+class CodeGrid;
+class ImageViewerPane;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class RegionPicker;
+class ViewFormOutput;
+
+// 지번 통합 검색 (Ttotal_view): every archived document of one lot (land-register pages, change
+// resolutions, replotting plans, area books, survey drawings) in one list; a hit is shown in the
+// viewer and printed, a land-register page as a certified copy and the others as plain pages. The
+// window only reads.
+class Ttotal_view : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit Ttotal_view(QWidget* parent = nullptr);
+
+    template <class T>
+    T* part(const QString& name) const { return findChild<T*>(name); }
+    CodeGrid* results() const { return ygrid; }
+    ImageViewerPane* viewer() const { return m_viewer; }
+    ViewFormOutput* output() const { return m_output; }
+    // suiButton13 and F9.
+    QAction* printAction() const { return m_printAction; }
+
+    void SearchAllKinds();
+    void OpenSearchHit(int row);
+    void PrintSearchHit();
+    void PrintLandRegisterHit(const QString& file);
+    void PrintDocumentHit(const QString& file);
+    // The hidden lot arrows: this window does not step through lots.
+    void StepToHigherLot();
+    void StepToLowerLot();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildWindow();
+    QGroupBox* buildSearchPanel();
+    void ClearSearchFields();
+    void ResetSearchView();
+    TotalSearch::Hit hitOf(int row) const;
+    // The image a print takes: the edited page in the viewer ("수정 출력"), else the stored file.
+    QImage printedImage(const QString& file) const;
+
+    bool m_searched = false;
+    bool m_shownOnce = false;
+
+    RegionPicker* m_region = nullptr;
+    QCheckBox* san = nullptr;
+    QLineEdit* xjuso3 = nullptr;
+    QLineEdit* xjuso4 = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    CodeGrid* ygrid = nullptr;
+    ImageViewerPane* m_viewer = nullptr;
+    ViewFormOutput* m_output = nullptr;
+    QAction* m_printAction = nullptr;
+    QCheckBox* scprnck = nullptr;
+    QList<QToolButton*> m_inertButtons;
+};
