@@ -12,8 +12,9 @@
 #include "land_registers/ui/card_insertu.h"
 #include "land_registers/ui/card_selectu.h"
 #include "land_registers/ui/card_viewu.h"
-#include "land_registers/ui/total_viewu.h"
+#include "resolutions_plans/ui/hz_insertu.h"
 #include "resolutions_plans/ui/hz_kindu.h"
+#include "resolutions_plans/ui/idn_insertu.h"
 #include "resolutions_plans/ui/idn_kindu.h"
 #include "shell/ui/configu.h"
 
@@ -32,7 +33,6 @@ const QHash<QString, Factory>& factories()
         {"Tcard_select", [] { return new Tcard_select(Tcard_select::Mode::Select); }},
         {"Tcard_sm", [] { return new Tcard_select(Tcard_select::Mode::Regional); }},
         {"Tcard_view", [] { return new Tcard_view; }},
-        {"Ttotal_view", [] { return new Ttotal_view; }},
         {"Tck_insert", [] { return new Tck_insert; }},
         {"Tmz_insert", [] { return new Tmz_insert; }},
         {"Tzip_insert", [] { return new Tzip_insert; }},
@@ -42,6 +42,8 @@ const QHash<QString, Factory>& factories()
         {"Tmember", [] { return new Tmember; }},
         {"Tidn_kind", [] { return new Tidn_kind; }},
         {"Thz_kind", [] { return new Thz_kind; }},
+        {"Tidn_insert", [] { return new Tidn_insert; }},
+        {"Thz_insert", [] { return new Thz_insert; }},
         {"Tfcheck", [] { return new Tfcheck; }},
         {"Tinslist", [] { return new Tinslist; }},
         {"Tfconv", [] { return new Tfconv; }},

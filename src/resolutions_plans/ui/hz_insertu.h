@@ -1,0 +1,3 @@
+#pragma once
+// Thz_insert is the volume registration window configured for replotting plans.
+#include "resolutions_plans/ui/idn_insertu.h"

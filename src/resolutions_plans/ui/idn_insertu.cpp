@@ -1,0 +1,390 @@
+#include "resolutions_plans/ui/idn_insertu.h"
+
+#include "land_registers/ui/sourcebrowser.h"
+#include "platform/inifile.h"
+#include "resolutions_plans/ui/volumefields.h"
+#include "shell/dialogs.h"
+#include "shell/settings.h"
+#include "shell/textwidth.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/mainu.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { Page, Folder, FileName };
+
+QString iniPath()
+{
+    const Tmain* main = Tmain::instance();
+    return main ? main->state().IniFileName : QString();
+}
+
+QLineEdit* edit(const QString& name, const QString& hint, int bytes, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setToolTip(hint);
+    e->setValidator(new ByteLimitValidator(bytes, e));
+    return e;
+}
+
+QLineEdit* countEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit("0", parent);
+    e->setObjectName(name);
+    e->setValidator(new QIntValidator(0, 999999999, e));
+    return e;
+}
+
+void addRow(QFormLayout* form, const QString& caption, QWidget* field)
+{
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    form->addRow(label, field);
+}
+
+} // namespace
+
+VolumeInsertForm::VolumeInsertForm(DocKind kind, const QString& formName, const QString& caption,
+                                   const QString& helpTopic, QWidget* parent)
+    : ChildWindow(formName, caption, helpTopic, parent), m_tables(VolumeTables::of(kind))
+{
+    IniFile ini(iniPath());
+    Settings settings(ini);
+    m_archiveRoot = settings.saveDir(kind);
+    buildWindow();
+
+    const QString source = settings.openDir(kind);
+    m_browser->setFolder(QFileInfo(source).isDir() ? source : QDir::homePath());
+    f_sdate->setValue(QDate::currentDate().toString("yyyy"));
+    if (f_edate)
+        f_edate->setValue(QDate::currentDate().toString("yyyy-MM-dd"));
+    ResetVolumeRegistration();
+
+    for (int key : {Qt::Key_F7, Qt::Key_F8})
+        addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+}
+
+QWidget* VolumeInsertForm::buildVolumeFields()
+{
+    auto* box = new QGroupBox("등록할 한 권의 정보", this);
+    auto* form = new QFormLayout(box);
+    f_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "f_sdate", box);
+    addRow(form, "시행연도 :", f_sdate);
+    auto* registerButton = new QPushButton("등록", this);
+    registerButton->setObjectName("suiButton18");
+    registerButton->setToolTip("등록(대기) 실행");
+    connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterVolume(); }));
+    m_enter = new EnterOrder(this);
+    if (m_tables.isIdn()) {
+        f_kname = edit("f_kname", "최대 한글 25자리", 50, box);
+        f_bname = edit("f_bname", "최대 한글 100자리", 200, box);
+        addRow(form, "분류번호 :", f_kname);
+        addRow(form, "서류명칭 :", f_bname);
+        m_enter->add({f_sdate, f_kname, f_bname, registerButton});
+    } else {
+        f_edate = new DigitsMaskBox(DigitsMaskBox::Kind::Date, "f_edate", box);
+        f_zname = edit("f_zname", "최대 한글 25자리", 50, box);
+        f_xarea = new QLineEdit("0.0", box);
+        f_xarea->setObjectName("f_xarea");
+        auto* area = new QDoubleValidator(0, 1e12, 1, f_xarea);
+        area->setNotation(QDoubleValidator::StandardNotation);
+        f_xarea->setValidator(area);
+        f_jbct = countEdit("f_jbct", box);
+        f_jact = countEdit("f_jact", box);
+        f_obct = countEdit("f_obct", box);
+        f_oact = countEdit("f_oact", box);
+        addRow(form, "준공일자 :", f_edate);
+        addRow(form, "지구명칭 :", f_zname);
+        addRow(form, "면적 :", f_xarea);
+        addRow(form, "종전필지 :", f_jbct);
+        addRow(form, "환지필지 :", f_jact);
+        addRow(form, "종전소유자 :", f_obct);
+        addRow(form, "환지소유자 :", f_oact);
+        m_enter->add({f_sdate, f_edate, f_zname, f_xarea, f_jbct, f_jact, f_obct, f_oact, registerButton});
+    }
+    auto* restart = new QPushButton("신규", this);
+    restart->setObjectName("suiButton26");
+    restart->setToolTip("새로 시작");
+    connect(restart, &QPushButton::clicked, this, guard([this] { suiButton26Click(); }));
+    auto* closeButton = new QPushButton("닫기", this);
+    closeButton->setObjectName("suiButton1");
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(registerButton);
+    buttons->addWidget(restart);
+    buttons->addWidget(closeButton);
+    form->addRow(buttons);
+    return box;
+}
+
+void VolumeInsertForm::buildWindow()
+{
+    resize(1280, 900);
+
+    auto* files = new QGroupBox("파일 탐색기", this);
+    m_browser = new SourceBrowser("*.jpg;*.bmp", files);
+    m_browser->files()->setObjectName("ShellListView1");
+    m_browser->files()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    pathname = new QLineEdit(files);
+    pathname->setObjectName("pathname");
+    pathname->setReadOnly(true);
+    pathname->setAccessibleName("폴더");
+    imgname = new QLineEdit(files);
+    imgname->setObjectName("imgname");
+    imgname->setReadOnly(true);
+    imgname->setAccessibleName("파일 이름");
+    suiButton3 = new QPushButton("추가", files);
+    suiButton3->setObjectName("suiButton3");
+    connect(suiButton3, &QPushButton::clicked, this, guard([this] { StageFolderImages(); }));
+    auto* fileColumn = new QVBoxLayout(files);
+    fileColumn->addWidget(m_browser, 1);
+    fileColumn->addWidget(pathname);
+    fileColumn->addWidget(imgname);
+    fileColumn->addWidget(suiButton3);
+    connect(m_browser, &SourceBrowser::filePicked, this, guard([this] { ShellListView1Click(); }));
+    connect(m_browser, &SourceBrowser::folderChanged, this, guard([this] { ShellTreeView1Click(); }));
+
+    m_viewer = new ImageViewerPane(
+        viewerHostConfig(m_tables.isIdn() ? ViewerHost::Tidn_insert : ViewerHost::Thz_insert), this);
+
+    auto* stagedBox = new QGroupBox("추가된 서류 (한 권)", this);
+    fgrid = new CodeGrid("fgrid", "추가된 서류 (한 권)", {"순번", "파일경로", "파일명"}, stagedBox);
+    fgrid->setColumnWidth(Page, 40);
+    fgrid->setColumnWidth(Folder, 214);
+    fgrid->setColumnWidth(FileName, 150);
+    connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { fgridClick(row); }); });
+    auto* unstage = new QPushButton("취소", stagedBox);
+    unstage->setObjectName("suiButton2");
+    connect(unstage, &QPushButton::clicked, this, guard([this] { RemoveStagedFile(); }));
+    suiProgressBar1 = new QProgressBar(stagedBox);
+    suiProgressBar1->setObjectName("suiProgressBar1");
+    suiProgressBar1->setRange(0, 100);
+    auto* stagedColumn = new QVBoxLayout(stagedBox);
+    stagedColumn->addWidget(fgrid, 1);
+    stagedColumn->addWidget(unstage, 0, Qt::AlignRight);
+    stagedColumn->addWidget(suiProgressBar1);
+
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(buildVolumeFields());
+    rightColumn->addWidget(stagedBox, 1);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(files);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+}
+
+void VolumeInsertForm::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    guarded([this] {
+        if (m_viewer->ShowWaitPicture())
+            m_viewer->ClearViewer();
+        ShellTreeView1Click();
+    });
+}
+
+void VolumeInsertForm::ShellTreeView1Click()
+{
+    QString folder = QDir::toNativeSeparators(m_browser->folder());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    pathname->setText(folder);
+    imgname->clear();
+    m_viewer->ClearViewer();
+}
+
+void VolumeInsertForm::ShellListView1Click()
+{
+    const QString file = m_browser->selectedFile();
+    if (m_staging || file.isEmpty())
+        return;
+    const QString name = QFileInfo(file).fileName();
+    if (!Volumes::IsImageFileName(name)) {
+        imgname->clear();
+        m_viewer->ClearViewer();
+        return;
+    }
+    imgname->setText(name);
+    showPageFile(m_viewer, file);
+}
+
+void VolumeInsertForm::StageFolderImages()
+{
+    QListWidget* list = m_browser->files();
+    if (list->selectedItems().isEmpty())
+        return;
+    if (fgrid->hasData()) {
+        Dialogs::current().message("등록이 이미 준비중입니다! 신규로 시작하십시오.");
+        return;
+    }
+    suiButton3->setEnabled(false);
+    suiProgressBar1->setValue(0);
+    m_staging = true;
+    const int items = list->count();
+    for (int i = 0; i < items; ++i) {
+        const QString name = list->item(i)->text();
+        if (Volumes::IsImageFileName(name)) {
+            const int row = fgrid->rowCount() - 1;
+            fgrid->insertRow(row);
+            const QStringList cells = {"0", pathname->text(), name};
+            for (int c = 0; c < cells.size(); ++c) {
+                auto* item = new QTableWidgetItem(cells[c]);
+                item->setBackground(CodeGrid::lightRow());
+                fgrid->setItem(row, c, item);
+            }
+        }
+        suiProgressBar1->setValue(int(qint64(i + 1) * 100 / items));
+    }
+    RenumberStagedFiles();
+    m_staging = false;
+    ShellTreeView1Click();
+    if (m_tables.isIdn() && fgrid->hasData()) {
+        fgrid->setCurrentCell(0, 0);
+        fgridClick(0);
+    }
+    EnterOrder::focusField(f_sdate, true);
+}
+
+void VolumeInsertForm::RenumberStagedFiles()
+{
+    for (int r = 0; r < fgrid->dataRowCount(); ++r)
+        fgrid->item(r, Page)->setText(QString::number(r + 1));
+}
+
+void VolumeInsertForm::RemoveStagedFile()
+{
+    const int row = fgrid->selectedRow();
+    if (row >= 0 && !fgrid->cell(row, Page).isEmpty())
+        fgrid->removeRow(row);
+    RenumberStagedFiles();
+}
+
+void VolumeInsertForm::fgridClick(int row)
+{
+    if (m_staging || fgrid->cell(row, Page).isEmpty())
+        return;
+    m_browser->files()->clearSelection();
+    m_browser->files()->setCurrentItem(nullptr);
+    ShellTreeView1Click();
+    showPageFile(m_viewer, fgrid->cell(row, Folder) + fgrid->cell(row, FileName));
+}
+
+Volume VolumeInsertForm::typedVolume() const
+{
+    Volume v;
+    v.sdate = f_sdate->value();
+    if (m_tables.isIdn()) {
+        v.kname = f_kname->text();
+        v.bname = f_bname->text();
+    } else {
+        v.edate = f_edate->value();
+        v.zname = f_zname->text();
+        v.xarea = f_xarea->text().toDouble();
+        v.jbct = f_jbct->text().toInt();
+        v.jact = f_jact->text().toInt();
+        v.obct = f_obct->text().toInt();
+        v.oact = f_oact->text().toInt();
+    }
+    return v;
+}
+
+void VolumeInsertForm::RegisterVolume()
+{
+    Volume v = typedVolume();
+    if (const CheckResult r = Volumes::checkRegistration(m_tables, fgrid->dataRowCount(), v)) {
+        Dialogs::current().message(r->message);
+        EnterOrder::focusField(r->field == "fgrid" ? static_cast<QWidget*>(fgrid) : f_sdate, r->selectText);
+        return;
+    }
+    if (!Dialogs::current().question("추가된 한 권을 등록(대기)하겠습니까?", "확인"))
+        return;
+    if (!m_tables.isIdn())
+        v.edate = Volumes::storedCompletionDate(v.edate);
+    QStringList sources;
+    for (int r = 0; r < fgrid->dataRowCount(); ++r)
+        sources << QDir::fromNativeSeparators(fgrid->cell(r, Folder)) + fgrid->cell(r, FileName);
+    m_viewer->ClearViewer();
+    const Volumes::Registration done =
+        Volumes::registerVolume(*Tmodule::instance(), m_tables, m_archiveRoot, v, sources, Volumes::systemClock,
+                                [this](int p) { suiProgressBar1->setValue(p); });
+    Dialogs::current().message("한권의 등록(대기)이 완료되었습니다.\n등록코드 : " +
+                               QString::number(done.volume.xcode));
+    ClearVolumeStaging();
+}
+
+void VolumeInsertForm::ResetVolumeRegistration()
+{
+    m_viewer->CancelTool();
+    m_staging = false;
+    suiButton3->setEnabled(true);
+    for (QLineEdit* e : {f_kname, f_bname, f_zname})
+        if (e)
+            e->clear();
+    if (f_xarea)
+        f_xarea->setText("0.0");
+    for (QLineEdit* e : {f_jbct, f_jact, f_obct, f_oact})
+        if (e)
+            e->setText("0");
+    ClearVolumeStaging();
+}
+
+void VolumeInsertForm::ClearVolumeStaging()
+{
+    pathname->clear();
+    imgname->clear();
+    suiProgressBar1->setValue(0);
+    m_viewer->ClearViewer();
+    m_browser->refresh();
+    ShellTreeView1Click();
+    while (fgrid->hasData())
+        fgrid->removeRow(0);
+}
+
+void VolumeInsertForm::suiButton26Click()
+{
+    if (!Dialogs::current().question("신규로 시작하겠습니까?", "확인"))
+        return;
+    ResetVolumeRegistration();
+}
+
+void VolumeInsertForm::closeEvent(QCloseEvent* event)
+{
+    guarded([this] {
+        IniFile ini(iniPath());
+        QString folder = m_browser->folder();
+        if (!folder.endsWith('/'))
+            folder += '/';
+        Settings(ini).setOpenDir(m_tables.kind, folder);
+    });
+    ChildWindow::closeEvent(event);
+}

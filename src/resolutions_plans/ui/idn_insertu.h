@@ -1,0 +1,94 @@
+#pragma once
+#include "resolutions_plans/volumes.h"
+#include "shell/ui/childwindow.h"
+
+class CodeGrid;
+class DigitsMaskBox;
+class EnterOrder;
+class ImageViewerPane;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class SourceBrowser;
+
+// Registration into standby of one volume: the folder the scanner filled is staged as the
+// volume's pages, the volume is described and registered. Tidn_insert (change resolutions) and
+// Thz_insert (replotting plans) are this window for their kind.
+class VolumeInsertForm : public ChildWindow {
+    Q_OBJECT
+public:
+    template <class T>
+    T* part(const QString& name) const { return findChild<T*>(name); }
+    SourceBrowser* browser() const { return m_browser; }
+    CodeGrid* staging() const { return fgrid; }
+    ImageViewerPane* viewer() const { return m_viewer; }
+
+    void StageFolderImages();        // suiButton3 "추가"
+    void RemoveStagedFile();         // suiButton2 "취소"
+    void RegisterVolume();           // suiButton18 "등록"
+    void suiButton26Click();         // "신규"
+    void ShellListView1Click();
+    void ShellTreeView1Click();
+    void fgridClick(int row);
+
+protected:
+    VolumeInsertForm(DocKind kind, const QString& formName, const QString& caption, const QString& helpTopic,
+                     QWidget* parent);
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    QWidget* buildVolumeFields();
+    void RenumberStagedFiles();
+    void ResetVolumeRegistration();
+    void ClearVolumeStaging();
+    Volume typedVolume() const;
+
+    const VolumeTables& m_tables;
+    QString m_archiveRoot;
+    bool m_staging = false;
+    bool m_shownOnce = false;
+
+    SourceBrowser* m_browser = nullptr;
+    QLineEdit* pathname = nullptr;
+    QLineEdit* imgname = nullptr;
+    CodeGrid* fgrid = nullptr;
+    ImageViewerPane* m_viewer = nullptr;
+    QPushButton* suiButton3 = nullptr;
+    QProgressBar* suiProgressBar1 = nullptr;
+    EnterOrder* m_enter = nullptr;
+
+    DigitsMaskBox* f_sdate = nullptr;
+    DigitsMaskBox* f_edate = nullptr;
+    // change resolutions
+    QLineEdit* f_kname = nullptr;
+    QLineEdit* f_bname = nullptr;
+    // replotting plans
+    QLineEdit* f_zname = nullptr;
+    QLineEdit* f_xarea = nullptr;
+    QLineEdit* f_jbct = nullptr;
+    QLineEdit* f_jact = nullptr;
+    QLineEdit* f_obct = nullptr;
+    QLineEdit* f_oact = nullptr;
+};
+
+// "이동결의서 등록 및 대기"
+class Tidn_insert : public VolumeInsertForm {
+    Q_OBJECT
+public:
+    explicit Tidn_insert(QWidget* parent = nullptr)
+        : VolumeInsertForm(DocKind::Idn, "idn_insert", "이동결의서 등록 및 대기", "3_10", parent)
+    {
+    }
+};
+
+// "환지계획서 등록 및 대기"
+class Thz_insert : public VolumeInsertForm {
+    Q_OBJECT
+public:
+    explicit Thz_insert(QWidget* parent = nullptr)
+        : VolumeInsertForm(DocKind::Hz, "hz_insert", "환지계획서 등록 및 대기", "3_5", parent)
+    {
+    }
+};

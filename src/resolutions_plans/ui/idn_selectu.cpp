@@ -1,0 +1,459 @@
+#include "resolutions_plans/ui/idn_selectu.h"
+
+#include "drawings/ui/regionpicker.h"
+#include "land_registers/lotstep.h"
+#include "platform/inifile.h"
+#include "resolutions_plans/ui/volumefields.h"
+#include "shell/archivepath.h"
+#include "shell/dberror.h"
+#include "shell/dialogs.h"
+#include "shell/p8_lib.h"
+#include "shell/settings.h"
+#include "shell/textwidth.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
+#include "shell/ui/mainu.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace VolumeSearch;
+
+namespace {
+
+enum SearchTab { AttributeTab, CodeTab, LotTab };
+
+QString iniPath()
+{
+    const Tmain* main = Tmain::instance();
+    return main ? main->state().IniFileName : QString();
+}
+
+QLineEdit* lotNumberEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit("0", parent);
+    e->setObjectName(name);
+    e->setValidator(new QIntValidator(0, 9999, e));
+    return e;
+}
+
+QRadioButton* radio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QRadioButton(text, parent);
+    b->setObjectName(name);
+    group->addButton(b, id);
+    return b;
+}
+
+// Enter in a field runs the handler; the field's own Enter handling is skipped.
+class EnterKey : public QObject {
+public:
+    EnterKey(QWidget* field, std::function<void()> handler) : QObject(field), m_handler(std::move(handler))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        guarded(m_handler);
+        return true;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+VolumeSelectForm::VolumeSelectForm(DocKind kind, const QString& formName, const QString& caption,
+                                   const QString& helpTopic, QWidget* parent)
+    : ChildWindow(formName, caption, helpTopic, parent), m_tables(VolumeTables::of(kind))
+{
+    IniFile ini(iniPath());
+    Settings settings(ini);
+    m_archiveRoot = settings.saveDir(kind);
+    buildWindow();
+    guarded([&] {
+        if (!QFileInfo(settings.reDir(kind)).isDir())
+            Dialogs::current().message("복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.");
+        f_sdate->setValue(QDate::currentDate().toString("yyyy"));
+        ResetInputForm();
+        if (m_lotRegion)
+            m_lotRegion->fillTownships();
+        FillStandbyCodes();
+    });
+    for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
+        if (key == m_viewer->config().zoomUpKey || key == m_viewer->config().zoomDownKey)
+            addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+}
+
+QWidget* VolumeSelectForm::buildSearchPanel()
+{
+    auto* panel = new QGroupBox("대기중인 대장 검색", this);
+    f_sel = new QTabWidget(panel);
+    f_sel->setObjectName("f_sel");
+
+    auto* attributes = new QWidget(f_sel);
+    djck = new QButtonGroup(this);
+    const QString secondCaption = m_tables.isIdn() ? "분류번호 :" : "지구명칭 :";
+    auto* byYear = radio(djck, 0, "시행연도 :", "djck0", attributes);
+    auto* bySecond = radio(djck, 1, secondCaption, "djck1", attributes);
+    byYear->setChecked(true);
+    f_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "f_sdate", attributes);
+    f_second = new QLineEdit(attributes);
+    f_second->setObjectName(m_tables.isIdn() ? "f_kname" : "f_zname");
+    f_second->setToolTip("최대 한글 25자리");
+    f_second->setAccessibleName(secondCaption);
+    f_second->setValidator(new ByteLimitValidator(50, f_second));
+    f_second->setEnabled(false);
+    auto* attributeForm = new QFormLayout(attributes);
+    attributeForm->addRow(byYear, f_sdate);
+    attributeForm->addRow(bySecond, f_second);
+    connect(djck, &QButtonGroup::idClicked, this, [this](int id) {
+        f_sdate->setEnabled(id == 0);
+        f_second->setEnabled(id == 1);
+        EnterOrder::focusField(id == 0 ? static_cast<QWidget*>(f_sdate) : f_second, true);
+    });
+    f_sel->addTab(attributes, m_tables.isIdn() ? "속성검색" : "속성으로 검색");
+
+    auto* codes = new QWidget(f_sel);
+    f_regcode = new QComboBox(codes);
+    f_regcode->setObjectName("f_regcode");
+    f_regcode->setEditable(true);
+    connect(f_regcode->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t.isEmpty())
+            f_regcode->setEditText("0");
+    });
+    auto* refresh = new QPushButton("새로고침", codes);
+    refresh->setObjectName("suiButton7");
+    connect(refresh, &QPushButton::clicked, this, guard([this] { FillStandbyCodes(); }));
+    auto* codeRow = new QHBoxLayout(codes);
+    auto* codeLabel = new QLabel("등록코드 :", codes);
+    codeLabel->setBuddy(f_regcode);
+    codeRow->addWidget(codeLabel);
+    codeRow->addWidget(f_regcode, 1);
+    codeRow->addWidget(refresh);
+    f_sel->addTab(codes, m_tables.isIdn() ? "코드검색" : "등록코드로 검색");
+    new EnterKey(f_regcode, [this] { f_regcodeEnter(); });
+
+    if (m_tables.isIdn()) {
+        auto* lots = new QWidget(f_sel);
+        sjusock = new QButtonGroup(this);
+        auto* before = radio(sjusock, 0, "이동전", "sjusock0", lots);
+        radio(sjusock, 1, "이동후", "sjusock1", lots);
+        before->setChecked(true);
+        m_lotRegion = new RegionPicker(this, "sjuso1", "sjuso2");
+        ssan = new QCheckBox("산", lots);
+        ssan->setObjectName("ssan");
+        sjuso3 = lotNumberEdit("sjuso3", lots);
+        sjuso4 = lotNumberEdit("sjuso4", lots);
+        sjuso4->setAccessibleName("부번");
+        m_lotRegion->setNextField(sjuso3);
+        auto* up = new QPushButton("▲", lots);
+        up->setObjectName("SuiArrowButton1");
+        up->setToolTip("전 부번");
+        connect(up, &QPushButton::clicked, this, guard([this] { StepToHigherLot(); }));
+        auto* down = new QPushButton("▼", lots);
+        down->setObjectName("SuiArrowButton2");
+        down->setToolTip("후 부번");
+        connect(down, &QPushButton::clicked, this, guard([this] { StepToLowerLot(); }));
+        auto* lotColumn = new QVBoxLayout(lots);
+        auto* sides = new QHBoxLayout;
+        sides->addWidget(sjusock->button(0));
+        sides->addWidget(sjusock->button(1));
+        lotColumn->addLayout(sides);
+        auto* region = new QHBoxLayout;
+        region->addWidget(m_lotRegion->township());
+        region->addWidget(m_lotRegion->village());
+        lotColumn->addLayout(region);
+        auto* numbers = new QHBoxLayout;
+        numbers->addWidget(ssan);
+        numbers->addWidget(sjuso3);
+        numbers->addWidget(new QLabel("-", lots));
+        numbers->addWidget(sjuso4);
+        numbers->addWidget(up);
+        numbers->addWidget(down);
+        lotColumn->addLayout(numbers);
+        f_sel->addTab(lots, "지번검색");
+    }
+    connect(f_sel, &QTabWidget::currentChanged, this, [this](int tab) {
+        const bool show = tab == LotTab && ogrid->dataRowCount() >= 2;
+        ownPanel->setVisible(show);
+    });
+
+    auto* search = new QPushButton("검색", panel);
+    search->setObjectName("suiButton18");
+    connect(search, &QPushButton::clicked, this, guard([this] { SearchVolumesForInput(); }));
+    new EnterKey(f_sdate, [search] { search->setFocus(); });
+    new EnterKey(f_second, [search] { search->setFocus(); });
+    SelBar = new QProgressBar(panel);
+    SelBar->setObjectName("SelBar");
+    SelBar->setRange(0, 100);
+    auto* column = new QVBoxLayout(panel);
+    column->addWidget(f_sel);
+    column->addWidget(search);
+    column->addWidget(SelBar);
+    return panel;
+}
+
+void VolumeSelectForm::buildWindow()
+{
+    resize(1280, 900);
+    const bool idn = m_tables.isIdn();
+    m_volumePanel = new QGroupBox("검색된 대장", this);
+    xgrid = new CodeGrid("xgrid", "검색된 대장", {"연도", idn ? "분류번호" : "준공일자", idn ? "서류명칭" : "지구명칭", "book"},
+                         m_volumePanel);
+    xgrid->setColumnHidden(3, true);
+    connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenVolumeForInput(row); }); });
+    (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
+
+    m_pagePanel = new QGroupBox("검색된 서류", this);
+    const QStringList pageHeadings = idn ? QStringList{"순번", "문서종류", "이동종목", "입력", "file", "name"}
+                                         : QStringList{"순번", "지구", "연번", "문서종류", "입력", "file", "name"};
+    fgrid = new CodeGrid("fgrid", "검색된 서류", pageHeadings, m_pagePanel);
+    fgrid->setColumnHidden(pathColumn(m_tables), true);
+    fgrid->setColumnHidden(pathColumn(m_tables) + 1, true);
+    connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenPageForInput(row); }); });
+    (new QVBoxLayout(m_pagePanel))->addWidget(fgrid);
+
+    ownPanel = new QGroupBox("중복 지번", this);
+    ownPanel->setObjectName("ownPanel");
+    ogrid = new CodeGrid("ogrid", "중복 지번", {"순번"}, ownPanel);
+    connect(ogrid, &CodeGrid::rowChosen, this, [this](int row) {
+        guarded([&] {
+            if (!m_duplicatesLoaded || ogrid->cell(row, 0).isEmpty())
+                return;
+            for (int r = 0; r < fgrid->dataRowCount(); ++r)
+                if (fgrid->cell(r, 0) == ogrid->cell(row, 0))
+                    selectAndOpen(fgrid, r);
+        });
+    });
+    (new QVBoxLayout(ownPanel))->addWidget(ogrid);
+    ownPanel->hide();
+
+    m_viewer = new ImageViewerPane(viewerHostConfig(idn ? ViewerHost::Tidn_select : ViewerHost::Thz_select), this);
+
+    auto* left = new QWidget(this);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addWidget(buildSearchPanel());
+    leftColumn->addWidget(m_volumePanel, 1);
+    leftColumn->addWidget(m_pagePanel, 2);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(left);
+    split->addWidget(m_viewer);
+    split->addWidget(ownPanel);
+    split->setStretchFactor(1, 1);
+    (new QVBoxLayout(this))->addWidget(split);
+}
+
+void VolumeSelectForm::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    guarded([this] {
+        if (m_lotRegion)
+            m_lotRegion->townshipChosen();
+        f_sel->setCurrentIndex(AttributeTab);
+        EnterOrder::focusField(f_sdate, true);
+    });
+}
+
+void VolumeSelectForm::ResetInputForm()
+{
+    m_viewer->CancelTool();
+    m_volumesLoaded = m_pagesLoaded = m_duplicatesLoaded = false;
+    m_viewer->ClearViewer();
+    xgrid->load({}, CodeGrid::lighterRow());
+    fgrid->load({}, CodeGrid::lighterRow());
+    SelBar->setValue(0);
+}
+
+void VolumeSelectForm::FillStandbyCodes()
+{
+    f_regcode->clear();
+    for (qint64 code : standbyCodes(*Tmodule::instance(), m_tables))
+        f_regcode->addItem(QString::number(code));
+    if (f_regcode->count() > 0)
+        f_regcode->setCurrentIndex(0);
+}
+
+Query VolumeSelectForm::query() const
+{
+    Query q;
+    switch (f_sel->currentIndex()) {
+    case CodeTab:
+        q.by = By::Code;
+        q.code = f_regcode->currentText().toLongLong();
+        break;
+    case LotTab:
+        q.by = By::Lot;
+        q.regionCode = m_lotRegion->villageText().isEmpty() ? QString() : m_lotRegion->regionCode();
+        q.san = ssan->isChecked();
+        q.main = sjuso3->text().toInt();
+        q.sub = sjuso4->text().toInt();
+        q.after = sjusock->checkedId() == 1;
+        break;
+    default:
+        q.by = djck->checkedId() == 1 ? By::SecondAttribute : By::Year;
+        q.year = f_sdate->value();
+        q.second = f_second->text();
+    }
+    return q;
+}
+
+void VolumeSelectForm::refuse(const Refusal& r)
+{
+    Dialogs::current().message(r.message);
+    QWidget* field = r.field == "sjuso1" && m_lotRegion ? m_lotRegion->township() : findChild<QWidget*>(r.field);
+    EnterOrder::focusField(field, r.selectText);
+}
+
+void VolumeSelectForm::SearchVolumesForInput()
+{
+    const Query q = query();
+    if (const CheckResult r = checkQuery(m_tables, q)) {
+        refuse(*r);
+        return;
+    }
+    const QList<QStringList> rows = volumeRows(*Tmodule::instance(), m_tables, q);
+    if (rows.isEmpty()) {
+        refuse(notFound(m_tables, q));
+        return;
+    }
+    ResetInputForm();
+    xgrid->load(rows, CodeGrid::lighterRow());
+    SelBar->setValue(100);
+    m_volumesLoaded = true;
+    if (rows.size() == 1)
+        selectAndOpen(xgrid, 0);
+    m_volumePanel->setTitle(QString("검색된 대장 : %1건").arg(rows.size()));
+}
+
+void VolumeSelectForm::selectAndOpen(CodeGrid* grid, int row)
+{
+    if (grid->selectedRow() == row)
+        grid->setCurrentCell(-1, -1);
+    grid->selectRow(row);
+}
+
+void VolumeSelectForm::OpenVolumeForInput(int row)
+{
+    const QString code = xgrid->cell(row, 3);
+    if (!xgrid->hasData() || code.isEmpty() || !m_volumesLoaded)
+        return;
+    m_pagesLoaded = false;
+    fgrid->load({}, CodeGrid::lighterRow());
+    Tmodule& module = *Tmodule::instance();
+    Volume v;
+    if (Volumes::volumeOf(module, m_tables, code.toLongLong(), v))
+        f_regcode->setEditText(code);
+    const QList<QStringList> rows = pageRows(module, m_tables, code.toLongLong());
+    fgrid->load(rows, CodeGrid::lighterRow());
+    SelBar->setValue(100);
+    m_pagesLoaded = true;
+
+    if (f_sel->currentIndex() == LotTab) {
+        const QList<int> listing = pagesListingLot(module, m_tables, code.toLongLong(), query());
+        if (!listing.isEmpty()) {
+            m_duplicatesLoaded = false;
+            QList<QStringList> numbers;
+            for (int page : listing)
+                numbers << QStringList{QString::number(page)};
+            ogrid->load(numbers, CodeGrid::lighterRow());
+            m_duplicatesLoaded = true;
+            ownPanel->setVisible(listing.size() >= 2);
+            selectAndOpen(ogrid, 0);
+        }
+    } else if (const int open = pageToOpen(m_tables, rows); open >= 0) {
+        selectAndOpen(fgrid, open);
+    }
+    m_pagePanel->setTitle(QString("검색된 서류 : %1건").arg(rows.size()));
+}
+
+void VolumeSelectForm::OpenPageForInput(int row)
+{
+    const int pathCol = pathColumn(m_tables);
+    const QString path = fgrid->cell(row, pathCol);
+    const QString name = fgrid->cell(row, pathCol + 1);
+    if (path.isEmpty() || name.isEmpty() || !m_pagesLoaded)
+        return;
+    const QString file = ArchivePath::join(m_archiveRoot, path, name);
+    if (file.isEmpty())
+        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(path, name));
+    showPageFile(m_viewer, file);
+}
+
+void VolumeSelectForm::f_regcodeEnter()
+{
+    const QString text = f_regcode->currentText();
+    if (P8_Lib::HasNonDigit(text)) {
+        Dialogs::current().message("숫자가 아닙니다! 확인하십시오.");
+        EnterOrder::focusField(f_regcode, true);
+    } else if (text.toLongLong() > 0) {
+        SearchVolumesForInput();
+    } else {
+        EnterOrder::focusField(f_regcode, true);
+    }
+}
+
+void VolumeSelectForm::stepLot(bool up)
+{
+    if (m_lotRegion->villageText().isEmpty()) {
+        Dialogs::current().message("지역을 선택하십시오!");
+        EnterOrder::focusField(m_lotRegion->township());
+        return;
+    }
+    const QString main = sjuso3->text().isEmpty() ? "0" : sjuso3->text();
+    const QString sub = sjuso4->text().isEmpty() ? "0" : sjuso4->text();
+    const LotSource source = lotSource(m_tables, sjusock->checkedId() == 1, ssan->isChecked());
+    Tmodule& module = *Tmodule::instance();
+    const QString region = m_lotRegion->regionCode();
+    const std::optional<Lot> lot =
+        up ? LotStep::higher(module, source, region, main, sub) : LotStep::lower(module, source, region, main, sub);
+    if (!lot)
+        return;
+    sjuso3->setText(lot->main);
+    sjuso4->setText(lot->sub.isEmpty() ? "0" : lot->sub);
+    SearchVolumesForInput();
+}
+
+void VolumeSelectForm::StepToHigherLot()
+{
+    stepLot(true);
+}
+
+void VolumeSelectForm::StepToLowerLot()
+{
+    stepLot(false);
+}

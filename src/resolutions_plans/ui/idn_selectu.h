@@ -1,0 +1,101 @@
+#pragma once
+#include "resolutions_plans/volumesearch.h"
+#include "shell/ui/childwindow.h"
+
+class CodeGrid;
+class DigitsMaskBox;
+class ImageViewerPane;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QTabWidget;
+class RegionPicker;
+
+// Page input of one volume kind: find a volume (by attributes, by its registration code among
+// the volumes with standby pages, or — change resolutions — by a lot its pages list), open it
+// and go through its pages. Tidn_select and Thz_select are this window for their kind.
+class VolumeSelectForm : public ChildWindow {
+    Q_OBJECT
+public:
+    template <class T>
+    T* part(const QString& name) const { return findChild<T*>(name); }
+    CodeGrid* volumes() const { return xgrid; }
+    CodeGrid* pages() const { return fgrid; }
+    CodeGrid* duplicates() const { return ogrid; }
+    QGroupBox* duplicatePanel() const { return ownPanel; }
+    ImageViewerPane* viewer() const { return m_viewer; }
+    RegionPicker* lotRegion() const { return m_lotRegion; }
+    QTabWidget* searchTabs() const { return f_sel; }
+
+    void SearchVolumesForInput();      // suiButton18 "검색"
+    void FillStandbyCodes();           // also suiButton7
+    void OpenVolumeForInput(int row);  // volume-list click
+    void OpenPageForInput(int row);    // page-list click
+    void StepToHigherLot();
+    void StepToLowerLot();
+    void f_regcodeEnter();
+
+protected:
+    VolumeSelectForm(DocKind kind, const QString& formName, const QString& caption, const QString& helpTopic,
+                     QWidget* parent);
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildWindow();
+    QWidget* buildSearchPanel();
+    void ResetInputForm();
+    VolumeSearch::Query query() const;
+    void refuse(const struct Refusal& r);
+    // Selects a row from code so that its click handling runs even when it is selected already.
+    static void selectAndOpen(CodeGrid* grid, int row);
+    void stepLot(bool up);
+
+    const VolumeTables& m_tables;
+    QString m_archiveRoot;
+    bool m_volumesLoaded = false;
+    bool m_pagesLoaded = false;
+    bool m_duplicatesLoaded = false;
+    bool m_shownOnce = false;
+
+    QTabWidget* f_sel = nullptr;
+    QButtonGroup* djck = nullptr;
+    DigitsMaskBox* f_sdate = nullptr;
+    QLineEdit* f_second = nullptr;   // f_kname or f_zname
+    QComboBox* f_regcode = nullptr;
+    QButtonGroup* sjusock = nullptr;
+    RegionPicker* m_lotRegion = nullptr;
+    QCheckBox* ssan = nullptr;
+    QLineEdit* sjuso3 = nullptr;
+    QLineEdit* sjuso4 = nullptr;
+    QProgressBar* SelBar = nullptr;
+    QGroupBox* m_volumePanel = nullptr;
+    QGroupBox* m_pagePanel = nullptr;
+    CodeGrid* xgrid = nullptr;
+    CodeGrid* fgrid = nullptr;
+    CodeGrid* ogrid = nullptr;
+    QGroupBox* ownPanel = nullptr;
+    ImageViewerPane* m_viewer = nullptr;
+};
+
+// "이동결의서 입력 및 수정"
+class Tidn_select : public VolumeSelectForm {
+    Q_OBJECT
+public:
+    explicit Tidn_select(QWidget* parent = nullptr)
+        : VolumeSelectForm(DocKind::Idn, "idn_select", "이동결의서 입력 및 수정", "3_9", parent)
+    {
+    }
+};
+
+// "환지계획서 입력 및 수정"
+class Thz_select : public VolumeSelectForm {
+    Q_OBJECT
+public:
+    explicit Thz_select(QWidget* parent = nullptr)
+        : VolumeSelectForm(DocKind::Hz, "hz_select", "환지계획서 입력 및 수정", "3_6", parent)
+    {
+    }
+};

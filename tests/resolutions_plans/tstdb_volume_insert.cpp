@@ -1,0 +1,213 @@
+#include "land_registers/ui/sourcebrowser.h"
+#include "platform/inifile.h"
+#include "resolutions_plans/ui/idn_insertu.h"
+#include "shell/settings.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/mainu.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include "appfixture.h"
+#include "formdriving.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+class TestVolumeInsert : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<Tmain> m_main;
+    QString m_scans;
+    QString m_archive;
+
+    void scan(const QString& name, const char* format = "JPG")
+    {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(qRgb(220, 220, 200));
+        QVERIFY(img.save(m_scans + name, format));
+    }
+
+    VolumeInsertForm* open(const QString& handler)
+    {
+        auto* w = qobject_cast<VolumeInsertForm*>(m_main->openChild(handler));
+        Q_ASSERT(w);
+        showActive(w);
+        return w;
+    }
+
+    void press(VolumeInsertForm* w, const QString& button)
+    {
+        QTest::mouseClick(w->part<QPushButton>(button), Qt::LeftButton);
+    }
+
+    void stage(VolumeInsertForm* w)
+    {
+        w->browser()->files()->setCurrentRow(0);
+        press(w, "suiButton3");
+    }
+
+    QStringList gridRows(CodeGrid* g)
+    {
+        QStringList rows;
+        for (int r = 0; r < g->dataRowCount(); ++r)
+            rows << g->cell(r, 0) + " " + g->cell(r, 2);
+        return rows;
+    }
+
+    QStringList pageRows(const QString& table)
+    {
+        SharedQuery& q = m_app->module().TempQuery;
+        q.setSql({"select xcode, fcode, xkind, path, name from " + table, " order by xcode, fcode"});
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next()) {
+            out << QString("%1 %2 %3 %4").arg(q.integer("xcode")).arg(q.integer("fcode")).arg(q.integer("xkind")).arg(
+                       q.text("path"));
+            if (!QFile::exists(m_archive + q.text("path").replace('\\', '/') + q.text("name")))
+                out << "missing " + q.text("name");
+        }
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+        m_scans = m_app->appDir() + "scans/";
+        m_archive = m_app->appDir() + "archive/";
+        QDir().mkpath(m_scans);
+        QDir().mkpath(m_archive);
+        scan("a.jpg");
+        scan("b.BMP", "BMP");
+        scan("c.Jpg");
+        scan("e.jpg");
+        QFile png(m_scans + "d.png");
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.close();
+        {
+            IniFile ini(m_app->iniPath());
+            Settings s(ini);
+            for (DocKind k : {DocKind::Idn, DocKind::Hz}) {
+                s.setSaveDir(k, m_archive);
+                s.setOpenDir(k, m_scans);
+            }
+        }
+        m_main = m_app->startAs("admin", "s3cret!");
+        m_main->show();
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        m_app.reset();
+    }
+
+    void stagesTheFolderOnce()
+    {
+        VolumeInsertForm* w = open("N40Click");
+        QCOMPARE(w->windowTitle(), QString("이동결의서 등록 및 대기"));
+        QListWidget* files = w->browser()->files();
+        QStringList listed;
+        for (int i = 0; i < files->count(); ++i)
+            listed << files->item(i)->text();
+        QCOMPARE(listed, QStringList({"a.jpg", "b.BMP", "c.Jpg", "e.jpg"}));
+
+        stage(w);
+        QCOMPARE(gridRows(w->staging()), QStringList({"1 a.jpg", "2 b.BMP", "3 e.jpg"}));
+        QVERIFY(!w->part<QPushButton>("suiButton3")->isEnabled());
+        QCOMPARE(w->part<QProgressBar>("suiProgressBar1")->value(), 100);
+        QVERIFY(qRed(w->viewer()->currentPage().pixel(0, 0)) > 200);   // the first staged page shows
+
+        w->staging()->selectRow(1);
+        press(w, "suiButton2");
+        QCOMPARE(gridRows(w->staging()), QStringList({"1 a.jpg", "2 e.jpg"}));
+
+        w->browser()->files()->setCurrentRow(0);
+        w->StageFolderImages();
+        QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"등록이 이미 준비중입니다! 신규로 시작하십시오."});
+        QCOMPARE(gridRows(w->staging()), QStringList({"1 a.jpg", "2 e.jpg"}));
+
+        m_app->dialogs()->answers << true;
+        press(w, "suiButton26");
+        QVERIFY(!w->staging()->hasData());
+        QVERIFY(w->part<QPushButton>("suiButton3")->isEnabled());
+        w->close();
+    }
+
+    void refusesIncompleteVolumes()
+    {
+        VolumeInsertForm* w = open("N32Click");
+        press(w, "suiButton18");
+        stage(w);
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        w->part<QLineEdit>("f_zname")->setText("   ");
+        press(w, "suiButton18");
+        QCOMPARE(m_app->dialogs()->texts("message"),
+                 QStringList({"서류를 추가한 후 등록하십시오!", "필수 정보를 입력한 후 등록하십시오!"}));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("f_sdate"));
+        QVERIFY(m_app->dialogs()->texts("question").isEmpty());
+        QCOMPARE(pageRows("c_hzfile"), QStringList());
+        w->close();
+    }
+
+    void registersChangeResolutionVolume()
+    {
+        VolumeInsertForm* w = open("N40Click");
+        stage(w);
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        w->part<QLineEdit>("f_bname")->setText(" 결의서 ");
+        press(w, "suiButton18");   // No
+        QCOMPARE(pageRows("c_idnfile"), QStringList());
+        m_app->dialogs()->answers << true;
+        press(w, "suiButton18");
+        QCOMPARE(m_app->dialogs()->texts("question"),
+                 QStringList(2, "추가된 한 권을 등록(대기)하겠습니까?"));
+        QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"한권의 등록(대기)이 완료되었습니다.\n등록코드 : 1"});
+        QCOMPARE(pageRows("c_idnfile"), QStringList({"1 1 0 2006\\1\\", "1 2 0 2006\\1\\", "1 3 0 2006\\1\\"}));
+        QVERIFY(!w->staging()->hasData());
+        QCOMPARE(w->browser()->files()->count(), 1);   // c.Jpg stays behind
+        QCOMPARE(w->part<QLineEdit>("f_bname")->text(), QString(" 결의서 "));
+        QVERIFY(!w->part<QPushButton>("suiButton3")->isEnabled());
+        w->close();
+        IniFile ini(m_app->iniPath());
+        QCOMPARE(QDir(Settings(ini).openDir(DocKind::Idn)), QDir(m_scans));
+    }
+
+    void registersReplottingPlanVolume()
+    {
+        VolumeInsertForm* w = open("N32Click");
+        QCOMPARE(w->windowTitle(), QString("환지계획서 등록 및 대기"));
+        w->browser()->files()->setCurrentRow(1);
+        w->ShellListView1Click();
+        QCOMPARE(w->part<QLineEdit>("imgname")->text(), QString("b.BMP"));
+        QVERIFY(qRed(w->viewer()->currentPage().pixel(0, 0)) > 200);
+        stage(w);
+        QCOMPARE(w->viewer()->currentPage().pixel(0, 0), qRgb(0, 0, 0));   // replotting plans empty the viewer
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        w->part<QLineEdit>("f_edate")->setText("0000-00-00");
+        w->part<QLineEdit>("f_zname")->setText(" 동부지구 ");
+        w->part<QLineEdit>("f_xarea")->setText("12.5");
+        w->part<QLineEdit>("f_jbct")->setText("4");
+        m_app->dialogs()->answers << true;
+        press(w, "suiButton18");
+        QCOMPARE(pageRows("c_hzfile"),
+                 QStringList({"1 1 0 2006\\동부지구\\", "1 2 0 2006\\동부지구\\", "1 3 0 2006\\동부지구\\"}));
+        SharedQuery& q = m_app->module().TempQuery;
+        q.setSql({"select * from c_hzbook"});
+        q.open();
+        QCOMPARE(q.text("edate"), QString());
+        QCOMPARE(q.text("zname"), QString("동부지구"));
+        QCOMPARE(q.real("xarea"), 12.5);
+        QCOMPARE(q.integer("jbct"), 4);
+        w->close();
+    }
+};
+
+NURI_DB_TEST_MAIN(TestVolumeInsert)
+#include "tstdb_volume_insert.moc"
