@@ -12,6 +12,7 @@
 #include "land_registers/ui/card_insertu.h"
 #include "land_registers/ui/card_selectu.h"
 #include "land_registers/ui/card_viewu.h"
+#include "land_registers/ui/total_viewu.h"
 #include "resolutions_plans/ui/hz_insertu.h"
 #include "resolutions_plans/ui/hz_kindu.h"
 #include "resolutions_plans/ui/idn_insertu.h"
@@ -33,6 +34,7 @@ const QHash<QString, Factory>& factories()
         {"Tcard_select", [] { return new Tcard_select(Tcard_select::Mode::Select); }},
         {"Tcard_sm", [] { return new Tcard_select(Tcard_select::Mode::Regional); }},
         {"Tcard_view", [] { return new Tcard_view; }},
+        {"Ttotal_view", [] { return new Ttotal_view; }},
         {"Tck_insert", [] { return new Tck_insert; }},
         {"Tmz_insert", [] { return new Tmz_insert; }},
         {"Tzip_insert", [] { return new Tzip_insert; }},
