@@ -1,0 +1,199 @@
+#include "resolutions_plans/pageinput.h"
+
+#include "shell/dberror.h"
+#include "shell/p8_lib.h"
+#include "shell/tmodule.h"
+
+namespace PageInput {
+
+namespace {
+
+void updatePageRow(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry)
+{
+    SharedQuery& q = module.ExeQuery;
+    if (t.isIdn()) {
+        q.setSql({"update c_idnfile set xkind = :aa, gkind = :bb ", " where xcode = :cc and fcode = :dd and name = :ee"});
+        q.bind(":aa", entry.xkind);
+        q.bind(":bb", isOwnerKind(t, entry.kindName) ? entry.gkind : 0);
+        q.bind(":cc", page.xcode);
+        q.bind(":dd", page.fcode);
+        q.bind(":ee", page.name);
+    } else {
+        q.setSql({"update c_hzfile set xkind = :aa, zcode1 = :bb, zcode2 = :cc, ct1 = :dd, ct2 = :ee ",
+                  " where xcode = :ff and fcode = :gg and name = :hh"});
+        q.bind(":aa", entry.xkind);
+        q.bind(":bb", entry.zcode1);
+        q.bind(":cc", entry.zcode2);
+        q.bind(":dd", entry.ct1);
+        q.bind(":ee", entry.ct2);
+        q.bind(":ff", page.xcode);
+        q.bind(":gg", page.fcode);
+        q.bind(":hh", page.name);
+    }
+    // Owner and lot rows for a page that is no longer there would belong to no page.
+    if (q.execute() != 1)
+        throw AppError("입력할 서류가 더 이상 없습니다. 다시 검색하십시오.");
+}
+
+void deleteOwnerAndLots(Tmodule& module, const VolumeTables& t, const VolumePage& page)
+{
+    for (const QString& table : {t.owner, t.before, t.after}) {
+        SharedQuery& q = module.ExeQuery;
+        q.setSql({"delete from " + table + " ", " where xcode = :aa and fcode = :bb"});
+        q.bind(":aa", page.xcode);
+        q.bind(":bb", page.fcode);
+        q.execute();
+    }
+}
+
+void insertOwnerAndLots(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry)
+{
+    SharedQuery& q = module.ExeQuery;
+    q.setSql({"insert into " + t.owner + " (xcode, fcode, oname, oreg)", " values (:aa, :bb, :cc, :dd)"});
+    q.bind(":aa", page.xcode);
+    q.bind(":bb", page.fcode);
+    q.bind(":cc", entry.owner.oname.trimmed());
+    q.bind(":dd", entry.owner.oreg);
+    q.execute();
+    for (const PageLot& lot : entry.lots) {
+        q.setSql({"insert into " + (lot.after ? t.after : t.before) + " (xcode, fcode, zipcode, san, juso1, juso2)",
+                  " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
+        q.bind(":aa", page.xcode);
+        q.bind(":bb", page.fcode);
+        q.bind(":cc", lot.zipcode);
+        q.bind(":dd", lot.san);
+        q.bind(":ee", lot.juso1);
+        q.bind(":ff", lot.juso2);
+        q.execute();
+    }
+}
+
+} // namespace
+
+bool isOwnerKind(const VolumeTables& t, const QString& kindName)
+{
+    if (t.isIdn())
+        return kindName == "신청서" || kindName == "토지이동지조서";
+    return kindName == "환지계획서";
+}
+
+QString sideName(const VolumeTables& t, bool after)
+{
+    if (t.isIdn())
+        return after ? "이동후" : "이동전";
+    return after ? "환지" : "종전";
+}
+
+CheckResult checkInput(const ShownPage& page, const QString& kindName)
+{
+    if (!page.listed || !page.imageShown || kindName == "자료없음")
+        return Refusal{"입력할 서류를 선택하십시오!", "fgrid", false};
+    if (page.entered)
+        return Refusal{"이미 입력된 서류입니다! 확인하십시오.", "fgrid", false};
+    return std::nullopt;
+}
+
+CheckResult checkModify(const ShownPage& page)
+{
+    if (!page.listed || !page.imageShown || !page.entered)
+        return Refusal{"입력되지 않은 서류입니다! 확인하십시오.", "fgrid", false};
+    return std::nullopt;
+}
+
+QList<Refusal> softQuestions(const VolumeTables& t, const Entry& entry, bool residentNoBlank)
+{
+    QList<Refusal> questions;
+    if (!isOwnerKind(t, entry.kindName))
+        return questions;
+    const QString ownerField = t.isIdn() ? "f_oname" : "f_pname";
+    if (entry.owner.oname.trimmed().isEmpty() && residentNoBlank)
+        questions << Refusal{"소유자 정보가 입력되지 않았습니다! 입력하겠습니까?", ownerField, true};
+    if (entry.lots.isEmpty())
+        questions << Refusal{"주소가 입력되지 않았습니다! 입력하겠습니까?", QString(), false};
+    return questions;
+}
+
+void inputPage(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry)
+{
+    DbTransaction tx(module.ParzDB());
+    updatePageRow(module, t, page, entry);
+    if (isOwnerKind(t, entry.kindName))
+        insertOwnerAndLots(module, t, page, entry);
+    tx.commit();
+}
+
+void modifyPage(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry)
+{
+    DbTransaction tx(module.ParzDB());
+    updatePageRow(module, t, page, entry);
+    // Owner and lot rows exist only for owner kinds, so deleting them whatever the former kind
+    // removes exactly what the former kind left.
+    deleteOwnerAndLots(module, t, page);
+    if (isOwnerKind(t, entry.kindName))
+        insertOwnerAndLots(module, t, page, entry);
+    tx.commit();
+}
+
+bool ownerOf(Tmodule& module, const VolumeTables& t, qint64 xcode, int fcode, PageOwner& out)
+{
+    SharedQuery& q = module.TempQuery2;
+    q.setSql({"select * from " + t.owner + " ", " where xcode = :aa and fcode = :bb"});
+    q.bind(":aa", xcode);
+    q.bind(":bb", fcode);
+    q.open();
+    if (q.eof())
+        return false;
+    out = PageOwner{q.text("oname"), q.text("oreg")};
+    return true;
+}
+
+QList<PageLot> lotsOf(Tmodule& module, const VolumeTables& t, qint64 xcode, int fcode)
+{
+    QList<PageLot> lots;
+    for (bool after : {false, true}) {
+        SharedQuery& q = module.TempQuery2;
+        q.setSql({"select * from " + (after ? t.after : t.before) + " ", " where xcode = :aa and fcode = :bb"});
+        q.bind(":aa", xcode);
+        q.bind(":bb", fcode);
+        q.open();
+        for (; !q.eof(); q.next())
+            lots << PageLot{q.text("zipcode"), int(q.integer("san")), int(q.integer("juso1")),
+                            int(q.integer("juso2")), after};
+    }
+    return lots;
+}
+
+QStringList lotRow(Tmodule& module, const VolumeTables& t, const PageLot& lot)
+{
+    const auto number = [](int n) { return n == 0 ? QString() : QString::number(n); };
+    return {P8_Lib::RegionName(module, lot.zipcode, 1), P8_Lib::RegionName(module, lot.zipcode, 2),
+            lot.san == 1 ? "임야" : "토지", number(lot.juso1), number(lot.juso2), sideName(t, lot.after), lot.zipcode};
+}
+
+QString residentNoOfOwner(Tmodule& module, const VolumeTables& t, const QString& name)
+{
+    SharedQuery& q = module.FuncQuery;
+    q.setSql({"select * from " + t.owner + " ", " where oname = :aa", " order by xcode, fcode"});
+    q.bind(":aa", name.trimmed());
+    q.open();
+    if (q.eof())
+        return QString();
+    const QString oreg = q.text("oreg");
+    return oreg.left(6) + "-" + oreg.mid(6, 7);
+}
+
+QString lotKey(const QStringList& row)
+{
+    return row.value(0) + row.value(1) + row.value(2) + row.value(3) + ";" + row.value(4) + ";" + row.value(5);
+}
+
+bool isLotListed(const QList<QStringList>& rows, const QStringList& candidate)
+{
+    const QString key = lotKey(candidate);
+    for (const QStringList& r : rows)
+        if (lotKey(r) == key)
+            return true;
+    return false;
+}
+
+} // namespace PageInput
