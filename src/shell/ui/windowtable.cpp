@@ -9,6 +9,8 @@
 #include "admin/ui/zimoku.h"
 #include "admin/ui/zip_insertu.h"
 #include "drawings/ui/drawing_insertu.h"
+#include "drawings/ui/orgwd_viewu.h"
+#include "drawings/ui/wd_viewu.h"
 #include "land_registers/ui/card_insertu.h"
 #include "land_registers/ui/card_selectu.h"
 #include "land_registers/ui/card_viewu.h"
@@ -34,6 +36,9 @@ const QHash<QString, Factory>& factories()
         {"Tcard_select", [] { return new Tcard_select(Tcard_select::Mode::Select); }},
         {"Tcard_sm", [] { return new Tcard_select(Tcard_select::Mode::Regional); }},
         {"Tcard_view", [] { return new Tcard_view; }},
+        {"Twd_view", [] { return new Twd_view; }},
+        {"Tpd_view", [] { return new Tpd_view; }},
+        {"Torgwd_view", [] { return new Torgwd_view; }},
         {"Ttotal_view", [] { return new Ttotal_view; }},
         {"Tck_insert", [] { return new Tck_insert; }},
         {"Tmz_insert", [] { return new Tmz_insert; }},

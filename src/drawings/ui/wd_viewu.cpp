@@ -1,0 +1,354 @@
+#include "drawings/ui/wd_viewu.h"
+
+#include "drawings/ui/regionpicker.h"
+#include "drawings/ui/sheetfields.h"
+#include "land_registers/ui/cardlotsearch.h"
+#include "platform/inifile.h"
+#include "shell/archivepath.h"
+#include "shell/dberror.h"
+#include "shell/p8_lib.h"
+#include "shell/settings.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/mainu.h"
+#include "viewer/cadlink.h"
+#include "viewer/drawingprint.h"
+#include "viewer/ui/cadlinkui.h"
+#include "viewer/ui/drawingprintui.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/viewformoutput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { Doho, Scale, Remark, Xbun, Path, Name };
+enum OrgColumn { StartDate, EndDate, OrgScale, OrgDoho, OrgPath, OrgName };
+
+struct Kind {
+    QString form, caption, noun, windowClass;
+    DocKind docKind;
+    ViewerHost host;
+};
+
+Kind kindOf(Twd_view::Sheets s)
+{
+    switch (s) {
+    case Twd_view::Sheets::Wd:
+        return {"wd_view", "세부측량원도 조회", "세부측량원도", "Twd_view", DocKind::Wd, ViewerHost::Twd_view};
+    case Twd_view::Sheets::Pd:
+        return {"pd_view", "지적/폐도 조회", "지적/폐도", "Tpd_view", DocKind::Pd, ViewerHost::Tpd_view};
+    case Twd_view::Sheets::Orgwd:
+        break;
+    }
+    return {"orgwd_view", "최초지적원도 조회", "최초지적원도", "Torgwd_view", DocKind::Orgwd, ViewerHost::Torgwd_view};
+}
+
+MapSheets::Kind tableOf(Twd_view::Sheets s)
+{
+    return s == Twd_view::Sheets::Pd ? MapSheets::Kind::Pd : MapSheets::Kind::Wd;
+}
+
+QLineEdit* dateBox(const QString& name, const QString& hint, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setInputMask("0000-90-90;_");
+    e->setText("1915-01-01");
+    e->setToolTip(hint);
+    e->setAccessibleName(hint);
+    return e;
+}
+
+QString settingsFile()
+{
+    const Tmain* main = Tmain::instance();
+    return main ? main->state().IniFileName : QString();
+}
+
+} // namespace
+
+Twd_view::Twd_view(Sheets sheets, QWidget* parent)
+    : ChildWindow(kindOf(sheets).form, kindOf(sheets).caption, "3_16", parent), m_sheets(sheets)
+{
+    IniFile ini(settingsFile());
+    m_archiveRoot = Settings(ini).saveDir(kindOf(sheets).docKind);
+    buildWindow();
+    ResetSearchView();
+    guarded([this] { m_search->region()->fillTownships(); });
+    for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
+        addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+    addFunctionKey(Qt::Key_F9, [this] { PrintDrawingClick(); });
+}
+
+void Twd_view::buildWindow()
+{
+    const Kind kind = kindOf(m_sheets);
+    const bool org = m_sheets == Sheets::Orgwd;
+    resize(1280, 900);
+    m_viewer = new ImageViewerPane(viewerHostConfig(kind.host), this);
+    if (m_viewer->PopupMenu) {
+        QAction* reopen = m_viewer->PopupMenu->addAction("다시 열기");
+        reopen->setObjectName("N7");
+        connect(reopen, &QAction::triggered, this, guard([this] { ReopenSelectedRow(); }));
+    }
+
+    m_search = new SheetSearchPanel(this, [this] { SearchSheets(); });
+    auto* enter = new EnterOrder(this);
+    m_search->addEnterOrder(enter);
+    if (org) {
+        stck = new QCheckBox(" 착수일자 :", this);
+        stck->setObjectName("stck");
+        sdate1 = dateBox("sdate1", "도면작성 착수일자", this);
+        sdate2 = dateBox("sdate2", "도면작성 착수일자", this);
+        edck = new QCheckBox(" 완료일자 :", this);
+        edck->setObjectName("edck");
+        edate1 = dateBox("edate1", "도면작성 완료일자", this);
+        edate2 = dateBox("edate2", "도면작성 완료일자", this);
+        m_search->addRow(stck, sdate1, sdate2);
+        m_search->addRow(edck, edate1, edate2);
+        enter->add({sdate1, sdate2});
+        enter->add({edate1, edate2});
+    }
+
+    m_resultPanel = new QGroupBox("검색된 " + kind.noun, this);
+    if (org) {
+        xgrid = new CodeGrid("xgrid", m_resultPanel->title(), {"착수일자", "완료일자", "축척", "도호", "path", "name"},
+                             m_resultPanel);
+        xgrid->setColumnHidden(OrgPath, true);
+        xgrid->setColumnHidden(OrgName, true);
+        connect(xgrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenSheet(r); }); });
+    } else {
+        xgrid = sheetGrid(m_resultPanel->title(), m_resultPanel);
+        connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { OpenSheet(r); }); });
+    }
+    ingbar = new QProgressBar(m_resultPanel);
+    ingbar->setObjectName("ingbar");
+    ingbar->setRange(0, 100);
+    auto* resultColumn = new QVBoxLayout(m_resultPanel);
+    resultColumn->addWidget(xgrid);
+    resultColumn->addWidget(ingbar);
+
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(m_search->panel());
+    rightColumn->addWidget(m_resultPanel, 1);
+    if (!org) {
+        auto* remarkBox = new QGroupBox("비고", this);
+        remark = new QPlainTextEdit(remarkBox);
+        remark->setObjectName("remark");
+        remark->setReadOnly(true);
+        remark->setAccessibleName("비고");
+        remark->setMaximumHeight(80);
+        (new QVBoxLayout(remarkBox))->addWidget(remark);
+        rightColumn->addWidget(remarkBox);
+    }
+
+    auto* outputBox = new QGroupBox("출력", this);
+    auto* outputGrid = new QGridLayout(outputBox);
+    auto* print = new QPushButton("도면 출력", outputBox);
+    print->setObjectName("suiButton13");
+    connect(print, &QPushButton::clicked, this, guard([this] { PrintDrawingClick(); }));
+    outputGrid->addWidget(print, 0, 0);
+    if (m_sheets != Sheets::Pd) {
+        scprnck = new QCheckBox(" 비율출력", outputBox);
+        scprnck->setObjectName("scprnck");
+        outputGrid->addWidget(scprnck, 0, 1);
+    }
+    using Op = ViewFormOutput::Op;
+    ViewFormOutput::Config outputs;
+    outputs.buttons = {{Op::CapturePrint, "suiButton3"}, {Op::CaptureSave, "suiButton10"},
+                       {Op::CaptureToWord, "suiButton7"}};
+    outputs.storedFile = [this] { return storedFile(xgrid->selectedRow()); };
+    m_output = new ViewFormOutput(this, m_viewer, outputs);
+    const QList<QToolButton*> buttons = m_output->buttons();
+    for (int i = 0; i < buttons.size(); ++i)
+        outputGrid->addWidget(buttons[i], 1 + i / 2, i % 2);
+    auto* cad = new QPushButton("MicroStation", outputBox);
+    cad->setObjectName("suiButton2");
+    cad->setToolTip("MicroStation으로 보내기");
+    connect(cad, &QPushButton::clicked, this, guard([this] { CadLinkClick(); }));
+    outputGrid->addWidget(cad, 3, 0);
+    rightColumn->addWidget(outputBox);
+    if (org) {
+        // The title-bar button that minimises the whole program.
+        auto* minimise = new QPushButton("최소화", this);
+        minimise->setObjectName("minimiseApplication");
+        connect(minimise, &QPushButton::clicked, this, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    w->showMinimized();
+        });
+        rightColumn->addWidget(minimise, 0, Qt::AlignRight);
+    }
+    auto* closeButton = new QPushButton("닫기", this);
+    closeButton->setObjectName("suiButton1");
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    (new QVBoxLayout(this))->addWidget(split);
+}
+
+void Twd_view::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    m_output->HideOutputButtons();
+    // The CAD link is gated with the capture outputs.
+    if (!ViewFormOutput::permitted(m_output->loginPower()))
+        part<QPushButton>("suiButton2")->hide();
+    guarded([this] {
+        m_search->region()->townshipChosen();
+        m_search->region()->township()->setFocus();
+    });
+}
+
+void Twd_view::closeEvent(QCloseEvent* event)
+{
+    CadLink::DeleteCadLinkFiles();
+    ChildWindow::closeEvent(event);
+}
+
+QString Twd_view::windowClass() const
+{
+    return kindOf(m_sheets).windowClass;
+}
+
+void Twd_view::ResetSearchView()
+{
+    m_viewer->Reset();
+    m_viewer->ClearViewer();
+    ingbar->setValue(0);
+    xgrid->load({}, CodeGrid::lighterRow());
+    if (remark)
+        remark->clear();
+}
+
+void Twd_view::listed(int count)
+{
+    m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(kindOf(m_sheets).noun).arg(count));
+    if (m_viewer->ScaleCombo)
+        m_viewer->ScaleCombo->setFocus();
+}
+
+void Twd_view::SearchSheets()
+{
+    if (m_sheets == Sheets::Orgwd) {
+        searchOrgSheets();
+        return;
+    }
+    const MapSheets::SheetRange range = m_search->range();
+    if (const CheckResult r = MapSheets::rangeCheck(range)) {
+        refuseEntry(this, *r);
+        return;
+    }
+    const QList<MapSheets::Row> rows = MapSheets::searchSheets(*Tmodule::instance(), tableOf(m_sheets),
+                                                               m_search->region()->regionCode(), range);
+    ResetSearchView();
+    m_listReady = false;
+    QList<QStringList> texts;
+    for (const MapSheets::Row& row : rows)
+        texts << sheetGridRow(row);
+    xgrid->load(texts, CodeGrid::lighterRow());
+    ingbar->setValue(rows.isEmpty() ? 0 : 100);
+    m_listReady = true;
+    listed(int(rows.size()));
+    // One sheet found opens at once.
+    if (rows.size() == 1)
+        xgrid->setCurrentCell(0, 0);
+}
+
+void Twd_view::searchOrgSheets()
+{
+    const MapSheets::OrgSearch search{m_search->region()->regionCode(), m_search->range(),
+                                      {stck->isChecked(), sdate1->text(), sdate2->text()},
+                                      {edck->isChecked(), edate1->text(), edate2->text()}};
+    if (const CheckResult r = MapSheets::orgSearchCheck(search)) {
+        refuseEntry(this, *r);
+        return;
+    }
+    const QList<MapSheets::OrgSheet> rows = MapSheets::searchOrgSheets(*Tmodule::instance(), search);
+    ResetSearchView();
+    m_listReady = false;
+    QList<QStringList> texts;
+    for (const MapSheets::OrgSheet& o : rows)
+        texts << QStringList{MapSheets::dashedDate(o.sdate), MapSheets::dashedDate(o.edate),
+                             P8_Lib::ScaleText(o.xscale), o.doho, o.path, o.name};
+    xgrid->load(texts, CodeGrid::lighterRow());
+    ingbar->setValue(rows.isEmpty() ? 0 : 100);
+    m_listReady = true;
+    listed(int(rows.size()));
+}
+
+QString Twd_view::storedFile(int row) const
+{
+    if (row < 0)
+        return QString();
+    const bool org = m_sheets == Sheets::Orgwd;
+    const QString path = xgrid->cell(row, org ? OrgPath : Path);
+    const QString name = xgrid->cell(row, org ? OrgName : Name);
+    if (name.isEmpty())
+        return QString();
+    const QString file = ArchivePath::join(m_archiveRoot, path, name);
+    if (file.isEmpty())
+        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(path, name));
+    return file;
+}
+
+void Twd_view::OpenSheet(int row)
+{
+    const bool org = m_sheets == Sheets::Orgwd;
+    if (!m_listReady || row < 0 || xgrid->cell(row, org ? OrgName : Xbun).isEmpty())
+        return;
+    // The sheet opens at the zoom the user last chose; the wait picture shows meanwhile.
+    const int zoom = m_viewer->ScaleCombo ? m_viewer->ScaleCombo->currentIndex() : m_viewer->viewerScale();
+    m_viewer->ShowWaitPicture();
+    m_viewer->LoadFile(storedFile(row));
+    m_viewer->SelectZoomItem(zoom);
+    if (remark)
+        remark->setPlainText(xgrid->cell(row, Remark));
+    if (m_viewer->ScaleCombo)
+        m_viewer->ScaleCombo->setFocus();
+}
+
+void Twd_view::ReopenSelectedRow()
+{
+    if (m_viewer->isEmpty())
+        return;
+    OpenSheet(xgrid->selectedRow());
+}
+
+void Twd_view::PrintDrawingClick()
+{
+    ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClass()),
+                        {storedFile(xgrid->selectedRow()), xgrid->hasData(), std::nullopt, QString(),
+                         scprnck && scprnck->isChecked()});
+}
+
+void Twd_view::CadLinkClick()
+{
+    const int row = xgrid->selectedRow();
+    ::CadLinkClick(m_viewer, {windowClass(), row >= 0, m_viewer->isEmpty(), storedFile(row)});
+}
