@@ -209,6 +209,11 @@ private slots:
         w->RegisterBundle();   // the year is 0 at opening
         QCOMPARE(dialogs().texts("message").last(), QString("도면 연도의 형식이 잘못 입력되었습니다! 확인하십시오."));
         QCOMPARE(QApplication::focusWidget(), w->part<QLineEdit>("mdate"));
+        QTest::keyClick(w->part<QLineEdit>("mdate"), Qt::Key_Return);   // a bad year keeps the focus
+        QCOMPARE(QApplication::focusWidget(), w->part<QLineEdit>("mdate"));
+        w->part<QLineEdit>("mdate")->setText("1985");
+        QTest::keyClick(w->part<QLineEdit>("mdate"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->part<QComboBox>("mxkind"));
         dialogs().pickedPaths << scan("b.jpg");
         w->PickDrawingFile();
         QCOMPARE(dialogs().texts("message").last(),

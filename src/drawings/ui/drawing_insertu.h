@@ -51,6 +51,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Drawings add the marker columns xp, yp; the hidden region code is always the last column.
+    enum LotColumn { Township, Village, Gubun, Main, Sub, Category, Xp, Yp };
+    enum AttachmentColumn { KindText, Folder, FileName, KindIndex };
+
     bool isCk() const { return m_kind == DrawingKind::Ck; }
     void buildWindow();
     QWidget* buildFrontTab();

@@ -1,0 +1,359 @@
+#include "drawings/ui/drawing_insertu.h"
+
+#include "drawings/drawingentry.h"
+#include "drawings/ui/regionpicker.h"
+#include "shell/p8_lib.h"
+#include "shell/textwidth.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/viewerhost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QKeyEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+// The form of the registration windows: the components by the names the handlers and tests use.
+
+using namespace DrawingRecords;
+
+namespace {
+
+QLineEdit* digitsEdit(const QString& name, int length, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(length);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+    return e;
+}
+
+QLineEdit* readOnlyEdit(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setAccessibleName(caption);
+    return e;
+}
+
+QComboBox* listBox(const QString& name, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+void addRow(QFormLayout* form, const QString& caption, QWidget* field)
+{
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    form->addRow(label, field);
+}
+
+// Enter leaves the year only when it is a usable year; installed after the Enter order, it is asked first.
+class YearEnterGuard : public QObject {
+public:
+    explicit YearEnterGuard(QLineEdit* year) : QObject(year), m_year(year) { year->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_year || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return (key == Qt::Key_Return || key == Qt::Key_Enter)
+               && !DrawingEntry::isGoodYear(m_year->text(), QDate::currentDate().year());
+    }
+
+private:
+    QLineEdit* m_year;
+};
+
+} // namespace
+
+void DrawingInsert::buildWindow()
+{
+    resize(1280, 900);
+    m_viewer = new ImageViewerPane(viewerHostConfig(isCk() ? ViewerHost::Tck_insert : ViewerHost::Tmz_insert), this);
+    connect(m_viewer, &ImageViewerPane::toolCancelled, this, [this] { endPendingMarker(); });
+
+    sel = new QTabWidget(this);
+    sel->setObjectName("sel");
+    sel->addTab(buildFrontTab(), "앞면");
+    if (isCk()) {
+        sel->addTab(buildAttachmentTab(), "뒷면, 첨부서류");
+        sel->addTab(buildIndexTab(), "색인표");
+    }
+
+    m_runPanel = new QGroupBox("실행", this);
+    m_runPanel->setObjectName("Panel_run");
+    auto* registerButton = button("suiButton1", "등록", m_runPanel);
+    auto* restart = button("suiButton2", "신규", m_runPanel);
+    auto* closeButton = button("suiButton3", "닫기", m_runPanel);
+    connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterBundle(); }));
+    connect(restart, &QPushButton::clicked, this, guard([this] { suiButton2Click(); }));
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* runRow = new QHBoxLayout(m_runPanel);
+    runRow->addWidget(registerButton);
+    runRow->addWidget(restart);
+    runRow->addWidget(closeButton);
+    connect(sel, &QTabWidget::currentChanged, this, [this](int page) { m_runPanel->setVisible(page != 2); });
+
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(sel, 1);
+    rightColumn->addWidget(m_runPanel);
+    auto* split = new QSplitter(this);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+}
+
+QWidget* DrawingInsert::buildFrontTab()
+{
+    auto* page = new QWidget(this);
+    auto* pick = button("suiButton7", "도면선택", page);
+    connect(pick, &QPushButton::clicked, this, guard([this] { PickDrawingFile(); }));
+    pathname = readOnlyEdit("pathname", "폴더", page);
+    imgname = readOnlyEdit("imgname", "파일 이름", page);
+
+    xsel = new QTabWidget(page);
+    xsel->setObjectName("xsel");
+    auto* info = new QWidget(xsel);
+    auto* infoForm = new QFormLayout(info);
+    mdate = digitsEdit("mdate", 4, info);
+    mxkind = listBox("mxkind", info);
+    mdoho = digitsEdit("mdoho", 3, info);
+    mscale = listBox("mscale", info);
+    for (int i = 0; i < 8; ++i)
+        mscale->addItem(P8_Lib::ScaleText(i));
+    addRow(infoForm, "연도 :", mdate);
+    addRow(infoForm, "종목 :", mxkind);
+    addRow(infoForm, "도호 :", mdoho);
+    addRow(infoForm, "축척 :", mscale);
+    xsel->addTab(info, "도면정보");
+    remark = new QLineEdit(xsel);
+    remark->setObjectName("remark");
+    remark->setValidator(new ByteLimitValidator(100, remark));
+    remark->setAccessibleName("비고");
+    if (isCk()) {
+        mxno = digitsEdit("mxno", 3, info);
+        addRow(infoForm, "권번 :", mxno);
+        const char* names[8] = {"mltx", "mlty", "mrtx", "mrty", "mrbx", "mrby", "mlbx", "mlby"};
+        for (const char* n : names)
+            m_corners << digitsEdit(n, 7, xsel);
+        auto* top = new QWidget(xsel);
+        auto* topForm = new QFormLayout(top);
+        addRow(topForm, "좌 X좌표 :", m_corners[0]);
+        addRow(topForm, "좌 Y좌표 :", m_corners[1]);
+        addRow(topForm, "우 X좌표 :", m_corners[2]);
+        addRow(topForm, "우 Y좌표 :", m_corners[3]);
+        xsel->addTab(top, "상단좌표");
+        auto* bottom = new QWidget(xsel);
+        auto* bottomForm = new QFormLayout(bottom);
+        addRow(bottomForm, "좌 X좌표 :", m_corners[6]);
+        addRow(bottomForm, "좌 Y좌표 :", m_corners[7]);
+        addRow(bottomForm, "우 X좌표 :", m_corners[4]);
+        addRow(bottomForm, "우 Y좌표 :", m_corners[5]);
+        xsel->addTab(bottom, "하단좌표");
+    }
+    xsel->addTab(remark, "비고");
+    if (isCk()) {
+        auto* setup = new QWidget(xsel);
+        auto* setupForm = new QFormLayout(setup);
+        dminsck = new QCheckBox(" 도면정보 자동입력", setup);
+        dminsck->setObjectName("dminsck");
+        setupForm->addRow(dminsck);
+        xdtgu = listBox("xdtgu", setup);
+        xdtgu->addItems(DrawingEntry::eraNames());
+        xdt = digitsEdit("xdt", 4, setup);
+        auto* convert = button("suiButton12", "입력", setup);
+        connect(convert, &QPushButton::clicked, this, guard([this] { ConvertEraYear(); }));
+        addRow(setupForm, "연호 :", xdtgu);
+        addRow(setupForm, "연도 :", xdt);
+        setupForm->addRow(convert);
+        xsel->addTab(setup, "환경설정");
+    }
+    connect(xsel, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 0)
+            EnterOrder::focusField(mdate, true);
+        else if (isCk() && tab == 1)
+            EnterOrder::focusField(m_corners[0], true);
+        else if (isCk() && tab == 2)
+            EnterOrder::focusField(m_corners[6], true);
+        else if (xsel->widget(tab) == remark)
+            remark->setFocus();
+    });
+
+    // The lot entry.
+    auto* entry = new QGroupBox("지번 입력", page);
+    auto* entryForm = new QFormLayout(entry);
+    m_region = new RegionPicker(this, "xjuso1", "xjuso2");
+    auto* regionRow = new QHBoxLayout;
+    regionRow->addWidget(m_region->township());
+    regionRow->addWidget(m_region->village());
+    auto* regionLabel = new QLabel("주소 :", entry);
+    regionLabel->setBuddy(m_region->township());
+    entryForm->addRow(regionLabel, regionRow);
+    san = new QCheckBox("산", entry);
+    san->setObjectName("san");
+    xjuso3 = digitsEdit("xjuso3", 4, entry);
+    xjuso3->setValidator(nullptr);   // typed freely: the check says what is wrong
+    xjuso4 = new QLineEdit(entry);
+    xjuso4->setObjectName("xjuso4");
+    xjuso4->setMaxLength(4);
+    xjuso4->setAccessibleName("부번");
+    auto* lotRow = new QHBoxLayout;
+    lotRow->addWidget(san);
+    lotRow->addWidget(xjuso3);
+    lotRow->addWidget(new QLabel("-", entry));
+    lotRow->addWidget(xjuso4);
+    auto* lotLabel = new QLabel("지번 :", entry);
+    lotLabel->setBuddy(xjuso3);
+    entryForm->addRow(lotLabel, lotRow);
+    m_region->setNextField(xjuso3);
+    zimok = listBox("zimok", entry);
+    addRow(entryForm, "지목 :", zimok);
+    auto* add = button("suiButton4", "추가", entry);
+    auto* remove = button("suiButton5", "취소", entry);
+    connect(add, &QPushButton::clicked, this, guard([this] { AddLotToList(); }));
+    connect(remove, &QPushButton::clicked, this, guard([this] { RemoveLotFromList(); }));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    if (isCk()) {
+        auto* start = button("suiButton6", "마커", entry);
+        auto* apply = button("suiButton16", "적용", entry);
+        connect(start, &QPushButton::clicked, this, guard([this] { StartLotMarker(); }));
+        connect(apply, &QPushButton::clicked, this, guard([this] { ApplyLotMarker(); }));
+        buttons->addWidget(start);
+        buttons->addWidget(apply);
+        vx = readOnlyEdit("vx", "마커 X", entry);
+        vy = readOnlyEdit("vy", "마커 Y", entry);
+        auto* markerRow = new QHBoxLayout;
+        markerRow->addWidget(vx);
+        markerRow->addWidget(vy);
+        entryForm->addRow(new QLabel("마커 좌표 :", entry), markerRow);
+    }
+    entryForm->addRow(buttons);
+    connect(zimok, &QComboBox::activated, this, [add] { add->setFocus(); });
+
+    QStringList headings = {"구읍면", "동리", "구분", "본번", "부번", isCk() ? "목" : "지목"};
+    if (isCk())
+        headings << "xp" << "yp";
+    headings << "xcode";
+    jusogrid = new CodeGrid("jusogrid", "지번 목록", headings, page);
+    jusogrid->setColumnHidden(headings.size() - 1, true);
+    connect(jusogrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { jusogridClick(row); }); });
+
+    m_enter = new EnterOrder(this);
+    if (isCk()) {
+        m_enter->add({mdate, mxkind, mdoho, mscale, mxno});
+        m_enter->add({m_corners[0], m_corners[1], m_corners[2], m_corners[3]});
+        m_enter->add({m_corners[6], m_corners[7], m_corners[4], m_corners[5]});
+        m_enter->add({xjuso3, xjuso4, add});
+        m_enter->add({xdtgu, xdt});
+    } else {
+        m_enter->add({mdate, mxkind, mdoho, mscale});
+        m_enter->add({xjuso3, xjuso4, zimok});
+    }
+    m_enter->add({zimok, add});
+    new YearEnterGuard(mdate);
+
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(pick);
+    column->addWidget(pathname);
+    column->addWidget(imgname);
+    column->addWidget(xsel);
+    column->addWidget(entry);
+    column->addWidget(jusogrid, 1);
+    if (isCk()) {
+        auto* legend = new QLabel(" F1 : 본번 증가\n F2 : 본번 감소\n F3 : 부번 삭제\n F5 : 부번 증가\n F6 : 지번 추가\n"
+                                  " F7 : 마커 시작\n F8 : 마커 적용\n F9 : 부번 감소\n F10 : 뷰어 확대\n"
+                                  " F11 : 뷰어 축소\n F12 : 도움말",
+                                  page);
+        legend->setObjectName("suiMemo1");
+        column->addWidget(legend);
+    }
+    return page;
+}
+
+QWidget* DrawingInsert::buildAttachmentTab()
+{
+    auto* page = new QWidget(this);
+    auto* pick = button("suiButton11", "도면선택", page);
+    connect(pick, &QPushButton::clicked, this, guard([this] { PickAttachmentFile(); }));
+    pathname2 = readOnlyEdit("pathname2", "폴더", page);
+    imgname2 = readOnlyEdit("imgname2", "파일 이름", page);
+    kindbox = listBox("kindbox", page);
+    for (int k = 0; k < 3; ++k)
+        kindbox->addItem(attachmentKindText(k));
+    kindbox->setAccessibleName("서류 종류");
+    suiButton15 = button("suiButton15", "추가", page);
+    auto* remove = button("suiButton10", "취소", page);
+    connect(suiButton15, &QPushButton::clicked, this, guard([this] { AddAttachmentToList(); }));
+    connect(remove, &QPushButton::clicked, this, guard([this] { RemoveAttachmentFromList(); }));
+    xgrid = new CodeGrid("xgrid", "첨부 목록", {"서류 종류", "경로", "파일명", "ckdoc"}, page);
+    xgrid->setColumnHidden(KindIndex, true);
+    connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { xgridClick(row); }); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(kindbox);
+    buttons->addWidget(suiButton15);
+    buttons->addWidget(remove);
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(pick);
+    column->addWidget(pathname2);
+    column->addWidget(imgname2);
+    column->addLayout(buttons);
+    column->addWidget(xgrid, 1);
+    return page;
+}
+
+QWidget* DrawingInsert::buildIndexTab()
+{
+    auto* page = new QWidget(this);
+    auto* pick = button("suiButton17", "도면선택", page);
+    connect(pick, &QPushButton::clicked, this, guard([this] { PickIndexSheetFile(); }));
+    pathname3 = readOnlyEdit("pathname3", "폴더", page);
+    imgname3 = readOnlyEdit("imgname3", "파일 이름", page);
+    idxno = digitsEdit("idxno", 3, page);
+    idxno->setText("0");
+    auto* reg = button("suiButton18", "등록", page);
+    connect(reg, &QPushButton::clicked, this, guard([this] { RegisterIndexSheet(); }));
+    auto* form = new QFormLayout;
+    addRow(form, "권번 :", idxno);
+    m_enter->add({idxno, reg});
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(pick);
+    column->addWidget(pathname3);
+    column->addWidget(imgname3);
+    column->addLayout(form);
+    column->addWidget(reg);
+    column->addStretch(1);
+    return page;
+}
+
