@@ -284,6 +284,9 @@ private slots:
         QCOMPARE(dialogs().texts("message").last(), QString("하나 이상의 지번을 추가하십시오! 확인하십시오."));
         addLot(w.get(), "41002", "5", "");
         addLot(w.get(), "41001", "1", "2");
+        w->part<QLineEdit>("xjuso4")->setFocus();
+        QTest::keyClick(w->part<QLineEdit>("xjuso4"), Qt::Key_Return);   // books: sub-number, then category
+        QCOMPARE(QApplication::focusWidget(), w->part<QComboBox>("zimok"));
         dialogs().answers << true;
         w->RegisterBundle();
         QCOMPARE(dialogs().texts("question").last(), QString("입력한 면적측정부를 등록합니다. 등록하겠습니까?"));

@@ -276,12 +276,12 @@ QWidget* DrawingInsert::buildFrontTab()
         m_enter->add({m_corners[0], m_corners[1], m_corners[2], m_corners[3]});
         m_enter->add({m_corners[6], m_corners[7], m_corners[4], m_corners[5]});
         m_enter->add({xjuso3, xjuso4, add});
-        m_enter->add({xdtgu, xdt});
+        m_enter->add({xdtgu, xdt, findChild<QPushButton*>("suiButton12")});
+        m_enter->add({zimok, add});
     } else {
         m_enter->add({mdate, mxkind, mdoho, mscale});
-        m_enter->add({xjuso3, xjuso4, zimok});
+        m_enter->add({xjuso3, xjuso4, zimok, add});
     }
-    m_enter->add({zimok, add});
     new YearEnterGuard(mdate);
 
     auto* column = new QVBoxLayout(page);
