@@ -1,0 +1,506 @@
+#include "drawings/drawingcorrection.h"
+
+#include "platform/filemove.h"
+#include "shell/archivepath.h"
+#include "shell/dberror.h"
+#include "shell/dialect.h"
+#include "shell/p8_lib.h"
+#include "shell/tmodule.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace DrawingCorrection {
+
+using namespace DrawingRecords;
+
+namespace {
+
+CheckResult refuse(const QString& message, const QString& field, bool select = false)
+{
+    return Refusal{message, field, select};
+}
+
+CheckResult numberChecks(const QString& main, const QString& sub, const QString& mainField, const QString& subField)
+{
+    if (P8_Lib::HasNonDigit(main))
+        return refuse("본번이 숫자가 아닙니다! 확인하십시오.", mainField, true);
+    if (!sub.isEmpty() && P8_Lib::HasNonDigit(sub))
+        return refuse("부번이 숫자가 아닙니다! 확인하십시오.", subField, true);
+    return std::nullopt;
+}
+
+void addYearRange(SharedQuery& q, const YearRange& years, const QString& column = "xdate")
+{
+    if (!years.on)
+        return;
+    const QString year = Dialect::intOfText(column);
+    q.addLine(" and " + year + " >= :yf and " + year + " <= :yt");
+    q.bind(":yf", years.from.toInt());
+    q.bind(":yt", years.to.toInt());
+}
+
+bool inRange(const Record& r, const YearRange& years)
+{
+    const int y = r.xdate.toInt();
+    return !years.on || (y >= years.from.toInt() && y <= years.to.toInt());
+}
+
+// The six columns that name a stored lot, bound from ":l1" on.
+const QString kLotMatch = " and xcode = :l1 and san = :l2 and juso1 = :l3 and juso2 = :l4 and zimok = :l5";
+
+void bindLot(SharedQuery& q, const DrawingRecords::Lot& lot, const QString& prefix = ":l")
+{
+    q.bind(prefix + "1", lot.xcode);
+    q.bind(prefix + "2", lot.san ? 1 : 0);
+    q.bind(prefix + "3", lot.juso1);
+    q.bind(prefix + "4", normalisedSub(lot.juso2));
+    q.bind(prefix + "5", lot.zimok);
+}
+
+// The keys a select of "xbun" gives, read out before the next statement reuses the query.
+QList<qint64> keysOf(SharedQuery& q)
+{
+    q.open();
+    QList<qint64> keys;
+    for (; !q.eof(); q.next())
+        keys << q.integer("xbun");
+    return keys;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- checks
+
+CheckResult searchCheck(DrawingKind kind, SearchTab tab, const LotQuery& lot, const YearRange& years,
+                        const QString& fileName)
+{
+    const bool lotTab = tab == SearchTab::Lot;
+    if (lotTab && (lot.village.isEmpty() || lot.main.isEmpty()))
+        return refuse("주소를 입력하십시오!", "xjuso1");
+    // Drawings check the numbers before the year range, books after it.
+    if (lotTab && kind == DrawingKind::Ck)
+        if (CheckResult r = numberChecks(lot.main, normalisedSub(lot.sub), "xjuso3", "xjuso4"))
+            return r;
+    if (tab == SearchTab::Kind && !years.on)
+        return refuse("대량의 정보 검색입니다. 연도 범위를 지정하십시오.", "fdate", true);
+    if (tab == SearchTab::FileName && fileName.isEmpty())
+        return refuse("등록된 파일명을 입력하십시오!", "finddate");
+    if (years.on && years.from.toInt() > years.to.toInt())
+        return refuse("시작 연도가 범위 연도보다 큽니다! 확인하십시오.", "fdate", true);
+    if (lotTab && kind == DrawingKind::Mz)
+        if (CheckResult r = numberChecks(lot.main, normalisedSub(lot.sub), "xjuso3", "xjuso4"))
+            return r;
+    return std::nullopt;
+}
+
+CheckResult lotEntryCheck(DrawingKind kind, bool adding, const LotEntry& entry, bool registered)
+{
+    if (entry.village.isEmpty() || entry.lot.juso1.isEmpty())
+        return refuse(kind == DrawingKind::Mz && adding ? "주소를 입력하십시오!" : "주소를 선택하십시오!", "rexjuso1");
+    if (CheckResult r = numberChecks(entry.lot.juso1, normalisedSub(entry.lot.juso2), "rexjuso3", "rexjuso4"))
+        return r;
+    // A category that resolves to no code would store a lot that no search finds.
+    if (entry.lot.zimok.isEmpty() || entry.lot.zimok.toInt() == 0)
+        return refuse("지목을 선택하십시오!", "zimok2");
+    if (registered)
+        return refuse("이미 추가된 지번입니다! 확인하십시오.", "rexjuso3");
+    return std::nullopt;
+}
+
+CheckResult deleteLotCheck(int lotCount)
+{
+    if (lotCount <= 1)
+        return refuse("한개 이상의 지번은 존재해야 합니다! 복구를 선택하여 다시 입력하십시오.", "suiButton26");
+    return std::nullopt;
+}
+
+CheckResult batchCheck(const QString& village)
+{
+    if (village.isEmpty())
+        return refuse("지역을 선택하십시오!", "rexjuso1");
+    return std::nullopt;
+}
+
+CheckResult modifyCheck(const QString& year, int kindCode)
+{
+    if (year.size() != 4 || P8_Lib::HasNonDigit(year) || P8_Lib::IsBadYear4(year))
+        return refuse("수정할 연도의 형식이 잘못 입력되었습니다! 확인하십시오.", "mdate", true);
+    if (kindCode == 0)
+        return refuse("종목을 선택하십시오!", "mxkind");
+    return std::nullopt;
+}
+
+CheckResult indexSearchCheck(const QString& volume)
+{
+    if (volume.toInt() == 0)
+        return refuse("권 번호가 입력되지 않았습니다.! 확인하십시오.", "idxno", true);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- Corrector
+
+QList<Record> Corrector::recordsOf(const QList<qint64>& keys)
+{
+    QList<Record> out;
+    for (qint64 xbun : keys)
+        out << m_store.record(xbun);
+    return out;
+}
+
+Corrector::Corrector(Tmodule& module, DrawingKind kind, QString archiveRoot, QString restoreFolder,
+                     DrawingRecords::Clock clock)
+    : m_module(module), m_kind(kind), m_root(std::move(archiveRoot)), m_restore(std::move(restoreFolder)),
+      m_clock(clock), m_store(module, kind, m_root, clock)
+{
+}
+
+void Corrector::requireDrawing() const
+{
+    if (m_kind != DrawingKind::Ck)
+        throw AppError("측량결과도에만 있는 자료입니다.");
+}
+
+QList<Record> Corrector::searchByLot(const LotQuery& lot, const YearRange& years)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select distinct xbun from " + m_store.lotTable() + " ",
+              " where xcode = :aa and san = :bb and juso1 = :cc and juso2 = :dd order by xbun"});
+    q.bind(":aa", lot.regionCode);
+    q.bind(":bb", lot.san ? 1 : 0);
+    q.bind(":cc", lot.main);
+    q.bind(":dd", normalisedSub(lot.sub));
+    QList<Record> out;
+    for (qint64 xbun : keysOf(q)) {
+        SharedQuery& f = m_module.TempQuery2;
+        f.setSql({"select xbun from " + m_store.fileTable() + " ", " where xbun = :aa"});
+        f.bind(":aa", xbun);
+        f.open();
+        if (f.eof())
+            continue;   // a lot whose drawing is gone lists nothing
+        const Record r = m_store.record(xbun);
+        if (inRange(r, years))
+            out << r;
+    }
+    return out;
+}
+
+QList<Record> Corrector::searchByKind(int kindCode, const YearRange& years)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select xbun from " + m_store.fileTable() + " ", " where xkind = :aa"});
+    q.bind(":aa", kindCode);
+    addYearRange(q, years);
+    q.addLine(" order by xdate, xbun");
+    return recordsOf(keysOf(q));
+}
+
+QList<Record> Corrector::searchByFileName(const QString& typed, const YearRange& years)
+{
+    requireDrawing();
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select xbun from c_ckfile ", " where name = :aa"});
+    q.bind(":aa", typed + ".jpg");
+    addYearRange(q, years);
+    q.addLine(" order by xno, xbun");
+    return recordsOf(keysOf(q));
+}
+
+LotSource Corrector::lotSource(bool san, const YearRange& years) const
+{
+    const QString lots = m_store.lotTable();
+    LotSource s{lots, lots + ".xcode", lots + ".juso1", lots + ".juso2", true, {" and " + lots + ".san = :ss"},
+                {{":ss", san ? 1 : 0}}};
+    if (years.on) {
+        const QString files = m_store.fileTable();
+        const QString year = Dialect::intOfText(files + ".xdate");
+        s.from = lots + ", " + files;
+        s.conditions << " and " + files + ".xbun = " + lots + ".xbun"
+                     << " and " + year + " >= :yf and " + year + " <= :yt";
+        s.binds << qMakePair(QString(":yf"), QVariant(years.from.toInt()))
+                << qMakePair(QString(":yt"), QVariant(years.to.toInt()));
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------- attributes
+
+QString Corrector::folderOf(const QString& storedFolder) const
+{
+    if (m_root.isEmpty() || !QFileInfo(m_root).isDir())
+        throw AppError(QString("저장 폴더를 확인하십시오: %1").arg(m_root));
+    const QString probe = ArchivePath::join(m_root, storedFolder, "x");
+    if (probe.isEmpty())
+        throw AppError(QString("저장 폴더를 확인하십시오: %1%2").arg(m_root, storedFolder));
+    const QString folder = QFileInfo(probe).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw AppError(QString("폴더를 만들 수 없습니다: %1").arg(folder));
+    return folder;
+}
+
+Record Corrector::modifyBundle(const Record& edited, int memberCode)
+{
+    const Record old = m_store.record(edited.xbun);
+    Record now = edited;
+    now.path = old.path;
+    now.name = old.name;
+    now.iuser = old.iuser;
+    now.idate = old.idate;
+    now.itime = old.itime;
+
+    MoveJournal moves;
+    QList<QPair<QString, QString>> renamedAttachments;   // old name, new name
+    const bool relocate = edited.xdate != old.xdate;
+    if (relocate) {
+        const QString source = m_store.imageFile(old);
+        if (source.isEmpty())
+            throw AppError(QString("저장 폴더를 확인하십시오: %1%2").arg(m_root, old.path));
+        if (m_kind == DrawingKind::Ck) {
+            now.path = ckFolder(edited.xdate);
+            const QString folder = folderOf(now.path);
+            now.name = moves.moveToFreshName(source, folder, ckNames(old.name, m_clock));
+            for (const Attachment& a : m_store.attachments(old.xbun)) {
+                const QString from = m_store.attachmentFile(old, a);
+                const QString to = moves.moveToFreshName(from, folder, ckNames(a.name, m_clock));
+                if (to != a.name)
+                    renamedAttachments << qMakePair(a.name, to);
+            }
+        } else {
+            const QList<DrawingRecords::Lot> lots = m_store.lots(old.xbun);
+            now.path = mzFolder(lots.isEmpty() ? QString("00000") : lots.first().xcode, edited.xdate);
+            now.name = moves.moveToFreshName(source, folderOf(now.path), mzNames(memberCode, m_clock));
+        }
+    }
+
+    DbTransaction tx(m_module.ParzDB());
+    SharedQuery& q = m_module.ExeQuery;
+    if (m_kind == DrawingKind::Ck) {
+        q.setSql({"update c_ckfile set xdate = :aa, xkind = :bb, xscale = :cc, doho = :dd, xno = :ee,",
+                  " ltx = :ff, lty = :gg, rtx = :hh, rty = :ii, rbx = :jj, rby = :kk,",
+                  " lbx = :ll, lby = :mm, remark = :nn, path = :oo, name = :pp", " where xbun = :qq"});
+        q.bind(":ee", now.xno);
+        const char* params[8] = {":ff", ":gg", ":hh", ":ii", ":jj", ":kk", ":ll", ":mm"};
+        for (int i = 0; i < 8; ++i)
+            q.bind(params[i], now.corners[i]);
+        q.bind(":nn", now.remark);
+        q.bind(":oo", now.path);
+        q.bind(":pp", now.name);
+        q.bind(":qq", now.xbun);
+    } else {
+        q.setSql({"update c_mzfile set xdate = :aa, xkind = :bb, xscale = :cc, doho = :dd,",
+                  " remark = :ee, path = :ff, name = :gg", " where xbun = :hh"});
+        q.bind(":ee", now.remark);
+        q.bind(":ff", now.path);
+        q.bind(":gg", now.name);
+        q.bind(":hh", now.xbun);
+    }
+    q.bind(":aa", now.xdate);
+    q.bind(":bb", now.xkind);
+    q.bind(":cc", now.xscale);
+    q.bind(":dd", now.doho);
+    q.execute();
+    for (const auto& renamed : renamedAttachments) {
+        q.setSql({"update c_ckextfile set name = :aa ", " where xbun = :bb and name = :cc"});
+        q.bind(":aa", renamed.second);
+        q.bind(":bb", now.xbun);
+        q.bind(":cc", renamed.first);
+        q.execute();
+    }
+    tx.commit();
+    moves.commit();
+    return now;
+}
+
+// ---------------------------------------------------------------- lots
+
+bool Corrector::isLotRegistered(qint64 xbun, const DrawingRecords::Lot& lot)
+{
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select xbun from " + m_store.lotTable() + " ", " where xbun = :aa" + kLotMatch});
+    q.bind(":aa", xbun);
+    bindLot(q, lot);
+    q.open();
+    return !q.eof();
+}
+
+void Corrector::addLot(qint64 xbun, const DrawingRecords::Lot& lot)
+{
+    if (isLotRegistered(xbun, lot))
+        throw AppError("이미 추가된 지번입니다! 확인하십시오.");
+    SharedQuery& q = m_module.ExeQuery;
+    if (m_kind == DrawingKind::Ck) {
+        q.setSql({"insert into c_ckjuso (xbun, xcode, san, juso1, juso2, zimok, xv, yv)",
+                  " values (:aa, :l1, :l2, :l3, :l4, :l5, :gg, :hh)"});
+        q.bind(":gg", lot.xv);
+        q.bind(":hh", lot.yv);
+    } else {
+        q.setSql({"insert into c_mzjuso (xbun, xcode, san, juso1, juso2, zimok)",
+                  " values (:aa, :l1, :l2, :l3, :l4, :l5)"});
+    }
+    q.bind(":aa", xbun);
+    bindLot(q, lot);
+    q.execute();
+}
+
+void Corrector::modifyLot(qint64 xbun, const DrawingRecords::Lot& old, const DrawingRecords::Lot& now)
+{
+    if (isLotRegistered(xbun, now))
+        throw AppError("이미 추가된 지번입니다! 확인하십시오.");
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"update " + m_store.lotTable() + " ",
+              " set xcode = :n1, san = :n2, juso1 = :n3, juso2 = :n4, zimok = :n5", " where xbun = :aa" + kLotMatch});
+    q.bind(":aa", xbun);
+    bindLot(q, now, ":n");
+    bindLot(q, old);
+    q.execute();
+}
+
+void Corrector::deleteLot(qint64 xbun, const DrawingRecords::Lot& lot)
+{
+    if (CheckResult r = deleteLotCheck(m_store.lotCount(xbun)))
+        throw AppError(r->message);
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"delete from " + m_store.lotTable() + " ", " where xbun = :aa" + kLotMatch});
+    q.bind(":aa", xbun);
+    bindLot(q, lot);
+    q.execute();
+}
+
+void Corrector::batchRegion(qint64 xbun, const QString& regionCode)
+{
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"update " + m_store.lotTable() + " ", " set xcode = :aa ", " where xbun = :bb"});
+    q.bind(":aa", regionCode);
+    q.bind(":bb", xbun);
+    q.execute();
+}
+
+void Corrector::batchSan(qint64 xbun, bool san)
+{
+    requireDrawing();
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"update c_ckjuso ", " set san = :aa ", " where xbun = :bb"});
+    q.bind(":aa", san ? 1 : 0);
+    q.bind(":bb", xbun);
+    q.execute();
+}
+
+// ---------------------------------------------------------------- attachments
+
+Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& sourceFile)
+{
+    requireDrawing();
+    const Record drawing = m_store.record(xbun);
+    MoveJournal moves;
+    Attachment a{xbun, kind, moves.moveToFreshName(sourceFile, folderOf(drawing.path),
+                                                   ckNames(QFileInfo(sourceFile).fileName(), m_clock))};
+    DbTransaction tx(m_module.ParzDB());
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"insert into c_ckextfile (xbun, kind, name)", " values (:aa, :bb, :cc)"});
+    q.bind(":aa", a.xbun);
+    q.bind(":bb", a.kind);
+    q.bind(":cc", a.name);
+    q.execute();
+    tx.commit();
+    moves.commit();
+    return a;
+}
+
+void Corrector::changeAttachmentKind(const Attachment& a, int newKind)
+{
+    requireDrawing();
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"update c_ckextfile set kind = :aa ", " where xbun = :bb and kind = :cc and name = :dd"});
+    q.bind(":aa", newKind);
+    q.bind(":bb", a.xbun);
+    q.bind(":cc", a.kind);
+    q.bind(":dd", a.name);
+    q.execute();
+}
+
+// ---------------------------------------------------------------- restore
+
+QString Corrector::restoreTarget(const QString& source, const QString& storedName, MoveJournal& moves) const
+{
+    if (source.isEmpty())
+        throw AppError(QString("저장 폴더를 확인하십시오: %1").arg(m_root));
+    if (m_restore.isEmpty() || !QFileInfo(m_restore).isDir())
+        throw AppError("복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.");
+    const QString name = moves.moveToFreshName(source, m_restore, restoreNames(storedName, m_clock));
+    return QDir(m_restore).filePath(name);
+}
+
+QStringList Corrector::restoreBundle(qint64 xbun)
+{
+    const Record r = m_store.record(xbun);
+    const QList<Attachment> attachments =
+        m_kind == DrawingKind::Ck ? m_store.attachments(xbun) : QList<Attachment>();
+    MoveJournal moves;
+    QStringList restored{restoreTarget(m_store.imageFile(r), r.name, moves)};
+    for (const Attachment& a : attachments)
+        restored << restoreTarget(m_store.attachmentFile(r, a), a.name, moves);
+
+    DbTransaction tx(m_module.ParzDB());
+    SharedQuery& q = m_module.ExeQuery;
+    QStringList tables{m_store.fileTable(), m_store.lotTable()};
+    if (m_kind == DrawingKind::Ck)
+        tables << "c_ckextfile";
+    for (const QString& table : tables) {
+        q.setSql({"delete from " + table + " ", " where xbun = :aa"});
+        q.bind(":aa", xbun);
+        q.execute();
+    }
+    tx.commit();
+    moves.commit();
+    return restored;
+}
+
+QString Corrector::restoreAttachment(const Attachment& a)
+{
+    requireDrawing();
+    const Record drawing = m_store.record(a.xbun);
+    MoveJournal moves;
+    const QString restored = restoreTarget(m_store.attachmentFile(drawing, a), a.name, moves);
+    DbTransaction tx(m_module.ParzDB());
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"delete from c_ckextfile ", " where xbun = :aa and kind = :bb and name = :cc"});
+    q.bind(":aa", a.xbun);
+    q.bind(":bb", a.kind);
+    q.bind(":cc", a.name);
+    q.execute();
+    tx.commit();
+    moves.commit();
+    return restored;
+}
+
+int Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
+{
+    requireDrawing();
+    SharedQuery& q = m_module.TempQuery;
+    q.setSql({"select xbun from c_ckfile ", " where xno = :aa ", " order by xbun"});
+    q.bind(":aa", xno);
+    const QList<qint64> keys = keysOf(q);
+    for (int i = 0; i < keys.size(); ++i) {
+        restoreBundle(keys[i]);
+        if (progress)
+            progress((i + 1) * 100 / int(keys.size()));
+    }
+    return int(keys.size());
+}
+
+QString Corrector::restoreIndexSheet(const IndexSheet& s)
+{
+    requireDrawing();
+    MoveJournal moves;
+    const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);
+    DbTransaction tx(m_module.ParzDB());
+    SharedQuery& q = m_module.ExeQuery;
+    q.setSql({"delete from c_ckidx ", " where xbun = :aa"});
+    q.bind(":aa", s.xbun);
+    q.execute();
+    tx.commit();
+    moves.commit();
+    return restored;
+}
+
+} // namespace DrawingCorrection
