@@ -58,6 +58,13 @@ void bindLot(SharedQuery& q, const DrawingRecords::Lot& lot, const QString& pref
     q.bind(prefix + "5", lot.zimok);
 }
 
+// A category that resolves to no code would store a lot that no search finds.
+void requireCategory(const DrawingRecords::Lot& lot)
+{
+    if (lot.zimok.toInt() == 0)
+        throw AppError("지목을 선택하십시오!");
+}
+
 // The keys a select of "xbun" gives, read out before the next statement reuses the query.
 QList<qint64> keysOf(SharedQuery& q)
 {
@@ -100,8 +107,7 @@ CheckResult lotEntryCheck(DrawingKind kind, bool adding, const LotEntry& entry, 
         return refuse(kind == DrawingKind::Mz && adding ? "주소를 입력하십시오!" : "주소를 선택하십시오!", "rexjuso1");
     if (CheckResult r = numberChecks(entry.lot.juso1, normalisedSub(entry.lot.juso2), "rexjuso3", "rexjuso4"))
         return r;
-    // A category that resolves to no code would store a lot that no search finds.
-    if (entry.lot.zimok.isEmpty() || entry.lot.zimok.toInt() == 0)
+    if (entry.lot.zimok.toInt() == 0)
         return refuse("지목을 선택하십시오!", "zimok2");
     if (registered)
         return refuse("이미 추가된 지번입니다! 확인하십시오.", "rexjuso3");
@@ -240,6 +246,8 @@ QString Corrector::folderOf(const QString& storedFolder) const
 
 Record Corrector::modifyBundle(const Record& edited, int memberCode)
 {
+    if (CheckResult r = modifyCheck(edited.xdate, edited.xkind))
+        throw AppError(r->message);
     const Record old = m_store.record(edited.xbun);
     Record now = edited;
     now.path = old.path;
@@ -325,6 +333,7 @@ bool Corrector::isLotRegistered(qint64 xbun, const DrawingRecords::Lot& lot)
 
 void Corrector::addLot(qint64 xbun, const DrawingRecords::Lot& lot)
 {
+    requireCategory(lot);
     if (isLotRegistered(xbun, lot))
         throw AppError("이미 추가된 지번입니다! 확인하십시오.");
     SharedQuery& q = m_module.ExeQuery;
@@ -344,6 +353,7 @@ void Corrector::addLot(qint64 xbun, const DrawingRecords::Lot& lot)
 
 void Corrector::modifyLot(qint64 xbun, const DrawingRecords::Lot& old, const DrawingRecords::Lot& now)
 {
+    requireCategory(now);
     if (isLotRegistered(xbun, now))
         throw AppError("이미 추가된 지번입니다! 확인하십시오.");
     SharedQuery& q = m_module.ExeQuery;

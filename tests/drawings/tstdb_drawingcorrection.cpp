@@ -197,6 +197,25 @@ private slots:
         QCOMPARE(rows("select xdate, xkind, xscale, doho, xno, ltx, lby, remark, path, name from c_ckfile"),
                  QStringList({"1985|3|3|9|40|a|h|고침|1985\\|d.jpg"}));
         QCOMPARE(files(archive()), QStringList({"1985/back_d.jpg", "1985/d.jpg", "1985/doc_d.jpg"}));
+
+        e.xkind = 0;   // a kind name that no longer resolves
+        QVERIFY_THROWS_EXCEPTION(AppError, c.modifyBundle(e, 7));
+        QCOMPARE(rows("select xkind from c_ckfile"), QStringList({"3"}));
+    }
+
+    void bookOfSameYearKeepsItsPlace()
+    {
+        Corrector c = corrector(DrawingKind::Mz);
+        const Record r = c.store().registerBundle(drawing(), twoLots(), scan("m.jpg"), {}, 7);
+        Record e = r;
+        e.xscale = 5;
+        e.doho = "3";
+        c.modifyBundle(e, 7);
+        QCOMPARE(rows("select xdate, xkind, xscale, doho, remark, path, name from c_mzfile"),
+                 QStringList({"1985|2|5|3|비고|" + r.path + "|" + r.name}));
+        QVERIFY(QFile::exists(c.store().imageFile(r)));
+        QVERIFY_THROWS_EXCEPTION(AppError, c.addLot(r.xbun, DLot{"41001", false, "99", "", "00", 0, 0}));
+        QCOMPARE(c.store().lotCount(r.xbun), 2);
     }
 
     void newYearMovesDrawingAndAttachmentsStampingTakenNames()
