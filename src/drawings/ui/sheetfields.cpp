@@ -2,11 +2,16 @@
 
 #include "drawings/ui/regionpicker.h"
 #include "shell/p8_lib.h"
+#include "shell/textwidth.h"
+#include "shell/tmodule.h"
+#include "shell/ui/mainu.h"
+#include "viewer/ui/imageviewerpane.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,8 +20,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QMenu>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -123,4 +132,65 @@ void SheetSearchPanel::addEnterOrder(EnterOrder* enter) const
 MapSheets::SheetRange SheetSearchPanel::range() const
 {
     return {dohock->isChecked(), numberOf(f_doho1), numberOf(f_doho2)};
+}
+
+QPlainTextEdit* remarkMemo(QWidget* parent)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName("remark");
+    memo->setAccessibleName("비고");
+    memo->setMaximumHeight(80);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+        const QString text = memo->toPlainText();
+        const QString cut = TextWidth::cutToBytes(text, 100);
+        if (cut != text) {
+            memo->setPlainText(cut);
+            memo->moveCursor(QTextCursor::End);
+        }
+    });
+    return memo;
+}
+
+QString programIniFile()
+{
+    const Tmain* main = Tmain::instance();
+    return main ? main->state().IniFileName : QString();
+}
+
+int loginMemberCode()
+{
+    const Tmain* main = Tmain::instance();
+    return P8_Lib::MemberCodeOfId(*Tmodule::instance(), main ? main->state().LoginId : QString());
+}
+
+int loginPower()
+{
+    const Tmain* main = Tmain::instance();
+    return main ? main->state().LoginPower : 2;
+}
+
+void showAtChosenZoom(ImageViewerPane* pane, const QString& file)
+{
+    const int zoom = pane->ScaleCombo ? pane->ScaleCombo->currentIndex() : pane->viewerScale();
+    pane->ShowWaitPicture();
+    pane->LoadFile(file);
+    pane->SelectZoomItem(zoom);
+}
+
+void addReopenItem(ImageViewerPane* pane, QObject* context, std::function<void()> reopen)
+{
+    if (!pane->PopupMenu)
+        return;
+    QAction* item = pane->PopupMenu->addAction("다시 열기");
+    item->setObjectName("N7");
+    QObject::connect(item, &QAction::triggered, context, guard(std::move(reopen)));
+}
+
+void layOutBesideViewer(QWidget* window, ImageViewerPane* pane, QWidget* right)
+{
+    auto* split = new QSplitter(window);
+    split->addWidget(pane);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    (new QVBoxLayout(window))->addWidget(split);
 }

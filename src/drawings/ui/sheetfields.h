@@ -54,3 +54,18 @@ private:
     QPushButton* m_search = nullptr;
     class QFormLayout* m_form = nullptr;
 };
+
+// The remark memo (비고): at most 100 bytes.
+class QPlainTextEdit* remarkMemo(QWidget* parent);
+// The program's ini file and the registering user's member code (0 for an unknown id).
+QString programIniFile();
+int loginMemberCode();
+int loginPower();
+
+class ImageViewerPane;
+// Shows a sheet at the zoom the user last chose, the wait picture standing in while it loads.
+void showAtChosenZoom(ImageViewerPane* pane, const QString& file);
+// The popup item "다시 열기" (N7) of the image.
+void addReopenItem(ImageViewerPane* pane, QObject* context, std::function<void()> reopen);
+// The viewer on the left, the window's panels on the right.
+void layOutBesideViewer(QWidget* window, ImageViewerPane* pane, QWidget* right);

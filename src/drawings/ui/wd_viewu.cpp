@@ -102,11 +102,7 @@ void Twd_view::buildWindow()
     const bool org = m_sheets == Sheets::Orgwd;
     resize(1280, 900);
     m_viewer = new ImageViewerPane(viewerHostConfig(kind.host), this);
-    if (m_viewer->PopupMenu) {
-        QAction* reopen = m_viewer->PopupMenu->addAction("다시 열기");
-        reopen->setObjectName("N7");
-        connect(reopen, &QAction::triggered, this, guard([this] { ReopenSelectedRow(); }));
-    }
+    addReopenItem(m_viewer, this, [this] { ReopenSelectedRow(); });
 
     m_search = new SheetSearchPanel(this, [this] { SearchSheets(); });
     auto* enter = new EnterOrder(this);
@@ -202,11 +198,7 @@ void Twd_view::buildWindow()
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
 
-    auto* split = new QSplitter(this);
-    split->addWidget(m_viewer);
-    split->addWidget(right);
-    split->setStretchFactor(0, 1);
-    (new QVBoxLayout(this))->addWidget(split);
+    layOutBesideViewer(this, m_viewer, right);
 }
 
 void Twd_view::showEvent(QShowEvent* event)
@@ -322,11 +314,7 @@ void Twd_view::OpenSheet(int row)
     const bool org = m_sheets == Sheets::Orgwd;
     if (!m_listReady || row < 0 || xgrid->cell(row, org ? OrgName : Xbun).isEmpty())
         return;
-    // The sheet opens at the zoom the user last chose; the wait picture shows meanwhile.
-    const int zoom = m_viewer->ScaleCombo ? m_viewer->ScaleCombo->currentIndex() : m_viewer->viewerScale();
-    m_viewer->ShowWaitPicture();
-    m_viewer->LoadFile(storedFile(row));
-    m_viewer->SelectZoomItem(zoom);
+    showAtChosenZoom(m_viewer, storedFile(row));
     if (remark)
         remark->setPlainText(xgrid->cell(row, Remark));
     if (m_viewer->ScaleCombo)

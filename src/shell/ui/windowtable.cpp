@@ -9,6 +9,8 @@
 #include "admin/ui/zimoku.h"
 #include "admin/ui/zip_insertu.h"
 #include "drawings/ui/drawing_insertu.h"
+#include "drawings/ui/wd_insertu.h"
+#include "drawings/ui/wd_selectu.h"
 #include "drawings/ui/orgwd_viewu.h"
 #include "drawings/ui/wd_viewu.h"
 #include "land_registers/ui/card_insertu.h"
@@ -36,6 +38,10 @@ const QHash<QString, Factory>& factories()
         {"Tcard_select", [] { return new Tcard_select(Tcard_select::Mode::Select); }},
         {"Tcard_sm", [] { return new Tcard_select(Tcard_select::Mode::Regional); }},
         {"Tcard_view", [] { return new Tcard_view; }},
+        {"Twd_insert", [] { return new Twd_insert; }},
+        {"Twd_select", [] { return new Twd_select; }},
+        {"Tpd_insert", [] { return new Tpd_insert; }},
+        {"Tpd_select", [] { return new Tpd_select; }},
         {"Twd_view", [] { return new Twd_view; }},
         {"Tpd_view", [] { return new Tpd_view; }},
         {"Torgwd_view", [] { return new Torgwd_view; }},

@@ -1,0 +1,215 @@
+#include "drawings/ui/wd_insertu.h"
+
+#include "drawings/ui/regionpicker.h"
+#include "drawings/ui/sheetfields.h"
+#include "platform/inifile.h"
+#include "shell/dberror.h"
+#include "shell/dialogs.h"
+#include "shell/settings.h"
+#include "shell/tmodule.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/viewformoutput.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|"
+                        "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+const QString kBadFile = "올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!";
+}
+
+Twd_insert::Twd_insert(MapSheets::Kind kind, QWidget* parent)
+    : ChildWindow(kind == MapSheets::Kind::Wd ? "wd_insert" : "pd_insert", MapSheets::info(kind).noun + " 등록",
+                  "3_14", parent),
+      m_kind(kind)
+{
+    IniFile ini(programIniFile());
+    Settings settings(ini);
+    m_sourceFolder = settings.openDir(MapSheets::info(kind).docKind);
+    m_archiveRoot = settings.saveDir(MapSheets::info(kind).docKind);
+    buildWindow();
+    m_viewer->SelectZoomItem(9);
+    ResetRegistration();
+    guarded([this] { m_region->fillTownships(); });
+    for (int key : {Qt::Key_F10, Qt::Key_F11})
+        addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+}
+
+void Twd_insert::buildWindow()
+{
+    const QString noun = MapSheets::info(m_kind).noun;
+    resize(1280, 900);
+    m_viewer = new ImageViewerPane(
+        viewerHostConfig(m_kind == MapSheets::Kind::Wd ? ViewerHost::Twd_insert : ViewerHost::Tpd_insert), this);
+
+    auto* entry = new QGroupBox(noun + " 정보 입력", this);
+    m_region = new RegionPicker(this, "xjuso1", "xjuso2", RegionPicker::Shape::Sheet);
+    mdoho = sheetNumberBox("mdoho", "최대 숫자3자리", entry);
+    mdoho->setAccessibleName("도호");
+    mscale = scaleChooser("mscale", entry);
+    mscale->setAccessibleName("축척");
+    remark = remarkMemo(entry);
+    m_region->setNextField(mdoho);
+    connect(mscale, &QComboBox::activated, this, [this] { remark->setFocus(); });
+    auto* form = new QFormLayout(entry);
+    auto* regionLabel = new QLabel("지역 :", entry);
+    regionLabel->setBuddy(m_region->township());
+    auto* regionRow = new QHBoxLayout;
+    regionRow->addWidget(m_region->township());
+    regionRow->addWidget(m_region->village());
+    form->addRow(regionLabel, regionRow);
+    for (auto [caption, field] : {std::pair<QString, QWidget*>{"도호 :", mdoho}, {"축척 :", mscale}, {"비고 :", remark}}) {
+        auto* l = new QLabel(caption, entry);
+        l->setBuddy(field);
+        form->addRow(l, field);
+    }
+    auto* enter = new EnterOrder(this);
+    enter->add({mdoho, mscale});
+
+    auto* fileBox = new QGroupBox("도면", this);
+    auto* pick = new QPushButton("도면선택", fileBox);
+    pick->setObjectName("suiButton7");
+    connect(pick, &QPushButton::clicked, this, guard([this] { PickDrawingFile(); }));
+    pathname = new QLineEdit(fileBox);
+    pathname->setObjectName("pathname");
+    pathname->setReadOnly(true);
+    pathname->setAccessibleName("폴더");
+    imgname = new QLineEdit(fileBox);
+    imgname->setObjectName("imgname");
+    imgname->setReadOnly(true);
+    imgname->setAccessibleName("파일");
+    auto* registerButton = new QPushButton("등록", fileBox);
+    registerButton->setObjectName("suiButton1");
+    connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterSheet(); }));
+    ImgBar = new QProgressBar(fileBox);
+    ImgBar->setObjectName("ImgBar");
+    ImgBar->setRange(0, 100);
+    auto* fileColumn = new QVBoxLayout(fileBox);
+    fileColumn->addWidget(pick);
+    fileColumn->addWidget(pathname);
+    fileColumn->addWidget(imgname);
+    fileColumn->addWidget(registerButton);
+    fileColumn->addWidget(ImgBar);
+
+    using Op = ViewFormOutput::Op;
+    ViewFormOutput::Config outputs;
+    outputs.buttons = {{Op::CapturePrint, "suiButton3"}};
+    m_output = new ViewFormOutput(this, m_viewer, outputs);
+    auto* otherBox = new QGroupBox("기타", this);
+    auto* otherRow = new QHBoxLayout(otherBox);
+    for (QToolButton* b : m_output->buttons())
+        otherRow->addWidget(b);
+
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(entry);
+    rightColumn->addWidget(fileBox);
+    rightColumn->addWidget(otherBox);
+    rightColumn->addStretch(1);
+    auto* closeButton = new QPushButton("닫기", this);
+    closeButton->setObjectName("closeButton");
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
+
+    layOutBesideViewer(this, m_viewer, right);
+}
+
+void Twd_insert::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    guarded([this] {
+        m_region->townshipChosen();
+        part<QPushButton>("suiButton7")->setFocus();
+    });
+}
+
+void Twd_insert::closeEvent(QCloseEvent* event)
+{
+    guarded([this] {
+        if (m_lastPickedFolder.isEmpty())
+            return;
+        IniFile ini(programIniFile());
+        Settings(ini).setOpenDir(MapSheets::info(m_kind).docKind, m_lastPickedFolder);
+    });
+    ChildWindow::closeEvent(event);
+}
+
+void Twd_insert::ResetRegistration()
+{
+    m_viewer->Reset();
+    pathname->clear();
+    imgname->clear();
+    if (!m_viewer->isEmpty())
+        m_viewer->ClearViewer();
+    ImgBar->hide();
+    ImgBar->setValue(0);
+    mdoho->setText("0");
+    remark->clear();
+}
+
+void Twd_insert::PickDrawingFile()
+{
+    const QString start = QFileInfo(m_sourceFolder).isDir() ? m_sourceFolder : QDir::rootPath();
+    const QString file = Dialogs::current().openFile("도면선택", start, kFilter);
+    if (file.isEmpty())
+        return;
+    const QFileInfo info(file);
+    m_lastPickedFolder = info.absolutePath() + '/';
+    const int zoom = m_viewer->ScaleCombo ? m_viewer->ScaleCombo->currentIndex() : m_viewer->viewerScale();
+    ImgBar->show();
+    m_viewer->ShowWaitPicture();
+    ImgBar->setValue(50);
+    pathname->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
+    imgname->setText(info.fileName());
+    try {
+        m_viewer->LoadFile(file);
+    } catch (const AppError&) {
+        ImgBar->hide();
+        Dialogs::current().message(kBadFile);
+        return;
+    }
+    ImgBar->setValue(100);
+    m_viewer->SelectZoomItem(zoom);
+    ImgBar->hide();
+    m_region->township()->setFocus();
+}
+
+void Twd_insert::RegisterSheet()
+{
+    if (pathname->text().isEmpty() || imgname->text().isEmpty()) {
+        Dialogs::current().message("도면을 선택하십시오!");
+        part<QPushButton>("suiButton7")->setFocus();
+        return;
+    }
+    if (!Dialogs::current().question(MapSheets::info(m_kind).nounObject + " 등록하겠습니까?", "확인"))
+        return;
+    const MapSheets::Fields fields{m_region->regionCode(), QString::number(numberOf(mdoho)), mscale->currentIndex(),
+                                   remark->toPlainText()};
+    const QString source = QDir(QDir::fromNativeSeparators(pathname->text())).filePath(imgname->text());
+    // The viewer lets go of the file before it moves.
+    m_viewer->ClearViewer();
+    MapSheets::registerSheet(*Tmodule::instance(), m_kind, m_archiveRoot, fields, source, loginMemberCode());
+    Dialogs::current().message("등록이 완료되었습니다.");
+    ResetRegistration();
+    part<QPushButton>("suiButton7")->setFocus();
+}
