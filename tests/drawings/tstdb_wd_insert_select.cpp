@@ -102,6 +102,30 @@ private slots:
         m_app.reset();
     }
 
+    void eachMenuEntryOpensItsWindow_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("wd insert") << "N66Click" << "Twd_insert" << "세부측량원도 등록";
+        QTest::newRow("wd select") << "N67Click" << "Twd_select" << "세부측량원도 수정";
+        QTest::newRow("pd insert") << "N71Click" << "Tpd_insert" << "지적/폐도 등록";
+        QTest::newRow("pd select") << "N72Click" << "Tpd_select" << "지적/폐도 수정";
+    }
+
+    void eachMenuEntryOpensItsWindow()
+    {
+        QFETCH(QString, handler);
+        QFETCH(QString, windowClass);
+        QFETCH(QString, caption);
+        QWidget* w = m_main->openChild(handler);
+        QVERIFY(w);
+        QCOMPARE(QString(w->metaObject()->className()), windowClass);
+        QCOMPARE(w->windowTitle(), caption);
+        QVERIFY(showActive(w));
+        w->close();
+    }
+
     void registrationFilesTheSheetAndKeepsRegionAndScale()
     {
         auto* w = open<Twd_insert>("N71Click");
