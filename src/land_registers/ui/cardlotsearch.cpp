@@ -22,16 +22,6 @@
 
 namespace {
 
-QToolButton* arrow(const QString& name, Qt::ArrowType type, const QString& hint, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setArrowType(type);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    return b;
-}
-
 QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
 {
     auto* r = new QHBoxLayout;
@@ -56,9 +46,9 @@ CardLotSearch::CardLotSearch(QWidget* window, std::function<void()> search)
     xjuso5->setValidator(new ByteLimitValidator(80, xjuso5));
     xjuso5->setAccessibleName("건물명");
     m_region->setNextField(xjuso3);
-    auto* up = arrow("SuiArrowButton1", Qt::UpArrow, "전 지번 빠른 검색", m_panel);
+    auto* up = lotArrowButton("SuiArrowButton1", Qt::UpArrow, "전 지번 빠른 검색", m_panel);
     connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
-    auto* down = arrow("SuiArrowButton2", Qt::DownArrow, "후 지번 빠른 검색", m_panel);
+    auto* down = lotArrowButton("SuiArrowButton2", Qt::DownArrow, "후 지번 빠른 검색", m_panel);
     connect(down, &QToolButton::clicked, this, guard([this] { StepToLowerLot(); }));
     m_searchButton = new QPushButton("검색", m_panel);
     m_searchButton->setObjectName("suiButton18");
@@ -141,6 +131,16 @@ void CardLotSearch::StepToHigherLot()
 void CardLotSearch::StepToLowerLot()
 {
     stepLot(false);
+}
+
+QToolButton* lotArrowButton(const QString& name, Qt::ArrowType type, const QString& hint, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setArrowType(type);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    return b;
 }
 
 QLineEdit* lotNumberEdit(const QString& name, const QString& caption, QWidget* parent)

@@ -2,6 +2,7 @@
 #include "land_registers/cardpages.h"
 
 #include <QObject>
+#include <Qt>
 
 #include <functional>
 
@@ -10,6 +11,7 @@ class EnterOrder;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 class RegionPicker;
 struct Refusal;
@@ -59,6 +61,9 @@ private:
 
 // A main or sub-number field of a lot search: at most 4 characters, hint "최대 숫자 4자리".
 QLineEdit* lotNumberEdit(const QString& name, const QString& caption, QWidget* parent);
+
+// An arrow to the next higher or lower lot ("전 지번 빠른 검색", "후 지번 빠른 검색").
+QToolButton* lotArrowButton(const QString& name, Qt::ArrowType type, const QString& hint, QWidget* parent);
 
 // Shows a refused entry's message and gives its field (found by name in the window) the focus.
 void refuseEntry(QWidget* window, const Refusal& refusal);

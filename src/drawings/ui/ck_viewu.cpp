@@ -1,0 +1,710 @@
+#include "drawings/ui/ck_viewu.h"
+
+#include "drawings/lotmarkers.h"
+#include "drawings/ui/regionpicker.h"
+#include "land_registers/cardentry.h"
+#include "land_registers/lotstep.h"
+#include "land_registers/ui/cardlotsearch.h"
+#include "platform/inifile.h"
+#include "shell/archivepath.h"
+#include "shell/dberror.h"
+#include "shell/p8_lib.h"
+#include "shell/settings.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
+#include "shell/ui/mainu.h"
+#include "viewer/cadlink.h"
+#include "viewer/drawingprint.h"
+#include "viewer/ui/cadlinkui.h"
+#include "viewer/ui/drawingprintui.h"
+#include "viewer/ui/imageview.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/viewformoutput.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace DrawingRecords;
+
+namespace {
+
+enum ResultColumn { Year, KindName, ScaleName, Doho, LotCount, Xbun, Path, Name };
+enum LotColumn { Township, Village, Gubun, Main, Sub, Category, Xv, Yv };
+
+constexpr int kWaitZoomItem = 9;   // "100%"
+
+QString settingsFile()
+{
+    const Tmain* main = Tmain::instance();
+    return main ? main->state().IniFileName : QString();
+}
+
+QString windowClassOf(DrawingKind kind)
+{
+    return kind == DrawingKind::Ck ? "Tck_view" : "Tmz_view";
+}
+
+QString nounOf(DrawingKind kind)
+{
+    return kind == DrawingKind::Ck ? "측량결과도" : "면적측정부";
+}
+
+QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* r = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        r->addWidget(w);
+    return r;
+}
+
+// A year box: four digits, a typed blank turned into "0".
+QLineEdit* yearBox(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit(QString::number(QDate::currentDate().year()), parent);
+    e->setObjectName(name);
+    e->setMaxLength(4);
+    e->setAccessibleName(name == "fdate" ? "시작 연도" : "범위 연도");
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+        const int at = e->cursorPosition();
+        if (text.left(4).contains(' ')) {
+            QString t = text;
+            for (int i = 0; i < qMin(4, int(t.size())); ++i)
+                if (t[i] == ' ')
+                    t[i] = '0';
+            e->setText(t);
+            e->setCursorPosition(at);
+        }
+    });
+    return e;
+}
+
+void align(CodeGrid* grid, const QList<QPair<int, Qt::Alignment>>& columns)
+{
+    for (int r = 0; r < grid->dataRowCount(); ++r)
+        for (const auto& [column, alignment] : columns)
+            if (QTableWidgetItem* item = grid->item(r, column))
+                item->setTextAlignment(alignment | Qt::AlignVCenter);
+}
+
+QString insideArchive(const QString& file, const QString& stored)
+{
+    if (file.isEmpty())
+        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1").arg(stored));
+    return file;
+}
+
+} // namespace
+
+Tck_view::Tck_view(DrawingKind kind, QWidget* parent)
+    : ChildWindow(kind == DrawingKind::Ck ? "ck_view" : "mz_view",
+                  kind == DrawingKind::Ck ? "측량결과도 조회" : "면적측정부 조회", "3_16", parent),
+      m_kind(kind)
+{
+    IniFile ini(settingsFile());
+    Settings settings(ini);
+    m_archiveRoot = settings.saveDir(isCk() ? DocKind::Ck : DocKind::Mz);
+    buildWindow();
+    if (marked)
+        marked->setChecked(settings.ckMarked());
+    m_viewer->SelectZoomItem(kWaitZoomItem);
+    for (int c : {Xbun, Path, Name})
+        xgrid->setColumnHidden(c, true);
+    xjuso3->clear();
+    xjuso4->clear();
+    ResetSearchView();
+    guarded([this] {
+        m_region->fillTownships();
+        xkind->addItems(DrawingSearch::kindNames(*Tmodule::instance()));
+        xkind->setCurrentIndex(0);
+    });
+
+    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(CardEntry::incremented(xjuso3->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(CardEntry::incremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
+    for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
+        addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+    addFunctionKey(Qt::Key_F9, [this] { PrintDrawingClick(); });
+}
+
+void Tck_view::buildWindow()
+{
+    resize(1280, 900);
+    ViewerHostConfig config = viewerHostConfig(isCk() ? ViewerHost::Tck_view : ViewerHost::Tmz_view);
+    if (!isCk()) {
+        IniFile ini(settingsFile());
+        config.markerFile = Settings(ini).marker();
+    }
+    m_viewer = new ImageViewerPane(config, this);
+    if (isCk()) {
+        // "명도15 + 보정" turned off reloads the drawing as its double click does.
+        connect(m_viewer, &ImageViewerPane::reloadRequested, this,
+                [this] { guarded([this] { OpenBundle(xgrid->selectedRow()); }); });
+    } else if (m_viewer->PopupMenu) {
+        QAction* reopen = m_viewer->PopupMenu->addAction("다시 열기");
+        reopen->setObjectName("N7");
+        connect(reopen, &QAction::triggered, this, guard([this] { ReopenSelectedRow(); }));
+    }
+
+    auto* right = new QWidget(this);
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(buildSearchPanel());
+    m_resultPanel = new QGroupBox("검색된 " + nounOf(m_kind), this);
+    xgrid = new CodeGrid("xgrid", m_resultPanel->title(), {"연도", "종목", "축척", "도호", "지번", "xbun", "path", "name"},
+                         m_resultPanel);
+    if (isCk())
+        connect(xgrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenBundle(r); }); });
+    else
+        connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { OpenBundle(r); }); });
+    if (isCk() && m_viewer->overlayAction) {
+        xgrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+        xgrid->addAction(m_viewer->overlayAction);
+    }
+    (new QVBoxLayout(m_resultPanel))->addWidget(xgrid);
+    column->addWidget(m_resultPanel, 1);
+    column->addWidget(buildLowerPart(), 1);
+    column->addWidget(buildOutputs());
+
+    auto* split = new QSplitter(this);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    (new QVBoxLayout(this))->addWidget(split);
+}
+
+QWidget* Tck_view::buildSearchPanel()
+{
+    auto* panel = new QGroupBox("지번 검색", this);
+    auto* form = new QFormLayout(panel);
+    m_region = new RegionPicker(this, "xjuso1", "xjuso2");
+    san = new QCheckBox("산", panel);
+    san->setObjectName("san");
+    xjuso3 = lotNumberEdit("xjuso3", "본번", panel);
+    xjuso4 = lotNumberEdit("xjuso4", "부번", panel);
+    m_region->setNextField(xjuso3);
+    auto* up = lotArrowButton("SuiArrowButton1", Qt::UpArrow, "전 지번 빠른 검색", panel);
+    connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
+    auto* down = lotArrowButton("SuiArrowButton2", Qt::DownArrow, "후 지번 빠른 검색", panel);
+    connect(down, &QToolButton::clicked, this, guard([this] { StepToLowerLot(); }));
+
+    dhck = new QCheckBox(" 이동종목 :", panel);
+    dhck->setObjectName("dhck");
+    xkind = new QComboBox(panel);
+    xkind->setObjectName("xkind");
+    xkind->setAccessibleName("이동종목");
+    extck = new QCheckBox(" 연도범위 :", panel);
+    extck->setObjectName("extck");
+    fdate = yearBox("fdate", panel);
+    rdate = yearBox("rdate", panel);
+    for (QCheckBox* box : {dhck, extck})
+        connect(box, &QCheckBox::clicked, this, [this] { EnterOrder::focusField(fdate); });
+    m_searchButton = new QPushButton("검색", panel);
+    m_searchButton->setObjectName("suiButton18");
+    connect(m_searchButton, &QPushButton::clicked, this, guard([this] { SearchBundles(); }));
+
+    auto* enter = new EnterOrder(this);
+    enter->add({xjuso3, xjuso4, m_searchButton});
+    enter->add({xkind, m_searchButton});
+    // A year goes on only when it is usable.
+    const auto yearEnter = [this](QLineEdit* year, QWidget* next) {
+        connect(year, &QLineEdit::returnPressed, this, [year, next] {
+            if (P8_Lib::IsBadYear4(year->text()))
+                EnterOrder::focusField(year, true);
+            else
+                EnterOrder::focusField(next);
+        });
+    };
+    yearEnter(fdate, rdate);
+    yearEnter(rdate, m_searchButton);
+
+    form->addRow(new QLabel("지역 :", panel), inRow({m_region->township(), m_region->village()}));
+    form->addRow(new QLabel("지번 :", panel), inRow({san, xjuso3, new QLabel("-", panel), xjuso4, up, down}));
+    form->addRow(dhck, xkind);
+    form->addRow(extck, inRow({fdate, new QLabel("~", panel), rdate}));
+    if (isCk()) {
+        marked = new QCheckBox(" 검색 지번 마커 표기", panel);
+        marked->setObjectName("marked");
+        form->addRow(marked, m_searchButton);
+    } else {
+        form->addRow(new QWidget(panel), m_searchButton);
+    }
+    return panel;
+}
+
+QWidget* Tck_view::buildLowerPart()
+{
+    QStringList lotHeadings{"구읍면", "동리", "구분", "본번", "부번", isCk() ? "목" : "지목"};
+    if (isCk())
+        lotHeadings << "xv" << "yv";
+    m_lotPanel = new QGroupBox("등록된 지번", this);
+    zgrid = new CodeGrid("zgrid", m_lotPanel->title(), lotHeadings, m_lotPanel);
+    if (isCk()) {
+        zgrid->setColumnHidden(Xv, true);
+        zgrid->setColumnHidden(Yv, true);
+    }
+    (new QVBoxLayout(m_lotPanel))->addWidget(zgrid);
+    if (!isCk())
+        return m_lotPanel;
+    connect(zgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { ScrollToLotMarker(r); }); });
+
+    suiPageControl1 = new QTabWidget(this);
+    suiPageControl1->setObjectName("suiPageControl1");
+    suiPageControl1->addTab(m_lotPanel, "등록지번");
+
+    m_attachmentPanel = new QGroupBox("등록된 첨부 서류", this);
+    ygrid = new CodeGrid("ygrid", m_attachmentPanel->title(), {"서류종류", "name"}, m_attachmentPanel);
+    ygrid->setColumnHidden(1, true);
+    connect(ygrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenAttachment(r); }); });
+    (new QVBoxLayout(m_attachmentPanel))->addWidget(ygrid);
+    suiPageControl1->addTab(m_attachmentPanel, "뒤/첨부");
+
+    auto* remarkPanel = new QGroupBox("등록된 좌표 및 비고", this);
+    remark = new QPlainTextEdit(remarkPanel);
+    remark->setObjectName("remark");
+    remark->setReadOnly(true);
+    (new QVBoxLayout(remarkPanel))->addWidget(remark);
+    suiPageControl1->addTab(remarkPanel, "비고");
+
+    auto* indexPanel = new QGroupBox("등록된 색인표", this);
+    igrid = new CodeGrid("igrid", indexPanel->title(), {"서류종류", "name"}, indexPanel);
+    igrid->setColumnHidden(1, true);
+    connect(igrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenIndexSheet(r); }); });
+    (new QVBoxLayout(indexPanel))->addWidget(igrid);
+    suiPageControl1->addTab(indexPanel, "색인표");
+    return suiPageControl1;
+}
+
+QWidget* Tck_view::buildOutputs()
+{
+    using Op = ViewFormOutput::Op;
+    auto* box = new QGroupBox("출력", this);
+    auto* grid = new QGridLayout(box);
+    auto* print = new QPushButton(isCk() ? "도면 출력" : "출력", box);
+    print->setObjectName("suiButton13");
+    connect(print, &QPushButton::clicked, this, guard([this] { PrintDrawingClick(); }));
+    grid->addWidget(print, 0, 0);
+    ViewFormOutput::Config outputs;
+    if (isCk()) {
+        scprnck = new QCheckBox("□출력", box);
+        scprnck->setObjectName("scprnck");
+        scprnck->setToolTip("화면비율에 맞게 출력");
+        grid->addWidget(scprnck, 0, 1);
+        outputs.buttons = {{Op::CapturePrint, "suiButton3"}, {Op::CaptureSave, "suiButton10"},
+                           {Op::CaptureToWord, "suiButton7"}, {Op::SaveImageAs, "suiButton1"},
+                           {Op::ChangePrinter, "suiButton15"}};
+    } else {
+        outputs.buttons = {{Op::CapturePrint, "suiButton7"}, {Op::CaptureSave, "suiButton12"},
+                           {Op::CaptureToWord, "suiButton10"}, {Op::ImageToWord, "suiButton11"},
+                           {Op::ChangePrinter, "suiButton15"}};
+        outputs.notFoundMessage = "면적측정부를 찾을 수 없습니다! 담당자에게 문의하십시오.";
+    }
+    outputs.storedFile = [this] { return storedFile(xgrid->selectedRow()); };
+    m_output = new ViewFormOutput(this, m_viewer, outputs);
+    const QList<QToolButton*> buttons = m_output->buttons();
+    for (int i = 0; i < buttons.size(); ++i)
+        grid->addWidget(buttons[i], 1 + i / 2, i % 2);
+    const int next = 2 + int(buttons.size()) / 2;
+    if (isCk()) {
+        auto* cad = new QPushButton("MicroStation", box);
+        cad->setObjectName("suiButton2");
+        cad->setToolTip("MicroStation으로 보내기");
+        connect(cad, &QPushButton::clicked, this, guard([this] { CadLinkClick(); }));
+        grid->addWidget(cad, next, 0);
+    } else {
+        // The title-bar button that minimises the whole program, and "닫기".
+        auto* minimise = new QPushButton("최소화", box);
+        minimise->setObjectName("minimiseApplication");
+        connect(minimise, &QPushButton::clicked, this, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    w->showMinimized();
+        });
+        auto* closeButton = new QPushButton("닫기", box);
+        closeButton->setObjectName("suiButton1");
+        connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+        grid->addWidget(minimise, next, 0);
+        grid->addWidget(closeButton, next, 1);
+    }
+    return box;
+}
+
+void Tck_view::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    m_output->HideOutputButtons();
+    guarded([this] {
+        m_region->townshipChosen();
+        m_region->township()->setFocus();
+    });
+}
+
+void Tck_view::closeEvent(QCloseEvent* event)
+{
+    if (isCk()) {
+        IniFile ini(settingsFile());
+        Settings(ini).setCkMarked(marked->isChecked());
+        CadLink::DeleteCadLinkFiles();
+    }
+    ChildWindow::closeEvent(event);
+}
+
+// --- Search -------------------------------------------------------------------------------
+
+DrawingSearch::Query Tck_view::query() const
+{
+    DrawingSearch::Query q;
+    q.regionCode = m_region->regionCode();
+    q.san = san->isChecked();
+    q.main = xjuso3->text();
+    q.sub = xjuso4->text();
+    q.kindFilter = dhck->isChecked();
+    if (q.kindFilter)
+        q.kind = P8_Lib::CkKindCode(*Tmodule::instance(), xkind->currentText());
+    q.yearFilter = extck->isChecked();
+    q.fromYear = fdate->text();
+    q.toYear = rdate->text();
+    return q;
+}
+
+void Tck_view::ResetSearchView()
+{
+    if (remark)
+        remark->clear();
+    m_resultsReady = false;
+    xgrid->load({}, CodeGrid::lighterRow());
+    ResetDrawingView();
+}
+
+void Tck_view::ResetDrawingView()
+{
+    m_viewer->Reset();
+    m_otherImage = false;
+    m_otherFile.clear();
+    m_otherKind.clear();
+    m_viewer->ClearViewer();
+    m_viewer->ClearImage();
+    if (m_viewer->ImgBar)
+        m_viewer->ImgBar->setValue(0);
+    hideProgress();
+    if (m_viewer->bright)
+        m_viewer->bright->setText("0");
+    if (remark)
+        remark->clear();
+    m_lots.clear();
+    m_attachments.clear();
+    m_indexSheets.clear();
+    for (CodeGrid* g : {zgrid, ygrid, igrid})
+        if (g)
+            g->load({});
+}
+
+void Tck_view::SearchBundles()
+{
+    const CheckResult refused = DrawingSearch::searchCheck(m_region->villageText(), xjuso3->text(), xjuso4->text(),
+                                                           extck->isChecked(), fdate->text(), rdate->text());
+    if (refused && (refused->field == "xjuso1" || refused->field == "fdate")) {
+        refuseEntry(this, *refused);
+        return;
+    }
+    if (xjuso4->text() == "0")
+        xjuso4->clear();
+    if (refused) {
+        refuseEntry(this, *refused);
+        return;
+    }
+    const qint64 shown = xgrid->dataRowCount() == 1 ? xgrid->cell(0, Xbun).toLongLong() : 0;
+    const QList<DrawingSearch::Found> found = DrawingSearch::search(*Tmodule::instance(), m_kind, query());
+    if (shown != 0 && found.size() == 1 && found[0].xbun == shown) {
+        LocateSearchedLot();
+        return;
+    }
+    ResetSearchView();
+    QList<QStringList> rows;
+    for (const DrawingSearch::Found& f : found)
+        rows << DrawingSearch::resultRow(*Tmodule::instance(), m_kind, f);
+    xgrid->load(rows, CodeGrid::lighterRow());
+    align(xgrid, {{Year, Qt::AlignHCenter}, {Doho, Qt::AlignRight}, {LotCount, Qt::AlignRight}});
+    m_resultsReady = true;
+    m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(nounOf(m_kind)).arg(rows.size()));
+    if (rows.size() == 1)
+        xgrid->selectRow(0);
+    focusZoom();
+}
+
+void Tck_view::LocateSearchedLot()
+{
+    // A marker belongs on the drawing, not on an attachment shown in its place.
+    if (isCk() && m_otherImage) {
+        OpenBundle(xgrid->selectedRow());
+        return;
+    }
+    const int row = DrawingSearch::searchedLot(m_lots, query());
+    if (row < 0)
+        return;
+    zgrid->selectRow(row);
+    if (isCk() && marked->isChecked())
+        MarkSelectedLot();
+}
+
+void Tck_view::stepLot(bool higher)
+{
+    const QString main = xjuso3->text().isEmpty() ? "0" : xjuso3->text();
+    const QString sub = xjuso4->text().isEmpty() ? "0" : xjuso4->text();
+    const CheckResult refused = DrawingSearch::stepCheck(m_region->villageText(), main, sub, extck->isChecked(),
+                                                         fdate->text(), rdate->text());
+    if (refused && (refused->field == "xjuso1" || refused->field == "fdate")) {
+        refuseEntry(this, *refused);
+        return;
+    }
+    xjuso3->setText(main);
+    xjuso4->setText(sub);
+    if (refused) {
+        refuseEntry(this, *refused);
+        return;
+    }
+    Tmodule& m = *Tmodule::instance();
+    const LotSource source = DrawingSearch::lotSource(m_kind, query());
+    const auto lot = higher ? LotStep::higher(m, source, m_region->regionCode(), main, sub)
+                            : LotStep::lower(m, source, m_region->regionCode(), main, sub);
+    if (!lot)
+        return;
+    xjuso3->setText(lot->main);
+    xjuso4->setText(lot->sub);
+    SearchBundles();
+}
+
+void Tck_view::StepToHigherLot()
+{
+    stepLot(true);
+}
+
+void Tck_view::StepToLowerLot()
+{
+    stepLot(false);
+}
+
+// --- Opening ------------------------------------------------------------------------------
+
+Store Tck_view::store() const
+{
+    return Store(*Tmodule::instance(), m_kind, m_archiveRoot);
+}
+
+QString Tck_view::storedFile(int row) const
+{
+    if (row < 0 || xgrid->cell(row, Name).isEmpty())
+        return QString();
+    const QString path = xgrid->cell(row, Path);
+    const QString name = xgrid->cell(row, Name);
+    return insideArchive(ArchivePath::join(m_archiveRoot, path, name), path + name);
+}
+
+int Tck_view::zoomItem() const
+{
+    return m_viewer->ScaleCombo ? m_viewer->ScaleCombo->currentIndex() : m_viewer->viewerScale();
+}
+
+void Tck_view::setProgress(int value)
+{
+    if (!m_viewer->ImgBar)
+        return;
+    m_viewer->ImgBar->show();
+    m_viewer->ImgBar->setValue(value);
+}
+
+void Tck_view::hideProgress()
+{
+    if (m_viewer->ImgBar)
+        m_viewer->ImgBar->hide();
+}
+
+void Tck_view::focusZoom()
+{
+    if (m_viewer->ScaleCombo)
+        m_viewer->ScaleCombo->setFocus();
+}
+
+void Tck_view::OpenBundle(int row)
+{
+    if (!m_resultsReady || row < 0 || xgrid->cell(row, Xbun).isEmpty())
+        return;
+    ResetDrawingView();
+    Store s = store();
+    const qint64 xbun = xgrid->cell(row, Xbun).toLongLong();
+    if (isCk()) {
+        m_drawing = s.record(xbun);
+        remark->setPlainText(DrawingSearch::remarkText(m_drawing));
+        m_indexReady = false;
+        m_indexSheets = s.indexSheets(m_drawing.xno);
+        QList<QStringList> sheets;
+        for (const IndexSheet& sheet : m_indexSheets)
+            sheets << QStringList{"색인표", sheet.name};
+        igrid->load(sheets);
+        m_indexReady = true;
+    }
+    const int zoom = zoomItem();
+    setProgress(0);
+    m_viewer->ShowWaitPicture();
+    setProgress(30);
+    m_viewer->LoadFile(storedFile(row));
+    m_viewer->SelectZoomItem(isCk() ? zoom : m_viewer->viewerScale());
+    if (suiPageControl1 && suiPageControl1->currentIndex() != 0)
+        suiPageControl1->setCurrentIndex(0);
+
+    listLots(s.lots(xbun), isCk());
+    if (isCk()) {
+        m_attachmentsReady = false;
+        m_attachments = s.attachments(xbun);
+        QList<QStringList> rows;
+        for (const Attachment& a : m_attachments)
+            rows << QStringList{attachmentKindText(a.kind), a.name};
+        ygrid->load(rows);
+        m_attachmentsReady = true;
+        m_attachmentPanel->setTitle(QString("등록된 첨부 서류 (%1건)").arg(m_attachments.size()));
+        setProgress(100);
+        hideProgress();
+    }
+    int searched = DrawingSearch::searchedLot(m_lots, query());
+    if (searched < 0 && !m_lots.isEmpty())
+        searched = 0;
+    if (searched >= 0) {
+        zgrid->selectRow(searched);
+        zgrid->scrollToItem(zgrid->item(searched, 0));
+        if (isCk() && marked->isChecked())
+            MarkSelectedLot();
+    }
+    m_lotPanel->setTitle(QString("등록된 지번 (%1건)").arg(m_lots.size()));
+    focusZoom();
+}
+
+void Tck_view::listLots(const QList<DrawingRecords::Lot>& lots, bool progress)
+{
+    m_lotsReady = false;
+    m_lots = lots;
+    QList<QStringList> rows;
+    for (int i = 0; i < lots.size(); ++i) {
+        QStringList row = DrawingSearch::lotRow(*Tmodule::instance(), lots[i]);
+        if (!isCk())
+            row = row.mid(0, Xv);
+        rows << row;
+        if (progress)
+            setProgress(30 + (i + 1) * 60 / int(lots.size()));
+    }
+    zgrid->load(rows);
+    align(zgrid, {{Gubun, Qt::AlignHCenter}, {Category, Qt::AlignHCenter}});
+    m_lotsReady = true;
+}
+
+void Tck_view::showOtherImage(const QString& file, int zoom, const QString& kindText)
+{
+    setProgress(0);
+    m_viewer->ShowWaitPicture();
+    setProgress(60);
+    m_viewer->LoadFile(file);
+    setProgress(100);
+    hideProgress();
+    m_viewer->SelectZoomItem(zoom);
+    m_otherImage = true;
+    m_otherFile = file;
+    m_otherKind = kindText;
+}
+
+void Tck_view::OpenAttachment(int row)
+{
+    if (!m_attachmentsReady || row < 0 || row >= m_attachments.size())
+        return;
+    const Attachment& a = m_attachments[row];
+    const Record& drawing = m_drawing;
+    const int zoom = a.kind == 0 ? zoomItem() : m_viewer->viewerScale();
+    showOtherImage(insideArchive(store().attachmentFile(drawing, a), drawing.path + a.name), zoom,
+                   attachmentKindText(a.kind));
+}
+
+void Tck_view::OpenIndexSheet(int row)
+{
+    if (!m_indexReady || row < 0 || row >= m_indexSheets.size())
+        return;
+    const IndexSheet& sheet = m_indexSheets[row];
+    showOtherImage(insideArchive(store().indexSheetFile(sheet), kIndexFolder + sheet.name), zoomItem(), "색인표");
+}
+
+void Tck_view::ScrollToLotMarker(int row)
+{
+    if (!m_lotsReady || row < 0 || row >= m_lots.size())
+        return;
+    if (m_otherImage) {
+        OpenBundle(xgrid->selectedRow());
+        zgrid->selectRow(row);
+        return;
+    }
+    ImageView* view = m_viewer->view();
+    const double scale = view->scale();
+    const QSize port = view->viewport()->size();
+    view->setScroll(QPoint(int(std::lround(m_lots[row].xv * scale - port.width() / 2.0)),
+                           int(std::lround(m_lots[row].yv * scale - port.height() / 2.0))));
+}
+
+void Tck_view::MarkSelectedLot()
+{
+    const int row = zgrid->selectedRow();
+    if (row < 0 || row >= m_lots.size() || m_viewer->isEmpty())
+        return;
+    const DrawingRecords::Lot& lot = m_lots[row];
+    const QString label = LotMarkers::lotLabel(zgrid->cell(row, Township), zgrid->cell(row, Village), lot.san,
+                                               LotMarkers::lotText(lot.juso1, lot.juso2, zgrid->cell(row, Category)));
+    PositionedLayer* layer = m_viewer->CreateCenteredLayer();
+    layer->setLocation(LotMarkers::markerLocation(QPointF(lot.xv, lot.yv)));
+    layer->setPainter(LotMarkers::lotMarkerPainter(QPoint(lot.xv, lot.yv), label));
+    m_viewer->SelectLayer(layer);
+    m_viewer->FlattenLayers();
+}
+
+void Tck_view::ReopenSelectedRow()
+{
+    if (m_viewer->isEmpty())
+        return;
+    OpenBundle(xgrid->selectedRow());
+    focusZoom();
+}
+
+// --- Outputs ------------------------------------------------------------------------------
+
+void Tck_view::PrintDrawingClick()
+{
+    const bool other = isCk() && m_otherImage;
+    ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClassOf(m_kind)),
+                        {other ? m_otherFile : storedFile(xgrid->selectedRow()), xgrid->hasData(),
+                         other ? std::optional<QString>(m_otherKind) : std::nullopt, QString(),
+                         scprnck && scprnck->isChecked()});
+}
+
+void Tck_view::CadLinkClick()
+{
+    const int row = xgrid->selectedRow();
+    ::CadLinkClick(m_viewer, {windowClassOf(m_kind), row >= 0, m_viewer->isEmpty(),
+                              m_otherImage ? m_otherFile : storedFile(row), m_otherImage});
+}

@@ -1,0 +1,119 @@
+#pragma once
+#include "drawings/drawingrecords.h"
+#include "drawings/drawingsearch.h"
+#include "shell/ui/childwindow.h"
+
+class CodeGrid;
+class ImageViewerPane;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class RegionPicker;
+class ViewFormOutput;
+
+// 측량결과도 조회 (Tck_view) and 면적측정부 조회 (Tmz_view): the drawings (books) that show a lot,
+// within a survey kind and a range of years, opened into the viewer with their lots; drawings
+// also with their volume number and remark, back side and attachments, the index sheets of their
+// volume and a marker on the searched lot. One window configured by kind; nothing is written.
+class Tck_view : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit Tck_view(DrawingKind kind = DrawingKind::Ck, QWidget* parent = nullptr);
+
+    template <class T>
+    T* part(const QString& name) const { return findChild<T*>(name); }
+    CodeGrid* results() const { return xgrid; }
+    CodeGrid* lotGrid() const { return zgrid; }
+    CodeGrid* attachmentGrid() const { return ygrid; }
+    CodeGrid* indexGrid() const { return igrid; }
+    ImageViewerPane* viewer() const { return m_viewer; }
+    ViewFormOutput* output() const { return m_output; }
+    bool otherImageShown() const { return m_otherImage; }
+
+    void SearchBundles();
+    void OpenBundle(int row);
+    void OpenAttachment(int row);
+    void OpenIndexSheet(int row);
+    void ScrollToLotMarker(int row);
+    void StepToHigherLot();
+    void StepToLowerLot();
+    void ReopenSelectedRow();
+    void PrintDrawingClick();
+    void CadLinkClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool isCk() const { return m_kind == DrawingKind::Ck; }
+    void buildWindow();
+    QWidget* buildSearchPanel();
+    QWidget* buildLowerPart();
+    QWidget* buildOutputs();
+    void ResetSearchView();
+    void ResetDrawingView();
+    void LocateSearchedLot();
+    void MarkSelectedLot();
+    void stepLot(bool higher);
+    DrawingSearch::Query query() const;
+    void listLots(const QList<DrawingRecords::Lot>& lots, bool progress);
+    // Another image of the drawing in place of it, at the zoom it asks.
+    void showOtherImage(const QString& file, int zoomItem, const QString& kindText);
+    DrawingRecords::Store store() const;
+    QString storedFile(int row) const;
+    int zoomItem() const;
+    void setProgress(int value);
+    void hideProgress();
+    void focusZoom();
+
+    DrawingKind m_kind;
+    QString m_archiveRoot;
+    bool m_shownOnce = false;
+    // Off while the grid fills: its open and click operations do nothing then.
+    bool m_resultsReady = false;
+    bool m_lotsReady = false;
+    bool m_attachmentsReady = false;
+    bool m_indexReady = false;
+    bool m_otherImage = false;
+    QString m_otherFile;        // the attachment or index sheet shown
+    QString m_otherKind;        // its kind text
+    DrawingRecords::Record m_drawing;   // the drawing opened last
+    QList<DrawingRecords::Lot> m_lots;
+    QList<DrawingRecords::Attachment> m_attachments;
+    QList<DrawingRecords::IndexSheet> m_indexSheets;
+
+    RegionPicker* m_region = nullptr;
+    QCheckBox* san = nullptr;
+    QLineEdit* xjuso3 = nullptr;
+    QLineEdit* xjuso4 = nullptr;
+    QCheckBox* dhck = nullptr;
+    QComboBox* xkind = nullptr;
+    QCheckBox* extck = nullptr;
+    QLineEdit* fdate = nullptr;
+    QLineEdit* rdate = nullptr;
+    QCheckBox* marked = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QGroupBox* m_resultPanel = nullptr;
+    CodeGrid* xgrid = nullptr;
+    QTabWidget* suiPageControl1 = nullptr;
+    QGroupBox* m_lotPanel = nullptr;
+    CodeGrid* zgrid = nullptr;
+    QGroupBox* m_attachmentPanel = nullptr;
+    CodeGrid* ygrid = nullptr;
+    QPlainTextEdit* remark = nullptr;
+    CodeGrid* igrid = nullptr;
+    QCheckBox* scprnck = nullptr;
+    ImageViewerPane* m_viewer = nullptr;
+    ViewFormOutput* m_output = nullptr;
+};
+
+class Tmz_view : public Tck_view {
+    Q_OBJECT
+public:
+    explicit Tmz_view(QWidget* parent = nullptr) : Tck_view(DrawingKind::Mz, parent) {}
+};
