@@ -8,6 +8,7 @@
 #include "admin/ui/memberu.h"
 #include "admin/ui/zimoku.h"
 #include "admin/ui/zip_insertu.h"
+#include "drawings/ui/ck_viewu.h"
 #include "drawings/ui/drawing_insertu.h"
 #include "drawings/ui/wd_insertu.h"
 #include "drawings/ui/wd_selectu.h"
@@ -48,6 +49,8 @@ const QHash<QString, Factory>& factories()
         {"Ttotal_view", [] { return new Ttotal_view; }},
         {"Tck_insert", [] { return new Tck_insert; }},
         {"Tmz_insert", [] { return new Tmz_insert; }},
+        {"Tck_view", [] { return new Tck_view; }},
+        {"Tmz_view", [] { return new Tmz_view; }},
         {"Tzip_insert", [] { return new Tzip_insert; }},
         {"Tgubun", [] { return new Tgubun; }},
         {"Tzimok", [] { return new Tzimok; }},
