@@ -1,6 +1,7 @@
 #include "drawings/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/ui/idn_selectu.h"
+#include "resolutions_plans/ui/pageinputpanel.h"
 #include "shell/settings.h"
 #include "shell/setup.h"
 #include "shell/ui/codegrid.h"
@@ -48,7 +49,8 @@ class TestVolumeSelect : public QObject {
 
     Tidn_select* open()
     {
-        auto* w = new Tidn_select;
+        auto* w = qobject_cast<Tidn_select*>(m_main->openChild("N42Click"));
+        Q_ASSERT(w);
         showActive(w);
         return w;
     }
@@ -78,9 +80,13 @@ private slots:
             IniFile ini(m_app->iniPath());
             Settings s(ini);
             s.setSaveDir(DocKind::Idn, m_archive);
+            s.setSaveDir(DocKind::Hz, m_archive);
             s.setReDir(DocKind::Idn, m_app->appDir() + "restore/");
         }
         exec("insert into c_idnkind (xcode, xname) values (1, '신청서')");
+        exec("insert into c_idnkind (xcode, xname) values (5, '서류표지')");
+        exec("insert into c_idnkind (xcode, xname) values (6, '결의서')");
+        exec("insert into c_idngubun (xcode, xname) values (7, '분할')");
         exec("insert into c_idnbook (xcode, sdate, kname, bname, regcode) values (3, '2006', 'A-12-3', '결의서', '')");
         exec("insert into c_idnbook (xcode, sdate, kname, bname, regcode) values (4, '2007', 'B-1', '결의서 둘', '')");
         for (int p = 1; p <= 5; ++p)
@@ -165,6 +171,127 @@ private slots:
         QCOMPARE(column(w->duplicates(), 0), QStringList({"2"}));
         QVERIFY(!w->duplicatePanel()->isVisible());
         QCOMPARE(w->pages()->selectedRow(), 1);
+        w->close();
+    }
+
+    QStringList dump(const QString& table, const QString& columns)
+    {
+        SharedQuery& q = m_app->module().TempQuery;
+        q.setSql({"select " + columns + " from " + table, " where xcode = 3 order by " + columns});
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next()) {
+            QStringList cells;
+            for (const QString& c : columns.split(", "))
+                cells << q.text(c);
+            out << cells.join('|');
+        }
+        return out;
+    }
+
+    void inputPlainKindOpensNextStandbyPage()
+    {
+        Tidn_select* w = open();
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        search(w);
+        QCOMPARE(w->pages()->selectedRow(), 2);
+        QTest::keyClick(w, Qt::Key_F7);   // 서류표지
+        QCOMPARE(w->input()->kinds()->currentText(), QString("서류표지"));
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton2"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts("question"), QStringList{"선택한 서류를 입력하겠습니까?"});
+        QCOMPARE(dump("c_idnfile", "fcode, xkind, gkind").value(2), QString("3|5|0"));
+        QCOMPARE(w->pages()->selectedRow(), 4);   // the next standby page
+        QCOMPARE(w->pages()->cell(2, 1), QString("서류표지"));
+        QCOMPARE(w->input()->kinds()->currentText(), QString("서류표지"));
+
+        // An entered page is refused.
+        w->pages()->selectRow(0);
+        QTest::mouseClick(w->part<QPushButton>("suiButton2"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"이미 입력된 서류입니다! 확인하십시오."});
+        w->close();
+    }
+
+    void inputAndModifyAnApplication()
+    {
+        Tidn_select* w = open();
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        search(w);
+        QTest::keyClick(w, Qt::Key_F8);   // 신청서
+        w->part<QLineEdit>("f_oname")->setText(" 홍길동 ");
+        w->part<QLineEdit>("xjuso3")->setText("5");
+        QTest::mouseClick(w->part<QPushButton>("suiButton10"), Qt::LeftButton);
+        QTest::mouseClick(w->part<QPushButton>("suiButton10"), Qt::LeftButton);   // the same lot again
+        QTest::keyClick(w, Qt::Key_F1);                                           // 이동후
+        w->part<QLineEdit>("xjuso3")->setText("6");
+        w->part<QLineEdit>("xjuso4")->setText("2");
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"이미 추가된 주소 중복입니다! 확인하십시오."});
+        QCOMPARE(column(w->input()->lots(), 5), QStringList({"이동전", "이동후"}));
+
+        m_app->dialogs()->answers << true;
+        QTest::keyClick(w, Qt::Key_F3);
+        QCOMPARE(dump("c_idnfile", "fcode, xkind, gkind").value(2), QString("3|1|7"));
+        QCOMPARE(dump("c_idnown", "fcode, oname, oreg"), QStringList{"3|홍길동|"});
+        QCOMPARE(dump("c_idnbefor", "fcode, zipcode, san, juso1, juso2"), QStringList{"3|41001|0|5|0"});
+        QCOMPARE(dump("c_idnafter", "fcode, zipcode, san, juso1, juso2"), QStringList{"3|41001|0|6|2"});
+        QVERIFY(w->part<QRadioButton>("jusock0")->isChecked());   // back to 이동전
+
+        // Opened again, the page shows its owner and lots; the sub-number 0 shows empty.
+        w->pages()->selectRow(2);
+        QCOMPARE(w->part<QLineEdit>("f_oname")->text(), QString("홍길동"));
+        QCOMPARE(column(w->input()->lots(), 4), QStringList({"", "2"}));
+
+        // Corrected to a kind without owner: owner and lots go, the change type becomes 0.
+        w->input()->chooseKind("결의서");
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts("message").last(), QString("수정이 완료되었습니다."));
+        QCOMPARE(dump("c_idnfile", "fcode, xkind, gkind").value(2), QString("3|6|0"));
+        QCOMPARE(dump("c_idnown", "fcode") + dump("c_idnbefor", "fcode") + dump("c_idnafter", "fcode"), QStringList());
+        QCOMPARE(w->pages()->selectedRow(), 2);
+        w->close();
+    }
+
+    void replottingPlanInput()
+    {
+        exec("insert into c_hzkind (xcode, xname) values (1, '표지')");
+        exec("insert into c_hzkind (xcode, xname) values (2, '환지계획서')");
+        exec("insert into c_hzbook (xcode, sdate, edate, zname, xarea, jbct, jact, obct, oact, regcode) "
+             "values (3, '2006', '20061220', '동부지구', 0, 0, 0, 0, 0, '')");
+        for (int p = 1; p <= 2; ++p)
+            exec(QString("insert into c_hzfile (xcode, fcode, xkind, zcode1, zcode2, ct1, ct2, path, name) "
+                         "values (3, %1, 0, 0, 0, 0, 0, '2006\\3\\', '3_%1.jpg')")
+                     .arg(p));
+        auto* w = qobject_cast<Thz_select*>(m_main->openChild("N33Click"));
+        QVERIFY(w);
+        showActive(w);
+        w->part<QRadioButton>("djck1")->click();
+        w->part<QLineEdit>("f_zname")->setText("동");
+        search(w);
+        QCOMPARE(column(w->volumes(), 1), QStringList({"2006-12-20"}));
+        QCOMPARE(column(w->pages(), 3), QStringList({"자료없음", "자료없음"}));
+        QCOMPARE(w->pages()->selectedRow(), 0);
+
+        QTest::keyClick(w, Qt::Key_F10);   // 표지
+        w->part<QLineEdit>("f_zcode1")->setText("12");
+        QTest::keyClick(w, Qt::Key_F2);    // serial + 1
+        m_app->dialogs()->answers << true;
+        QTest::keyClick(w, Qt::Key_F9);
+        QCOMPARE(dump("c_hzfile", "fcode, xkind, zcode1, zcode2, ct1, ct2"),
+                 QStringList({"1|1|12|0|1|0", "2|0|0|0|0|0"}));
+        QCOMPARE(column(w->pages(), 1), QStringList({"12", ""}));
+        QCOMPARE(column(w->pages(), 2), QStringList({"1", ""}));
+        // The next standby page keeps the district number; its serial number starts at 0 again.
+        QCOMPARE(w->pages()->selectedRow(), 1);
+        QCOMPARE(w->part<QLineEdit>("f_zcode1")->text(), QString("12"));
+        QCOMPARE(w->part<QLineEdit>("f_ct1")->text(), QString("0"));
+        // Serial number 0 asks; No writes nothing and puts the focus on it.
+        m_app->dialogs()->answers << true << false;
+        QTest::keyClick(w, Qt::Key_F9);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("f_ct1"));
+        QCOMPARE(m_app->dialogs()->texts("question").last(), QString("연번이 입력되지 않았습니다! 입력하겠습니까?"));
+        QCOMPARE(dump("c_hzfile", "fcode, xkind").last(), QString("2|0"));
         w->close();
     }
 };

@@ -206,11 +206,7 @@ void VolumeInsertForm::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    guarded([this] {
-        if (m_viewer->ShowWaitPicture())
-            m_viewer->ClearViewer();
-        ShellTreeView1Click();
-    });
+    guarded([this] { ShellTreeView1Click(); });
 }
 
 void VolumeInsertForm::ShellTreeView1Click()

@@ -3,6 +3,7 @@
 #include "drawings/ui/regionpicker.h"
 #include "land_registers/lotstep.h"
 #include "platform/inifile.h"
+#include "resolutions_plans/ui/pageinputpanel.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "shell/archivepath.h"
 #include "shell/dberror.h"
@@ -107,11 +108,98 @@ VolumeSelectForm::VolumeSelectForm(DocKind kind, const QString& formName, const 
         ResetInputForm();
         if (m_lotRegion)
             m_lotRegion->fillTownships();
+        m_input->fillChoosers();
         FillStandbyCodes();
     });
+    connectInputPanel();
+    addHotKeys();
+}
+
+void VolumeSelectForm::connectInputPanel()
+{
+    m_input->openPage = [this] {
+        PageInputPanel::OpenPage open;
+        open.listEmpty = !fgrid->hasData();
+        const int row = fgrid->selectedRow();
+        const int pathCol = pathColumn(m_tables);
+        open.shown.listed = row >= 0 && !fgrid->cell(row, pathCol).isEmpty() && !fgrid->cell(row, pathCol + 1).isEmpty();
+        open.shown.imageShown = !m_viewer->isEmpty();
+        open.shown.entered = row >= 0 && fgrid->cell(row, pathCol - 1) == "v";
+        if (row >= 0) {
+            open.kindColumn = fgrid->cell(row, kindColumn(m_tables));
+            open.page.xcode = xgrid->cell(xgrid->selectedRow(), 3).toLongLong();
+            open.page.fcode = fgrid->cell(row, 0).toInt();
+            open.page.path = fgrid->cell(row, pathCol);
+            open.page.name = fgrid->cell(row, pathCol + 1);
+        }
+        return open;
+    };
+    m_input->selectedPageRow = [this] { return fgrid->selectedRow(); };
+    m_input->focusPageList = [this] { fgrid->setFocus(); };
+    m_input->reopenVolume = [this](int pageRow) {
+        const int volumeRow = xgrid->selectedRow();
+        if (volumeRow < 0)
+            return;
+        OpenVolumeForInput(volumeRow);
+        if (pageRow >= 0 && pageRow < fgrid->dataRowCount())
+            selectAndOpen(fgrid, pageRow);
+    };
+    connect(sel, &QTabWidget::currentChanged, this, [this](int tab) {
+        guarded([&] {
+            if (sel->widget(tab) != m_input)
+                return;
+            m_input->f_xkindChange();
+            m_input->fillVillages();
+        });
+    });
+}
+
+void VolumeSelectForm::toInputTab()
+{
+    sel->setCurrentWidget(m_input);
+}
+
+void VolumeSelectForm::addHotKeys()
+{
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
         if (key == m_viewer->config().zoomUpKey || key == m_viewer->config().zoomDownKey)
             addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+    const auto kindKey = [this](int key, const QString& name) {
+        addFunctionKey(key, [this, name] {
+            toInputTab();
+            m_input->chooseKind(name);
+        });
+    };
+    if (m_tables.isIdn()) {
+        addFunctionKey(Qt::Key_F1, [this] {
+            toInputTab();
+            m_input->toggleSide();
+        });
+        addFunctionKey(Qt::Key_F2, [this] {
+            toInputTab();
+            m_input->AddPageLot();
+        });
+        addFunctionKey(Qt::Key_F3, [this] {
+            toInputTab();
+            m_input->InputPageAttributes();
+        });
+        kindKey(Qt::Key_F7, "서류표지");
+        kindKey(Qt::Key_F8, "신청서");
+        kindKey(Qt::Key_F9, "토지이동지조서");
+        kindKey(Qt::Key_F10, "결의서");
+        kindKey(Qt::Key_F11, "기타공문");
+    } else {
+        addFunctionKey(Qt::Key_F1, [this] { m_input->toggleSide(); });
+        addFunctionKey(Qt::Key_F2, [this] { m_input->bumpSerial(1); });
+        addFunctionKey(Qt::Key_F3, [this] { m_input->bumpSerial(2); });
+        addFunctionKey(Qt::Key_F5, [this] { m_input->AddPageLot(); });
+        addFunctionKey(Qt::Key_F9, [this] {
+            toInputTab();
+            m_input->InputPageAttributes();
+        });
+        kindKey(Qt::Key_F10, "표지");
+        kindKey(Qt::Key_F11, "환지계획서");
+    }
 }
 
 QWidget* VolumeSelectForm::buildSearchPanel()
@@ -267,9 +355,15 @@ void VolumeSelectForm::buildWindow()
     leftColumn->addWidget(m_volumePanel, 1);
     leftColumn->addWidget(m_pagePanel, 2);
 
+    sel = new QTabWidget(this);
+    sel->setObjectName("sel");
+    m_input = new PageInputPanel(m_tables, m_viewer, sel);
+    sel->addTab(m_input, "서류속성입력 및 수정");
+
     auto* split = new QSplitter(this);
     split->addWidget(left);
     split->addWidget(m_viewer);
+    split->addWidget(sel);
     split->addWidget(ownPanel);
     split->setStretchFactor(1, 1);
     (new QVBoxLayout(this))->addWidget(split);
@@ -284,6 +378,7 @@ void VolumeSelectForm::showEvent(QShowEvent* event)
     guarded([this] {
         if (m_lotRegion)
             m_lotRegion->townshipChosen();
+        m_input->fillVillages();
         f_sel->setCurrentIndex(AttributeTab);
         EnterOrder::focusField(f_sdate, true);
     });
@@ -408,10 +503,20 @@ void VolumeSelectForm::OpenPageForInput(int row)
     const QString name = fgrid->cell(row, pathCol + 1);
     if (path.isEmpty() || name.isEmpty() || !m_pagesLoaded)
         return;
+    m_input->ClearPageAttributes();
     const QString file = ArchivePath::join(m_archiveRoot, path, name);
     if (file.isEmpty())
         throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(path, name));
     showPageFile(m_viewer, file);
+    QStringList cells;
+    for (int c = 0; c < fgrid->columnCount(); ++c)
+        cells << fgrid->cell(row, c);
+    VolumePage stored;
+    const qint64 volume = xgrid->cell(xgrid->selectedRow(), 3).toLongLong();
+    for (const VolumePage& p : Volumes::pagesOf(*Tmodule::instance(), m_tables, volume))
+        if (p.fcode == cells[0].toInt())
+            stored = p;
+    m_input->loadPage(cells, stored, sel->currentWidget() == m_input);
 }
 
 void VolumeSelectForm::f_regcodeEnter()

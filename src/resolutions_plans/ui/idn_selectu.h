@@ -5,6 +5,7 @@
 class CodeGrid;
 class DigitsMaskBox;
 class ImageViewerPane;
+class PageInputPanel;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -29,6 +30,8 @@ public:
     ImageViewerPane* viewer() const { return m_viewer; }
     RegionPicker* lotRegion() const { return m_lotRegion; }
     QTabWidget* searchTabs() const { return f_sel; }
+    QTabWidget* workTabs() const { return sel; }
+    PageInputPanel* input() const { return m_input; }
 
     void SearchVolumesForInput();      // suiButton18 "검색"
     void FillStandbyCodes();           // also suiButton7
@@ -52,6 +55,9 @@ private:
     // Selects a row from code so that its click handling runs even when it is selected already.
     static void selectAndOpen(CodeGrid* grid, int row);
     void stepLot(bool up);
+    void connectInputPanel();
+    void addHotKeys();
+    void toInputTab();
 
     const VolumeTables& m_tables;
     QString m_archiveRoot;
@@ -78,6 +84,8 @@ private:
     CodeGrid* ogrid = nullptr;
     QGroupBox* ownPanel = nullptr;
     ImageViewerPane* m_viewer = nullptr;
+    QTabWidget* sel = nullptr;
+    PageInputPanel* m_input = nullptr;
 };
 
 // "이동결의서 입력 및 수정"

@@ -9,7 +9,7 @@ class ImageViewerPane;
 class DigitsMaskBox : public QLineEdit {
     Q_OBJECT
 public:
-    enum class Kind { Year, Date };
+    enum class Kind { Year, Date, ResidentNo };
     DigitsMaskBox(Kind kind, const QString& objectName, QWidget* parent = nullptr);
 
     QString value() const;   // blanks as "0"

@@ -21,6 +21,7 @@
 #include "resolutions_plans/ui/hz_insertu.h"
 #include "resolutions_plans/ui/hz_kindu.h"
 #include "resolutions_plans/ui/idn_insertu.h"
+#include "resolutions_plans/ui/idn_selectu.h"
 #include "resolutions_plans/ui/idn_kindu.h"
 #include "shell/ui/configu.h"
 
@@ -60,6 +61,8 @@ const QHash<QString, Factory>& factories()
         {"Thz_kind", [] { return new Thz_kind; }},
         {"Tidn_insert", [] { return new Tidn_insert; }},
         {"Thz_insert", [] { return new Thz_insert; }},
+        {"Tidn_select", [] { return new Tidn_select; }},
+        {"Thz_select", [] { return new Thz_select; }},
         {"Tfcheck", [] { return new Tfcheck; }},
         {"Tinslist", [] { return new Tinslist; }},
         {"Tfconv", [] { return new Tfconv; }},

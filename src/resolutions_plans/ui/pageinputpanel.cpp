@@ -1,0 +1,441 @@
+#include "resolutions_plans/ui/pageinputpanel.h"
+
+#include "drawings/ui/regionpicker.h"
+#include "resolutions_plans/ui/volumefields.h"
+#include "resolutions_plans/volumesearch.h"
+#include "shell/dialogs.h"
+#include "shell/p8_lib.h"
+#include "shell/textwidth.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace PageInput;
+
+namespace {
+
+enum LotColumn { Township, Village, Land, Main, Sub, Side, Zipcode };
+const QString kNoResidentNo = "000000-0000000";
+
+QLineEdit* numberBox(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit("0", parent);
+    e->setObjectName(name);
+    e->setValidator(new QIntValidator(0, 9999, e));
+    return e;
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QHBoxLayout* row(const QList<QWidget*>& widgets)
+{
+    auto* r = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        r->addWidget(w);
+    return r;
+}
+
+} // namespace
+
+PageInputPanel::PageInputPanel(const VolumeTables& t, ImageViewerPane* viewer, QWidget* parent)
+    : QWidget(parent), m_tables(t), m_viewer(viewer)
+{
+    const bool idn = t.isIdn();
+    auto* kindBox = new QGroupBox("서류 종류 입력/수정", this);
+    auto* form = new QFormLayout(kindBox);
+    f_xkind = new QComboBox(kindBox);
+    f_xkind->setObjectName("f_xkind");
+    form->addRow("서류종류 :", f_xkind);
+    connect(f_xkind, &QComboBox::currentTextChanged, this, guard([this] { f_xkindChange(); }));
+    if (idn) {
+        f_gkind = new QComboBox(kindBox);
+        f_gkind->setObjectName("f_gkind");
+        form->addRow("이동종목 :", f_gkind);
+        m_ownerInputs << f_gkind;
+    } else {
+        f_zcode1 = numberBox("f_zcode1", kindBox);
+        f_zcode2 = numberBox("f_zcode2", kindBox);
+        f_ct1 = numberBox("f_ct1", kindBox);
+        f_ct2 = numberBox("f_ct2", kindBox);
+        form->addRow("지구번호 :", row({f_zcode1, new QLabel("-", kindBox), f_zcode2}));
+        form->addRow("연번 :", row({f_ct1, new QLabel("-", kindBox), f_ct2}));
+    }
+    f_oname = new QLineEdit(kindBox);
+    f_oname->setObjectName(idn ? "f_oname" : "f_pname");
+    f_oname->setToolTip("최대 한글 25자리");
+    f_oname->setValidator(new ByteLimitValidator(50, f_oname));
+    f_oreg = new DigitsMaskBox(DigitsMaskBox::Kind::ResidentNo, idn ? "f_oreg" : "f_pid", kindBox);
+    form->addRow("성명 :", f_oname);
+    form->addRow("주민등록번호 :", f_oreg);
+    m_ownerInputs << f_oname << f_oreg;
+    auto* input = button("입력", "suiButton2", kindBox);
+    connect(input, &QPushButton::clicked, this, guard([this] { InputPageAttributes(); }));
+    form->addRow(input);
+
+    auto* lotBox = new QGroupBox(idn ? QString() : "환지계획서 정보 입력/수정", this);
+    lotBox->setObjectName("p_jibun");
+    jusock = new QButtonGroup(this);
+    for (int side = 0; side < 2; ++side) {
+        auto* b = new QRadioButton(sideName(t, side == 1), lotBox);
+        b->setObjectName(QString("jusock%1").arg(side));
+        jusock->addButton(b, side);
+    }
+    jusock->button(0)->setChecked(true);
+    m_region = new RegionPicker(this, "xjuso1", "xjuso2");
+    mjuso = new QLabel("00000", lotBox);
+    mjuso->setObjectName("mjuso");
+    m_region->setCodeLabel(mjuso);
+    xsan = new QCheckBox("산", lotBox);
+    xsan->setObjectName("xsan");
+    xjuso3 = numberBox("xjuso3", lotBox);
+    xjuso4 = numberBox("xjuso4", lotBox);
+    m_region->setNextField(xjuso3);
+    auto* add = button("추가", "suiButton10", lotBox);
+    auto* remove = button("취소", "suiButton11", lotBox);
+    auto* change = button("수정", "suiButton3", lotBox);
+    connect(add, &QPushButton::clicked, this, guard([this] { AddPageLot(); }));
+    connect(remove, &QPushButton::clicked, this, guard([this] { RemovePageLot(); }));
+    connect(change, &QPushButton::clicked, this, guard([this] { ModifyPageLot(); }));
+    connect(jusock, &QButtonGroup::idClicked, this, [this] { xjuso3->setFocus(); });
+    m_ownerInputs << add << remove << change;
+    jgrid = new CodeGrid("jgrid", "지번", {"구읍면", "동리", "구분", "본번", "부번", "구분", "xcode"}, lotBox);
+    jgrid->setColumnHidden(Zipcode, true);
+    connect(jgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadPageLot(r); }); });
+    auto* lotColumn = new QVBoxLayout(lotBox);
+    lotColumn->addLayout(row({new QLabel("구분 :", lotBox), jusock->button(0), jusock->button(1)}));
+    lotColumn->addLayout(row({new QLabel("지역 :", lotBox), m_region->township(), m_region->village(), mjuso}));
+    lotColumn->addLayout(row({new QLabel("지번 :", lotBox), xsan, xjuso3, new QLabel("-", lotBox), xjuso4}));
+    lotColumn->addLayout(row({add, remove, change}));
+    lotColumn->addWidget(jgrid, 1);
+
+    auto* fixBox = new QGroupBox("서류 정보 수정", this);
+    auto* modify = button("수정", "suiButton4", fixBox);
+    connect(modify, &QPushButton::clicked, this, guard([this] { ModifyPageAttributes(); }));
+    (new QHBoxLayout(fixBox))->addWidget(modify);
+
+    auto* enter = new EnterOrder(this);
+    if (idn)
+        enter->add({f_gkind, f_oname});
+    else
+        enter->add({f_oreg, f_zcode1, f_zcode2, f_ct1, f_ct2, xjuso3});
+    enter->add({xjuso3, xjuso4, add});
+    connect(f_oname, &QLineEdit::returnPressed, this, guard([this] { FillOwnerIdByName(); }));
+    if (idn)
+        connect(f_oreg, &QLineEdit::returnPressed, this, [this] { xjuso3->setFocus(); });
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(kindBox);
+    column->addWidget(lotBox, 1);
+    column->addWidget(fixBox);
+    f_xkindChange();
+}
+
+void PageInputPanel::fillChoosers()
+{
+    Tmodule& module = *Tmodule::instance();
+    const auto fill = [&](QComboBox* box, const QString& table) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        SharedQuery& q = module.TempQuery;
+        q.setSql({"select * from " + table, " order by xname, xcode"});
+        q.open();
+        for (; !q.eof(); q.next())
+            box->addItem(q.text("xname"));
+        box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+    };
+    fill(f_xkind, m_tables.isIdn() ? "c_idnkind" : "c_hzkind");
+    if (f_gkind)
+        fill(f_gkind, "c_idngubun");
+    m_region->fillTownships();
+    f_xkindChange();
+}
+
+void PageInputPanel::fillVillages()
+{
+    m_region->townshipChosen();
+}
+
+void PageInputPanel::ClearPageAttributes()
+{
+    jgrid->load({}, CodeGrid::lighterRow());
+    m_lotsLoaded = false;
+    xjuso3->setText("0");
+    xjuso4->setText("0");
+    f_oname->clear();
+    f_oreg->setText(kNoResidentNo);
+}
+
+void PageInputPanel::loadPage(const QStringList& pageRow, const VolumePage& stored, bool inputTabActive)
+{
+    const QString kind = pageRow.value(VolumeSearch::kindColumn(m_tables));
+    if (kind != "자료없음") {
+        const QSignalBlocker quiet(f_xkind);
+        f_xkind->setCurrentIndex(f_xkind->findText(kind));
+        if (inputTabActive)
+            f_xkindChange();
+    }
+    if (!m_tables.isIdn()) {
+        if (kind != "자료없음") {
+            f_zcode1->setText(QString::number(stored.zcode1));
+            f_zcode2->setText(QString::number(stored.zcode2));
+            f_ct1->setText(QString::number(stored.ct1));
+            f_ct2->setText(QString::number(stored.ct2));
+        } else {
+            f_ct1->setText("0");
+            f_ct2->setText("0");
+        }
+    }
+    const bool entered = pageRow.value(VolumeSearch::pathColumn(m_tables) - 1) == "v";
+    if (!entered || !isOwnerKind(m_tables, kind))
+        return;
+    Tmodule& module = *Tmodule::instance();
+    if (f_gkind)
+        f_gkind->setCurrentIndex(f_gkind->findText(pageRow.value(2)));
+    PageOwner owner;
+    if (ownerOf(module, m_tables, stored.xcode, stored.fcode, owner)) {
+        f_oname->setText(owner.oname);
+        f_oreg->setText(owner.oreg.isEmpty() ? kNoResidentNo : P8_Lib::FormatResidentNo(owner.oreg));
+    }
+    m_lotsLoaded = false;
+    QList<QStringList> rows;
+    for (const PageLot& lot : lotsOf(module, m_tables, stored.xcode, stored.fcode))
+        rows << lotRow(module, m_tables, lot);
+    jgrid->load(rows, CodeGrid::lighterRow());
+    m_lotsLoaded = true;
+}
+
+void PageInputPanel::chooseKind(const QString& name)
+{
+    f_xkind->setCurrentIndex(f_xkind->findText(name));
+    f_xkindChange();
+}
+
+void PageInputPanel::toggleSide()
+{
+    jusock->button(jusock->checkedId() == 0 ? 1 : 0)->setChecked(true);
+}
+
+void PageInputPanel::bumpSerial(int part)
+{
+    QLineEdit* box = part == 1 ? f_ct1 : f_ct2;
+    if (box)
+        box->setText(QString::number(box->text().toInt() + 1));
+}
+
+void PageInputPanel::f_xkindChange()
+{
+    const bool owner = isOwnerKind(m_tables, f_xkind->currentText());
+    for (QWidget* w : m_ownerInputs)
+        w->setEnabled(owner);
+    if (!owner || !isVisible())
+        return;
+    m_viewer->SelectZoomItem(m_tables.isIdn() ? 9 : 8);   // 100%: the replotting list has no 15%
+    EnterOrder::focusField(f_gkind ? static_cast<QWidget*>(f_gkind) : f_oname, !f_gkind);
+}
+
+Entry PageInputPanel::entry() const
+{
+    Tmodule& module = *Tmodule::instance();
+    Entry e;
+    e.kindName = f_xkind->currentText();
+    e.xkind = m_tables.isIdn() ? P8_Lib::IdnKindCode(module, e.kindName) : P8_Lib::HzKindCode(module, e.kindName);
+    if (f_gkind)
+        e.gkind = P8_Lib::IdnGubunCode(module, f_gkind->currentText());
+    if (f_zcode1) {
+        e.zcode1 = f_zcode1->text().toInt();
+        e.zcode2 = f_zcode2->text().toInt();
+        e.ct1 = f_ct1->text().toInt();
+        e.ct2 = f_ct2->text().toInt();
+    }
+    const QString reg = f_oreg->value();
+    e.owner = PageOwner{f_oname->text().trimmed(), reg == kNoResidentNo ? QString() : P8_Lib::UnformatResidentNo(reg)};
+    for (const QStringList& r : lotRows())
+        e.lots << PageLot{P8_Lib::RegionCode(module, r[Township], r[Village]), r[Land] == "토지" ? 0 : 1,
+                          r[Main].toInt(), r[Sub].toInt(), r[Side] != sideName(m_tables, false)};
+    return e;
+}
+
+bool PageInputPanel::askSoftQuestions(const Entry& e)
+{
+    QList<Refusal> questions;
+    if (f_ct1 && e.ct1 == 0)
+        questions << Refusal{"연번이 입력되지 않았습니다! 입력하겠습니까?", "f_ct1", true};
+    questions += softQuestions(m_tables, e, f_oreg->value() == kNoResidentNo);
+    for (const Refusal& q : questions) {
+        if (Dialogs::current().question(q.message, "확인"))
+            continue;
+        if (!q.field.isEmpty())
+            EnterOrder::focusField(findChild<QWidget*>(q.field), q.selectText);
+        return false;
+    }
+    return true;
+}
+
+void PageInputPanel::InputPageAttributes()
+{
+    const OpenPage open = openPage();
+    if (open.listEmpty)
+        return;
+    if (const CheckResult r = checkInput(open.shown, f_xkind->currentText())) {
+        Dialogs::current().message(r->message);
+        focusPageList();
+        return;
+    }
+    if (!Dialogs::current().question("선택한 서류를 입력하겠습니까?", "확인"))
+        return;
+    const Entry e = entry();
+    if (!askSoftQuestions(e))
+        return;
+    inputPage(*Tmodule::instance(), m_tables, open.page, e);
+    if (m_tables.isIdn() && isOwnerKind(m_tables, e.kindName) && !e.lots.isEmpty())
+        jusock->button(0)->setChecked(true);
+    reopenVolume(-1);
+}
+
+void PageInputPanel::ModifyPageAttributes()
+{
+    const OpenPage open = openPage();
+    if (open.listEmpty)
+        return;
+    if (const CheckResult r = checkModify(open.shown)) {
+        Dialogs::current().message(r->message);
+        focusPageList();
+        return;
+    }
+    if (!Dialogs::current().question("선택한 서류를 수정하겠습니까?", "확인"))
+        return;
+    const int remembered = selectedPageRow();
+    const Entry e = entry();
+    if (!askSoftQuestions(e))
+        return;
+    modifyPage(*Tmodule::instance(), m_tables, open.page, e);
+    if (m_tables.isIdn() && isOwnerKind(m_tables, e.kindName) && !e.lots.isEmpty())
+        jusock->button(0)->setChecked(true);
+    Dialogs::current().message("수정이 완료되었습니다.");
+    reopenVolume(remembered);
+}
+
+QStringList PageInputPanel::lotInputs() const
+{
+    return {m_region->townshipText(), m_region->villageText(), xsan->isChecked() ? "임야" : "토지",
+            xjuso3->text().trimmed(), xjuso4->text().trimmed(), sideName(m_tables, jusock->checkedId() == 1),
+            P8_Lib::RegionCode(*Tmodule::instance(), m_region->townshipText(), m_region->villageText())};
+}
+
+QList<QStringList> PageInputPanel::lotRows(int skipRow) const
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < jgrid->dataRowCount(); ++r) {
+        if (r == skipRow)
+            continue;
+        QStringList cells;
+        for (int c = 0; c < jgrid->columnCount(); ++c)
+            cells << jgrid->cell(r, c);
+        rows << cells;
+    }
+    return rows;
+}
+
+bool PageInputPanel::refuseLot(int)
+{
+    if (m_region->villageText().isEmpty() || xjuso3->text().trimmed().isEmpty()) {
+        Dialogs::current().message("등록할 주소를 입력하십시오!");
+        EnterOrder::focusField(m_region->township());
+        return true;
+    }
+    // The selected row itself counts as listed on "수정": an unchanged row is refused.
+    if (isLotListed(lotRows(), lotInputs())) {
+        Dialogs::current().message("이미 추가된 주소 중복입니다! 확인하십시오.");
+        EnterOrder::focusField(m_region->township(), true);
+        return true;
+    }
+    return false;
+}
+
+void PageInputPanel::writeLotRow(int r, const QStringList& cells)
+{
+    for (int c = 0; c < cells.size(); ++c) {
+        if (QTableWidgetItem* item = jgrid->item(r, c)) {
+            item->setText(cells[c]);
+        } else {
+            auto* fresh = new QTableWidgetItem(cells[c]);
+            fresh->setBackground(CodeGrid::lightRow());
+            jgrid->setItem(r, c, fresh);
+        }
+    }
+}
+
+void PageInputPanel::AddPageLot()
+{
+    if (refuseLot(-1))
+        return;
+    const int r = jgrid->rowCount() - 1;
+    jgrid->insertRow(r);
+    writeLotRow(r, lotInputs());
+    jgrid->selectRow(r);
+    xjuso3->setFocus();
+}
+
+void PageInputPanel::ModifyPageLot()
+{
+    const int r = jgrid->selectedRow();
+    if (r < 0 || refuseLot(r))
+        return;
+    writeLotRow(r, lotInputs());
+    xjuso3->setFocus();
+}
+
+void PageInputPanel::RemovePageLot()
+{
+    const int r = jgrid->selectedRow();
+    if (r < 0)
+        return;
+    jgrid->removeRow(r);
+    if (jgrid->hasData()) {
+        jgrid->selectRow(0);
+        jgrid->selectRow(jgrid->dataRowCount() - 1);
+    }
+}
+
+void PageInputPanel::LoadPageLot(int r)
+{
+    if (jgrid->cell(r, Township).isEmpty() || !m_lotsLoaded)
+        return;
+    m_region->township()->setCurrentText(jgrid->cell(r, Township));
+    m_region->townshipChosen();
+    m_region->village()->setCurrentText(jgrid->cell(r, Village));
+    xsan->setChecked(jgrid->cell(r, Land) != "토지");
+    xjuso3->setText(jgrid->cell(r, Main));
+    xjuso4->setText(jgrid->cell(r, Sub));
+    jusock->button(jgrid->cell(r, Side) == sideName(m_tables, false) ? 0 : 1)->setChecked(true);
+    EnterOrder::focusField(xjuso3, true);
+}
+
+void PageInputPanel::FillOwnerIdByName()
+{
+    const QString reg = residentNoOfOwner(*Tmodule::instance(), m_tables, f_oname->text());
+    if (!reg.isEmpty())
+        f_oreg->setText(reg);
+    f_oreg->setFocus();
+}
