@@ -141,6 +141,19 @@ private slots:
         w->close();
     }
 
+    void generalUserKeepsOnlyTheDrawingPrint()
+    {
+        m_main.reset();
+        m_app->addUser("viewer", "pw1234", 2);
+        m_main = m_app->startAs("viewer", "pw1234");
+        m_main->show();
+        Twd_view* w = open("N64Click");
+        QVERIFY(w->part<QPushButton>("suiButton13")->isVisible());
+        for (const QString& hidden : {"suiButton2", "suiButton3", "suiButton10", "suiButton7"})
+            QVERIFY2(!w->findChild<QWidget*>(hidden)->isVisible(), qPrintable(hidden));
+        w->close();
+    }
+
     void pdViewSearchesItsOwnTable()
     {
         Twd_view* w = open("N69Click");
