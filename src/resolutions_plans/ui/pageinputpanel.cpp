@@ -11,6 +11,7 @@
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
+#include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QButtonGroup>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace PageInput;
@@ -251,6 +253,9 @@ void PageInputPanel::f_xkindChange()
     if (!owner || !isVisible())
         return;
     m_viewer->SelectZoomItem(m_tables.isIdn() ? 9 : 8);   // 100%: the replotting list has no 15%
+    // The owner stands at the top left of an application or a plan.
+    m_viewer->view()->horizontalScrollBar()->setValue(0);
+    m_viewer->view()->verticalScrollBar()->setValue(0);
     EnterOrder::focusField(f_gkind ? static_cast<QWidget*>(f_gkind) : f_oname, !f_gkind);
 }
 
