@@ -89,6 +89,7 @@ Twd_view::Twd_view(Sheets sheets, QWidget* parent)
     IniFile ini(settingsFile());
     m_archiveRoot = Settings(ini).saveDir(kindOf(sheets).docKind);
     buildWindow();
+    m_viewer->SelectZoomItem(9);
     ResetSearchView();
     guarded([this] { m_search->region()->fillTownships(); });
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
