@@ -23,6 +23,7 @@
 #include "resolutions_plans/ui/idn_insertu.h"
 #include "resolutions_plans/ui/idn_selectu.h"
 #include "resolutions_plans/ui/idn_kindu.h"
+#include "resolutions_plans/ui/idn_viewu.h"
 #include "shell/ui/configu.h"
 
 #include <QHash>
@@ -66,6 +67,8 @@ const QHash<QString, Factory>& factories()
         {"Tfcheck", [] { return new Tfcheck; }},
         {"Tinslist", [] { return new Tinslist; }},
         {"Tfconv", [] { return new Tfconv; }},
+        {"Tidn_view", [] { return new Tidn_view; }},
+        {"Thz_view", [] { return new Thz_view; }},
     };
     return table;
 }

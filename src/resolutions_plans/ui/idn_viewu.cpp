@@ -1,0 +1,682 @@
+#include "resolutions_plans/ui/idn_viewu.h"
+
+#include "drawings/ui/regionpicker.h"
+#include "land_registers/cardentry.h"
+#include "land_registers/certifiedfooter.h"
+#include "land_registers/lotstep.h"
+#include "platform/inifile.h"
+#include "resolutions_plans/pageinput.h"
+#include "resolutions_plans/ui/volumefields.h"
+#include "shell/archivepath.h"
+#include "shell/dberror.h"
+#include "shell/dialogs.h"
+#include "shell/p8_lib.h"
+#include "shell/printlayout.h"
+#include "shell/settings.h"
+#include "shell/textwidth.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
+#include "shell/ui/mainu.h"
+#include "shell/ui/printoutput.h"
+#include "viewer/drawingprint.h"
+#include "viewer/pagedecoder.h"
+#include "viewer/scratchimage.h"
+#include "viewer/ui/drawingprintui.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/viewformoutput.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace VolumeView;
+
+namespace {
+
+const QString kSummaryDesign = "면적:\n필지:\n소유자:\n비고:";
+
+// The settings file of the run, read afresh where the window reads it.
+struct RunSettings {
+    IniFile ini;
+    Settings settings;
+    RunSettings()
+        : ini(Tmain::instance() ? Tmain::instance()->state().IniFileName : QString()), settings(ini) {}
+};
+
+QLineEdit* numberEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit("0", parent);
+    e->setObjectName(name);
+    e->setValidator(new QIntValidator(0, 9999, e));
+    return e;
+}
+
+QRadioButton* radio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QRadioButton(text, parent);
+    b->setObjectName(name);
+    group->addButton(b, id);
+    return b;
+}
+
+QLineEdit* nameEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setToolTip("최대 한글 25자리");
+    e->setValidator(new ByteLimitValidator(50, e));
+    return e;
+}
+
+// Enabling one field of a radio pair disables the other and takes the focus, its text selected.
+void chooseField(QWidget* on, QWidget* off)
+{
+    off->setEnabled(false);
+    on->setEnabled(true);
+    EnterOrder::focusField(on, true);
+}
+
+QString loginId()
+{
+    return Tmain::instance() ? Tmain::instance()->state().LoginId : QString();
+}
+
+ViewFormOutput::Config outputConfig()
+{
+    using Op = ViewFormOutput::Op;
+    ViewFormOutput::Config c;
+    c.buttons = {{Op::CapturePrint, "suiButton7"},  {Op::CaptureSave, "suiButton12"},
+                 {Op::CaptureToWord, "suiButton10"}, {Op::ImageToWord, "suiButton11"},
+                 {Op::ImageToHwp, "suiButton4"},     {Op::CaptureToHwp, "suiButton14"},
+                 {Op::ChangePrinter, "suiButton15"}};
+    c.reportPreviewFailure = true;
+    return c;
+}
+
+} // namespace
+
+VolumeViewForm::VolumeViewForm(DocKind kind, const QString& formName, const QString& caption,
+                               const QString& helpTopic, QWidget* parent)
+    : ChildWindow(formName, caption, helpTopic, parent), m_tables(VolumeTables::of(kind))
+{
+    m_archiveRoot = RunSettings().settings.saveDir(kind);
+    buildWindow();
+    ResetSearchView();
+    xgrid->setColumnHidden(Book, true);
+    ogrid->setColumnHidden(0, !m_tables.isIdn());
+    fgrid->setColumnHidden(pathColumn(m_tables), true);
+    fgrid->setColumnHidden(pathColumn(m_tables) + 1, true);
+    f_sdate->setValue(QDate::currentDate().toString("yyyy"));
+    guarded([this] { m_lotRegion->fillTownships(); });
+
+    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(CardEntry::incremented(xjuso3->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(CardEntry::incremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
+    for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
+        addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+}
+
+QWidget* VolumeViewForm::buildSearchPanel()
+{
+    const bool idn = m_tables.isIdn();
+    auto* panel = new QGroupBox("지번 검색", this);
+    f_sel = new QTabWidget(panel);
+    f_sel->setObjectName("f_sel");
+
+    auto* volumes = new QWidget(f_sel);
+    djck = new QButtonGroup(this);
+    const QString secondCaption = idn ? "분류번호 :" : "지구명칭 :";
+    radio(djck, 0, "시행연도 :", "djck0", volumes)->setChecked(true);
+    radio(djck, 1, secondCaption, "djck1", volumes);
+    f_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "f_sdate", volumes);
+    f_sdate->setToolTip("시행 연도 4자리");
+    f_second = nameEdit(idn ? "f_kname" : "f_zname", volumes);
+    f_second->setEnabled(false);
+    auto* volumeForm = new QFormLayout(volumes);
+    volumeForm->addRow(djck->button(0), f_sdate);
+    volumeForm->addRow(djck->button(1), f_second);
+    connect(djck, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == 1)
+            chooseField(f_second, f_sdate);
+        else
+            chooseField(f_sdate, f_second);
+    });
+    f_sel->addTab(volumes, "대장검색");
+
+    auto* lots = new QWidget(f_sel);
+    jusock = new QButtonGroup(this);
+    radio(jusock, 0, PageInput::sideName(m_tables, false), "jusock0", lots)->setChecked(true);
+    radio(jusock, 1, PageInput::sideName(m_tables, true), "jusock1", lots);
+    m_lotRegion = new RegionPicker(this, "xjuso1", "xjuso2");
+    xsan = new QCheckBox("산", lots);
+    xsan->setObjectName("xsan");
+    xjuso3 = numberEdit("xjuso3", lots);
+    xjuso4 = numberEdit("xjuso4", lots);
+    m_lotRegion->setNextField(xjuso3);
+    auto* up = new QPushButton("▲", lots);
+    up->setObjectName("SuiArrowButton1");
+    up->setToolTip("전 부번");
+    connect(up, &QPushButton::clicked, this, guard([this] { StepToHigherLot(); }));
+    auto* down = new QPushButton("▼", lots);
+    down->setObjectName("SuiArrowButton2");
+    down->setToolTip("후 부번");
+    connect(down, &QPushButton::clicked, this, guard([this] { StepToLowerLot(); }));
+    auto* lotColumn = new QVBoxLayout(lots);
+    auto* sides = new QHBoxLayout;
+    sides->addWidget(jusock->button(0));
+    sides->addWidget(jusock->button(1));
+    lotColumn->addLayout(sides);
+    auto* region = new QHBoxLayout;
+    region->addWidget(m_lotRegion->township());
+    region->addWidget(m_lotRegion->village());
+    lotColumn->addLayout(region);
+    auto* numbers = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{xsan, xjuso3, new QLabel("-", lots), xjuso4, up, down})
+        numbers->addWidget(w);
+    lotColumn->addLayout(numbers);
+    f_sel->addTab(lots, "지번검색");
+
+    auto* owners = new QWidget(f_sel);
+    ock = new QButtonGroup(this);
+    radio(ock, 0, "성명 :", "ock0", owners)->setChecked(true);
+    radio(ock, 1, "주민등록번호 :", "ock1", owners);
+    f_pname = nameEdit("f_pname", owners);
+    f_pid = new DigitsMaskBox(DigitsMaskBox::Kind::ResidentNo, "f_pid", owners);
+    f_pid->setEnabled(false);
+    auto* ownerForm = new QFormLayout(owners);
+    ownerForm->addRow(ock->button(0), f_pname);
+    ownerForm->addRow(ock->button(1), f_pid);
+    connect(ock, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == 1)
+            chooseField(f_pid, f_pname);
+        else
+            chooseField(f_pname, f_pid);
+    });
+    f_sel->addTab(owners, idn ? "신청인검색" : "소유자검색");
+
+    connect(f_sel, &QTabWidget::currentChanged, this, [this](int tab) {
+        showMatchPanel(tab != VolumeTab && ogrid->dataRowCount() >= 2);
+        if (QWidget* field = activeSearchField())
+            field->setFocus();
+    });
+
+    auto* search = new QPushButton("검색", panel);
+    search->setObjectName("suiButton18");
+    connect(search, &QPushButton::clicked, this, guard([this] { SearchVolumes(); }));
+    suiProgressBar1 = new QProgressBar(panel);
+    suiProgressBar1->setObjectName("suiProgressBar1");
+    suiProgressBar1->setRange(0, 100);
+    auto* enter = new EnterOrder(this);
+    enter->add({xjuso3, xjuso4, search});
+    for (QWidget* field : std::initializer_list<QWidget*>{f_sdate, f_second, f_pname, f_pid})
+        enter->add({field, search});
+
+    auto* column = new QVBoxLayout(panel);
+    column->addWidget(f_sel);
+    column->addWidget(search);
+    column->addWidget(suiProgressBar1);
+    return panel;
+}
+
+QWidget* VolumeViewForm::buildPrintPanel()
+{
+    auto* box = new QGroupBox("출력", this);
+    m_printAction = new QAction("출력", this);
+    m_printAction->setObjectName("printAction");
+    m_printAction->setToolTip("프린터 출력");
+    m_printAction->setShortcut(Qt::Key_F9);
+    connect(m_printAction, &QAction::triggered, this, guard([this] { PrintVolumePages(); }));
+    addAction(m_printAction);
+    auto* print = new QToolButton(box);
+    print->setObjectName("suiButton13");
+    print->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    print->setDefaultAction(m_printAction);
+    auto* row = new QHBoxLayout(box);
+    row->addWidget(print);
+    if (m_viewer->CheckBox1)
+        row->addWidget(m_viewer->CheckBox1);
+    if (!m_tables.isIdn()) {
+        psel = new QCheckBox("범위 :", box);
+        psel->setObjectName("psel");
+        psel->setToolTip("인쇄 범위 설정");
+        pn1 = numberEdit("pn1", box);
+        pn2 = numberEdit("pn2", box);
+        row->addWidget(psel);
+        row->addWidget(pn1);
+        row->addWidget(new QLabel("-", box));
+        row->addWidget(pn2);
+        auto* enter = new EnterOrder(this);
+        enter->add({pn1, pn2, print});
+    }
+    coms = new QComboBox(box);
+    coms->setObjectName("coms");
+    coms->setEditable(true);
+    coms->addItems({"500", "300", "0"});
+    coms->setCurrentText("500");
+    coms->setEnabled(false);
+    row->addWidget(new QLabel("수수료 :", box));
+    row->addWidget(coms);
+    row->addWidget(new QLabel("원", box));
+    return box;
+}
+
+void VolumeViewForm::buildWindow()
+{
+    resize(1280, 900);
+    const bool idn = m_tables.isIdn();
+    ViewerHostConfig config = viewerHostConfig(idn ? ViewerHost::Tidn_view : ViewerHost::Thz_view);
+    config.markerFile = RunSettings().settings.marker();
+    m_viewer = new ImageViewerPane(config, this);
+
+    m_volumePanel = new QGroupBox("검색된 대장", this);
+    xgrid = new CodeGrid("xgrid", "검색된 대장",
+                         {"book", "성명", "주민등록번호", "연도", idn ? "분류번호" : "준공일자", idn ? "서류명칭" : "지구명칭"},
+                         m_volumePanel);
+    connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenVolume(row); }); });
+    (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
+
+    m_pagePanel = new QGroupBox("검색된 서류", this);
+    fgrid = new CodeGrid("fgrid", "검색된 서류",
+                         idn ? QStringList{"순번", "문서종류", "이동종목", "path", "name"}
+                             : QStringList{"순번", "지구", "연번", "문서종류", "path", "name"},
+                         m_pagePanel);
+    connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenPage(row); }); });
+    suiProgressBar2 = new QProgressBar(m_pagePanel);
+    suiProgressBar2->setObjectName("suiProgressBar2");
+    suiProgressBar2->setRange(0, 100);
+    auto* pageColumn = new QVBoxLayout(m_pagePanel);
+    pageColumn->addWidget(fgrid);
+    pageColumn->addWidget(suiProgressBar2);
+
+    ownPanel = new QGroupBox(idn ? "중복 서류" : "중복 지번", this);
+    ownPanel->setObjectName("ownPanel");
+    ogrid = new CodeGrid("ogrid", ownPanel->title(), idn ? QStringList{"순번"} : QStringList{"fcode", "지구", "연번"},
+                         ownPanel);
+    connect(ogrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { JumpToMatchingPage(row); }); });
+    (new QVBoxLayout(ownPanel))->addWidget(ogrid);
+    ownPanel->hide();
+
+    if (!idn) {
+        memo1 = new QPlainTextEdit(kSummaryDesign, this);
+        memo1->setObjectName("memo1");
+        memo1->setReadOnly(true);
+        memo1->setMaximumHeight(90);
+    }
+
+    ViewFormOutput::Config outputs = outputConfig();
+    outputs.storedFile = [this] {
+        const int row = fgrid->selectedRow();
+        return row < 0 ? QString() : storedFile(row);
+    };
+    m_output = new ViewFormOutput(this, m_viewer, outputs);
+    connect(m_output, &ViewFormOutput::capturePrinted, this, [this] { settleFee(); });
+    auto* outputBox = new QGroupBox("화면", this);
+    auto* outputGrid = new QGridLayout(outputBox);
+    const QList<QToolButton*> buttons = m_output->buttons();
+    for (int i = 0; i < buttons.size(); ++i)
+        outputGrid->addWidget(buttons[i], i / 2, i % 2);
+
+    if (QMenu* menu = m_viewer->PopupMenu) {
+        auto* reopen = new QAction("다시 열기", menu);
+        reopen->setObjectName("N7");
+        connect(reopen, &QAction::triggered, this, guard([this] { ReopenSelectedRow(); }));
+        menu->insertAction(menu->actions().value(0), reopen);
+    }
+
+    auto* closeButton = new QPushButton("닫기", this);
+    closeButton->setObjectName("suiButton1");
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* right = new QWidget(this);
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(buildSearchPanel());
+    column->addWidget(m_volumePanel, 1);
+    if (memo1)
+        column->addWidget(memo1);
+    column->addWidget(m_pagePanel, 2);
+    column->addWidget(buildPrintPanel());
+    column->addWidget(outputBox);
+    column->addWidget(closeButton, 0, Qt::AlignRight);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(m_viewer);
+    split->addWidget(ownPanel);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    (new QVBoxLayout(this))->addWidget(split);
+}
+
+void VolumeViewForm::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    m_output->HideOutputButtons();
+    guarded([this] {
+        f_sel->setCurrentIndex(LotTab);
+        m_lotRegion->townshipChosen();
+        m_lotRegion->township()->setFocus();
+    });
+}
+
+// --- Search and view ----------------------------------------------------------------------
+
+void VolumeViewForm::ResetSearchView()
+{
+    m_viewer->PanMode = 1;
+    m_volumesReady = m_pagesReady = false;
+    m_viewer->ClearImage();
+    if (psel) {
+        psel->setChecked(false);
+        if (m_viewer->CheckBox1)
+            m_viewer->CheckBox1->setChecked(false);
+    }
+    xgrid->load({}, CodeGrid::lighterRow());
+    fgrid->load({}, CodeGrid::lighterRow());
+    ogrid->load({}, CodeGrid::lighterRow());
+}
+
+Query VolumeViewForm::query() const
+{
+    Query q;
+    switch (f_sel->currentIndex()) {
+    case LotTab:
+        q.by = By::Lot;
+        q.regionCode = m_lotRegion->villageText().isEmpty() ? QString() : m_lotRegion->regionCode();
+        q.san = xsan->isChecked();
+        q.main = xjuso3->text().toInt();
+        q.sub = xjuso4->text().toInt();
+        q.after = jusock->checkedId() == 1;
+        break;
+    case OwnerTab:
+        q.by = ock->checkedId() == 1 ? By::OwnerNumber : By::OwnerName;
+        q.ownerName = f_pname->text();
+        q.ownerNumber = f_pid->value();
+        break;
+    default:
+        q.by = djck->checkedId() == 1 ? By::SecondAttribute : By::Year;
+        q.year = f_sdate->value();
+        q.second = f_second->text();
+    }
+    return q;
+}
+
+QWidget* VolumeViewForm::activeSearchField() const
+{
+    switch (f_sel->currentIndex()) {
+    case VolumeTab: return djck->checkedId() == 1 ? static_cast<QWidget*>(f_second) : f_sdate;
+    case OwnerTab: return ock->checkedId() == 1 ? f_pid : f_pname;
+    default: return m_lotRegion->township();
+    }
+}
+
+void VolumeViewForm::refuse(const Refusal& r)
+{
+    Dialogs::current().message(r.message);
+    QWidget* field = r.field == "xjuso1" ? m_lotRegion->township()
+                   : r.field == "f_second" ? f_second
+                                          : findChild<QWidget*>(r.field);
+    EnterOrder::focusField(field, r.selectText);
+}
+
+void VolumeViewForm::showMatchPanel(bool show)
+{
+    ownPanel->setVisible(show);
+}
+
+void VolumeViewForm::selectAndOpen(CodeGrid* grid, int row)
+{
+    if (grid->selectedRow() == row)
+        grid->setCurrentCell(-1, -1);
+    grid->selectRow(row);
+}
+
+void VolumeViewForm::SearchVolumes()
+{
+    const Query q = query();
+    if (const CheckResult r = checkQuery(m_tables, q)) {
+        refuse(*r);
+        return;
+    }
+    const QList<QStringList> rows = volumeRows(*Tmodule::instance(), m_tables, q);
+    if (rows.isEmpty()) {
+        refuse(notFound(q));
+        return;
+    }
+    const bool owners = q.by == By::OwnerName || q.by == By::OwnerNumber;
+    xgrid->setColumnHidden(OwnerName, !owners);
+    xgrid->setColumnHidden(OwnerNumber, !owners);
+    if (owners) {
+        xgrid->setColumnWidth(OwnerName, 83);
+        xgrid->setColumnWidth(OwnerNumber, 93);
+    }
+    if (!m_tables.isIdn() && q.by != By::Year && q.by != By::SecondAttribute)
+        ownPanel->setTitle(owners ? "소유자 서류" : "중복 지번");
+    ResetSearchView();
+    xgrid->load(rows, CodeGrid::lighterRow());
+    suiProgressBar1->setValue(100);
+    m_volumesReady = true;
+    if (rows.size() == 1)
+        selectAndOpen(xgrid, 0);
+    m_volumePanel->setTitle(QString("검색된 대장 : %1건").arg(rows.size()));
+    if (m_viewer->ScaleCombo)
+        m_viewer->ScaleCombo->setFocus();
+}
+
+void VolumeViewForm::OpenVolume(int row)
+{
+    const QString code = xgrid->cell(row, Book);
+    if (!xgrid->hasData() || code.isEmpty() || !m_volumesReady)
+        return;
+    Tmodule& module = *Tmodule::instance();
+    m_pagesReady = false;
+    fgrid->load({}, CodeGrid::lighterRow());
+    if (memo1) {
+        memo1->clear();
+        psel->setChecked(false);
+        if (m_viewer->CheckBox1)
+            m_viewer->CheckBox1->setChecked(false);
+        Volume v;
+        if (Volumes::volumeOf(module, m_tables, code.toLongLong(), v))
+            memo1->setPlainText(summaryLines(v).join('\n'));
+    }
+    const QList<QStringList> rows = pageRows(module, m_tables, code.toLongLong());
+    if (pn1) {
+        pn1->setText("1");
+        pn2->setText(QString::number(rows.size()));
+    }
+    fgrid->load(rows, CodeGrid::lighterRow());
+    suiProgressBar2->setValue(100);
+    m_pagesReady = true;
+
+    if (f_sel->currentIndex() == VolumeTab) {
+        if (!rows.isEmpty())
+            selectAndOpen(fgrid, 0);
+    } else {
+        // Matches of another volume would name pages of this one: they never stay.
+        const QList<QStringList> matches = matchRows(module, m_tables, code.toLongLong(), query(),
+                                                     xgrid->cell(row, OwnerName), xgrid->cell(row, OwnerNumber));
+        m_matchesReady = false;
+        ogrid->load(matches, CodeGrid::lighterRow());
+        m_matchesReady = true;
+        showMatchPanel(matches.size() >= 2);
+        if (!matches.isEmpty())
+            selectAndOpen(ogrid, 0);
+    }
+    m_pagePanel->setTitle(QString("검색된 서류 : %1건").arg(rows.size()));
+}
+
+void VolumeViewForm::JumpToMatchingPage(int row)
+{
+    const QString page = ogrid->cell(row, 0);
+    if (!m_matchesReady || page.isEmpty())
+        return;
+    for (int r = 0; r < fgrid->dataRowCount(); ++r)
+        if (fgrid->cell(r, 0) == page)
+            selectAndOpen(fgrid, r);
+}
+
+QString VolumeViewForm::storedFile(int row) const
+{
+    const int column = pathColumn(m_tables);
+    const QString path = fgrid->cell(row, column);
+    const QString name = fgrid->cell(row, column + 1);
+    const QString file = ArchivePath::join(m_archiveRoot, path, name);
+    if (file.isEmpty())
+        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(path, name));
+    return file;
+}
+
+void VolumeViewForm::OpenPage(int row)
+{
+    if (fgrid->cell(row, 0).isEmpty() || !m_pagesReady)
+        return;
+    if (!m_viewer->isEmpty())
+        m_viewer->ClearViewer();
+    const QString file = storedFile(row);
+    if (P8_Lib::FileSizeOf(file) > 1048576 && m_viewer->ShowWaitPicture() && m_viewer->ScaleCombo)
+        m_viewer->SelectZoomItem(m_viewer->ScaleCombo->findText("100%"));
+    m_viewer->ShowFile(file);
+    if (opensWhole(fgrid->cell(row, kindColumn(m_tables))))
+        m_viewer->SelectZoomItem(0);
+    fgrid->setFocus();
+}
+
+void VolumeViewForm::ReopenSelectedRow()
+{
+    if (m_viewer->isEmpty())
+        return;
+    if (!fgrid->hasData())
+        m_viewer->ClearImage();
+    else if (fgrid->selectedRow() >= 0)
+        OpenPage(fgrid->selectedRow());
+    if (m_viewer->ScaleCombo)
+        m_viewer->ScaleCombo->setFocus();
+}
+
+void VolumeViewForm::stepLot(bool up)
+{
+    if (m_lotRegion->villageText().isEmpty()) {
+        Dialogs::current().message(m_tables.isIdn() ? "지역을 선택하십시오!" : "주소를 선택하십시오!");
+        EnterOrder::focusField(m_lotRegion->township());
+        return;
+    }
+    for (QLineEdit* box : {xjuso3, xjuso4})
+        if (box->text().isEmpty())
+            box->setText("0");
+    if (P8_Lib::HasNonDigit(xjuso3->text()) || P8_Lib::HasNonDigit(xjuso4->text())) {
+        const bool main = P8_Lib::HasNonDigit(xjuso3->text());
+        Dialogs::current().message(main ? "본번이 숫자가 아닙니다! 확인하십시오." : "부번이 숫자가 아닙니다! 확인하십시오.");
+        EnterOrder::focusField(main ? xjuso3 : xjuso4, true);
+        return;
+    }
+    const LotSource source = lotSource(m_tables, jusock->checkedId() == 1, xsan->isChecked());
+    Tmodule& module = *Tmodule::instance();
+    const QString region = m_lotRegion->regionCode();
+    const std::optional<Lot> lot = up ? LotStep::higher(module, source, region, xjuso3->text(), xjuso4->text())
+                                      : LotStep::lower(module, source, region, xjuso3->text(), xjuso4->text());
+    if (!lot)
+        return;
+    xjuso3->setText(QString::number(lot->main.toInt()));
+    xjuso4->setText(QString::number(lot->sub.toInt()));
+    SearchVolumes();
+}
+
+void VolumeViewForm::StepToHigherLot()
+{
+    stepLot(true);
+}
+
+void VolumeViewForm::StepToLowerLot()
+{
+    stepLot(false);
+}
+
+// --- Printing -----------------------------------------------------------------------------
+
+void VolumeViewForm::settleFee()
+{
+    if (RunSettings().settings.prnLog() && coms->currentText().trimmed().isEmpty())
+        coms->setCurrentText("0");
+}
+
+void VolumeViewForm::PrintVolumePages()
+{
+    if (m_tables.isIdn()) {
+        const int row = fgrid->selectedRow();
+        PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tidn_view"),
+                          {row < 0 ? QString() : storedFile(row), fgrid->hasData(), std::nullopt,
+                           row < 0 ? QString() : fgrid->cell(row, kindColumn(m_tables)), false});
+        settleFee();
+        return;
+    }
+    if (m_viewer->isEmpty())
+        return;
+    if (psel->isChecked()) {
+        const int from = pn1->text().toInt();
+        const int to = pn2->text().toInt();
+        if (const CheckResult r = checkRange(from, to)) {
+            refuse(*r);
+            return;
+        }
+        for (int b : rangePages(from, to, fgrid->dataRowCount())) {
+            PrintPageCertifiedCopy(b - 1);
+            suiProgressBar1->setValue(b * 100 / to);
+        }
+    } else if (fgrid->selectedRow() >= 0) {
+        PrintPageCertifiedCopy(fgrid->selectedRow());
+    }
+    settleFee();
+}
+
+void VolumeViewForm::PrintPageCertifiedCopy(int row)
+{
+    RunSettings s;
+    // The edited page in the viewer stands for the page shown only; every other page of a range
+    // prints from its own file, laid out by its own size.
+    const bool shown = row == fgrid->selectedRow();
+    QImage picture;
+    if (shown && m_viewer->CheckBox1 && m_viewer->CheckBox1->isChecked()) {
+        picture = m_viewer->currentPage();
+        ScratchImage::saveBitmap(picture, m_viewer->appDir());
+    } else {
+        picture = PageDecoder::decodeImage(storedFile(row));
+    }
+    const QSize size = shown ? m_viewer->page().size() : picture.size();
+    PrintLayout layout(PrintLayout::forImage(size, true));
+    CertifiedCopyFooter(layout, QString(), FooterSettings::read(s.settings),
+                        [] { return staffOfLogin(*Tmodule::instance(), loginId()); });
+    layout.setPicture(picture);
+    layout.setImageBox(PageFit(size, layout.imageBox()));
+    layout.stretch = opensWhole(fgrid->cell(row, kindColumn(m_tables))) ? s.settings.pSize() : true;
+    layout.quality = s.settings.prnQrt();
+    layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
+    try {
+        PrintOutput::current().print(layout);
+    } catch (const AppError&) {
+        Dialogs::current().message(DrawingPrint::kPrinterFailure);
+    }
+}
