@@ -11,6 +11,7 @@
 #include "drawingfixture.h"
 #include "formdriving.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -130,6 +131,11 @@ private slots:
         const QImage page = w->viewer()->currentPage();
         QVERIFY(page.pixelColor(300, 200) != QColor(240, 240, 240));
         QCOMPARE(page.pixelColor(600, 400), QColor(240, 240, 240));
+        // "오버랩" on the result list lays a drawing over the view and takes it away again.
+        w->viewer()->overlayAction->trigger();
+        QVERIFY(w->viewer()->overpan->isVisible());
+        w->viewer()->overlayAction->trigger();
+        QVERIFY(!w->viewer()->overpan->isVisible());
         QCOMPARE(m_app->dialogs()->texts("message") + m_app->dialogs()->texts("error"), QStringList());
         w->close();
         IniFile ini(m_app->iniPath());

@@ -24,6 +24,7 @@
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/ui/viewformoutput.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,8 +179,18 @@ void Tck_view::buildWindow()
     else
         connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { OpenBundle(r); }); });
     if (isCk() && m_viewer->overlayAction) {
+        // "오버랩" lays the selected row's drawing over the one shown.
+        QAction* overlay = m_viewer->overlayAction;
         xgrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-        xgrid->addAction(m_viewer->overlayAction);
+        xgrid->addAction(overlay);
+        connect(overlay, &QAction::triggered, this, guard([this, overlay] {
+            const QString file = storedFile(xgrid->selectedRow());
+            if (overlay->isChecked() && (file.isEmpty() || m_viewer->isEmpty())) {
+                overlay->setChecked(false);
+                return;
+            }
+            m_viewer->OverlayDrawing(file);
+        }));
     }
     (new QVBoxLayout(m_resultPanel))->addWidget(xgrid);
     column->addWidget(m_resultPanel, 1);
