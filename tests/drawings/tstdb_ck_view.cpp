@@ -10,6 +10,7 @@
 #include "appfixture.h"
 #include "drawingfixture.h"
 #include "formdriving.h"
+#include "pdfprints.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -202,6 +203,30 @@ private slots:
         QCOMPARE(rows(w->results(), 5), QStringList{"1980|지적확정측량|1/600|3|2"});
         QVERIFY(w->viewer()->isEmpty());
         QCOMPARE(w->lotGrid()->dataRowCount(), 0);
+    }
+
+    // F9 prints the drawing after the question, the back side after it too, an attached
+    // document without it.
+    void printTakesTheShownImage()
+    {
+        prepare(DrawingKind::Ck);
+        PdfPrints* prints = PdfPrints::install(m_app->appDir() + "prints");
+        Tck_view* w = open("N14Click");
+        search(w, "11");
+        doubleClick(w->results(), 0);
+        m_app->dialogs()->answers = {true, true};
+        QTest::keyClick(w, Qt::Key_F9);
+        w->part<QTabWidget>("suiPageControl1")->setCurrentIndex(1);
+        doubleClick(w->attachmentGrid(), 0);
+        QTest::keyClick(w, Qt::Key_F9);
+        doubleClick(w->attachmentGrid(), 1);
+        QTest::keyClick(w, Qt::Key_F9);
+        QCOMPARE(m_app->dialogs()->texts("question"),
+                 QStringList(2, "대용량 이미지 출력입니다. 출력하겠습니까?"));
+        QList<QSize> printed;
+        for (const PdfPrints::Job& j : prints->jobs)
+            printed << j.layout.picture().size();
+        QCOMPARE(printed, (QList<QSize>{QSize(1200, 900), QSize(640, 480), QSize(320, 240)}));
     }
 
     void refusals_data()
