@@ -76,12 +76,14 @@ QList<QStringList> volumeRows(Tmodule& module, const VolumeTables& t, const Quer
         break;
     case By::Lot: {
         const QString lots = lotTable(t, query.after);
-        q.setSql({"select b.xcode, b.sdate, b.kname, b.bname ",
+        // The listed columns differ by kind: replotting volumes have a district name and an end date.
+        const QString columns = t.isIdn() ? "b.xcode, b.sdate, b.kname, b.bname" : "b.xcode, b.sdate, b.edate, b.zname";
+        q.setSql({"select " + columns + " ",
                   " from " + t.book + " b, " + lots + " l ",
                   " where b.xcode = l.xcode and ",
                   " l.zipcode = :aa and l.san = :bb and ",
                   " l.juso1 = :cc and l.juso2 = :dd ",
-                  " group by b.xcode, b.sdate, b.kname, b.bname ", " order by b.xcode"});
+                  " group by " + columns, " order by b.xcode"});
         bindLot(q, query);
         break;
     }

@@ -214,6 +214,12 @@ private slots:
         QCOMPARE(codesOf(volumeRows(*m_module, idn(), q)), QStringList({"2"}));
         q.san = true;
         QCOMPARE(volumeRows(*m_module, idn(), q), QList<QStringList>());
+
+        // Replotting volumes list their own columns: year, end date, district.
+        idnLot("c_hzafter", 1, 1, 5, 10);
+        q.san = false;
+        q.after = true;
+        QCOMPARE(volumeRows(*m_module, hz(), q), QList<QStringList>({{"2006", "2006-12-20", "동부지구", "1"}}));
     }
 
     void lotArrows()
