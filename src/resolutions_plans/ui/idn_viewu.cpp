@@ -557,8 +557,8 @@ void VolumeViewForm::OpenPage(int row)
     if (!m_viewer->isEmpty())
         m_viewer->ClearViewer();
     const QString file = storedFile(row);
-    if (P8_Lib::FileSizeOf(file) > 1048576 && m_viewer->ShowWaitPicture() && m_viewer->ScaleCombo)
-        m_viewer->SelectZoomItem(m_viewer->ScaleCombo->findText("100%"));
+    if (P8_Lib::FileSizeOf(file) > 1048576)
+        m_viewer->ShowWaitPicture();
     m_viewer->ShowFile(file);
     if (opensWhole(fgrid->cell(row, kindColumn(m_tables))))
         m_viewer->SelectZoomItem(0);

@@ -388,7 +388,9 @@ bool ImageViewerPane::ShowWaitPicture()
     if (!QFile::exists(wait))
         return false;
     LoadFile(wait);
-    SelectZoomItem(9);
+    // At 100%, whichever item that is: the zoom lists without "15%" hold it one place earlier.
+    const int hundred = ScaleCombo ? ScaleCombo->findText("100%") : -1;
+    SelectZoomItem(hundred >= 0 ? hundred : 9);
     ImgView->viewport()->repaint();
     return true;
 }
