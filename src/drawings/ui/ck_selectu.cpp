@@ -1,0 +1,979 @@
+#include "drawings/ui/ck_selectu.h"
+
+#include "drawings/drawingsearch.h"
+#include "drawings/ui/regionpicker.h"
+#include "land_registers/cardentry.h"
+#include "land_registers/lotstep.h"
+#include "land_registers/ui/cardlotsearch.h"
+#include "platform/inifile.h"
+#include "shell/dberror.h"
+#include "shell/dialogs.h"
+#include "shell/p8_lib.h"
+#include "shell/settings.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
+#include "shell/ui/mainu.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace DrawingRecords;
+using namespace DrawingCorrection;
+
+namespace {
+
+enum ResultColumn { Year, KindName, ScaleName, Doho, LotCount, Xbun, Path, Name, Xno };
+
+const QStringList kScales{"0", "1/500", "1/600", "1/1000", "1/1200", "1/2400", "1/3000", "1/6000"};
+const QStringList kAttachmentKinds{"뒷면", "첨부 도면", "첨부 서류"};
+const QStringList kCornerNames{"mltx", "mlty", "mrtx", "mrty", "mrbx", "mrby", "mlbx", "mlby"};
+
+QString settingsFile()
+{
+    const Tmain* main = Tmain::instance();
+    return main ? main->state().IniFileName : QString();
+}
+
+Tmodule& db()
+{
+    return *Tmodule::instance();
+}
+
+QString nounOf(DrawingKind kind)
+{
+    return kind == DrawingKind::Ck ? "측량결과도" : "면적측정부";
+}
+
+QLineEdit* edit(const QString& name, QWidget* parent, int maxLength = 0)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* combo(const QString& name, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* r = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        r->addWidget(w);
+    return r;
+}
+
+// A year box: the first blank of the four digits becomes "0" as it is typed.
+QLineEdit* yearBox(const QString& name, QWidget* parent)
+{
+    auto* e = edit(name, parent, 4);
+    e->setText(QString::number(QDate::currentDate().year()));
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+        const int blank = text.left(4).indexOf(' ');
+        if (blank < 0)
+            return;
+        QString t = text;
+        t[blank] = '0';
+        e->setText(t);
+        e->setCursorPosition(blank + 1);
+    });
+    return e;
+}
+
+QGroupBox* panelOf(const QString& caption, QWidget* parent, QWidget* content)
+{
+    auto* box = new QGroupBox(caption, parent);
+    (new QVBoxLayout(box))->addWidget(content);
+    return box;
+}
+
+// F2 / F9: one less; emptied from empty, "0" or "1".
+QString decremented(const QString& number)
+{
+    if (number.isEmpty() || number == "0" || number == "1")
+        return QString();
+    return QString::number(CardEntry::incremented(number).toInt() - 2);
+}
+
+bool ask(const QString& question)
+{
+    return Dialogs::current().question(question, "확인");
+}
+
+} // namespace
+
+Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
+    : ChildWindow(kind == DrawingKind::Ck ? "ck_select" : "mz_select", nounOf(kind) + " 수정", "3_15", parent),
+      m_kind(kind)
+{
+    IniFile ini(settingsFile());
+    Settings settings(ini);
+    const DocKind doc = isCk() ? DocKind::Ck : DocKind::Mz;
+    m_root = settings.saveDir(doc);
+    m_restore = settings.reDir(doc);
+    buildWindow();
+    if (!QDir(m_restore).exists()) {
+        Dialogs::current().message("복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.");
+        m_restore = "C:\\";
+    }
+    m_corrector = std::make_unique<Corrector>(db(), m_kind, m_root, m_restore);
+    if (marked)
+        marked->setChecked(settings.ckMarked());
+    const Tmain* main = Tmain::instance();
+    if (isCk() && main && main->state().LoginPower != 0)
+        xsel->setTabVisible(3, false);
+    m_viewer->SelectZoomItem(isCk() ? 9 : m_viewer->viewerScale());
+    ResetSearchView();
+    guarded([this] {
+        m_search->fillTownships();
+        m_edit->fillTownships();
+        const QStringList kinds = DrawingSearch::kindNames(db());
+        xkind->addItems(kinds);
+        mxkind->addItems(kinds);
+        SharedQuery& q = db().TempQuery;
+        q.setSql({"select * from c_zimok order by xcode"});
+        q.open();
+        for (; !q.eof(); q.next())
+            zimok2->addItem(q.text("xname"));
+    });
+
+    addFunctionKey(Qt::Key_F1, [this] { rexjuso3->setText(CardEntry::incremented(rexjuso3->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { rexjuso3->setText(decremented(rexjuso3->text())); });
+    addFunctionKey(Qt::Key_F3, [this] { rexjuso4->clear(); });
+    addFunctionKey(Qt::Key_F5, [this] { rexjuso4->setText(CardEntry::incremented(rexjuso4->text())); });
+    addFunctionKey(Qt::Key_F9, [this] { rexjuso4->setText(decremented(rexjuso4->text())); });
+    if (!isCk())
+        addFunctionKey(Qt::Key_F8, [this] { AddRegisteredLot(); });
+    for (int key : {Qt::Key_F10, Qt::Key_F11})
+        addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
+}
+
+Tck_select::~Tck_select() = default;
+
+void Tck_select::buildWindow()
+{
+    resize(1280, 900);
+    m_viewer = new ImageViewerPane(viewerHostConfig(isCk() ? ViewerHost::Tck_select : ViewerHost::Tmz_select), this);
+
+    xsel = new QTabWidget(this);
+    xsel->setObjectName("xsel");
+    auto* first = new QWidget(xsel);
+    auto* column = new QVBoxLayout(first);
+    column->addWidget(buildSearchTab());
+    m_resultPanel = new QGroupBox("검색된 " + nounOf(m_kind), first);
+    QStringList headings{"연도", "종목", "축척", "도호", "지번수", "xbun", "path", "name"};
+    if (isCk())
+        headings << "xno";
+    xgrid = new CodeGrid("xgrid", m_resultPanel->title(), headings, m_resultPanel);
+    for (int c = Xbun; c < headings.size(); ++c)
+        xgrid->setColumnHidden(c, true);
+    connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadBundleForEdit(r); }); });
+    (new QVBoxLayout(m_resultPanel))->addWidget(xgrid);
+    column->addWidget(m_resultPanel, 1);
+    column->addWidget(buildAttributePanel());
+    xsel->addTab(first, "조회/정보수정");
+    xsel->addTab(buildLotTab(), isCk() ? "지번" : "지번수정");
+    if (isCk()) {
+        xsel->addTab(buildAttachmentTab(), "뒤/첨부");
+        xsel->addTab(buildVolumeTab(), "일괄");
+        xsel->addTab(buildIndexTab(), "색인표");
+    }
+
+    auto* run = new QGroupBox("실행", this);
+    m_runPanel = run;
+    auto* restore = button("suiButton26", "복구", run);
+    restore->setToolTip("입력 폴더로 복구");
+    connect(restore, &QPushButton::clicked, this, guard([this] { RestoreBundle(); }));
+    (new QVBoxLayout(run))->addWidget(restore);
+    connect(xsel, &QTabWidget::currentChanged, this, [this](int tab) { m_runPanel->setVisible(!isCk() || tab < 3); });
+
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(xsel, 1);
+    rightColumn->addWidget(run);
+    auto* split = new QSplitter(this);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    (new QVBoxLayout(this))->addWidget(split);
+}
+
+QWidget* Tck_select::buildSearchTab()
+{
+    sel = new QTabWidget(this);
+    sel->setObjectName("sel");
+    auto* lotPage = new QWidget(sel);
+    auto* lotForm = new QFormLayout(lotPage);
+    m_search = new RegionPicker(this, "xjuso1", "xjuso2");
+    san = new QCheckBox("산", lotPage);
+    san->setObjectName("san");
+    xjuso3 = lotNumberEdit("xjuso3", "본번", lotPage);
+    xjuso4 = lotNumberEdit("xjuso4", "부번", lotPage);
+    m_search->setNextField(xjuso3);
+    auto* up = lotArrowButton("SuiArrowButton1", Qt::UpArrow, "전 지번 빠른 검색", lotPage);
+    connect(up, &QToolButton::clicked, this, guard([this] { StepLot(true); }));
+    auto* down = lotArrowButton("SuiArrowButton2", Qt::DownArrow, "후 지번 빠른 검색", lotPage);
+    connect(down, &QToolButton::clicked, this, guard([this] { StepLot(false); }));
+    lotForm->addRow("지역 :", inRow({m_search->township(), m_search->village()}));
+    lotForm->addRow("지번 :", inRow({san, xjuso3, new QLabel("-", lotPage), xjuso4, up, down}));
+    sel->addTab(lotPage, "지번검색");
+
+    auto* kindPage = new QWidget(sel);
+    xkind = combo("xkind", kindPage);
+    (new QFormLayout(kindPage))->addRow("종목 :", xkind);
+    sel->addTab(kindPage, "등록종목검색");
+    if (isCk()) {
+        auto* namePage = new QWidget(sel);
+        finddate = edit("finddate", namePage);
+        (new QFormLayout(namePage))->addRow("파일명 :", finddate);
+        sel->addTab(namePage, "파일명");
+    }
+
+    auto* box = new QWidget(this);
+    auto* form = new QFormLayout(box);
+    form->addRow(sel);
+    extck = new QCheckBox(" 연도 범위 :", box);
+    extck->setObjectName("extck");
+    fdate = yearBox("fdate", box);
+    rdate = yearBox("rdate", box);
+    auto* search = button("suiButton18", "검색", box);
+    connect(search, &QPushButton::clicked, this, guard([this] { SearchBundlesToEdit(); }));
+    form->addRow(extck, inRow({fdate, new QLabel("~", box), rdate}));
+    if (isCk()) {
+        marked = new QCheckBox(" 검색 지번 마커 표기", box);
+        marked->setObjectName("marked");
+        form->addRow(marked, search);
+    } else {
+        form->addRow(new QWidget(box), search);
+    }
+    connect(sel, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (marked)
+            marked->setVisible(tab == 0);
+        QWidget* focus = tab == 0 ? static_cast<QWidget*>(m_search->township()) : tab == 1 ? static_cast<QWidget*>(xkind) : finddate;
+        EnterOrder::focusField(focus);
+    });
+
+    auto* enter = new EnterOrder(this);
+    enter->add({xjuso3, xjuso4, search});
+    enter->add({xkind, search});
+    if (finddate)
+        enter->add({finddate, search});
+    const auto yearEnter = [this](QLineEdit* year, QWidget* next) {
+        connect(year, &QLineEdit::returnPressed, this, [year, next] {
+            EnterOrder::focusField(P8_Lib::IsBadYear4(year->text()) ? year : next, true);
+        });
+    };
+    yearEnter(fdate, rdate);
+    yearEnter(rdate, search);
+    return box;
+}
+
+QWidget* Tck_select::buildAttributePanel()
+{
+    auto* panel = new QGroupBox(nounOf(m_kind) + " 정보 수정", this);
+    auto* tabs = new QTabWidget(panel);
+    tabs->setObjectName("suiPageControl1");
+    auto* info = new QWidget(tabs);
+    auto* form = new QFormLayout(info);
+    mdate = yearBox("mdate", info);
+    mxkind = combo("mxkind", info);
+    mdoho = edit("mdoho", info, 3);
+    mscale = combo("mscale", info);
+    mscale->addItems(kScales);
+    form->addRow("연도 :", mdate);
+    form->addRow("종목 :", mxkind);
+    form->addRow("도호 :", mdoho);
+    form->addRow("축척 :", mscale);
+    if (isCk()) {
+        mxno = edit("mxno", info, 3);
+        form->addRow("권 번호 :", mxno);
+    }
+    tabs->addTab(info, "도면정보");
+    if (isCk()) {
+        for (const QString& name : kCornerNames)
+            m_corners << edit(name, tabs, 7);
+        for (int half = 0; half < 2; ++half) {
+            auto* page = new QWidget(tabs);
+            auto* f = new QFormLayout(page);
+            // the upper tab holds ltx lty rtx rty, the lower one lbx lby rbx rby
+            const QList<int> order = half == 0 ? QList<int>{0, 1, 2, 3} : QList<int>{6, 7, 4, 5};
+            for (int i : order) {
+                m_corners[i]->setParent(page);
+                f->addRow(kCornerNames[i].mid(1) + " :", m_corners[i]);
+            }
+            tabs->addTab(page, half == 0 ? "상단좌표" : "하단좌표");
+        }
+    }
+    remark = new QPlainTextEdit(tabs);
+    remark->setObjectName("remark");
+    tabs->addTab(remark, "비고");
+
+    auto* modify = button("suiButton15", "수정", panel);
+    connect(modify, &QPushButton::clicked, this, guard([this] { ModifyBundle(); }));
+    auto* enter = new EnterOrder(this);
+    enter->add({mdoho, mscale});
+    connect(mdate, &QLineEdit::returnPressed, this, [this] {
+        EnterOrder::focusField(P8_Lib::IsBadYear4(mdate->text()) ? static_cast<QWidget*>(mdate) : mxkind, true);
+    });
+    auto* column = new QVBoxLayout(panel);
+    column->addWidget(tabs);
+    column->addWidget(modify);
+    return panel;
+}
+
+QWidget* Tck_select::buildLotTab()
+{
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    QStringList headings{"구읍면", "동리", "구분", "본번", "부번", isCk() ? "목" : "지목"};
+    if (isCk())
+        headings << "xp" << "yp";
+    zgrid = new CodeGrid("zgrid", "등록된 지번", headings, page);
+    connect(zgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadLotForEdit(r); }); });
+    m_lotPanel = panelOf("등록된 지번", page, zgrid);
+    column->addWidget(m_lotPanel, 1);
+
+    auto* entry = new QGroupBox("지번 추가", page);
+    auto* form = new QFormLayout(entry);
+    m_edit = new RegionPicker(this, "rexjuso1", "rexjuso2");
+    resan = new QCheckBox("산", entry);
+    resan->setObjectName("resan");
+    rexjuso3 = lotNumberEdit("rexjuso3", "본번", entry);
+    rexjuso4 = lotNumberEdit("rexjuso4", "부번", entry);
+    m_edit->setNextField(rexjuso3);
+    zimok2 = combo("zimok2", entry);
+    form->addRow("지역 :", inRow({m_edit->township(), m_edit->village()}));
+    form->addRow("지번 :", inRow({resan, rexjuso3, new QLabel("-", entry), rexjuso4}));
+    form->addRow("지목 :", zimok2);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* add = nullptr;
+    if (!isCk()) {
+        add = button("suiButton4", "추가", entry);
+        connect(add, &QPushButton::clicked, this, guard([this] { AddRegisteredLot(); }));
+        buttons->addWidget(add);
+    }
+    auto* modify = button("suiButton5", "수정", entry);
+    connect(modify, &QPushButton::clicked, this, guard([this] { ModifyRegisteredLot(); }));
+    auto* remove = button("suiButton10", "삭제", entry);
+    connect(remove, &QPushButton::clicked, this, guard([this] { DeleteRegisteredLot(); }));
+    auto* batch = button("suiButton6", "일괄수정", entry);
+    connect(batch, &QPushButton::clicked, this, guard([this] { BatchModifyLots(); }));
+    buttons->addWidget(modify);
+    buttons->addWidget(remove);
+    buttons->addWidget(batch);
+    form->addRow(buttons);
+    if (isCk()) {
+        auto* batck = new QGroupBox(entry);
+        batck->setObjectName("batck");
+        m_batchRegion = new QRadioButton("지역일괄", batck);
+        m_batchRegion->setChecked(true);
+        auto* sanMode = new QRadioButton("토지/임야 일괄", batck);
+        sanMode->setObjectName("batckSan");
+        auto* r = new QHBoxLayout(batck);
+        r->addWidget(m_batchRegion);
+        r->addWidget(sanMode);
+        form->addRow(batck);
+    }
+    auto* enter = new EnterOrder(this);
+    enter->add({rexjuso3, rexjuso4, zimok2});
+    if (add)
+        enter->add({zimok2, add});
+    column->addWidget(entry);
+    return page;
+}
+
+QWidget* Tck_select::buildAttachmentTab()
+{
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    ygrid = new CodeGrid("ygrid", "등록된 뒷면, 첨부서류", {"서류종류", "name"}, page);
+    ygrid->setColumnHidden(1, true);
+    connect(ygrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { ShowAttachmentForEdit(r); }); });
+    m_attachmentPanel = panelOf("등록된 뒷면, 첨부서류", page, ygrid);
+    column->addWidget(m_attachmentPanel, 1);
+    auto* box = new QWidget(page);
+    auto* form = new QFormLayout(box);
+    pathname2 = edit("pathname2", box);
+    imgname2 = edit("imgname2", box);
+    pathname2->setReadOnly(true);
+    imgname2->setReadOnly(true);
+    kindbox = combo("kindbox", box);
+    kindbox->addItems(kAttachmentKinds);
+    auto* pick = button("suiButton11", "도면선택", box);
+    connect(pick, &QPushButton::clicked, this, guard([this] { PickAttachmentFile(); }));
+    m_addAttachment = button("suiButton12", "추가", box);
+    connect(m_addAttachment, &QPushButton::clicked, this, guard([this] { AddAttachmentToBundle(); }));
+    auto* change = button("suiButton3", "수정", box);
+    connect(change, &QPushButton::clicked, this, guard([this] { ChangeAttachmentKind(); }));
+    auto* restore = button("suiButton2", "복구", box);
+    restore->setToolTip("입력 폴더로 복구");
+    connect(restore, &QPushButton::clicked, this, guard([this] { RestoreAttachment(); }));
+    form->addRow("폴더 :", pathname2);
+    form->addRow("파일 :", imgname2);
+    form->addRow("종류 :", kindbox);
+    form->addRow(inRow({pick, m_addAttachment, change, restore}));
+    column->addWidget(box);
+    return page;
+}
+
+QWidget* Tck_select::buildVolumeTab()
+{
+    auto* panel = new QGroupBox("권 일괄 삭제 (복구)", this);
+    auto* form = new QFormLayout(panel);
+    batxno = edit("batxno", panel, 3);
+    batxno->setText("0");
+    batxno->setToolTip("최대 숫자3자리");
+    auto* run = button("suiButton16", "일괄복구", panel);
+    run->setToolTip("입력 폴더로 복구");
+    connect(run, &QPushButton::clicked, this, guard([this] { RestoreBundlesOfVolume(); }));
+    suiProgressBar1 = new QProgressBar(panel);
+    suiProgressBar1->setObjectName("suiProgressBar1");
+    suiProgressBar1->setRange(0, 100);
+    form->addRow("권 번호 :", inRow({batxno, run}));
+    form->addRow(suiProgressBar1);
+    return panel;
+}
+
+QWidget* Tck_select::buildIndexTab()
+{
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    auto* searchPanel = new QGroupBox("권 번호 검색", page);
+    idxno = edit("idxno", searchPanel, 3);
+    idxno->setText("0");
+    auto* search = button("suiButton17", "검색", searchPanel);
+    connect(search, &QPushButton::clicked, this, guard([this] { SearchIndexSheets(); }));
+    connect(idxno, &QLineEdit::returnPressed, search, [search] { EnterOrder::focusField(search); });
+    auto* f = new QFormLayout(searchPanel);
+    f->addRow("권 번호 :", inRow({idxno, search}));
+    column->addWidget(searchPanel);
+    igrid = new CodeGrid("igrid", "등록된 색인표", {"서류종류", "name", "xbun"}, page);
+    igrid->setColumnHidden(1, true);
+    igrid->setColumnHidden(2, true);
+    connect(igrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { ShowIndexSheet(r); }); });
+    auto* listPanel = new QGroupBox("등록된 색인표", page);
+    auto* l = new QVBoxLayout(listPanel);
+    l->addWidget(igrid);
+    auto* restore = button("suiButton19", "복구", listPanel);
+    connect(restore, &QPushButton::clicked, this, guard([this] { RestoreIndexSheet(); }));
+    l->addWidget(restore);
+    column->addWidget(listPanel, 1);
+    return page;
+}
+
+void Tck_select::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    guarded([this] {
+        m_edit->townshipChosen();
+        m_search->townshipChosen();
+        xsel->setCurrentIndex(0);
+        sel->setCurrentIndex(0);
+        m_search->township()->setFocus();
+    });
+}
+
+void Tck_select::closeEvent(QCloseEvent* event)
+{
+    if (marked) {
+        IniFile ini(settingsFile());
+        Settings(ini).setCkMarked(marked->isChecked());
+    }
+    ChildWindow::closeEvent(event);
+}
+
+// --- Resets -------------------------------------------------------------------------------
+
+void Tck_select::ResetEditFields()
+{
+    m_otherImage = false;
+    m_open = Record();
+    m_viewer->Reset();
+    mdate->setText(QString::number(QDate::currentDate().year()));
+    mdoho->setText("0");
+    mscale->setCurrentIndex(0);
+    for (QLineEdit* c : m_corners)
+        c->setText("0");
+    remark->clear();
+    m_lots.clear();
+    zgrid->load({}, CodeGrid::lighterRow());
+    rexjuso3->clear();
+    rexjuso4->clear();
+    m_attachments.clear();
+    if (ygrid) {
+        ygrid->load({}, CodeGrid::lighterRow());
+        pathname2->clear();
+        imgname2->clear();
+        m_pickedFile.clear();
+        kindbox->setCurrentIndex(0);
+        m_addAttachment->setEnabled(false);
+    }
+}
+
+void Tck_select::ResetSearchView()
+{
+    if (suiProgressBar1)
+        suiProgressBar1->setValue(0);
+    xgrid->load({}, CodeGrid::lighterRow());
+    ResetEditFields();
+}
+
+bool Tck_select::refused(const CheckResult& r)
+{
+    if (r)
+        refuseEntry(this, *r);
+    return bool(r);
+}
+
+// --- Search -------------------------------------------------------------------------------
+
+YearRange Tck_select::years() const
+{
+    return YearRange{extck->isChecked(), fdate->text(), rdate->text()};
+}
+
+void Tck_select::SearchBundlesToEdit()
+{
+    const auto tab = SearchTab(sel->currentIndex());
+    if (tab == SearchTab::Lot && xjuso4->text() == "0")
+        xjuso4->clear();
+    const LotQuery lot{m_search->villageText(), m_search->regionCode(), san->isChecked(), xjuso3->text(),
+                       xjuso4->text()};
+    if (refused(searchCheck(m_kind, tab, lot, years(), finddate ? finddate->text() : QString())))
+        return;
+    ResetSearchView();
+    m_resultsReady = false;
+    QList<Record> found;
+    if (tab == SearchTab::Lot)
+        found = m_corrector->searchByLot(lot, years());
+    else if (tab == SearchTab::Kind)
+        found = m_corrector->searchByKind(P8_Lib::CkKindCode(db(), xkind->currentText()), years());
+    else
+        found = m_corrector->searchByFileName(finddate->text(), years());
+    QList<QStringList> rows;
+    for (const Record& r : found) {
+        QStringList row = DrawingSearch::resultRow(
+            db(), m_kind, DrawingSearch::Found{r.xbun, r.xdate, r.xkind, r.xscale, r.doho, r.path, r.name});
+        if (isCk())
+            row << QString::number(r.xno);
+        rows << row;
+    }
+    xgrid->load(rows, CodeGrid::lighterRow());
+    m_resultsReady = true;
+    m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(nounOf(m_kind)).arg(rows.size()));
+    if (rows.size() == 1)
+        xgrid->selectRow(0);
+    m_viewer->setFocus();
+}
+
+void Tck_select::StepLot(bool higher)
+{
+    if (!higher && xjuso3->text().isEmpty())
+        return;
+    if (m_search->villageText().isEmpty())
+        return refuseEntry(this, Refusal{"지역을 선택하십시오!", "xjuso1"});
+    if (xjuso3->text().isEmpty())
+        xjuso3->setText("0");
+    if (xjuso4->text().isEmpty())
+        xjuso4->setText("0");
+    if (P8_Lib::HasNonDigit(xjuso3->text()))
+        return refuseEntry(this, Refusal{"본번이 숫자가 아닙니다! 확인하십시오.", "xjuso3", true});
+    if (P8_Lib::HasNonDigit(xjuso4->text()))
+        return refuseEntry(this, Refusal{"부번이 숫자가 아닙니다! 확인하십시오.", "xjuso4", true});
+    const LotSource source = m_corrector->lotSource(san->isChecked(), years());
+    const auto lot = higher ? LotStep::higher(db(), source, m_search->regionCode(), xjuso3->text(), xjuso4->text())
+                            : LotStep::lower(db(), source, m_search->regionCode(), xjuso3->text(), xjuso4->text());
+    if (!lot)
+        return;
+    xjuso3->setText(lot->main);
+    xjuso4->setText(lot->sub);
+    SearchBundlesToEdit();
+}
+
+// --- Opening and attributes ---------------------------------------------------------------
+
+void Tck_select::LoadBundleForEdit(int row)
+{
+    if (!m_resultsReady || row < 0 || xgrid->cell(row, Xbun).isEmpty())
+        return;
+    ResetEditFields();
+    m_open = m_corrector->store().record(xgrid->cell(row, Xbun).toLongLong());
+    m_viewer->LoadFile(m_corrector->store().imageFile(m_open));
+    mdate->setText(m_open.xdate);
+    const int kindItem = mxkind->findText(xgrid->cell(row, KindName));
+    if (kindItem >= 0)
+        mxkind->setCurrentIndex(kindItem);
+    mscale->setCurrentIndex(qBound(0, m_open.xscale, int(kScales.size()) - 1));
+    mdoho->setText(m_open.doho);
+    if (mxno)
+        mxno->setText(QString::number(m_open.xno));
+    for (int i = 0; i < m_corners.size(); ++i)
+        m_corners[i]->setText(m_open.corners[i]);
+    remark->setPlainText(m_open.remark);
+    ReloadLotGrid();
+    ReloadAttachmentGrid();
+    RefreshCountCaptions();
+}
+
+void Tck_select::ModifyBundle()
+{
+    if (!documentOpen() || m_viewer->isEmpty())
+        return;
+    if (P8_Lib::IsBadYear4(mdate->text()))
+        return refuseEntry(this, Refusal{"수정할 연도의 형식이 잘못 입력되었습니다! 확인하십시오.", "mdate", true});
+    const int kindCode = P8_Lib::CkKindCode(db(), mxkind->currentText());
+    if (refused(modifyCheck(mdate->text(), kindCode)))
+        return;
+    if (!ask(nounOf(m_kind) + " 정보를 수정합니다. 수정하겠습니까?"))
+        return;
+    Record edited = m_open;
+    edited.xdate = mdate->text();
+    edited.xkind = kindCode;
+    edited.xscale = mscale->currentIndex();
+    edited.doho = mdoho->text();
+    if (mxno)
+        edited.xno = mxno->text().toInt();
+    for (int i = 0; i < m_corners.size(); ++i)
+        edited.corners[i] = m_corners[i]->text();
+    edited.remark = remark->toPlainText();
+    const Tmain* main = Tmain::instance();
+    const int member = main ? P8_Lib::MemberCodeOfId(db(), main->state().LoginId) : 0;
+    m_corrector->modifyBundle(edited, member);
+    Dialogs::current().message("수정이 완료되었습니다.");
+    SearchBundlesToEdit();
+}
+
+// --- Lots ---------------------------------------------------------------------------------
+
+void Tck_select::ReloadLotGrid()
+{
+    m_lotsReady = false;
+    rexjuso3->clear();
+    rexjuso4->clear();
+    m_lots = m_corrector->store().lots(m_open.xbun);
+    QList<QStringList> rows;
+    int searched = -1;
+    for (int i = 0; i < m_lots.size(); ++i) {
+        const DrawingRecords::Lot& lot = m_lots[i];
+        QStringList row = DrawingSearch::lotRow(db(), lot);
+        rows << (isCk() ? row : row.mid(0, 6));
+        if (sel->currentIndex() == 0 && lot.san == san->isChecked() && lot.xcode == m_search->regionCode()
+            && lot.juso1 == xjuso3->text() && lot.juso2 == xjuso4->text())
+            searched = i;
+    }
+    zgrid->load(rows, CodeGrid::lighterRow());
+    m_lotsReady = true;
+    if (!m_lots.isEmpty())
+        zgrid->selectRow(searched < 0 ? 0 : searched);
+}
+
+void Tck_select::RefreshCountCaptions()
+{
+    m_lotPanel->setTitle(QString("등록된 지번 (%1건)").arg(m_lots.size()));
+    if (m_attachmentPanel)
+        m_attachmentPanel->setTitle(QString("등록된 뒷면, 첨부서류 (%1건)").arg(m_attachments.size()));
+}
+
+void Tck_select::LoadLotForEdit(int row)
+{
+    if (!m_lotsReady || row < 0 || row >= m_lots.size())
+        return;
+    if (m_otherImage && documentOpen()) {
+        if (pathname2) {
+            pathname2->clear();
+            imgname2->clear();
+            m_pickedFile.clear();
+        }
+        m_otherImage = false;
+        m_viewer->LoadFile(m_corrector->store().imageFile(m_open));
+    }
+    const QStringList cells = DrawingSearch::lotRow(db(), m_lots[row]);
+    m_edit->township()->setCurrentText(cells[0]);
+    m_edit->townshipChosen();
+    m_edit->village()->setCurrentText(cells[1]);
+    resan->setChecked(m_lots[row].san);
+    rexjuso3->setText(m_lots[row].juso1);
+    rexjuso4->setText(m_lots[row].juso2);
+    zimok2->setCurrentText(cells[5]);
+}
+
+LotEntry Tck_select::lotEntry() const
+{
+    DrawingRecords::Lot lot;
+    lot.xcode = m_edit->regionCode();
+    lot.san = resan->isChecked();
+    lot.juso1 = rexjuso3->text();
+    lot.juso2 = rexjuso4->text();
+    lot.zimok = P8_Lib::ZimokCodeOfName(db(), zimok2->currentText());
+    return LotEntry{m_edit->villageText(), lot};
+}
+
+DrawingRecords::Lot Tck_select::selectedLot() const
+{
+    const int row = zgrid->selectedRow();
+    return row >= 0 && row < m_lots.size() ? m_lots[row] : DrawingRecords::Lot();
+}
+
+void Tck_select::AddRegisteredLot()
+{
+    if (isCk() || !documentOpen())
+        return;
+    const LotEntry e = lotEntry();
+    if (refused(lotEntryCheck(m_kind, true, e, m_corrector->isLotRegistered(m_open.xbun, e.lot))))
+        return;
+    if (!ask("선택한 지번을 추가하겠습니까?"))
+        return;
+    m_corrector->addLot(m_open.xbun, e.lot);
+    Dialogs::current().message("추가되었습니다.");
+    ReloadLotGrid();
+    RefreshCountCaptions();
+    EnterOrder::focusField(m_edit->township());
+}
+
+void Tck_select::ModifyRegisteredLot()
+{
+    if (!documentOpen() || m_viewer->isEmpty() || m_lots.isEmpty() || zgrid->selectedRow() < 0)
+        return;
+    const LotEntry e = lotEntry();
+    if (refused(lotEntryCheck(m_kind, false, e, m_corrector->isLotRegistered(m_open.xbun, e.lot))))
+        return;
+    if (!ask("선택한 지번을 수정하겠습니까?"))
+        return;
+    m_corrector->modifyLot(m_open.xbun, selectedLot(), e.lot);
+    Dialogs::current().message("수정되었습니다.");
+    ReloadLotGrid();
+    EnterOrder::focusField(m_edit->township());
+}
+
+void Tck_select::DeleteRegisteredLot()
+{
+    if (!documentOpen() || m_lots.isEmpty() || zgrid->selectedRow() < 0)
+        return;
+    if (refused(deleteLotCheck(m_lots.size())))
+        return;
+    if (!ask(isCk() ? "선택한 지번의 좌표를 삭제하겠습니까?" : "선택한 지번을 삭제하겠습니까?"))
+        return;
+    m_corrector->deleteLot(m_open.xbun, selectedLot());
+    Dialogs::current().message("삭제 되었습니다.");
+    ReloadLotGrid();
+    RefreshCountCaptions();
+    EnterOrder::focusField(m_edit->township());
+}
+
+void Tck_select::BatchModifyLots()
+{
+    if (!documentOpen() || m_viewer->isEmpty() || m_lots.isEmpty())
+        return;
+    if (refused(batchCheck(m_edit->villageText())))
+        return;
+    if (!ask("입력한 지역으로 일괄 수정하겠습니까?"))
+        return;
+    if (!m_batchRegion || m_batchRegion->isChecked())
+        m_corrector->batchRegion(m_open.xbun, m_edit->regionCode());
+    else
+        m_corrector->batchSan(m_open.xbun, resan->isChecked());
+    Dialogs::current().message("일괄 수정되었습니다.");
+    ReloadLotGrid();
+    EnterOrder::focusField(m_edit->township());
+}
+
+// --- Attachments --------------------------------------------------------------------------
+
+void Tck_select::ReloadAttachmentGrid()
+{
+    if (!ygrid)
+        return;
+    m_attachmentsReady = false;
+    pathname2->clear();
+    imgname2->clear();
+    m_pickedFile.clear();
+    kindbox->setCurrentIndex(0);
+    m_attachments = m_corrector->store().attachments(m_open.xbun);
+    QList<QStringList> rows;
+    for (const Attachment& a : m_attachments)
+        rows << QStringList{attachmentKindText(a.kind), a.name};
+    ygrid->load(rows, CodeGrid::lighterRow());
+    m_attachmentsReady = true;
+}
+
+void Tck_select::showOtherImage(const QString& file)
+{
+    m_viewer->LoadFile(file);
+    m_otherImage = true;
+}
+
+void Tck_select::ShowAttachmentForEdit(int row)
+{
+    if (!m_attachmentsReady || row < 0 || row >= m_attachments.size())
+        return;
+    kindbox->setCurrentIndex(qBound(0, m_attachments[row].kind, 2));
+    showOtherImage(m_corrector->store().attachmentFile(m_open, m_attachments[row]));
+}
+
+void Tck_select::PickAttachmentFile()
+{
+    if (!documentOpen() || m_viewer->isEmpty()) {
+        Dialogs::current().message("수정할 측량결과도를 먼저 선택하십시오!");
+        xsel->setCurrentIndex(0);
+        EnterOrder::focusField(m_search->village());
+        return;
+    }
+    IniFile ini(settingsFile());
+    QString start = Settings(ini).openDir(DocKind::Ck);
+    if (!QDir(start).exists())
+        start = "C:\\";
+    const QString file = Dialogs::current().openFile(
+        "등록할 측량 결과도 선택", start,
+        "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|"
+        "Bitmaps (*.bmp)|*.bmp");
+    if (file.isEmpty())
+        return;
+    if (!QFileInfo(file).isFile()) {
+        Dialogs::current().message("올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!");
+        return;
+    }
+    const QFileInfo info(file);
+    pathname2->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
+    imgname2->setText(info.fileName());
+    m_pickedFile = info.absoluteFilePath();
+    showOtherImage(m_pickedFile);
+    m_addAttachment->setEnabled(true);
+}
+
+void Tck_select::AddAttachmentToBundle()
+{
+    if (!documentOpen() || m_pickedFile.isEmpty())
+        return;
+    if (!ask("선택한 첨부 서류를 추가하겠습니까?"))
+        return;
+    m_corrector->addAttachment(m_open.xbun, kindbox->currentIndex(), m_pickedFile);
+    Dialogs::current().message("추가가 완료되었습니다.");
+    m_addAttachment->setEnabled(false);
+    ReloadAttachmentGrid();
+    RefreshCountCaptions();
+}
+
+void Tck_select::ChangeAttachmentKind()
+{
+    const int row = ygrid->selectedRow();
+    if (!documentOpen() || row < 0 || row >= m_attachments.size())
+        return;
+    if (!ask("선택한 첨부 서류 종류를 수정하겠습니까?"))
+        return;
+    m_corrector->changeAttachmentKind(m_attachments[row], kindbox->currentIndex());
+    Dialogs::current().message("수정이 완료되었습니다.");
+    ReloadAttachmentGrid();
+}
+
+// --- Restore ------------------------------------------------------------------------------
+
+QString Tck_select::restoredText(const QString& restoredFile) const
+{
+    return m_restore + QFileInfo(restoredFile).fileName() + " 로 복구가 완료되었습니다.";
+}
+
+void Tck_select::RestoreBundle()
+{
+    if (!documentOpen())
+        return;
+    if (!ask("선택한 " + nounOf(m_kind) + " 한 묶음을 복구하겠습니까?"))
+        return;
+    m_corrector->restoreBundle(m_open.xbun);
+    Dialogs::current().message("한 묶음의 복구가 완료되었습니다.");
+    xsel->setCurrentIndex(0);
+    SearchBundlesToEdit();
+}
+
+void Tck_select::RestoreAttachment()
+{
+    const int row = ygrid->selectedRow();
+    if (!documentOpen() || row < 0 || row >= m_attachments.size())
+        return;
+    if (!ask("선택한 첨부 서류를 복구하겠습니까?"))
+        return;
+    const QString restored = m_corrector->restoreAttachment(m_attachments[row]);
+    Dialogs::current().message(restoredText(restored));
+    ReloadAttachmentGrid();
+    RefreshCountCaptions();
+    m_viewer->Reset();
+}
+
+void Tck_select::RestoreBundlesOfVolume()
+{
+    if (batxno->text() == "0")
+        return;
+    if (!ask("입력한 권번호를 일괄 복구하겠습니까?"))
+        return;
+    m_corrector->restoreVolume(batxno->text().toInt(), [this](int percent) { suiProgressBar1->setValue(percent); });
+    Dialogs::current().message("한 권의 일괄복구가 완료되었습니다.");
+}
+
+void Tck_select::SearchIndexSheets()
+{
+    if (refused(indexSearchCheck(idxno->text())))
+        return;
+    m_indexReady = false;
+    m_indexSheets = m_corrector->store().indexSheets(idxno->text().toInt());
+    QList<QStringList> rows;
+    for (const IndexSheet& s : m_indexSheets)
+        rows << QStringList{"색인표", s.name, QString::number(s.xbun)};
+    igrid->load(rows, CodeGrid::lightRow());
+    m_indexReady = true;
+}
+
+void Tck_select::ShowIndexSheet(int row)
+{
+    if (!m_indexReady || row < 0 || row >= m_indexSheets.size())
+        return;
+    showOtherImage(m_corrector->store().indexSheetFile(m_indexSheets[row]));
+}
+
+void Tck_select::RestoreIndexSheet()
+{
+    const int row = igrid->selectedRow();
+    if (row < 0 || row >= m_indexSheets.size())
+        return;
+    if (!ask("선택한 색인표를 복구하겠습니까?"))
+        return;
+    const QString restored = m_corrector->restoreIndexSheet(m_indexSheets[row]);
+    Dialogs::current().message(restoredText(restored));
+    m_viewer->Reset();
+    SearchIndexSheets();
+}

@@ -1,0 +1,263 @@
+#include "drawings/ui/ck_selectu.h"
+#include "platform/inifile.h"
+#include "shell/settings.h"
+#include "shell/setup.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/mainu.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include "appfixture.h"
+#include "drawingfixture.h"
+#include "formdriving.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+class TestCkSelect : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<Tmain> m_main;
+    std::unique_ptr<DrawingFixture> m_data;
+
+    QString archive() const { return m_app->appDir() + "archive/"; }
+    QString restore() const { return m_app->appDir() + "restore/"; }
+
+    void prepare(DrawingKind kind)
+    {
+        QDir().mkpath(restore());
+        {
+            IniFile ini(m_app->iniPath());
+            Settings s(ini);
+            const DocKind doc = kind == DrawingKind::Ck ? DocKind::Ck : DocKind::Mz;
+            s.setSaveDir(doc, archive());
+            s.setReDir(doc, restore());
+        }
+        m_data = std::make_unique<DrawingFixture>(m_app->module(), kind, archive(), m_app->appDir() + "scans/");
+    }
+
+    Tck_select* open(const QString& handler, const QString& user = "clerk")
+    {
+        m_main = m_app->startAs(user, "pw");
+        m_main->show();
+        auto* w = qobject_cast<Tck_select*>(m_main->openChild(handler));
+        Q_ASSERT(w);
+        showActive(w);
+        return w;
+    }
+
+    static void click(Tck_select* w, const QString& button)
+    {
+        QTest::mouseClick(w->part<QPushButton>(button), Qt::LeftButton);
+    }
+
+    void search(Tck_select* w, const QString& main, const QString& sub = QString())
+    {
+        w->part<QLineEdit>("xjuso3")->setText(main);
+        w->part<QLineEdit>("xjuso4")->setText(sub);
+        click(w, "suiButton18");
+    }
+
+    static QStringList rows(CodeGrid* g, int columns)
+    {
+        QStringList out;
+        for (int r = 0; r < g->dataRowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < columns; ++c)
+                cells << g->cell(r, c);
+            out << cells.join('|');
+        }
+        return out;
+    }
+
+    static QString title(QWidget* grid) { return grid->parentWidget()->property("title").toString(); }
+
+    QStringList messages() const { return m_app->dialogs()->texts("message") + m_app->dialogs()->texts("error"); }
+
+    static QStringList filesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+        Setup::addDemoReferenceData(m_app->module());
+        m_app->addUser("clerk", "pw", 1);
+        m_app->addUser("chief", "pw", 0);
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        m_data.reset();
+        m_app.reset();
+    }
+
+    // The lot search lists each drawing once; one result opens at once; a changed year moves the
+    // drawing and its attachments into the new year's folder, and the search finds it there.
+    void searchAndYearCorrection()
+    {
+        prepare(DrawingKind::Ck);
+        Tck_select* w = open("N15Click");
+        QCOMPARE(w->windowTitle(), QString("측량결과도 수정"));
+        QVERIFY(!w->part<QTabWidget>("xsel")->isTabVisible(3));   // 일괄: not for power 1
+        w->part<QLineEdit>("xjuso3")->clear();
+        click(w, "suiButton18");
+        QCOMPARE(messages(), QStringList{"주소를 입력하십시오!"});
+
+        search(w, "10");
+        QCOMPARE(rows(w->results(), 5),
+                 (QStringList{"1985|지적확정측량|1/1000|7|3", "1990|분할측량|1/500|12|2"}));
+        QCOMPARE(title(w->results()), QString("검색된 측량결과도 (2건)"));
+        QVERIFY(!w->documentOpen());
+
+        search(w, "11");
+        QVERIFY(w->documentOpen());
+        QCOMPARE(w->viewer()->page().size(), QSize(1200, 900));
+        QCOMPARE(w->part<QLineEdit>("mdate")->text(), QString("1985"));
+        QCOMPARE(w->part<QLineEdit>("mdoho")->text(), QString("7"));
+        QCOMPARE(w->part<QLineEdit>("mxno")->text(), QString("12"));
+        QCOMPARE(title(w->lotGrid()), QString("등록된 지번 (3건)"));
+        QCOMPARE(title(w->attachmentGrid()), QString("등록된 뒷면, 첨부서류 (2건)"));
+        QCOMPARE(w->lotGrid()->selectedRow(), 2);   // the searched lot
+
+        w->part<QLineEdit>("mdate")->setText("199");
+        click(w, "suiButton15");
+        QCOMPARE(messages().last(), QString("수정할 연도의 형식이 잘못 입력되었습니다! 확인하십시오."));
+
+        m_app->dialogs()->answers = {true};
+        w->part<QLineEdit>("mdate")->setText("1999");
+        w->part<QLineEdit>("mdoho")->setText("8");
+        click(w, "suiButton15");
+        QCOMPARE(messages().last(), QString("수정이 완료되었습니다."));
+        QCOMPARE(filesIn(archive() + "1999"), (QStringList{"a.bmp", "a_back.bmp", "a_doc.bmp"}));
+        QVERIFY(!QFile::exists(archive() + "1985/a.bmp"));
+        QCOMPARE(rows(w->results(), 4), QStringList{"1999|지적확정측량|1/1000|8"});
+        QCOMPARE(w->viewer()->page().size(), QSize(1200, 900));   // reopened from its new place
+        QCOMPARE(m_app->dialogs()->texts("question"), QStringList{"측량결과도 정보를 수정합니다. 수정하겠습니까?"});
+    }
+
+    // A lot is changed, refused when it would repeat a stored lot, deleted, and the last one stays.
+    void lotCorrection()
+    {
+        prepare(DrawingKind::Ck);
+        Tck_select* w = open("N15Click");
+        search(w, "11");
+        w->part<QTabWidget>("xsel")->setCurrentIndex(1);
+        QCOMPARE(w->part<QLineEdit>("rexjuso3")->text(), QString("11"));
+
+        m_app->dialogs()->answers = {true};
+        w->part<QLineEdit>("rexjuso3")->setText("12");
+        click(w, "suiButton5");
+        QCOMPARE(messages(), QStringList{"수정되었습니다."});
+        QCOMPARE(rows(w->lotGrid(), 5), (QStringList{"가온읍|중앙리|토지|10|", "가온읍|중앙리|토지|10|10",
+                                                     "가온읍|중앙리|토지|12|"}));
+
+        w->lotGrid()->selectRow(0);   // 10, category 대
+        w->part<QLineEdit>("rexjuso4")->setText("10");
+        click(w, "suiButton5");
+        QCOMPARE(messages().last(), QString("이미 추가된 지번입니다! 확인하십시오."));
+
+        m_app->dialogs()->answers = {true, true};
+        w->lotGrid()->selectRow(0);
+        click(w, "suiButton10");
+        w->lotGrid()->selectRow(0);
+        click(w, "suiButton10");
+        QCOMPARE(messages().mid(2), (QStringList{"삭제 되었습니다.", "삭제 되었습니다."}));
+        QCOMPARE(title(w->lotGrid()), QString("등록된 지번 (1건)"));
+        w->lotGrid()->selectRow(0);
+        click(w, "suiButton10");
+        QCOMPARE(messages().last(), QString("한개 이상의 지번은 존재해야 합니다! 복구를 선택하여 다시 입력하십시오."));
+        QCOMPARE(w->lotGrid()->dataRowCount(), 1);
+    }
+
+    // The drawing, its back side and document go to the restore folder under "re_" names; a
+    // name already there is never overwritten. Index sheets are listed and restored by volume.
+    void restoreNeverOverwrites()
+    {
+        prepare(DrawingKind::Ck);
+        {
+            QFile old(restore() + "re_a.bmp");
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older");
+        }
+        Tck_select* w = open("N15Click");
+        search(w, "11");
+        m_app->dialogs()->answers = {false, true};
+        click(w, "suiButton26");
+        QVERIFY(w->documentOpen());
+        click(w, "suiButton26");
+        QCOMPARE(messages(), QStringList{"한 묶음의 복구가 완료되었습니다."});
+        QCOMPARE(m_app->dialogs()->texts("question").last(), QString("선택한 측량결과도 한 묶음을 복구하겠습니까?"));
+        const QStringList restored = filesIn(restore());
+        QCOMPARE(restored.size(), 4);
+        QVERIFY(restored.contains("re_a_back.bmp") && restored.contains("re_a_doc.bmp"));
+        QFile old(restore() + "re_a.bmp");
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("older"));
+        QCOMPARE(w->results()->dataRowCount(), 0);
+        QVERIFY(filesIn(archive() + "1985").isEmpty());
+
+        w->part<QTabWidget>("xsel")->setCurrentIndex(4);
+        click(w, "suiButton17");
+        QCOMPARE(messages().last(), QString("권 번호가 입력되지 않았습니다.! 확인하십시오."));
+        w->part<QLineEdit>("idxno")->setText("12");
+        click(w, "suiButton17");
+        QCOMPARE(rows(w->indexGrid(), 1), QStringList{"색인표"});
+        w->indexGrid()->selectRow(0);
+        QCOMPARE(w->viewer()->page().size(), QSize(500, 300));
+        m_app->dialogs()->answers = {true};
+        click(w, "suiButton19");
+        QCOMPARE(messages().last(), restore() + "re_12_index.bmp 로 복구가 완료되었습니다.");
+        QCOMPARE(w->indexGrid()->dataRowCount(), 0);
+    }
+
+    // The volume restore is for power 0 only and takes every drawing of the volume.
+    void volumeRestore()
+    {
+        prepare(DrawingKind::Ck);
+        Tck_select* w = open("N15Click", "chief");
+        QVERIFY(w->part<QTabWidget>("xsel")->isTabVisible(3));
+        w->part<QLineEdit>("batxno")->setText("12");
+        m_app->dialogs()->answers = {true};
+        click(w, "suiButton16");
+        QCOMPARE(messages(), QStringList{"한 권의 일괄복구가 완료되었습니다."});
+        QCOMPARE(filesIn(restore()).size(), 6);   // four drawings, a back side, a document
+        search(w, "10");
+        QCOMPARE(w->results()->dataRowCount(), 0);
+    }
+
+    // The area book window: its own caption and question, a lot added, the book restored.
+    void areaBook()
+    {
+        prepare(DrawingKind::Mz);
+        Tck_select* w = open("N58Click");
+        QCOMPARE(w->windowTitle(), QString("면적측정부 수정"));
+        search(w, "11");
+        QVERIFY(w->documentOpen());
+        QCOMPARE(title(w->results()), QString("검색된 면적측정부 (1건)"));
+        w->part<QTabWidget>("xsel")->setCurrentIndex(1);
+        m_app->dialogs()->answers = {true};
+        w->part<QLineEdit>("rexjuso3")->setText("20");
+        click(w, "suiButton4");
+        QCOMPARE(messages(), QStringList{"추가되었습니다."});
+        QCOMPARE(title(w->lotGrid()), QString("등록된 지번 (4건)"));
+        click(w, "suiButton4");
+        QCOMPARE(messages().last(), QString("이미 추가된 지번입니다! 확인하십시오."));
+
+        m_app->dialogs()->answers = {true};
+        click(w, "suiButton26");
+        QCOMPARE(m_app->dialogs()->texts("question").last(), QString("선택한 면적측정부 한 묶음을 복구하겠습니까?"));
+        QCOMPARE(messages().last(), QString("한 묶음의 복구가 완료되었습니다."));
+        QCOMPARE(filesIn(restore()).size(), 1);
+        QVERIFY(filesIn(restore()).first().startsWith("re_"));
+    }
+};
+
+NURI_DB_TEST_MAIN(TestCkSelect)
+#include "tstdb_ck_select.moc"
