@@ -5,6 +5,7 @@
 #include "shell/archivepath.h"
 #include "shell/dberror.h"
 #include "shell/p8_lib.h"
+#include "shell/storednames.h"
 #include "shell/tmodule.h"
 
 #include <QDir>
@@ -31,13 +32,6 @@ NameDrawer ownThenStamped(const QString& own, const std::function<QString()>& st
     };
 }
 
-QString randomPair()
-{
-    const int a = P8_Lib::RandomPositive(100);
-    const int b = P8_Lib::RandomPositive(100);
-    return QString::number(a) + QString::number(b);
-}
-
 Record readRecord(const SharedQuery& q, DrawingKind kind)
 {
     Record r;
@@ -62,16 +56,6 @@ Record readRecord(const SharedQuery& q, DrawingKind kind)
 }
 
 } // namespace
-
-QDateTime systemClock()
-{
-    return QDateTime::currentDateTime();
-}
-
-QString timeStamp(const QDateTime& now)
-{
-    return now.toString("yyMMddHHmmss");
-}
 
 QString attachmentKindText(int kind)
 {
@@ -107,19 +91,7 @@ NameDrawer indexNames(int xno, const QString& pickedName, const Clock& clock)
 
 NameDrawer mzNames(int memberCode, const Clock& clock)
 {
-    return [=] { return timeStamp(clock()) + "_" + QString::number(memberCode) + "_" + randomPair() + ".jpg"; };
-}
-
-NameDrawer restoreNames(const QString& storedName, const Clock& clock)
-{
-    auto first = std::make_shared<bool>(true);
-    return [=] {
-        if (*first) {
-            *first = false;
-            return "re_" + storedName;
-        }
-        return CardPages::drawRestoredName(clock());
-    };
+    return [=] { return timeStamp(clock()) + "_" + QString::number(memberCode) + "_" + StoredNames::randomPair() + ".jpg"; };
 }
 
 // ---------------------------------------------------------------- Store

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/storednames.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -16,8 +17,8 @@ enum class DrawingKind { Ck, Mz };
 
 namespace DrawingRecords {
 
-using Clock = std::function<QDateTime()>;
-QDateTime systemClock();
+using StoredNames::Clock;
+using StoredNames::systemClock;
 
 // A name drawer for MoveJournal::moveToFreshName: called again while the drawn name is taken.
 using NameDrawer = std::function<QString()>;
@@ -95,10 +96,12 @@ NameDrawer indexNames(int xno, const QString& pickedName, const Clock& clock);
 // Books: "YYMMDDHHMMSS" + "_" + member code + "_" + r1 + r2 + ".jpg", drawn afresh each call.
 NameDrawer mzNames(int memberCode, const Clock& clock);
 // Restore: "re_" + the stored name, then "re_" + "YYMMDDHHMMSS" + r1 + r2 + ".jpg" drawn afresh.
-NameDrawer restoreNames(const QString& storedName, const Clock& clock);
+inline NameDrawer restoreNames(const QString& storedName, const Clock& clock)
+{
+    return StoredNames::restoredNames(storedName, clock);
+}
 
-// "YYMMDDHHMMSS" of a moment.
-QString timeStamp(const QDateTime& now);
+using StoredNames::timeStamp;
 
 // ---------------------------------------------------------------- the records of one kind
 

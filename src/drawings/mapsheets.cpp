@@ -5,6 +5,7 @@
 #include "shell/dberror.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
+#include "shell/storednames.h"
 #include "shell/tmodule.h"
 
 #include <QDir>
@@ -24,25 +25,9 @@ const QString kBadDate = "잘못된 일자 형식입니다! 확인하십시오."
 // created by the move; the root itself must be there).
 QString archiveFolder(const QString& root, const QString& storedFolder)
 {
-    const QString probe = ArchivePath::join(root, storedFolder, "x");
-    if (probe.isEmpty() || !QFileInfo(root).isDir())
+    if (!QFileInfo(root).isDir())
         throw AppError(QString("저장 폴더를 확인하십시오: %1").arg(root));
-    return QFileInfo(probe).absolutePath();
-}
-
-QString archiveFile(const QString& root, const Row& row)
-{
-    const QString file = ArchivePath::join(root, row.path, row.name);
-    if (file.isEmpty())
-        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(row.path, row.name));
-    return file;
-}
-
-QString randomDigits()
-{
-    const int a = P8_Lib::RandomPositive(100);
-    const int b = P8_Lib::RandomPositive(100);
-    return QString::number(a) + QString::number(b);
+    return ArchivePath::folderIn(root, storedFolder);
 }
 
 void bindFields(SharedQuery& q, const Fields& f)
@@ -73,11 +58,6 @@ const KindInfo& info(Kind kind)
     return kind == Kind::Wd ? wd : pd;
 }
 
-QDateTime systemClock()
-{
-    return QDateTime::currentDateTime();
-}
-
 QString folderFor(const QString& xcode)
 {
     return xcode + "\\";
@@ -85,19 +65,7 @@ QString folderFor(const QString& xcode)
 
 QString drawStoredName(const QDateTime& now, int memberCode)
 {
-    return now.toString("yyMMddHHmmss") + "_" + QString::number(memberCode) + "_" + randomDigits() + ".jpg";
-}
-
-std::function<QString()> restoredNames(const QString& storedName, const Clock& clock)
-{
-    auto first = std::make_shared<bool>(true);
-    return [storedName, clock, first] {
-        if (*first) {
-            *first = false;
-            return "re_" + storedName;
-        }
-        return "re_" + clock().toString("yyMMddHHmmss") + randomDigits() + ".jpg";
-    };
+    return StoredNames::timeStamp(now) + "_" + QString::number(memberCode) + "_" + StoredNames::randomPair() + ".jpg";
 }
 
 Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Fields& fields,
@@ -135,7 +103,7 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
     SharedQuery& q = module.ExeQuery;
     if (moves) {
         row.path = folderFor(changed.xcode);
-        row.name = journal.moveToFreshName(archiveFile(archiveRoot, current), archiveFolder(archiveRoot, row.path),
+        row.name = journal.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), archiveFolder(archiveRoot, row.path),
                                            [&] { return drawStoredName(clock(), memberCode); });
         q.setSql({"update " + info(kind).table + " set xcode = :aa, doho = :bb, xscale = :cc, remark = :dd, ",
                   " path = :ee, name = :ff ", " where xbun = :gg"});
@@ -161,7 +129,7 @@ QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, con
 {
     MoveJournal moves;
     const QString name =
-        moves.moveToFreshName(archiveFile(archiveRoot, current), restoreFolder, restoredNames(current.name, clock));
+        moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, restoredNames(current.name, clock));
     DbTransaction tx(module.ParzDB());
     SharedQuery& q = module.ExeQuery;
     q.setSql({"delete from " + info(kind).table, " where xbun = :aa"});

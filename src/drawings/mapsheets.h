@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/storednames.h"
 #include "shell/mainstate.h"
 #include "shell/refusal.h"
 
@@ -38,8 +39,8 @@ struct Row : Fields {
     QString name;
 };
 
-using Clock = std::function<QDateTime()>;
-QDateTime systemClock();
+using StoredNames::Clock;
+using StoredNames::systemClock;
 
 // The folder of a region's sheets, relative to the archive root.
 QString folderFor(const QString& xcode);
@@ -62,7 +63,7 @@ QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, con
                      const Row& current, const Clock& clock = systemClock);
 
 // The restored-name rule: "re_" + the stored name first, then "re_" + time + two draws + ".jpg".
-std::function<QString()> restoredNames(const QString& storedName, const Clock& clock);
+using StoredNames::restoredNames;
 
 // A sheet-number range: refused when the end lies below the start (only when ticked).
 struct SheetRange {

@@ -6,6 +6,7 @@
 #include "shell/dberror.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
+#include "shell/storednames.h"
 #include "shell/tmodule.h"
 
 #include <QDir>
@@ -20,30 +21,6 @@ namespace CardPages {
 namespace {
 
 const QStringList kNamedLevel3 = {"집합건물", "공유지연명부", "임야공유지연명부"};
-
-// The native folder of a stored folder inside the archive root; refuses a folder outside it.
-QString archiveFolder(const QString& root, const QString& storedFolder)
-{
-    const QString probe = ArchivePath::join(root, storedFolder, "x");
-    if (probe.isEmpty())
-        throw AppError(QString("저장 폴더를 확인하십시오: %1").arg(root));
-    return QFileInfo(probe).absolutePath();
-}
-
-QString archiveFile(const QString& root, const Row& row)
-{
-    const QString file = ArchivePath::join(root, row.path, row.name);
-    if (file.isEmpty())
-        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(row.path, row.name));
-    return file;
-}
-
-QString randomDigits()
-{
-    const int a = P8_Lib::RandomPositive(100);
-    const int b = P8_Lib::RandomPositive(100);
-    return QString::number(a) + QString::number(b);
-}
 
 // A sub-number typed as "0" means none; stored as "0" the page could never be found again.
 void normalise(Fields& f)
@@ -82,11 +59,6 @@ Row readRow(const SharedQuery& q)
 
 } // namespace
 
-QDateTime systemClock()
-{
-    return QDateTime::currentDateTime();
-}
-
 QString folderFor(const Fields& f, Layout layout)
 {
     const QString region = layout == Layout::ByRegionPrefix ? f.xcode.left(3) : f.xcode;
@@ -95,7 +67,7 @@ QString folderFor(const Fields& f, Layout layout)
 
 QString drawStoredName(const QDateTime& now)
 {
-    return now.toString("yyMMddHHmmss") + randomDigits() + ".jpg";
+    return StoredNames::timeStamp(now) + StoredNames::randomPair() + ".jpg";
 }
 
 QString drawRestoredName(const QDateTime& now)
@@ -122,7 +94,7 @@ Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, con
     row.path = folderFor(fields, Layout::ByRegion);
 
     MoveJournal moves;
-    row.name = moves.moveToFreshName(sourceFile, archiveFolder(archiveRoot, row.path),
+    row.name = moves.moveToFreshName(sourceFile, ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
     DbTransaction tx(module.ParzDB());
     SharedQuery& q = module.ExeQuery;
@@ -145,7 +117,7 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     row.path = folderFor(changed, layout);
 
     MoveJournal moves;
-    row.name = moves.moveToFreshName(archiveFile(archiveRoot, current), archiveFolder(archiveRoot, row.path),
+    row.name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
     DbTransaction tx(module.ParzDB());
     SharedQuery& q = module.ExeQuery;
@@ -165,7 +137,7 @@ QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& 
                     const Clock& clock)
 {
     MoveJournal moves;
-    const QString name = moves.moveToFreshName(archiveFile(archiveRoot, current), restoreFolder,
+    const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder,
                                                [&] { return drawRestoredName(clock()); });
     DbTransaction tx(module.ParzDB());
     SharedQuery& q = module.ExeQuery;

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/storednames.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -31,8 +33,8 @@ struct Row : Fields {
 enum class Layout { ByRegion, ByRegionPrefix };
 QString folderFor(const Fields& fields, Layout layout);
 
-using Clock = std::function<QDateTime()>;
-QDateTime systemClock();
+using StoredNames::Clock;
+using StoredNames::systemClock;
 
 // "YYMMDDHHMMSS" + two draws of RandomPositive(100) + ".jpg", and its restored form "re_...".
 QString drawStoredName(const QDateTime& now);

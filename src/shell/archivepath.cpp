@@ -1,6 +1,9 @@
 #include "shell/archivepath.h"
 
+#include "shell/dberror.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace ArchivePath {
@@ -22,6 +25,22 @@ QString join(const QString& root, const QString& storedFolder, const QString& na
     if (!joined.startsWith(cleanRoot + '/') && !(cleanRoot == "/" && joined.startsWith('/')))
         return QString();
     return QDir::toNativeSeparators(joined);
+}
+
+QString folderIn(const QString& root, const QString& storedFolder)
+{
+    const QString probe = join(root, storedFolder, "x");
+    if (probe.isEmpty())
+        throw AppError(QString("저장 폴더를 확인하십시오: %1%2").arg(root, storedFolder));
+    return QFileInfo(probe).absolutePath();
+}
+
+QString fileIn(const QString& root, const QString& storedFolder, const QString& name)
+{
+    const QString file = join(root, storedFolder, name);
+    if (file.isEmpty())
+        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(storedFolder, name));
+    return file;
 }
 
 QString toStored(const QString& relativeFolder)

@@ -9,6 +9,11 @@ namespace ArchivePath {
 // separator), so a row can never point the program outside its archive.
 QString join(const QString& root, const QString& storedFolder, const QString& name);
 
+// The same, for the operations that cannot go on without the path: throw AppError naming the
+// root and stored folder instead of returning an empty text.
+QString folderIn(const QString& root, const QString& storedFolder);
+QString fileIn(const QString& root, const QString& storedFolder, const QString& name);
+
 // The stored form of a relative folder: "\" separators and a trailing "\" (empty stays empty).
 QString toStored(const QString& relativeFolder);
 
