@@ -25,12 +25,6 @@ QString storedFile(const QString& root, const QString& folder, const QString& na
     return path;
 }
 
-void requireRestoreFolder(const QString& restoreFolder)
-{
-    if (restoreFolder.trimmed().isEmpty() || !QFileInfo(restoreFolder).isDir())
-        throw AppError(kNoRestoreFolder);
-}
-
 // One statement per page-keyed table, in the order the tables are listed.
 void forPageTables(Tmodule& module, const VolumeTables& t, const QString& head, const QString& where,
                    qint64 code, int page)
@@ -70,6 +64,11 @@ void updateVolumeRow(Tmodule& module, const VolumeTables& t, const Volume& v)
 }
 
 } // namespace
+
+bool restoreFolderExists(const QString& restoreFolder)
+{
+    return !restoreFolder.trimmed().isEmpty() && QFileInfo(restoreFolder).isDir();
+}
 
 int insertPosition(int typed, int selectedPage, int lastPage)
 {
@@ -146,14 +145,23 @@ QString volumeRestoreQuestion(const VolumeTables& t)
     return t.isIdn() ? "선택한 이동결의서 한 권을 복구하겠습니까?" : "선택한 환지계획서 한 권을 복구하겠습니까?";
 }
 
+QString pageRestoreRefusal(Tmodule& module, const VolumeTables& t, const QString& restoreFolder,
+                           const VolumePage& page)
+{
+    if (Volumes::pagesOf(module, t, page.xcode).size() <= 1)
+        return "최소 한 장의 서류는 존재해야합니다! 우측의 한 권 복구를 실행하십시오";
+    if (page.path.isEmpty() || page.name.isEmpty())
+        return "복구할 서류를 선택하십시오!";
+    if (!restoreFolderExists(restoreFolder))
+        return kNoRestoreFolder;
+    return {};
+}
+
 QString restorePage(Tmodule& module, const VolumeTables& t, const QString& archiveRoot,
                     const QString& restoreFolder, const VolumePage& page, const Clock& clock)
 {
-    if (Volumes::pagesOf(module, t, page.xcode).size() <= 1)
-        throw AppError("최소 한 장의 서류는 존재해야합니다! 우측의 한 권 복구를 실행하십시오");
-    if (page.path.isEmpty() || page.name.isEmpty())
-        throw AppError("복구할 서류를 선택하십시오!");
-    requireRestoreFolder(restoreFolder);
+    if (const QString refusal = pageRestoreRefusal(module, t, restoreFolder, page); !refusal.isEmpty())
+        throw AppError(refusal);
 
     MoveJournal moves;
     const QString name = moves.moveToFreshName(storedFile(archiveRoot, page.path, page.name), restoreFolder,
@@ -170,7 +178,8 @@ QString restorePage(Tmodule& module, const VolumeTables& t, const QString& archi
 void restoreVolume(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, const QString& restoreFolder,
                    qint64 volumeCode, const Clock& clock, const Progress& progress)
 {
-    requireRestoreFolder(restoreFolder);
+    if (!restoreFolderExists(restoreFolder))
+        throw AppError(kNoRestoreFolder);
     const QList<VolumePage> pages = Volumes::pagesOf(module, t, volumeCode);
     MoveJournal moves;
     int done = 0;

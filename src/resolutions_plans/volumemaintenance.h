@@ -28,8 +28,12 @@ bool foldersChange(const VolumeTables& t, const Volume& listed, const Volume& ed
 void modifyVolume(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, const Volume& listed,
                   const Volume& edited);
 
+bool restoreFolderExists(const QString& restoreFolder);
 QString restoredMessage(const QString& restoreFolder);
 QString volumeRestoreQuestion(const VolumeTables& t);
+// Why the page cannot be restored (the only page, no page chosen, no restore folder), or empty.
+QString pageRestoreRefusal(Tmodule& module, const VolumeTables& t, const QString& restoreFolder,
+                           const VolumePage& page);
 // Moves the page's file to the restore folder under its restored name, deletes its rows and
 // closes the gap. Refused for the only page of a volume. Returns the restored file's path.
 QString restorePage(Tmodule& module, const VolumeTables& t, const QString& archiveRoot,

@@ -4,6 +4,7 @@
 #include "land_registers/lotstep.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/ui/pageinputpanel.h"
+#include "resolutions_plans/ui/volumemaintenancepanel.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "shell/archivepath.h"
 #include "shell/dberror.h"
@@ -112,7 +113,26 @@ VolumeSelectForm::VolumeSelectForm(DocKind kind, const QString& formName, const 
         FillStandbyCodes();
     });
     connectInputPanel();
+    connectMaintenancePanel();
     addHotKeys();
+}
+
+void VolumeSelectForm::connectMaintenancePanel()
+{
+    m_maintenance->openVolume = [this]() -> qint64 {
+        const int row = xgrid->selectedRow();
+        if (!m_pagesLoaded || row < 0 || !fgrid->hasData())
+            return 0;
+        return xgrid->cell(row, 3).toLongLong();
+    };
+    m_maintenance->selectedPage = [this] {
+        const int row = fgrid->selectedRow();
+        return row >= 0 ? fgrid->cell(row, 0).toInt() : 0;
+    };
+    m_maintenance->volumesListed = [this] { return m_volumesLoaded && xgrid->hasData(); };
+    m_maintenance->reopenVolume = m_input->reopenVolume;
+    m_maintenance->runSearch = [this] { SearchVolumesForInput(); };
+    m_maintenance->progress = [this](int percent) { SelBar->setValue(percent); };
 }
 
 void VolumeSelectForm::connectInputPanel()
@@ -359,6 +379,8 @@ void VolumeSelectForm::buildWindow()
     sel->setObjectName("sel");
     m_input = new PageInputPanel(m_tables, m_viewer, sel);
     sel->addTab(m_input, "서류속성입력 및 수정");
+    m_maintenance = new VolumeMaintenancePanel(m_tables, m_viewer, sel);
+    m_pagePanel->layout()->addWidget(m_maintenance->restorePageButton());
 
     auto* split = new QSplitter(this);
     split->addWidget(left);
@@ -471,8 +493,10 @@ void VolumeSelectForm::OpenVolumeForInput(int row)
     fgrid->load({}, CodeGrid::lighterRow());
     Tmodule& module = *Tmodule::instance();
     Volume v;
-    if (Volumes::volumeOf(module, m_tables, code.toLongLong(), v))
+    if (Volumes::volumeOf(module, m_tables, code.toLongLong(), v)) {
         f_regcode->setEditText(code);
+        m_maintenance->loadVolume(v);
+    }
     const QList<QStringList> rows = pageRows(module, m_tables, code.toLongLong());
     fgrid->load(rows, CodeGrid::lighterRow());
     SelBar->setValue(100);

@@ -14,6 +14,7 @@ class QLineEdit;
 class QProgressBar;
 class QTabWidget;
 class RegionPicker;
+class VolumeMaintenancePanel;
 
 // Page input of one volume kind: find a volume (by attributes, by its registration code among
 // the volumes with standby pages, or — change resolutions — by a lot its pages list), open it
@@ -32,6 +33,7 @@ public:
     QTabWidget* searchTabs() const { return f_sel; }
     QTabWidget* workTabs() const { return sel; }
     PageInputPanel* input() const { return m_input; }
+    VolumeMaintenancePanel* maintenance() const { return m_maintenance; }
 
     void SearchVolumesForInput();      // suiButton18 "검색"
     void FillStandbyCodes();           // also suiButton7
@@ -56,6 +58,7 @@ private:
     static void selectAndOpen(CodeGrid* grid, int row);
     void stepLot(bool up);
     void connectInputPanel();
+    void connectMaintenancePanel();
     void addHotKeys();
     void toInputTab();
 
@@ -86,6 +89,7 @@ private:
     ImageViewerPane* m_viewer = nullptr;
     QTabWidget* sel = nullptr;
     PageInputPanel* m_input = nullptr;
+    VolumeMaintenancePanel* m_maintenance = nullptr;
 };
 
 // "이동결의서 입력 및 수정"

@@ -1,0 +1,379 @@
+#include "resolutions_plans/ui/volumemaintenancepanel.h"
+
+#include "platform/inifile.h"
+#include "resolutions_plans/ui/volumefields.h"
+#include "resolutions_plans/volumemaintenance.h"
+#include "shell/dberror.h"
+#include "shell/dialogs.h"
+#include "shell/p8_lib.h"
+#include "shell/settings.h"
+#include "shell/tmodule.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/mainu.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace VolumeMaintenance;
+
+namespace {
+
+const QString kFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|"
+                        "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+
+QLineEdit* edit(const QString& name, const QString& hint, int length, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setToolTip(hint);
+    e->setMaxLength(length);
+    return e;
+}
+
+QLineEdit* countEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit("0", parent);
+    e->setObjectName(name);
+    e->setValidator(new QIntValidator(0, 999999999, e));
+    return e;
+}
+
+QPushButton* button(const QString& text, const QString& name, const QString& hint, QWidget* parent,
+                    std::function<void()> handler)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    QObject::connect(b, &QPushButton::clicked, b, guard(std::move(handler)));
+    return b;
+}
+
+// The kind chooser takes only a choice or Enter; both hand the focus to "추가".
+class KindKeys : public QObject {
+public:
+    KindKeys(QComboBox* box, QPushButton* next) : QObject(box), m_next(next)
+    {
+        box->installEventFilter(this);
+        QObject::connect(box, &QComboBox::activated, next, [next] { next->setFocus(); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            m_next->setFocus();
+        return key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
+
+private:
+    QPushButton* m_next;
+};
+
+QString iniPath()
+{
+    const Tmain* main = Tmain::instance();
+    return main ? main->state().IniFileName : QString();
+}
+
+} // namespace
+
+VolumeMaintenancePanel::VolumeMaintenancePanel(const VolumeTables& t, ImageViewerPane* viewer, QTabWidget* tabs)
+    : QObject(tabs), m_tables(t), m_viewer(viewer)
+{
+    IniFile ini(iniPath());
+    Settings settings(ini);
+    m_archiveRoot = settings.saveDir(t.kind);
+    m_restoreFolder = settings.reDir(t.kind);
+    m_sourceFolder = settings.openDir(t.kind);
+    m_previewDialog = settings.view(t.kind);
+
+    tabs->addTab(buildVolumeTab(tabs), "대장속성수정 및 서류추가");
+    if (t.isIdn())
+        tabs->addTab(buildImageTab(tabs), "이미지 수정");
+    m_restorePage = button("복구", "suiButton1", "복구 폴더로 서류 복구", tabs, [this] { RestoreVolumePage(); });
+}
+
+QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
+{
+    const bool idn = m_tables.isIdn();
+    auto* tab = new QWidget(parent);
+    tab->setObjectName("volumeMaintenance");
+    auto* column = new QVBoxLayout(tab);
+
+    auto* add = new QGroupBox("서류 추가", tab);
+    auto* addForm = new QFormLayout(add);
+    s_fcode = new QLineEdit("0", add);
+    s_fcode->setObjectName("s_fcode");
+    s_fcode->setValidator(new QIntValidator(0, 999999999, s_fcode));
+    addForm->addRow(idn ? "문서순번 :" : "문서연번 :", s_fcode);
+    auto* insert = button("추가", "suiButton12", {}, add, [this] { InsertPageAt(); });
+    if (idn) {
+        s_xkind = new QComboBox(add);
+        s_xkind->setObjectName("s_xkind");
+        Tmodule& module = *Tmodule::instance();
+        SharedQuery& q = module.TempQuery;
+        q.setSql({"select * from c_idnkind", " order by xname, xcode"});
+        q.open();
+        for (; !q.eof(); q.next())
+            s_xkind->addItem(q.text("xname"));
+        s_xkind->setCurrentIndex(s_xkind->count() > 0 ? 0 : -1);
+        new KindKeys(s_xkind, insert);
+        addForm->addRow("서류종류 :", s_xkind);
+    }
+    addForm->addRow(button("서류선택", "suiButton13", {}, add, [this] { ChoosePageFile(); }));
+    pathname = new QLineEdit(add);
+    pathname->setObjectName("pathname");
+    pathname->setReadOnly(true);
+    imgname = new QLineEdit(add);
+    imgname->setObjectName("imgname");
+    imgname->setReadOnly(true);
+    addForm->addRow(pathname);
+    addForm->addRow(imgname);
+    addForm->addRow(insert);
+    column->addWidget(add);
+
+    auto* info = new QGroupBox("수정할 한 권의 정보", tab);
+    auto* form = new QFormLayout(info);
+    s_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "s_sdate", info);
+    form->addRow("시행연도 :", s_sdate);
+    auto* modify = button("수정", "suiButton14", {}, info, [this] { ModifyVolume(); });
+    auto* enter = new EnterOrder(tab);
+    if (idn) {
+        s_kname = edit("s_kname", "최대 한글 25자리", 50, info);
+        s_bname = edit("s_bname", "최대 한글 100자리", 200, info);
+        form->addRow("분류번호 :", s_kname);
+        form->addRow("서류명칭 :", s_bname);
+        enter->add({s_sdate, s_kname, s_bname, modify});
+    } else {
+        s_edate = new DigitsMaskBox(DigitsMaskBox::Kind::Date, "s_edate", info);
+        s_zname = edit("s_zname", {}, 50, info);
+        s_xarea = new QLineEdit("0.0", info);
+        s_xarea->setObjectName("s_xarea");
+        auto* area = new QDoubleValidator(0, 1e12, 1, s_xarea);
+        area->setNotation(QDoubleValidator::StandardNotation);
+        s_xarea->setValidator(area);
+        s_jbct = countEdit("s_jbct", info);
+        s_jact = countEdit("s_jact", info);
+        s_obct = countEdit("s_obct", info);
+        s_oact = countEdit("s_oact", info);
+        form->addRow("준공일자 :", s_edate);
+        form->addRow("지구명칭 :", s_zname);
+        form->addRow("면적 :", s_xarea);
+        form->addRow("종전필지 :", s_jbct);
+        form->addRow("환지필지 :", s_jact);
+        form->addRow("종전소유자 :", s_obct);
+        form->addRow("환지소유자 :", s_oact);
+        enter->add({s_sdate, s_edate, s_zname, s_xarea, s_jbct, s_jact, s_obct, s_oact, modify});
+    }
+    form->addRow(modify);
+    column->addWidget(info);
+
+    auto* whole = new QGroupBox("한 권 복구", tab);
+    whole->setObjectName("volumeRestorePanel");
+    (new QVBoxLayout(whole))->addWidget(button("복구", "suiButton26", "복구 폴더로 한 권 복구", whole,
+                                               [this] { RestoreVolume(); }));
+    column->addWidget(whole);
+    column->addStretch(1);
+    return tab;
+}
+
+QWidget* VolumeMaintenancePanel::buildImageTab(QWidget* parent)
+{
+    auto* tab = new QWidget(parent);
+    tab->setObjectName("imageMaintenance");
+    auto* column = new QVBoxLayout(tab);
+    auto* rotate = new QGroupBox("이미지 회전", tab);
+    auto* rotateColumn = new QVBoxLayout(rotate);
+    rotateColumn->addWidget(button("90도 회전", "suiButton16", {}, rotate, [this] { m_viewer->Rotate90(); }));
+    rotateColumn->addWidget(button("180도 회전", "suiButton17", {}, rotate, [this] { m_viewer->Rotate180(); }));
+    auto* save = new QGroupBox("이미지 저장", tab);
+    (new QVBoxLayout(save))->addWidget(button("저장", "suiButton15", "변형된 이미지 변경/저장", save,
+                                              [this] { SaveRotatedPageImage(); }));
+    column->addWidget(rotate);
+    column->addWidget(save);
+    column->addStretch(1);
+    return tab;
+}
+
+void VolumeMaintenancePanel::loadVolume(const Volume& v)
+{
+    s_sdate->setValue(v.sdate);
+    if (m_tables.isIdn()) {
+        s_kname->setText(v.kname);
+        s_bname->setText(v.bname);
+        return;
+    }
+    s_edate->setValue(P8_Lib::CompactDateToDashed(v.edate));
+    s_zname->setText(v.zname);
+    s_xarea->setText(QString::number(v.xarea, 'f', 1));
+    s_jbct->setText(QString::number(v.jbct));
+    s_jact->setText(QString::number(v.jact));
+    s_obct->setText(QString::number(v.obct));
+    s_oact->setText(QString::number(v.oact));
+}
+
+Volume VolumeMaintenancePanel::editedVolume(qint64 code) const
+{
+    Volume v;
+    v.xcode = code;
+    v.sdate = s_sdate->value();
+    if (m_tables.isIdn()) {
+        v.kname = s_kname->text();
+        v.bname = s_bname->text();
+    } else {
+        v.edate = Volumes::storedCompletionDate(s_edate->value());
+        v.zname = s_zname->text();
+        v.xarea = s_xarea->text().toDouble();
+        v.jbct = s_jbct->text().toInt();
+        v.jact = s_jact->text().toInt();
+        v.obct = s_obct->text().toInt();
+        v.oact = s_oact->text().toInt();
+    }
+    return v;
+}
+
+void VolumeMaintenancePanel::ChoosePageFile()
+{
+    if (openVolume() == 0)
+        return;
+    const QString start = m_previewDialog && QFileInfo(m_sourceFolder).isDir() ? m_sourceFolder : QString();
+    const QString file = Dialogs::current().openFile("등록할 서류 선택", start, kFilter);
+    if (file.isEmpty())
+        return;
+    const QFileInfo info(file);
+    pathname->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
+    imgname->setText(info.fileName());
+    try {
+        showPageFile(m_viewer, file);
+    } catch (const AppError&) {
+        Dialogs::current().message("올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!");
+    }
+}
+
+bool VolumeMaintenancePanel::IsPageNumberTaken(int page) const
+{
+    SharedQuery& q = Tmodule::instance()->FuncQuery;
+    q.setSql({"select * from " + m_tables.file + " ", " where fcode = :aa and xcode = :bb"});
+    q.bind(":aa", page);
+    q.bind(":bb", openVolume());
+    q.open();
+    return !q.eof();
+}
+
+void VolumeMaintenancePanel::InsertPageAt()
+{
+    const qint64 code = openVolume();
+    if (code == 0)
+        return;
+    if (pathname->text().trimmed().isEmpty() || imgname->text().trimmed().isEmpty()) {
+        Dialogs::current().message("추가할 서류를 선택하십시오!");
+        return;
+    }
+    Tmodule& module = *Tmodule::instance();
+    const QList<VolumePage> pages = Volumes::pagesOf(module, m_tables, code);
+    const int last = pages.isEmpty() ? 0 : pages.last().fcode;
+    const int p = insertPosition(s_fcode->text().toInt(), selectedPage(), last);
+    if (!Dialogs::current().question(insertQuestion(p), "확인"))
+        return;
+    const QString kindName = s_xkind ? s_xkind->currentText() : QString();
+    const int kind = kindName.isEmpty() ? 0 : std::max(0, P8_Lib::IdnKindCode(module, kindName));
+    const QString source = QDir(QDir::fromNativeSeparators(pathname->text())).filePath(imgname->text());
+    Volumes::insertPageAt(module, m_tables, m_archiveRoot, code, p, source, kind);
+    pathname->clear();
+    imgname->clear();
+    if (const QString done = insertedMessage(m_tables, kindName); !done.isEmpty())
+        Dialogs::current().message(done);
+    if (m_tables.isIdn())
+        reopenVolume(p - 1);
+    else
+        runSearch();
+}
+
+void VolumeMaintenancePanel::RestoreVolumePage()
+{
+    const qint64 code = openVolume();
+    const int page = selectedPage();
+    if (code == 0)
+        return;
+    Tmodule& module = *Tmodule::instance();
+    VolumePage chosen;
+    for (const VolumePage& p : Volumes::pagesOf(module, m_tables, code))
+        if (p.fcode == page)
+            chosen = p;
+    chosen.xcode = code;
+    chosen.fcode = page;
+    if (const QString refusal = pageRestoreRefusal(module, m_tables, m_restoreFolder, chosen); !refusal.isEmpty()) {
+        Dialogs::current().message(refusal);
+        return;
+    }
+    if (!Dialogs::current().question("선택한 서류룰 복구하겠습니까?", "확인"))
+        return;
+    restorePage(module, m_tables, m_archiveRoot, m_restoreFolder, chosen);
+    Dialogs::current().message(restoredMessage(m_restoreFolder));
+    reopenVolume(page - 1);
+}
+
+void VolumeMaintenancePanel::RestoreVolume()
+{
+    const qint64 code = openVolume();
+    if (!volumesListed() || code == 0)
+        return;
+    if (!restoreFolderExists(m_restoreFolder)) {
+        Dialogs::current().message("복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.");
+        return;
+    }
+    if (!Dialogs::current().question(volumeRestoreQuestion(m_tables), "확인"))
+        return;
+    restoreVolume(*Tmodule::instance(), m_tables, m_archiveRoot, m_restoreFolder, code, Volumes::systemClock,
+                  progress);
+    Dialogs::current().message(restoredMessage(m_restoreFolder));
+    runSearch();
+}
+
+void VolumeMaintenancePanel::ModifyVolume()
+{
+    const qint64 code = openVolume();
+    if (code == 0)
+        return;
+    const Volume edited = editedVolume(code);
+    if (const CheckResult r = checkModification(m_tables, edited)) {
+        Dialogs::current().message(r->message);
+        EnterOrder::focusField(s_sdate, r->selectText);
+        return;
+    }
+    if (!Dialogs::current().question("선택한 한 권의 정보를 수정하겠습니까?", "확인"))
+        return;
+    Tmodule& module = *Tmodule::instance();
+    Volume listed;
+    if (!Volumes::volumeOf(module, m_tables, code, listed))
+        throw AppError(Volumes::readBackMessage(QString::number(code)));
+    modifyVolume(module, m_tables, m_archiveRoot, listed, edited);
+    Dialogs::current().message("수정이 완료되었습니다.");
+    runSearch();
+}
+
+void VolumeMaintenancePanel::SaveRotatedPageImage()
+{
+    const qint64 code = openVolume();
+    if (code == 0 || m_viewer->isEmpty())
+        return;
+    if (!Dialogs::current().question("선택한 서류의 이미지를 변환/저장하겠습니까?", "확인"))
+        return;
+    for (const VolumePage& p : Volumes::pagesOf(*Tmodule::instance(), m_tables, code))
+        if (p.fcode == selectedPage())
+            replacePageImage(m_archiveRoot, p, m_viewer->currentPage());
+    Dialogs::current().message("변환/저장이 완료되었습니다.");
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include "resolutions_plans/volumes.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class DigitsMaskBox;
+class EnterOrder;
+class ImageViewerPane;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+// The repair tabs of the page-input windows: "대장속성수정 및 서류추가" (a page inserted at a
+// position, the volume's attributes corrected, the whole volume restored) and, for change
+// resolutions, "이미지 수정" (the shown page saved as rotated in the viewer); also the page
+// list's "복구" button, which the window places beside its list.
+class VolumeMaintenancePanel : public QObject {
+    Q_OBJECT
+public:
+    VolumeMaintenancePanel(const VolumeTables& t, ImageViewerPane* viewer, QTabWidget* tabs);
+
+    // The open volume's code (0: none open) and the number of the selected page (0: none).
+    std::function<qint64()> openVolume;
+    std::function<int()> selectedPage;
+    std::function<bool()> volumesListed;
+    // Reopens the volume and opens the page row given; runs the search again; shows progress.
+    std::function<void(int pageRow)> reopenVolume;
+    std::function<void()> runSearch;
+    std::function<void(int percent)> progress;
+
+    QPushButton* restorePageButton() const { return m_restorePage; }
+    // Shows the opened volume's attributes in "수정할 한 권의 정보".
+    void loadVolume(const Volume& v);
+
+    void ChoosePageFile();      // suiButton13 "서류선택"
+    void InsertPageAt();        // suiButton12 "추가"
+    bool IsPageNumberTaken(int page) const;
+    void RestoreVolumePage();   // suiButton1 "복구"
+    void RestoreVolume();       // suiButton26 "복구"
+    void ModifyVolume();        // suiButton14 "수정"
+    void SaveRotatedPageImage();   // suiButton15 "저장"
+
+private:
+    QWidget* buildVolumeTab(QWidget* parent);
+    QWidget* buildImageTab(QWidget* parent);
+    Volume editedVolume(qint64 code) const;
+    QString settingsRestoreFolder() const;
+
+    const VolumeTables& m_tables;
+    ImageViewerPane* m_viewer;
+    QString m_archiveRoot;
+    QString m_sourceFolder;
+    bool m_previewDialog = false;
+    QString m_restoreFolder;
+    QPushButton* m_restorePage = nullptr;
+
+    QLineEdit* s_fcode = nullptr;
+    QComboBox* s_xkind = nullptr;
+    QLineEdit* pathname = nullptr;
+    QLineEdit* imgname = nullptr;
+    DigitsMaskBox* s_sdate = nullptr;
+    QLineEdit* s_kname = nullptr;
+    QLineEdit* s_bname = nullptr;
+    DigitsMaskBox* s_edate = nullptr;
+    QLineEdit* s_zname = nullptr;
+    QLineEdit* s_xarea = nullptr;
+    QLineEdit* s_jbct = nullptr;
+    QLineEdit* s_jact = nullptr;
+    QLineEdit* s_obct = nullptr;
+    QLineEdit* s_oact = nullptr;
+};

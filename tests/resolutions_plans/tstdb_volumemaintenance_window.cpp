@@ -1,0 +1,152 @@
+#include "platform/inifile.h"
+#include "resolutions_plans/ui/idn_selectu.h"
+#include "resolutions_plans/volumes.h"
+#include "shell/settings.h"
+#include "shell/setup.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/mainu.h"
+
+#include "appfixture.h"
+#include "formdriving.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+// The repair tabs of 이동결의서 입력 및 수정, driven through the main window's dispatch.
+class TestVolumeMaintenanceWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<Tmain> m_main;
+    QString m_archive;
+    QString m_restore;
+
+    void exec(const QString& sql)
+    {
+        m_app->module().ExeQuery.setSql({sql});
+        m_app->module().ExeQuery.execute();
+    }
+
+    QString image(const QString& path, int height)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage img(20, height, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        img.save(path, "JPG");
+        return path;
+    }
+
+    Tidn_select* openVolume()
+    {
+        auto* w = qobject_cast<Tidn_select*>(m_main->openChild("N42Click"));
+        Q_ASSERT(w);
+        showActive(w);
+        w->part<QLineEdit>("f_sdate")->setText("2005");
+        QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+        return w;
+    }
+
+    void click(VolumeSelectForm* w, const char* name)
+    {
+        QTest::mouseClick(w->part<QPushButton>(name), Qt::LeftButton);
+    }
+
+    QStringList names()
+    {
+        QStringList list;
+        for (const VolumePage& p : Volumes::pagesOf(m_app->module(), VolumeTables::of(DocKind::Idn), 57))
+            list << QString("%1:%2").arg(p.fcode).arg(p.name.section('.', 0, 0));
+        return list;
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+        Setup::addDemoReferenceData(m_app->module());
+        m_archive = m_app->appDir() + "archive/";
+        m_restore = m_app->appDir() + "restore/";
+        QDir().mkpath(m_restore);
+        {
+            IniFile ini(m_app->iniPath());
+            Settings s(ini);
+            s.setSaveDir(DocKind::Idn, m_archive);
+            s.setReDir(DocKind::Idn, m_restore);
+        }
+        exec("insert into c_idnkind (xcode, xname) values (1, '신청서')");
+        exec("insert into c_idnkind (xcode, xname) values (6, '결의서')");
+        exec("insert into c_idnbook (xcode, sdate, kname, bname, regcode) values (57, '2005', 'A-1', '결의서', '')");
+        for (int p = 1; p <= 3; ++p) {
+            image(m_archive + QString("2005/57/p%1.jpg").arg(p), 10 + p);
+            exec(QString("insert into c_idnfile (xcode, fcode, xkind, gkind, path, name) values (57, %1, 1, 0, "
+                         "'2005\\57\\', 'p%1.jpg')")
+                     .arg(p));
+        }
+        m_main = m_app->startAs("admin", "s3cret!");
+        m_main->show();
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        m_app.reset();
+    }
+
+    void insertsRestoresAndCorrects()
+    {
+        Tidn_select* w = openVolume();
+        QCOMPARE(w->part<QLineEdit>("s_sdate")->text(), QString("2005"));
+        QCOMPARE(w->part<QLineEdit>("s_bname")->text(), QString("결의서"));
+        QCOMPARE(w->workTabs()->tabText(1), QString("대장속성수정 및 서류추가"));
+        QCOMPARE(w->workTabs()->tabText(2), QString("이미지 수정"));
+
+        // Nothing chosen, then a file inserted before the selected page 2 with the kind 신청서.
+        click(w, "suiButton12");
+        m_app->dialogs()->pickedPaths << image(m_app->appDir() + "scans/new.jpg", 30);
+        click(w, "suiButton13");
+        QCOMPARE(w->part<QLineEdit>("imgname")->text(), QString("new.jpg"));
+        w->pages()->selectRow(1);
+        w->part<QComboBox>("s_xkind")->setCurrentText("신청서");
+        m_app->dialogs()->answers << true;
+        click(w, "suiButton12");
+        QCOMPARE(names().size(), 4);
+        QCOMPARE(names()[0], QString("1:p1"));
+        QVERIFY(names()[1].startsWith("2:57_2_"));
+        QCOMPARE(names()[2], QString("3:p2"));
+        QVERIFY(w->part<QLineEdit>("imgname")->text().isEmpty());
+        QCOMPARE(w->pages()->selectedRow(), 1);
+
+        // Page 3 (p2) restored: the gap closes.
+        w->pages()->selectRow(2);
+        m_app->dialogs()->answers << true;
+        click(w, "suiButton1");
+        QVERIFY(QFile::exists(m_restore + "re_p2.jpg"));
+        QCOMPARE(names().last(), QString("3:p3"));
+
+        // The year corrected: the files move to 2006\57\.
+        w->part<QLineEdit>("s_sdate")->setText("2006");
+        m_app->dialogs()->answers << true;
+        click(w, "suiButton14");
+        QVERIFY(QFile::exists(m_archive + "2006/57/p1.jpg"));
+        QVERIFY(!QFile::exists(m_archive + "2005/57/p1.jpg"));
+
+        QCOMPARE(m_app->dialogs()->texts("message"),
+                 QStringList({"추가할 서류를 선택하십시오!",
+                              "서류가 추가되었습니다. 서류속성입력 및 수정을 선택하여 서류 정보를 입력하십시오.",
+                              m_restore + " 으로 복구가 완료되었습니다.", "수정이 완료되었습니다.",
+                              // the search runs again with the old year
+                              "검색한 대장이 존재하지 않습니다."}));
+        QCOMPARE(m_app->dialogs()->texts("question"),
+                 QStringList({"선택한 서류를 2 번으로 추가하겠습니까?", "선택한 서류룰 복구하겠습니까?",
+                              "선택한 한 권의 정보를 수정하겠습니까?"}));
+        w->close();
+    }
+};
+
+NURI_DB_TEST_MAIN(TestVolumeMaintenanceWindow)
+#include "tstdb_volumemaintenance_window.moc"
