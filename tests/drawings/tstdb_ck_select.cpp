@@ -176,6 +176,30 @@ private slots:
         QCOMPARE(w->lotGrid()->dataRowCount(), 1);
     }
 
+    // "마커" places a marker for a new lot, "적용" stores it at the marker's centre; a stored lot
+    // is refused before any marker is made.
+    void markerAddsLot()
+    {
+        prepare(DrawingKind::Ck);
+        Tck_select* w = open("N15Click");
+        search(w, "11");
+        w->part<QTabWidget>("xsel")->setCurrentIndex(1);
+        click(w, "suiButton7");
+        QCOMPARE(messages(), QStringList{"이미 추가된 지번입니다! 확인하십시오."});
+        click(w, "suiButton4");   // nothing pending: nothing happens
+        QCOMPARE(messages().size(), 1);
+
+        w->part<QLineEdit>("rexjuso3")->setText("30");
+        click(w, "suiButton7");
+        QTRY_VERIFY(!w->part<QLineEdit>("vx")->text().isEmpty());
+        click(w, "suiButton4");
+        QCOMPARE(messages().last(), QString("지번이 추가되었습니다."));
+        QCOMPARE(title(w->lotGrid()), QString("등록된 지번 (4건)"));
+        QCOMPARE(w->lotGrid()->cell(3, 3), QString("30"));
+        QVERIFY(w->lotGrid()->cell(3, 6).toInt() > 0 && w->lotGrid()->cell(3, 7).toInt() > 0);
+        QVERIFY(w->part<QLineEdit>("vx")->text().isEmpty());
+    }
+
     // The drawing, its back side and document go to the restore folder under "re_" names; a
     // name already there is never overwritten. Index sheets are listed and restored by volume.
     void restoreNeverOverwrites()

@@ -1,6 +1,7 @@
 #include "drawings/ui/ck_selectu.h"
 
 #include "drawings/drawingsearch.h"
+#include "drawings/lotmarkers.h"
 #include "drawings/ui/regionpicker.h"
 #include "land_registers/cardentry.h"
 #include "land_registers/lotstep.h"
@@ -174,8 +175,9 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
     addFunctionKey(Qt::Key_F3, [this] { rexjuso4->clear(); });
     addFunctionKey(Qt::Key_F5, [this] { rexjuso4->setText(CardEntry::incremented(rexjuso4->text())); });
     addFunctionKey(Qt::Key_F9, [this] { rexjuso4->setText(decremented(rexjuso4->text())); });
-    if (!isCk())
-        addFunctionKey(Qt::Key_F8, [this] { AddRegisteredLot(); });
+    if (isCk())
+        addFunctionKey(Qt::Key_F7, [this] { StartLotMarker(); });
+    addFunctionKey(Qt::Key_F8, [this] { AddRegisteredLot(); });
     for (int key : {Qt::Key_F10, Qt::Key_F11})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
 }
@@ -186,6 +188,7 @@ void Tck_select::buildWindow()
 {
     resize(1280, 900);
     m_viewer = new ImageViewerPane(viewerHostConfig(isCk() ? ViewerHost::Tck_select : ViewerHost::Tmz_select), this);
+    connect(m_viewer, &ImageViewerPane::toolCancelled, this, [this] { endPendingMarker(); });
 
     xsel = new QTabWidget(this);
     xsel->setObjectName("xsel");
@@ -381,7 +384,19 @@ QWidget* Tck_select::buildLotTab()
 
     auto* buttons = new QHBoxLayout;
     QPushButton* add = nullptr;
-    if (!isCk()) {
+    if (isCk()) {
+        add = button("suiButton7", "마커", entry);
+        connect(add, &QPushButton::clicked, this, guard([this] { StartLotMarker(); }));
+        buttons->addWidget(add);
+        auto* apply = button("suiButton4", "적용", entry);
+        connect(apply, &QPushButton::clicked, this, guard([this] { AddRegisteredLot(); }));
+        buttons->addWidget(apply);
+        vx = edit("vx", entry);
+        vy = edit("vy", entry);
+        vx->setReadOnly(true);
+        vy->setReadOnly(true);
+        form->addRow("마커 좌표 :", inRow({vx, vy}));
+    } else {
         add = button("suiButton4", "추가", entry);
         connect(add, &QPushButton::clicked, this, guard([this] { AddRegisteredLot(); }));
         buttons->addWidget(add);
@@ -523,6 +538,9 @@ void Tck_select::closeEvent(QCloseEvent* event)
 
 void Tck_select::ResetEditFields()
 {
+    m_viewer->CancelTool();
+    m_viewer->PanMode = 1;
+    endPendingMarker();
     m_otherImage = false;
     m_open = Record();
     m_viewer->Reset();
@@ -751,10 +769,65 @@ DrawingRecords::Lot Tck_select::selectedLot() const
     return row >= 0 && row < m_lots.size() ? m_lots[row] : DrawingRecords::Lot();
 }
 
+void Tck_select::endPendingMarker()
+{
+    m_markerPending = false;
+    if (vx) {
+        vx->clear();
+        vy->clear();
+    }
+}
+
+void Tck_select::StartLotMarker()
+{
+    if (!isCk() || !documentOpen() || m_viewer->isEmpty() || m_markerPending)
+        return;
+    const LotEntry e = lotEntry();
+    if (refused(lotEntryCheck(m_kind, true, e, m_corrector->isLotRegistered(m_open.xbun, e.lot))))
+        return;
+    m_viewer->PanMode = 0;
+    m_markerPending = true;
+    PositionedLayer* layer = m_viewer->CreateCenteredLayer();
+    layer->setLocation(LotMarkers::markerLocation(layer->location().center()));
+    const QString label =
+        LotMarkers::lotLabel(m_edit->townshipText(), m_edit->villageText(), e.lot.san,
+                             LotMarkers::lotText(e.lot.juso1, e.lot.juso2, zimok2->currentText()));
+    layer->setPainter(LotMarkers::pendingLotMarkerPainter([label] { return label; }, [this](int x, int y) {
+        vx->setText(QString::number(x));
+        vy->setText(QString::number(y));
+    }));
+    m_viewer->SelectLayer(layer);
+}
+
 void Tck_select::AddRegisteredLot()
 {
-    if (isCk() || !documentOpen())
+    if (!documentOpen() || m_viewer->isEmpty())
         return;
+    if (isCk()) {
+        if (!m_markerPending || vx->text().isEmpty() || vy->text().isEmpty())
+            return;
+        m_markerPending = false;
+        DrawingRecords::Lot lot = lotEntry().lot;
+        if (m_corrector->isLotRegistered(m_open.xbun, lot)) {
+            Dialogs::current().message("이미 마킹된 지번입니다! 확인하십시오.");
+            m_viewer->CancelTool();
+            m_viewer->PanMode = 1;
+            endPendingMarker();
+            EnterOrder::focusField(rexjuso3);
+            return;
+        }
+        m_viewer->FlattenLayers();   // burns the marker in and leaves its image-pixel centre in vx, vy
+        m_viewer->PanMode = 1;
+        lot.xv = vx->text().toInt();
+        lot.yv = vy->text().toInt();
+        m_corrector->addLot(m_open.xbun, lot);
+        endPendingMarker();
+        Dialogs::current().message("지번이 추가되었습니다.");
+        ReloadLotGrid();
+        RefreshCountCaptions();
+        EnterOrder::focusField(m_edit->township());
+        return;
+    }
     const LotEntry e = lotEntry();
     if (refused(lotEntryCheck(m_kind, true, e, m_corrector->isLotRegistered(m_open.xbun, e.lot))))
         return;

@@ -40,6 +40,7 @@ public:
     void LoadBundleForEdit(int row);
     void ModifyBundle();
     void LoadLotForEdit(int row);
+    void StartLotMarker();
     void AddRegisteredLot();
     void ModifyRegisteredLot();
     void DeleteRegisteredLot();
@@ -75,6 +76,7 @@ private:
     void ReloadAttachmentGrid();
     void RefreshCountCaptions();
     void showOtherImage(const QString& file);
+    void endPendingMarker();
     bool refused(const CheckResult& r);
     DrawingCorrection::YearRange years() const;
     DrawingCorrection::LotEntry lotEntry() const;
@@ -91,6 +93,7 @@ private:
     bool m_attachmentsReady = false;
     bool m_indexReady = false;
     bool m_otherImage = false;
+    bool m_markerPending = false;
     DrawingRecords::Record m_open;   // the document opened last; xbun 0 when none
     QList<DrawingRecords::Lot> m_lots;
     QList<DrawingRecords::Attachment> m_attachments;
@@ -128,6 +131,8 @@ private:
     QLineEdit* rexjuso4 = nullptr;
     QComboBox* zimok2 = nullptr;
     QRadioButton* m_batchRegion = nullptr;
+    QLineEdit* vx = nullptr;
+    QLineEdit* vy = nullptr;
     QGroupBox* m_attachmentPanel = nullptr;
     CodeGrid* ygrid = nullptr;
     QLineEdit* pathname2 = nullptr;

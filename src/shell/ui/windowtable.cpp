@@ -8,6 +8,7 @@
 #include "admin/ui/memberu.h"
 #include "admin/ui/zimoku.h"
 #include "admin/ui/zip_insertu.h"
+#include "drawings/ui/ck_selectu.h"
 #include "drawings/ui/ck_viewu.h"
 #include "drawings/ui/drawing_insertu.h"
 #include "drawings/ui/wd_insertu.h"
@@ -53,6 +54,8 @@ const QHash<QString, Factory>& factories()
         {"Tmz_insert", [] { return new Tmz_insert; }},
         {"Tck_view", [] { return new Tck_view; }},
         {"Tmz_view", [] { return new Tmz_view; }},
+        {"Tck_select", [] { return new Tck_select; }},
+        {"Tmz_select", [] { return new Tmz_select; }},
         {"Tzip_insert", [] { return new Tzip_insert; }},
         {"Tgubun", [] { return new Tgubun; }},
         {"Tzimok", [] { return new Tzimok; }},
