@@ -103,6 +103,10 @@ private slots:
     void searchAndYearCorrection()
     {
         prepare(DrawingKind::Ck);
+        {
+            IniFile ini(m_app->iniPath());
+            Settings(ini).setCkMarked(true);
+        }
         Tck_select* w = open("N15Click");
         QCOMPARE(w->windowTitle(), QString("측량결과도 수정"));
         QVERIFY(!w->part<QTabWidget>("xsel")->isTabVisible(3));   // 일괄: not for power 1
@@ -124,7 +128,9 @@ private slots:
         QCOMPARE(w->part<QLineEdit>("mxno")->text(), QString("12"));
         QCOMPARE(title(w->lotGrid()), QString("등록된 지번 (3건)"));
         QCOMPARE(title(w->attachmentGrid()), QString("등록된 뒷면, 첨부서류 (2건)"));
-        QCOMPARE(w->lotGrid()->selectedRow(), 2);   // the searched lot
+        QCOMPARE(w->lotGrid()->selectedRow(), 2);   // the searched lot, marked at (900, 600)
+        QVERIFY(w->viewer()->currentPage().pixelColor(900, 600) != QColor(240, 240, 240));
+        QCOMPARE(w->viewer()->currentPage().pixelColor(300, 200), QColor(240, 240, 240));
 
         w->part<QLineEdit>("mdate")->setText("199");
         click(w, "suiButton15");

@@ -17,6 +17,7 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "shell/ui/mainu.h"
+#include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QCheckBox>
@@ -37,6 +38,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace DrawingRecords;
 using namespace DrawingCorrection;
@@ -667,7 +670,26 @@ void Tck_select::LoadBundleForEdit(int row)
     remark->setPlainText(m_open.remark);
     ReloadLotGrid();
     ReloadAttachmentGrid();
+    if (marked && marked->isChecked() && sel->currentIndex() == 0)
+        markSearchedLot();
     RefreshCountCaptions();
+}
+
+// The searched lot's marker burnt into the shown bitmap, never into the file.
+void Tck_select::markSearchedLot()
+{
+    const int row = zgrid->selectedRow();
+    if (row < 0 || row >= m_lots.size() || m_viewer->isEmpty())
+        return;
+    const DrawingRecords::Lot& lot = m_lots[row];
+    const QStringList cells = DrawingSearch::lotRow(db(), lot);
+    const QString label =
+        LotMarkers::lotLabel(cells[0], cells[1], lot.san, LotMarkers::lotText(lot.juso1, lot.juso2, cells[5]));
+    PositionedLayer* layer = m_viewer->CreateCenteredLayer();
+    layer->setLocation(LotMarkers::markerLocation(QPointF(lot.xv, lot.yv)));
+    layer->setPainter(LotMarkers::lotMarkerPainter(QPoint(lot.xv, lot.yv), label));
+    m_viewer->SelectLayer(layer);
+    m_viewer->FlattenLayers();
 }
 
 void Tck_select::ModifyBundle()
@@ -750,6 +772,13 @@ void Tck_select::LoadLotForEdit(int row)
     rexjuso3->setText(m_lots[row].juso1);
     rexjuso4->setText(m_lots[row].juso2);
     zimok2->setCurrentText(cells[5]);
+    if (isCk() && !m_viewer->isEmpty()) {
+        ImageView* view = m_viewer->view();
+        const double scale = view->scale();
+        const QSize port = view->viewport()->size();
+        view->setScroll(QPoint(int(std::lround(m_lots[row].xv * scale - port.width() / 2.0)),
+                               int(std::lround(m_lots[row].yv * scale - port.height() / 2.0))));
+    }
 }
 
 LotEntry Tck_select::lotEntry() const

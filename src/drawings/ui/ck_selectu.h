@@ -77,6 +77,7 @@ private:
     void RefreshCountCaptions();
     void showOtherImage(const QString& file);
     void endPendingMarker();
+    void markSearchedLot();
     bool refused(const CheckResult& r);
     DrawingCorrection::YearRange years() const;
     DrawingCorrection::LotEntry lotEntry() const;
