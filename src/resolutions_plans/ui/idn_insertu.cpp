@@ -39,30 +39,6 @@ QString iniPath()
     return main ? main->state().IniFileName : QString();
 }
 
-QLineEdit* edit(const QString& name, const QString& hint, int bytes, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setToolTip(hint);
-    e->setValidator(new ByteLimitValidator(bytes, e));
-    return e;
-}
-
-QLineEdit* countEdit(const QString& name, QWidget* parent)
-{
-    auto* e = new QLineEdit("0", parent);
-    e->setObjectName(name);
-    e->setValidator(new QIntValidator(0, 999999999, e));
-    return e;
-}
-
-void addRow(QFormLayout* form, const QString& caption, QWidget* field)
-{
-    auto* label = new QLabel(caption, field->parentWidget());
-    label->setBuddy(field);
-    form->addRow(label, field);
-}
-
 } // namespace
 
 VolumeInsertForm::VolumeInsertForm(DocKind kind, const QString& formName, const QString& caption,
@@ -90,38 +66,28 @@ QWidget* VolumeInsertForm::buildVolumeFields()
     auto* box = new QGroupBox("등록할 한 권의 정보", this);
     auto* form = new QFormLayout(box);
     f_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "f_sdate", box);
-    addRow(form, "시행연도 :", f_sdate);
+    addFieldRow(form, "시행연도 :", f_sdate);
     auto* registerButton = new QPushButton("등록", this);
     registerButton->setObjectName("suiButton18");
     registerButton->setToolTip("등록(대기) 실행");
     connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterVolume(); }));
     m_enter = new EnterOrder(this);
     if (m_tables.isIdn()) {
-        f_kname = edit("f_kname", "최대 한글 25자리", 50, box);
-        f_bname = edit("f_bname", "최대 한글 100자리", 200, box);
-        addRow(form, "분류번호 :", f_kname);
-        addRow(form, "서류명칭 :", f_bname);
+        f_kname = byteLimitedEdit("f_kname", "최대 한글 25자리", 50, box);
+        f_bname = byteLimitedEdit("f_bname", "최대 한글 100자리", 200, box);
+        addFieldRow(form, "분류번호 :", f_kname);
+        addFieldRow(form, "서류명칭 :", f_bname);
         m_enter->add({f_sdate, f_kname, f_bname, registerButton});
     } else {
-        f_edate = new DigitsMaskBox(DigitsMaskBox::Kind::Date, "f_edate", box);
-        f_zname = edit("f_zname", "최대 한글 25자리", 50, box);
-        f_xarea = new QLineEdit("0.0", box);
-        f_xarea->setObjectName("f_xarea");
-        auto* area = new QDoubleValidator(0, 1e12, 1, f_xarea);
-        area->setNotation(QDoubleValidator::StandardNotation);
-        f_xarea->setValidator(area);
-        f_jbct = countEdit("f_jbct", box);
-        f_jact = countEdit("f_jact", box);
-        f_obct = countEdit("f_obct", box);
-        f_oact = countEdit("f_oact", box);
-        addRow(form, "준공일자 :", f_edate);
-        addRow(form, "지구명칭 :", f_zname);
-        addRow(form, "면적 :", f_xarea);
-        addRow(form, "종전필지 :", f_jbct);
-        addRow(form, "환지필지 :", f_jact);
-        addRow(form, "종전소유자 :", f_obct);
-        addRow(form, "환지소유자 :", f_oact);
-        m_enter->add({f_sdate, f_edate, f_zname, f_xarea, f_jbct, f_jact, f_obct, f_oact, registerButton});
+        const PlanVolumeFields plan = PlanVolumeFields::addTo(form, "f_", box);
+        f_edate = plan.edate;
+        f_zname = plan.zname;
+        f_xarea = plan.xarea;
+        f_jbct = plan.jbct;
+        f_jact = plan.jact;
+        f_obct = plan.obct;
+        f_oact = plan.oact;
+        m_enter->add(QList<QWidget*>{f_sdate} + plan.order() + QList<QWidget*>{registerButton});
     }
     auto* restart = new QPushButton("신규", this);
     restart->setObjectName("suiButton26");

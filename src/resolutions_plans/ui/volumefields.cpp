@@ -1,11 +1,16 @@
 #include "resolutions_plans/ui/volumefields.h"
 
 #include "shell/dialogs.h"
+#include "shell/textwidth.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "viewer/ui/imageviewerpane.h"
 
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QIntValidator>
+#include <QLabel>
 #include <QTimer>
 
 DigitsMaskBox::DigitsMaskBox(Kind kind, const QString& objectName, QWidget* parent) : QLineEdit(parent), m_kind(kind)
@@ -68,4 +73,75 @@ void showPageFile(ImageViewerPane* viewer, const QString& path)
     if (P8_Lib::FileSizeOf(path) > 1048576)
         viewer->ShowWaitPicture();
     viewer->ShowFile(path);
+}
+
+QLineEdit* byteLimitedEdit(const QString& name, const QString& hint, int bytes, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setToolTip(hint);
+    e->setValidator(new ByteLimitValidator(bytes, e));
+    return e;
+}
+
+void addFieldRow(QFormLayout* form, const QString& caption, QWidget* field)
+{
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    form->addRow(label, field);
+}
+
+namespace {
+QLineEdit* countEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit("0", parent);
+    e->setObjectName(name);
+    e->setValidator(new QIntValidator(0, 999999999, e));
+    return e;
+}
+}
+
+PlanVolumeFields PlanVolumeFields::addTo(QFormLayout* form, const QString& prefix, QWidget* parent)
+{
+    PlanVolumeFields f;
+    f.edate = new DigitsMaskBox(DigitsMaskBox::Kind::Date, prefix + "edate", parent);
+    f.zname = byteLimitedEdit(prefix + "zname", "최대 한글 25자리", 50, parent);
+    f.xarea = new QLineEdit("0.0", parent);
+    f.xarea->setObjectName(prefix + "xarea");
+    auto* area = new QDoubleValidator(0, 1e12, 1, f.xarea);
+    area->setNotation(QDoubleValidator::StandardNotation);
+    f.xarea->setValidator(area);
+    f.jbct = countEdit(prefix + "jbct", parent);
+    f.jact = countEdit(prefix + "jact", parent);
+    f.obct = countEdit(prefix + "obct", parent);
+    f.oact = countEdit(prefix + "oact", parent);
+    addFieldRow(form, "준공일자 :", f.edate);
+    addFieldRow(form, "지구명칭 :", f.zname);
+    addFieldRow(form, "면적 :", f.xarea);
+    addFieldRow(form, "종전필지 :", f.jbct);
+    addFieldRow(form, "환지필지 :", f.jact);
+    addFieldRow(form, "종전소유자 :", f.obct);
+    addFieldRow(form, "환지소유자 :", f.oact);
+    return f;
+}
+
+void PlanVolumeFields::readInto(Volume& v) const
+{
+    v.zname = zname->text();
+    v.xarea = xarea->text().toDouble();
+    v.jbct = jbct->text().toInt();
+    v.jact = jact->text().toInt();
+    v.obct = obct->text().toInt();
+    v.oact = oact->text().toInt();
+}
+
+void PlanVolumeFields::show(const Volume& v)
+{
+    edate->setValue(P8_Lib::CompactDateToDashed(v.edate));
+    zname->setText(v.zname);
+    xarea->setText(QString::number(v.xarea, 'f', 1));
+    jbct->setText(QString::number(v.jbct));
+    jact->setText(QString::number(v.jact));
+    obct->setText(QString::number(v.obct));
+    oact->setText(QString::number(v.oact));
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include "resolutions_plans/volumes.h"
+
 #include <QLineEdit>
+
+class QFormLayout;
 
 class ImageViewerPane;
 
@@ -27,3 +31,26 @@ private:
 
 // Shows a page file, the wait picture first when the file is larger than 1 MiB.
 void showPageFile(ImageViewerPane* viewer, const QString& path);
+
+// A text box taking at most the given number of bytes (a Hangul letter counts two).
+QLineEdit* byteLimitedEdit(const QString& name, const QString& hint, int bytes, QWidget* parent);
+// Adds a captioned row whose label is the field's buddy.
+void addFieldRow(QFormLayout* form, const QString& caption, QWidget* field);
+
+// The replotting-plan volume fields after the year, named prefix + "edate", "zname", "xarea",
+// "jbct", "jact", "obct", "oact", with their rows added to the form in that order.
+struct PlanVolumeFields {
+    DigitsMaskBox* edate = nullptr;
+    QLineEdit* zname = nullptr;
+    QLineEdit* xarea = nullptr;
+    QLineEdit* jbct = nullptr;
+    QLineEdit* jact = nullptr;
+    QLineEdit* obct = nullptr;
+    QLineEdit* oact = nullptr;
+
+    static PlanVolumeFields addTo(QFormLayout* form, const QString& prefix, QWidget* parent);
+    QList<QWidget*> order() const { return {edate, zname, xarea, jbct, jact, obct, oact}; }
+    // District name, area and counts as typed (the completion date is left to the caller).
+    void readInto(Volume& v) const;
+    void show(const Volume& v);
+};

@@ -33,23 +33,6 @@ namespace {
 const QString kFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|"
                         "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
 
-QLineEdit* edit(const QString& name, const QString& hint, int length, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setToolTip(hint);
-    e->setMaxLength(length);
-    return e;
-}
-
-QLineEdit* countEdit(const QString& name, QWidget* parent)
-{
-    auto* e = new QLineEdit("0", parent);
-    e->setObjectName(name);
-    e->setValidator(new QIntValidator(0, 999999999, e));
-    return e;
-}
-
 QPushButton* button(const QString& text, const QString& name, const QString& hint, QWidget* parent,
                     std::function<void()> handler)
 {
@@ -148,35 +131,18 @@ QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
     auto* info = new QGroupBox("수정할 한 권의 정보", tab);
     auto* form = new QFormLayout(info);
     s_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "s_sdate", info);
-    form->addRow("시행연도 :", s_sdate);
+    addFieldRow(form, "시행연도 :", s_sdate);
     auto* modify = button("수정", "suiButton14", {}, info, [this] { ModifyVolume(); });
     auto* enter = new EnterOrder(tab);
     if (idn) {
-        s_kname = edit("s_kname", "최대 한글 25자리", 50, info);
-        s_bname = edit("s_bname", "최대 한글 100자리", 200, info);
-        form->addRow("분류번호 :", s_kname);
-        form->addRow("서류명칭 :", s_bname);
+        s_kname = byteLimitedEdit("s_kname", "최대 한글 25자리", 50, info);
+        s_bname = byteLimitedEdit("s_bname", "최대 한글 100자리", 200, info);
+        addFieldRow(form, "분류번호 :", s_kname);
+        addFieldRow(form, "서류명칭 :", s_bname);
         enter->add({s_sdate, s_kname, s_bname, modify});
     } else {
-        s_edate = new DigitsMaskBox(DigitsMaskBox::Kind::Date, "s_edate", info);
-        s_zname = edit("s_zname", {}, 50, info);
-        s_xarea = new QLineEdit("0.0", info);
-        s_xarea->setObjectName("s_xarea");
-        auto* area = new QDoubleValidator(0, 1e12, 1, s_xarea);
-        area->setNotation(QDoubleValidator::StandardNotation);
-        s_xarea->setValidator(area);
-        s_jbct = countEdit("s_jbct", info);
-        s_jact = countEdit("s_jact", info);
-        s_obct = countEdit("s_obct", info);
-        s_oact = countEdit("s_oact", info);
-        form->addRow("준공일자 :", s_edate);
-        form->addRow("지구명칭 :", s_zname);
-        form->addRow("면적 :", s_xarea);
-        form->addRow("종전필지 :", s_jbct);
-        form->addRow("환지필지 :", s_jact);
-        form->addRow("종전소유자 :", s_obct);
-        form->addRow("환지소유자 :", s_oact);
-        enter->add({s_sdate, s_edate, s_zname, s_xarea, s_jbct, s_jact, s_obct, s_oact, modify});
+        m_plan = PlanVolumeFields::addTo(form, "s_", info);
+        enter->add(QList<QWidget*>{s_sdate} + m_plan.order() + QList<QWidget*>{modify});
     }
     form->addRow(modify);
     column->addWidget(info);
@@ -216,13 +182,7 @@ void VolumeMaintenancePanel::loadVolume(const Volume& v)
         s_bname->setText(v.bname);
         return;
     }
-    s_edate->setValue(P8_Lib::CompactDateToDashed(v.edate));
-    s_zname->setText(v.zname);
-    s_xarea->setText(QString::number(v.xarea, 'f', 1));
-    s_jbct->setText(QString::number(v.jbct));
-    s_jact->setText(QString::number(v.jact));
-    s_obct->setText(QString::number(v.obct));
-    s_oact->setText(QString::number(v.oact));
+    m_plan.show(v);
 }
 
 Volume VolumeMaintenancePanel::editedVolume(qint64 code) const
@@ -234,13 +194,8 @@ Volume VolumeMaintenancePanel::editedVolume(qint64 code) const
         v.kname = s_kname->text();
         v.bname = s_bname->text();
     } else {
-        v.edate = Volumes::storedCompletionDate(s_edate->value());
-        v.zname = s_zname->text();
-        v.xarea = s_xarea->text().toDouble();
-        v.jbct = s_jbct->text().toInt();
-        v.jact = s_jact->text().toInt();
-        v.obct = s_obct->text().toInt();
-        v.oact = s_oact->text().toInt();
+        v.edate = Volumes::storedCompletionDate(m_plan.edate->value());
+        m_plan.readInto(v);
     }
     return v;
 }

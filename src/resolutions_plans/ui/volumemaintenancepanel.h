@@ -1,4 +1,5 @@
 #pragma once
+#include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/volumes.h"
 
 #include <QWidget>
@@ -64,11 +65,5 @@ private:
     DigitsMaskBox* s_sdate = nullptr;
     QLineEdit* s_kname = nullptr;
     QLineEdit* s_bname = nullptr;
-    DigitsMaskBox* s_edate = nullptr;
-    QLineEdit* s_zname = nullptr;
-    QLineEdit* s_xarea = nullptr;
-    QLineEdit* s_jbct = nullptr;
-    QLineEdit* s_jact = nullptr;
-    QLineEdit* s_obct = nullptr;
-    QLineEdit* s_oact = nullptr;
+    PlanVolumeFields m_plan;   // replotting plans
 };
