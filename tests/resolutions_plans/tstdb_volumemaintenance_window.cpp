@@ -77,6 +77,8 @@ private slots:
             Settings s(ini);
             s.setSaveDir(DocKind::Idn, m_archive);
             s.setReDir(DocKind::Idn, m_restore);
+            s.setSaveDir(DocKind::Hz, m_archive);
+            s.setReDir(DocKind::Hz, m_restore);
         }
         exec("insert into c_idnkind (xcode, xname) values (1, '신청서')");
         exec("insert into c_idnkind (xcode, xname) values (6, '결의서')");
@@ -144,6 +146,45 @@ private slots:
         QCOMPARE(m_app->dialogs()->texts("question"),
                  QStringList({"선택한 서류를 2 번으로 추가하겠습니까?", "선택한 서류룰 복구하겠습니까?",
                               "선택한 한 권의 정보를 수정하겠습니까?"}));
+        w->close();
+    }
+
+    void planDistrictCorrectedThenVolumeRestored()
+    {
+        exec("insert into c_hzbook (xcode, sdate, edate, zname, xarea, jbct, jact, obct, oact, regcode) "
+             "values (8, '2006', '', '동부', 10.5, 1, 2, 3, 4, '')");
+        for (int p = 1; p <= 2; ++p) {
+            image(m_archive + QString("2006/동부/h%1.jpg").arg(p), 10);
+            exec(QString("insert into c_hzfile (xcode, fcode, xkind, zcode1, zcode2, ct1, ct2, path, name) values "
+                         "(8, %1, 0, 0, 0, 0, 0, '2006\\동부\\', 'h%1.jpg')")
+                     .arg(p));
+        }
+        auto* w = qobject_cast<Thz_select*>(m_main->openChild("N33Click"));
+        QVERIFY(w);
+        showActive(w);
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        click(w, "suiButton18");
+        QCOMPARE(w->workTabs()->count(), 2);
+        QCOMPARE(w->part<QLineEdit>("s_zname")->text(), QString("동부"));
+        QCOMPARE(w->part<QLineEdit>("s_jbct")->text(), QString("1"));
+
+        // Blanks around the district name move nothing; the counts are written.
+        w->part<QLineEdit>("s_zname")->setText(" 동부 ");
+        w->part<QLineEdit>("s_oact")->setText("9");
+        m_app->dialogs()->answers << true;
+        click(w, "suiButton14");
+        QVERIFY(QFile::exists(m_archive + "2006/동부/h1.jpg"));
+        Volume v;
+        QVERIFY(Volumes::volumeOf(m_app->module(), VolumeTables::of(DocKind::Hz), 8, v));
+        QCOMPARE(v.oact, 9);
+
+        m_app->dialogs()->answers << true;
+        click(w, "suiButton26");
+        QVERIFY(QFile::exists(m_restore + "re_h1.jpg"));
+        QVERIFY(QFile::exists(m_restore + "re_h2.jpg"));
+        QVERIFY(!Volumes::volumeOf(m_app->module(), VolumeTables::of(DocKind::Hz), 8, v));
+        QCOMPARE(m_app->dialogs()->texts("question"),
+                 QStringList({"선택한 한 권의 정보를 수정하겠습니까?", "선택한 환지계획서 한 권을 복구하겠습니까?"}));
         w->close();
     }
 };
