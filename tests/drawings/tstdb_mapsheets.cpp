@@ -131,7 +131,7 @@ private slots:
 
     void sheetRangeComparesIntegers()
     {
-        for (const QString& d : {"9", "10", "3", "100", "0"})
+        for (const char* d : {"9", "10", "3", "100", "0"})
             add(Kind::Wd, "41001", d);
         add(Kind::Wd, "41002", "5");
         QCOMPARE(dohos(searchSheets(*m_module, Kind::Wd, "41001", {true, 3, 10})), (QStringList{"9", "10", "3"}));

@@ -133,7 +133,7 @@ private slots:
         QTest::mouseClick(w->part<QPushButton>("suiButton1"), Qt::LeftButton);
         QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"도면을 선택하십시오!"});
 
-        for (const QString& doho : {"7", "8"}) {
+        for (const char* doho : {"7", "8"}) {
             const QString source = scan();
             m_app->dialogs()->pickedPaths << source;
             m_app->dialogs()->answers << true;
@@ -145,7 +145,7 @@ private slots:
             QTest::keyClick(w->region()->township(), Qt::Key_Return);
             w->part<QLineEdit>("mdoho")->setText(doho);
             pick(w->part<QComboBox>("mscale"), "1/1200");
-            w->part<QPlainTextEdit>("remark")->setPlainText("비고" + doho);
+            w->part<QPlainTextEdit>("remark")->setPlainText("비고" + QString(doho));
             QTest::mouseClick(w->part<QPushButton>("suiButton1"), Qt::LeftButton);
             QVERIFY(!QFile::exists(source));
             QCOMPARE(w->part<QLineEdit>("mdoho")->text(), QString("0"));

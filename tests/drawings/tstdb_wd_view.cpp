@@ -93,7 +93,7 @@ private slots:
         m_app = std::make_unique<AppFixture>();
         Setup::addDemoReferenceData(m_app->module());
         m_root = m_app->appDir() + "archive/";
-        for (const QString& d : {"wd", "pd", "orgwd"})
+        for (const char* d : {"wd", "pd", "orgwd"})
             QDir().mkpath(m_root + d);
         QDir().mkpath(m_app->appDir() + "scans");
         {
@@ -149,8 +149,8 @@ private slots:
         m_main->show();
         Twd_view* w = open("N64Click");
         QVERIFY(w->part<QPushButton>("suiButton13")->isVisible());
-        for (const QString& hidden : {"suiButton2", "suiButton3", "suiButton10", "suiButton7"})
-            QVERIFY2(!w->findChild<QWidget*>(hidden)->isVisible(), qPrintable(hidden));
+        for (const char* hidden : {"suiButton2", "suiButton3", "suiButton10", "suiButton7"})
+            QVERIFY2(!w->findChild<QWidget*>(hidden)->isVisible(), hidden);
         w->close();
     }
 

@@ -300,20 +300,17 @@ QString Twd_view::storedFile(int row) const
     if (row < 0)
         return QString();
     const bool org = m_sheets == Sheets::Orgwd;
-    const QString path = xgrid->cell(row, org ? OrgPath : Path);
-    const QString name = xgrid->cell(row, org ? OrgName : Name);
+    const QString path = xgrid->cell(row, org ? int(OrgPath) : int(Path));
+    const QString name = xgrid->cell(row, org ? int(OrgName) : int(Name));
     if (name.isEmpty())
         return QString();
-    const QString file = ArchivePath::join(m_archiveRoot, path, name);
-    if (file.isEmpty())
-        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(path, name));
-    return file;
+    return ArchivePath::fileIn(m_archiveRoot, path, name);
 }
 
 void Twd_view::OpenSheet(int row)
 {
     const bool org = m_sheets == Sheets::Orgwd;
-    if (!m_listReady || row < 0 || xgrid->cell(row, org ? OrgName : Xbun).isEmpty())
+    if (!m_listReady || row < 0 || xgrid->cell(row, org ? int(OrgName) : int(Xbun)).isEmpty())
         return;
     showAtChosenZoom(m_viewer, storedFile(row));
     if (remark)
