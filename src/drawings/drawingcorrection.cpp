@@ -233,15 +233,7 @@ LotSource Corrector::lotSource(bool san, const YearRange& years) const
 
 QString Corrector::folderOf(const QString& storedFolder) const
 {
-    if (m_root.isEmpty() || !QFileInfo(m_root).isDir())
-        throw AppError(QString("저장 폴더를 확인하십시오: %1").arg(m_root));
-    const QString probe = ArchivePath::join(m_root, storedFolder, "x");
-    if (probe.isEmpty())
-        throw AppError(QString("저장 폴더를 확인하십시오: %1%2").arg(m_root, storedFolder));
-    const QString folder = QFileInfo(probe).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw AppError(QString("폴더를 만들 수 없습니다: %1").arg(folder));
-    return folder;
+    return m_store.archiveFolder(storedFolder);
 }
 
 Record Corrector::modifyBundle(const Record& edited, int memberCode)
@@ -336,19 +328,7 @@ void Corrector::addLot(qint64 xbun, const DrawingRecords::Lot& lot)
     requireCategory(lot);
     if (isLotRegistered(xbun, lot))
         throw AppError("이미 추가된 지번입니다! 확인하십시오.");
-    SharedQuery& q = m_module.ExeQuery;
-    if (m_kind == DrawingKind::Ck) {
-        q.setSql({"insert into c_ckjuso (xbun, xcode, san, juso1, juso2, zimok, xv, yv)",
-                  " values (:aa, :l1, :l2, :l3, :l4, :l5, :gg, :hh)"});
-        q.bind(":gg", lot.xv);
-        q.bind(":hh", lot.yv);
-    } else {
-        q.setSql({"insert into c_mzjuso (xbun, xcode, san, juso1, juso2, zimok)",
-                  " values (:aa, :l1, :l2, :l3, :l4, :l5)"});
-    }
-    q.bind(":aa", xbun);
-    bindLot(q, lot);
-    q.execute();
+    m_store.insertLot(xbun, lot);
 }
 
 void Corrector::modifyLot(qint64 xbun, const DrawingRecords::Lot& old, const DrawingRecords::Lot& now)

@@ -135,10 +135,7 @@ void Store::requireRoot() const
 QString Store::archiveFolder(const QString& storedFolder) const
 {
     requireRoot();
-    const QString probe = ArchivePath::join(m_root, storedFolder, "x");
-    if (probe.isEmpty())
-        throw AppError(QString("저장 폴더를 확인하십시오: %1%2").arg(m_root, storedFolder));
-    const QString folder = QFileInfo(probe).absolutePath();
+    const QString folder = ArchivePath::folderIn(m_root, storedFolder);
     if (!QDir().mkpath(folder))
         throw AppError(QString("폴더를 만들 수 없습니다: %1").arg(folder));
     return folder;
@@ -237,7 +234,7 @@ void Store::insertLot(qint64 xbun, const Lot& lot)
     q.bind(":bb", lot.xcode);
     q.bind(":cc", lot.san ? 1 : 0);
     q.bind(":dd", lot.juso1);
-    q.bind(":ee", lot.juso2);
+    q.bind(":ee", normalisedSub(lot.juso2));   // "0" is stored as no sub-number
     q.bind(":ff", lot.zimok);
     q.execute();
 }

@@ -140,10 +140,13 @@ public:
     QList<IndexSheet> indexSheets(int xno);        // ordered by key
     int lotCount(qint64 xbun);
 
-private:
-    qint64 insertRecord(const Record& r);
+    // For the corrections: one more lot row of a document, and the native folder of a stored
+    // folder inside the archive root (made when missing).
     void insertLot(qint64 xbun, const Lot& lot);
     QString archiveFolder(const QString& storedFolder) const;
+
+private:
+    qint64 insertRecord(const Record& r);
     void requireRoot() const;
 
     Tmodule& m_module;
