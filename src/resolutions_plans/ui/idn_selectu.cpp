@@ -52,22 +52,6 @@ QString iniPath()
     return main ? main->state().IniFileName : QString();
 }
 
-QLineEdit* lotNumberEdit(const QString& name, QWidget* parent)
-{
-    auto* e = new QLineEdit("0", parent);
-    e->setObjectName(name);
-    e->setValidator(new QIntValidator(0, 9999, e));
-    return e;
-}
-
-QRadioButton* radio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QRadioButton(text, parent);
-    b->setObjectName(name);
-    group->addButton(b, id);
-    return b;
-}
-
 // Enter in a field runs the handler; the field's own Enter handling is skipped.
 class EnterKey : public QObject {
 public:
@@ -231,8 +215,8 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     auto* attributes = new QWidget(f_sel);
     djck = new QButtonGroup(this);
     const QString secondCaption = m_tables.isIdn() ? "분류번호 :" : "지구명칭 :";
-    auto* byYear = radio(djck, 0, "시행연도 :", "djck0", attributes);
-    auto* bySecond = radio(djck, 1, secondCaption, "djck1", attributes);
+    auto* byYear = groupRadio(djck, 0, "시행연도 :", "djck0", attributes);
+    auto* bySecond = groupRadio(djck, 1, secondCaption, "djck1", attributes);
     byYear->setChecked(true);
     f_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "f_sdate", attributes);
     f_second = new QLineEdit(attributes);
@@ -272,43 +256,15 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     new EnterKey(f_regcode, [this] { f_regcodeEnter(); });
 
     if (m_tables.isIdn()) {
-        auto* lots = new QWidget(f_sel);
-        sjusock = new QButtonGroup(this);
-        auto* before = radio(sjusock, 0, "이동전", "sjusock0", lots);
-        radio(sjusock, 1, "이동후", "sjusock1", lots);
-        before->setChecked(true);
-        m_lotRegion = new RegionPicker(this, "sjuso1", "sjuso2");
-        ssan = new QCheckBox("산", lots);
-        ssan->setObjectName("ssan");
-        sjuso3 = lotNumberEdit("sjuso3", lots);
-        sjuso4 = lotNumberEdit("sjuso4", lots);
-        sjuso4->setAccessibleName("부번");
-        m_lotRegion->setNextField(sjuso3);
-        auto* up = new QPushButton("▲", lots);
-        up->setObjectName("SuiArrowButton1");
-        up->setToolTip("전 부번");
-        connect(up, &QPushButton::clicked, this, guard([this] { StepToHigherLot(); }));
-        auto* down = new QPushButton("▼", lots);
-        down->setObjectName("SuiArrowButton2");
-        down->setToolTip("후 부번");
-        connect(down, &QPushButton::clicked, this, guard([this] { StepToLowerLot(); }));
-        auto* lotColumn = new QVBoxLayout(lots);
-        auto* sides = new QHBoxLayout;
-        sides->addWidget(sjusock->button(0));
-        sides->addWidget(sjusock->button(1));
-        lotColumn->addLayout(sides);
-        auto* region = new QHBoxLayout;
-        region->addWidget(m_lotRegion->township());
-        region->addWidget(m_lotRegion->village());
-        lotColumn->addLayout(region);
-        auto* numbers = new QHBoxLayout;
-        numbers->addWidget(ssan);
-        numbers->addWidget(sjuso3);
-        numbers->addWidget(new QLabel("-", lots));
-        numbers->addWidget(sjuso4);
-        numbers->addWidget(up);
-        numbers->addWidget(down);
-        lotColumn->addLayout(numbers);
+        const VolumeLotTab lot = buildVolumeLotTab(this, f_sel, "s", "sjusock", "이동전", "이동후");
+        sjusock = lot.sides;
+        m_lotRegion = lot.region;
+        ssan = lot.san;
+        sjuso3 = lot.main;
+        sjuso4 = lot.sub;
+        connect(lot.up, &QPushButton::clicked, this, guard([this] { StepToHigherLot(); }));
+        connect(lot.down, &QPushButton::clicked, this, guard([this] { StepToLowerLot(); }));
+        QWidget* lots = lot.page;
         f_sel->addTab(lots, "지번검색");
     }
     connect(f_sel, &QTabWidget::currentChanged, this, [this](int tab) {

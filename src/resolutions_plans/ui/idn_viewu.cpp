@@ -64,22 +64,6 @@ struct RunSettings {
         : ini(Tmain::instance() ? Tmain::instance()->state().IniFileName : QString()), settings(ini) {}
 };
 
-QLineEdit* numberEdit(const QString& name, QWidget* parent)
-{
-    auto* e = new QLineEdit("0", parent);
-    e->setObjectName(name);
-    e->setValidator(new QIntValidator(0, 9999, e));
-    return e;
-}
-
-QRadioButton* radio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QRadioButton(text, parent);
-    b->setObjectName(name);
-    group->addButton(b, id);
-    return b;
-}
-
 QLineEdit* nameEdit(const QString& name, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
@@ -147,8 +131,8 @@ QWidget* VolumeViewForm::buildSearchPanel()
     auto* volumes = new QWidget(f_sel);
     djck = new QButtonGroup(this);
     const QString secondCaption = idn ? "분류번호 :" : "지구명칭 :";
-    radio(djck, 0, "시행연도 :", "djck0", volumes)->setChecked(true);
-    radio(djck, 1, secondCaption, "djck1", volumes);
+    groupRadio(djck, 0, "시행연도 :", "djck0", volumes)->setChecked(true);
+    groupRadio(djck, 1, secondCaption, "djck1", volumes);
     f_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "f_sdate", volumes);
     f_sdate->setToolTip("시행 연도 4자리");
     f_second = nameEdit(idn ? "f_kname" : "f_zname", volumes);
@@ -164,43 +148,22 @@ QWidget* VolumeViewForm::buildSearchPanel()
     });
     f_sel->addTab(volumes, "대장검색");
 
-    auto* lots = new QWidget(f_sel);
-    jusock = new QButtonGroup(this);
-    radio(jusock, 0, PageInput::sideName(m_tables, false), "jusock0", lots)->setChecked(true);
-    radio(jusock, 1, PageInput::sideName(m_tables, true), "jusock1", lots);
-    m_lotRegion = new RegionPicker(this, "xjuso1", "xjuso2");
-    xsan = new QCheckBox("산", lots);
-    xsan->setObjectName("xsan");
-    xjuso3 = numberEdit("xjuso3", lots);
-    xjuso4 = numberEdit("xjuso4", lots);
-    m_lotRegion->setNextField(xjuso3);
-    auto* up = new QPushButton("▲", lots);
-    up->setObjectName("SuiArrowButton1");
-    up->setToolTip("전 부번");
-    connect(up, &QPushButton::clicked, this, guard([this] { StepToHigherLot(); }));
-    auto* down = new QPushButton("▼", lots);
-    down->setObjectName("SuiArrowButton2");
-    down->setToolTip("후 부번");
-    connect(down, &QPushButton::clicked, this, guard([this] { StepToLowerLot(); }));
-    auto* lotColumn = new QVBoxLayout(lots);
-    auto* sides = new QHBoxLayout;
-    sides->addWidget(jusock->button(0));
-    sides->addWidget(jusock->button(1));
-    lotColumn->addLayout(sides);
-    auto* region = new QHBoxLayout;
-    region->addWidget(m_lotRegion->township());
-    region->addWidget(m_lotRegion->village());
-    lotColumn->addLayout(region);
-    auto* numbers = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{xsan, xjuso3, new QLabel("-", lots), xjuso4, up, down})
-        numbers->addWidget(w);
-    lotColumn->addLayout(numbers);
+    const VolumeLotTab lot = buildVolumeLotTab(this, f_sel, "x", "jusock", PageInput::sideName(m_tables, false),
+                                               PageInput::sideName(m_tables, true));
+    jusock = lot.sides;
+    m_lotRegion = lot.region;
+    xsan = lot.san;
+    xjuso3 = lot.main;
+    xjuso4 = lot.sub;
+    connect(lot.up, &QPushButton::clicked, this, guard([this] { StepToHigherLot(); }));
+    connect(lot.down, &QPushButton::clicked, this, guard([this] { StepToLowerLot(); }));
+    QWidget* lots = lot.page;
     f_sel->addTab(lots, "지번검색");
 
     auto* owners = new QWidget(f_sel);
     ock = new QButtonGroup(this);
-    radio(ock, 0, "성명 :", "ock0", owners)->setChecked(true);
-    radio(ock, 1, "주민등록번호 :", "ock1", owners);
+    groupRadio(ock, 0, "성명 :", "ock0", owners)->setChecked(true);
+    groupRadio(ock, 1, "주민등록번호 :", "ock1", owners);
     f_pname = nameEdit("f_pname", owners);
     f_pid = new DigitsMaskBox(DigitsMaskBox::Kind::ResidentNo, "f_pid", owners);
     f_pid->setEnabled(false);
@@ -260,8 +223,8 @@ QWidget* VolumeViewForm::buildPrintPanel()
         psel = new QCheckBox("범위 :", box);
         psel->setObjectName("psel");
         psel->setToolTip("인쇄 범위 설정");
-        pn1 = numberEdit("pn1", box);
-        pn2 = numberEdit("pn2", box);
+        pn1 = volumeNumberEdit("pn1", box);
+        pn2 = volumeNumberEdit("pn2", box);
         row->addWidget(psel);
         row->addWidget(pn1);
         row->addWidget(new QLabel("-", box));
