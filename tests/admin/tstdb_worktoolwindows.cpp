@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"등록이 이미 준비중입니다! 신규로 시작하십시오."});
 
         w->staged()->setCurrentCell(1, 0);   // b.JPG, shown and then taken out
-        QVERIFY(!w->viewer()->isEmpty());
+        QCOMPARE(QFileInfo(w->viewer()->page().fileName()).fileName(), QString("b.JPG"));
         click(w, "suiButton2");
         QCOMPARE(gridTexts(w->staged()), (QStringList{"1|" + shown + "|a.jpg", "2|" + shown + "|d.bmp", "||"}));
 

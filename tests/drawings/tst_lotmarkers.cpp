@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QtTest>
 
-#include <cmath>
-
 using namespace LotMarkers;
 
 class TestLotMarkers : public QObject {
@@ -36,19 +34,34 @@ class TestLotMarkers : public QObject {
     }
 
 private slots:
-    void spiralFollowsItsFormula()
+    // The spiral winds out from the lot's point to a tenth of the marker's half size, in each
+    // direction by its own half, so a marker stretched with the image keeps its look.
+    void spiralReachesATenthOfTheHalfSize_data()
     {
-        const QPolygonF pts = spiralPoints(QPointF(100, 50), 32, 32);
-        QCOMPARE(pts.size(), 202);
-        QCOMPARE(pts[0], QPointF(100, 50));
-        QCOMPARE(pts[1], QPointF(100, 50));   // i = 0
-        const double r = 200 * 32 / 2000.0;   // one tenth of the half size at the end
-        QVERIFY(qFuzzyCompare(pts.last().x(), 100 + std::cos(100.0) * r));
-        QVERIFY(qFuzzyCompare(pts.last().y(), 50 + std::sin(100.0) * r));
-        double far = 0;
-        for (const QPointF& p : pts)
-            far = std::max(far, std::hypot(p.x() - 100, p.y() - 50));
-        QVERIFY(far <= r + 1e-9);
+        QTest::addColumn<QSize>("marker");
+        QTest::newRow("at image scale") << QSize(64, 64);
+        QTest::newRow("stretched") << QSize(640, 400);
+        QTest::newRow("tall") << QSize(200, 600);
+    }
+    void spiralReachesATenthOfTheHalfSize()
+    {
+        QFETCH(QSize, marker);
+        const QPoint centre(200, 150);
+        PositionedLayer layer;
+        layer.setLocation(QRectF(QPointF(centre) - QPointF(marker.width() / 2.0, marker.height() / 2.0), marker));
+        layer.setPainter(lotMarkerPainter(centre, QString()));
+        const QImage page = burn(layer);
+        QRect red;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (redPixels(page, QRect(x, y, 1, 1)))
+                    red |= QRect(x, y, 1, 1);
+        const double rx = marker.width() / 20.0, ry = marker.height() / 20.0;
+        QVERIFY(redPixels(page, QRect(centre - QPoint(1, 1), QSize(3, 3))) > 0);
+        QVERIFY2(red.left() >= centre.x() - rx - 1 && red.right() <= centre.x() + rx + 1 &&
+                     red.top() >= centre.y() - ry - 1 && red.bottom() <= centre.y() + ry + 1,
+                 qPrintable(QString("red over %1,%2 %3x%4").arg(red.x()).arg(red.y()).arg(red.width()).arg(red.height())));
+        QVERIFY(red.width() >= 1.8 * rx && red.height() >= 1.8 * ry);
     }
 
     void labels_data()

@@ -138,7 +138,7 @@ private slots:
             m_app->dialogs()->pickedPaths << source;
             m_app->dialogs()->answers << true;
             QTest::mouseClick(w->part<QPushButton>("suiButton7"), Qt::LeftButton);
-            QVERIFY(!w->viewer()->isEmpty());
+            QCOMPARE(w->viewer()->page().fileName(), source);
             QCOMPARE(w->part<QLineEdit>("imgname")->text(), QFileInfo(source).fileName());
             w->region()->township()->setCurrentText("41002");
             w->region()->township()->setFocus();

@@ -437,7 +437,14 @@ private slots:
         QImage stored(path, "JPG");
         QCOMPARE(stored.size(), QSize(6, 8));
         QCOMPARE(filesUnder(archive()).size(), 1);
-        QVERIFY(errorOf([&] { replacePageImage(archive(), r.pages[0], QImage()); }).size() > 0);
+        // Nothing to write, or no stored file to replace: refused, and the stored page stays.
+        QCOMPARE(errorOf([&] { replacePageImage(archive(), r.pages[0], QImage()); }),
+                 QString("변환/저장할 이미지가 없습니다."));
+        VolumePage gone = r.pages[0];
+        gone.name = "gone.jpg";
+        QCOMPARE(errorOf([&] { replacePageImage(archive(), gone, rotated); }), QString("변환/저장할 이미지가 없습니다."));
+        QCOMPARE(QImage(path, "JPG").size(), QSize(6, 8));
+        QCOMPARE(filesUnder(archive()).size(), 1);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "pdfprints.h"
 
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -108,7 +109,29 @@ private slots:
         QCOMPARE(PrintLayout(PrintLayout::Kind::Tprint_lw).findPart("DTLabel")->pointSize, 13.0);
         QVERIFY(PrintLayout(PrintLayout::Kind::Tprint_w).parts().isEmpty());
         QCOMPARE(PrintLayout(PrintLayout::Kind::Tprint_h).imageBox(), QRect(0, 0, 786, 1115));
-        QCOMPARE(PrintLayout::labelFont(13, false).families().value(0), QString("NanumMyeongjo"));
+    }
+
+    // The labels are Korean: whatever family the machine offers, the face the label font resolves
+    // to draws every character of every layout's texts itself, and a serif face is asked for.
+    void labelFontDrawsTheKoreanTexts()
+    {
+        const QFont font = PrintLayout::labelFont(13, true);
+        QCOMPARE(font.styleHint(), QFont::Serif);
+        QVERIFY(font.bold());
+        QCOMPARE(font.pointSizeF(), 13.0);
+        // The face itself, not a fallback the painter would pick per character.
+        const QRawFont face = QRawFont::fromFont(font);
+        QVERIFY(face.isValid());
+        QString texts;
+        for (int kind = 0; kind < 4; ++kind) {
+            const PrintLayout layout{PrintLayout::Kind(kind)};
+            for (const auto& part : layout.parts())
+                texts += part.text;
+        }
+        QVERIFY(texts.contains("등본"));
+        for (const QChar c : std::as_const(texts))
+            if (!c.isSpace())
+                QVERIFY2(face.supportsCharacter(c), qPrintable(QString("%1 has no %2").arg(face.familyName(), c)));
     }
 
     // A landscape page on landscape A4; the scan is embedded at the device's resolution only.
