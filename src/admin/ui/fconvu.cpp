@@ -6,6 +6,7 @@
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/formkit.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QDir>
@@ -25,14 +26,6 @@
 namespace {
 
 enum Column { Sequence, Folder, Name };
-
-QPushButton* button(const QString& name, const QString& text, const QString& hint, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    return b;
-}
 
 QLineEdit* shownPath(const QString& name, const QString& caption, QWidget* parent)
 {
@@ -78,9 +71,9 @@ void Tfconv::buildWindow()
     auto* stagedPanel = new QGroupBox("추가된 서류 (한 권)", this);
     fgrid = new CodeGrid("fgrid", "추가된 서류 (한 권)", {"순번", "파일경로", "파일명"}, stagedPanel);
     connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { fgridClick(row); }); });
-    suiButton3 = button("suiButton3", "추가", "폴더의 이미지 추가", stagedPanel);
+    suiButton3 = FormKit::button("suiButton3", "추가", stagedPanel, "폴더의 이미지 추가");
     connect(suiButton3, &QPushButton::clicked, this, guard([this] { suiButton3Click(); }));
-    auto* remove = button("suiButton2", "취소", "선택한 서류 제외", stagedPanel);
+    auto* remove = FormKit::button("suiButton2", "취소", stagedPanel, "선택한 서류 제외");
     connect(remove, &QPushButton::clicked, this, guard([this] { suiButton2Click(); }));
     auto* stagedColumn = new QVBoxLayout(stagedPanel);
     auto* stagedButtons = new QHBoxLayout;
@@ -101,11 +94,11 @@ void Tfconv::buildWindow()
     (new QFormLayout(attributes))->addRow(numberLabel, f_num);
 
     auto* run = new QGroupBox("실행", this);
-    suiButton18 = button("suiButton18", "변환", "등록(대기) 실행", run);
+    suiButton18 = FormKit::button("suiButton18", "변환", run, "등록(대기) 실행");
     connect(suiButton18, &QPushButton::clicked, this, guard([this] { suiButton18Click(); }));
-    auto* again = button("suiButton26", "신규", "새로 시작", run);
+    auto* again = FormKit::button("suiButton26", "신규", run, "새로 시작");
     connect(again, &QPushButton::clicked, this, guard([this] { suiButton26Click(); }));
-    auto* closeButton = button("suiButton1", "닫기", QString(), run);
+    auto* closeButton = FormKit::button("suiButton1", "닫기", run);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     suiProgressBar1 = percentBar("suiProgressBar1", run);
     auto* runColumn = new QVBoxLayout(run);

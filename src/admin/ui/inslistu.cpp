@@ -10,6 +10,7 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "shell/ui/mainu.h"
+#include "shell/ui/formkit.h"
 
 #include <QCalendarWidget>
 #include <QGroupBox>
@@ -36,12 +37,7 @@ QLineEdit* dateEdit(const QString& name, const QString& hint, const QString& cap
     return e;
 }
 
-QPushButton* button(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+using FormKit::button;
 
 // The button beside a date edit that opens the calendar for it.
 QToolButton* calendarButton(const QString& name, const QString& caption, QWidget* parent)

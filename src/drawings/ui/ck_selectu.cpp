@@ -14,6 +14,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "shell/ui/mainu.h"
@@ -84,12 +85,7 @@ QComboBox* combo(const QString& name, QWidget* parent)
     return c;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
+using FormKit::button;
 
 QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
 {
@@ -97,23 +93,6 @@ QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
     for (QWidget* w : widgets)
         r->addWidget(w);
     return r;
-}
-
-// A year box: the first blank of the four digits becomes "0" as it is typed.
-QLineEdit* yearBox(const QString& name, QWidget* parent)
-{
-    auto* e = edit(name, parent, 4);
-    e->setText(QString::number(QDate::currentDate().year()));
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
-        const int blank = text.left(4).indexOf(' ');
-        if (blank < 0)
-            return;
-        QString t = text;
-        t[blank] = '0';
-        e->setText(t);
-        e->setCursorPosition(blank + 1);
-    });
-    return e;
 }
 
 QGroupBox* panelOf(const QString& caption, QWidget* parent, QWidget* content)
@@ -273,8 +252,8 @@ QWidget* Tck_select::buildSearchTab()
     form->addRow(sel);
     extck = new QCheckBox(" 연도 범위 :", box);
     extck->setObjectName("extck");
-    fdate = yearBox("fdate", box);
-    rdate = yearBox("rdate", box);
+    fdate = new YearBox("fdate", box);
+    rdate = new YearBox("rdate", box);
     auto* search = button("suiButton18", "검색", box);
     connect(search, &QPushButton::clicked, this, guard([this] { SearchBundlesToEdit(); }));
     form->addRow(extck, inRow({fdate, new QLabel("~", box), rdate}));
@@ -314,7 +293,7 @@ QWidget* Tck_select::buildAttributePanel()
     tabs->setObjectName("suiPageControl1");
     auto* info = new QWidget(tabs);
     auto* form = new QFormLayout(info);
-    mdate = yearBox("mdate", info);
+    mdate = new YearBox("mdate", info);
     mxkind = combo("mxkind", info);
     mdoho = edit("mdoho", info, 3);
     mscale = combo("mscale", info);

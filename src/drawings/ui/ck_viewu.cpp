@@ -13,6 +13,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "shell/ui/mainu.h"
@@ -77,27 +78,6 @@ QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
     for (QWidget* w : widgets)
         r->addWidget(w);
     return r;
-}
-
-// A year box: four digits, a typed blank turned into "0".
-QLineEdit* yearBox(const QString& name, QWidget* parent)
-{
-    auto* e = new QLineEdit(QString::number(QDate::currentDate().year()), parent);
-    e->setObjectName(name);
-    e->setMaxLength(4);
-    e->setAccessibleName(name == "fdate" ? "시작 연도" : "범위 연도");
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
-        const int at = e->cursorPosition();
-        if (text.left(4).contains(' ')) {
-            QString t = text;
-            for (int i = 0; i < qMin(4, int(t.size())); ++i)
-                if (t[i] == ' ')
-                    t[i] = '0';
-            e->setText(t);
-            e->setCursorPosition(at);
-        }
-    });
-    return e;
 }
 
 void align(CodeGrid* grid, const QList<QPair<int, Qt::Alignment>>& columns)
@@ -226,8 +206,10 @@ QWidget* Tck_view::buildSearchPanel()
     xkind->setAccessibleName("이동종목");
     extck = new QCheckBox(" 연도범위 :", panel);
     extck->setObjectName("extck");
-    fdate = yearBox("fdate", panel);
-    rdate = yearBox("rdate", panel);
+    fdate = new YearBox("fdate", panel);
+    fdate->setAccessibleName("시작 연도");
+    rdate = new YearBox("rdate", panel);
+    rdate->setAccessibleName("범위 연도");
     for (QCheckBox* box : {dhck, extck})
         connect(box, &QCheckBox::clicked, this, [this] { EnterOrder::focusField(fdate); });
     m_searchButton = new QPushButton("검색", panel);

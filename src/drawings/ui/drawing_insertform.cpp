@@ -6,6 +6,7 @@
 #include "shell/textwidth.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -57,19 +58,7 @@ QComboBox* listBox(const QString& name, QWidget* parent)
     return c;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-void addRow(QFormLayout* form, const QString& caption, QWidget* field)
-{
-    auto* label = new QLabel(caption, field->parentWidget());
-    label->setBuddy(field);
-    form->addRow(label, field);
-}
+using FormKit::button;
 
 // Enter leaves the year only when it is a usable year; installed after the Enter order, it is asked first.
 class YearEnterGuard : public QObject {
@@ -151,34 +140,32 @@ QWidget* DrawingInsert::buildFrontTab()
     mscale = listBox("mscale", info);
     for (int i = 0; i < 8; ++i)
         mscale->addItem(P8_Lib::ScaleText(i));
-    addRow(infoForm, "연도 :", mdate);
-    addRow(infoForm, "종목 :", mxkind);
-    addRow(infoForm, "도호 :", mdoho);
-    addRow(infoForm, "축척 :", mscale);
+    FormKit::addCaptionedRow(infoForm, "연도 :", mdate);
+    FormKit::addCaptionedRow(infoForm, "종목 :", mxkind);
+    FormKit::addCaptionedRow(infoForm, "도호 :", mdoho);
+    FormKit::addCaptionedRow(infoForm, "축척 :", mscale);
     xsel->addTab(info, "도면정보");
-    remark = new QLineEdit(xsel);
-    remark->setObjectName("remark");
-    remark->setValidator(new ByteLimitValidator(100, remark));
+    remark = FormKit::byteLimitedEdit("remark", 100, xsel);
     remark->setAccessibleName("비고");
     if (isCk()) {
         mxno = digitsEdit("mxno", 3, info);
-        addRow(infoForm, "권번 :", mxno);
+        FormKit::addCaptionedRow(infoForm, "권번 :", mxno);
         const char* names[8] = {"mltx", "mlty", "mrtx", "mrty", "mrbx", "mrby", "mlbx", "mlby"};
         for (const char* n : names)
             m_corners << digitsEdit(n, 7, xsel);
         auto* top = new QWidget(xsel);
         auto* topForm = new QFormLayout(top);
-        addRow(topForm, "좌 X좌표 :", m_corners[0]);
-        addRow(topForm, "좌 Y좌표 :", m_corners[1]);
-        addRow(topForm, "우 X좌표 :", m_corners[2]);
-        addRow(topForm, "우 Y좌표 :", m_corners[3]);
+        FormKit::addCaptionedRow(topForm, "좌 X좌표 :", m_corners[0]);
+        FormKit::addCaptionedRow(topForm, "좌 Y좌표 :", m_corners[1]);
+        FormKit::addCaptionedRow(topForm, "우 X좌표 :", m_corners[2]);
+        FormKit::addCaptionedRow(topForm, "우 Y좌표 :", m_corners[3]);
         xsel->addTab(top, "상단좌표");
         auto* bottom = new QWidget(xsel);
         auto* bottomForm = new QFormLayout(bottom);
-        addRow(bottomForm, "좌 X좌표 :", m_corners[6]);
-        addRow(bottomForm, "좌 Y좌표 :", m_corners[7]);
-        addRow(bottomForm, "우 X좌표 :", m_corners[4]);
-        addRow(bottomForm, "우 Y좌표 :", m_corners[5]);
+        FormKit::addCaptionedRow(bottomForm, "좌 X좌표 :", m_corners[6]);
+        FormKit::addCaptionedRow(bottomForm, "좌 Y좌표 :", m_corners[7]);
+        FormKit::addCaptionedRow(bottomForm, "우 X좌표 :", m_corners[4]);
+        FormKit::addCaptionedRow(bottomForm, "우 Y좌표 :", m_corners[5]);
         xsel->addTab(bottom, "하단좌표");
     }
     xsel->addTab(remark, "비고");
@@ -193,8 +180,8 @@ QWidget* DrawingInsert::buildFrontTab()
         xdt = digitsEdit("xdt", 4, setup);
         auto* convert = button("suiButton12", "입력", setup);
         connect(convert, &QPushButton::clicked, this, guard([this] { ConvertEraYear(); }));
-        addRow(setupForm, "연호 :", xdtgu);
-        addRow(setupForm, "연도 :", xdt);
+        FormKit::addCaptionedRow(setupForm, "연호 :", xdtgu);
+        FormKit::addCaptionedRow(setupForm, "연도 :", xdt);
         setupForm->addRow(convert);
         xsel->addTab(setup, "환경설정");
     }
@@ -237,7 +224,7 @@ QWidget* DrawingInsert::buildFrontTab()
     entryForm->addRow(lotLabel, lotRow);
     m_region->setNextField(xjuso3);
     zimok = listBox("zimok", entry);
-    addRow(entryForm, "지목 :", zimok);
+    FormKit::addCaptionedRow(entryForm, "지목 :", zimok);
     auto* add = button("suiButton4", "추가", entry);
     auto* remove = button("suiButton5", "취소", entry);
     connect(add, &QPushButton::clicked, this, guard([this] { AddLotToList(); }));
@@ -345,7 +332,7 @@ QWidget* DrawingInsert::buildIndexTab()
     auto* reg = button("suiButton18", "등록", page);
     connect(reg, &QPushButton::clicked, this, guard([this] { RegisterIndexSheet(); }));
     auto* form = new QFormLayout;
-    addRow(form, "권번 :", idxno);
+    FormKit::addCaptionedRow(form, "권번 :", idxno);
     m_enter->add({idxno, reg});
     auto* column = new QVBoxLayout(page);
     column->addWidget(pick);

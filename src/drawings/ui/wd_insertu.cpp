@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -74,11 +75,8 @@ void Twd_insert::buildWindow()
     regionRow->addWidget(m_region->township());
     regionRow->addWidget(m_region->village());
     form->addRow(regionLabel, regionRow);
-    for (auto [caption, field] : {std::pair<QString, QWidget*>{"도호 :", mdoho}, {"축척 :", mscale}, {"비고 :", remark}}) {
-        auto* l = new QLabel(caption, entry);
-        l->setBuddy(field);
-        form->addRow(l, field);
-    }
+    for (auto [caption, field] : {std::pair<QString, QWidget*>{"도호 :", mdoho}, {"축척 :", mscale}, {"비고 :", remark}})
+        FormKit::addCaptionedRow(form, caption, field);
     auto* enter = new EnterOrder(this);
     enter->add({mdoho, mscale});
 

@@ -11,6 +11,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/cadlink.h"
@@ -105,11 +106,8 @@ void Twd_select::buildWindow()
     regionRow->addWidget(m_edit->township());
     regionRow->addWidget(m_edit->village());
     form->addRow(regionLabel, regionRow);
-    for (auto [caption, field] : {std::pair<QString, QWidget*>{"도호 :", mdoho}, {"축척 :", mscale}, {"비고 :", remark}}) {
-        auto* l = new QLabel(caption, editBox);
-        l->setBuddy(field);
-        form->addRow(l, field);
-    }
+    for (auto [caption, field] : {std::pair<QString, QWidget*>{"도호 :", mdoho}, {"축척 :", mscale}, {"비고 :", remark}})
+        FormKit::addCaptionedRow(form, caption, field);
     auto* modify = new QPushButton("수정", editBox);
     modify->setObjectName("suiButton15");
     connect(modify, &QPushButton::clicked, this, guard([this] { ModifySheet(); }));

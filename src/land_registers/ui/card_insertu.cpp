@@ -15,6 +15,7 @@
 #include "shell/ui/listchooser.h"
 #include "shell/ui/mainu.h"
 #include "shell/textwidth.h"
+#include "shell/ui/formkit.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QButtonGroup>
@@ -131,13 +132,8 @@ void Tcard_insert::buildWindow()
     lotLabel->setBuddy(juso5);
     juso6->setAccessibleName("부번");
     form->addRow(lotLabel, lotRow);
-    juso7 = new QLineEdit(entry);
-    juso7->setObjectName("juso7");
-    juso7->setToolTip("최대 한글 50자리");
-    juso7->setValidator(new ByteLimitValidator(100, juso7));
-    auto* nameLabel = new QLabel("건물 :", entry);
-    nameLabel->setBuddy(juso7);
-    form->addRow(nameLabel, juso7);
+    juso7 = FormKit::byteLimitedEdit("juso7", 100, entry, "최대 한글 50자리");
+    FormKit::addCaptionedRow(form, "건물 :", juso7);
 
     FRck = new QButtonGroup(this);
     FRck->setObjectName("FRck");

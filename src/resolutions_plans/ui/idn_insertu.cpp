@@ -65,18 +65,19 @@ QWidget* VolumeInsertForm::buildVolumeFields()
 {
     auto* box = new QGroupBox("등록할 한 권의 정보", this);
     auto* form = new QFormLayout(box);
-    f_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "f_sdate", box);
-    addFieldRow(form, "시행연도 :", f_sdate);
+    f_sdate = new YearBox("f_sdate", box, true);
+    f_sdate->setToolTip("시행 연도 4자리");
+    FormKit::addCaptionedRow(form, "시행연도 :", f_sdate);
     auto* registerButton = new QPushButton("등록", this);
     registerButton->setObjectName("suiButton18");
     registerButton->setToolTip("등록(대기) 실행");
     connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterVolume(); }));
     m_enter = new EnterOrder(this);
     if (m_tables.isIdn()) {
-        f_kname = byteLimitedEdit("f_kname", "최대 한글 25자리", 50, box);
-        f_bname = byteLimitedEdit("f_bname", "최대 한글 100자리", 200, box);
-        addFieldRow(form, "분류번호 :", f_kname);
-        addFieldRow(form, "서류명칭 :", f_bname);
+        f_kname = FormKit::byteLimitedEdit("f_kname", 50, box, "최대 한글 25자리");
+        f_bname = FormKit::byteLimitedEdit("f_bname", 200, box, "최대 한글 100자리");
+        FormKit::addCaptionedRow(form, "분류번호 :", f_kname);
+        FormKit::addCaptionedRow(form, "서류명칭 :", f_bname);
         m_enter->add({f_sdate, f_kname, f_bname, registerButton});
     } else {
         const PlanVolumeFields plan = PlanVolumeFields::addTo(form, "f_", box);

@@ -4,6 +4,7 @@
 
 class CodeGrid;
 class DigitsMaskBox;
+class YearBox;
 class EnterOrder;
 class ImageViewerPane;
 class QLineEdit;
@@ -59,7 +60,7 @@ private:
     QProgressBar* suiProgressBar1 = nullptr;
     EnterOrder* m_enter = nullptr;
 
-    DigitsMaskBox* f_sdate = nullptr;
+    YearBox* f_sdate = nullptr;
     DigitsMaskBox* f_edate = nullptr;
     // change resolutions
     QLineEdit* f_kname = nullptr;

@@ -18,6 +18,7 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "shell/ui/mainu.h"
+#include "shell/ui/formkit.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QButtonGroup>
@@ -218,12 +219,10 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     auto* byYear = groupRadio(djck, 0, "시행연도 :", "djck0", attributes);
     auto* bySecond = groupRadio(djck, 1, secondCaption, "djck1", attributes);
     byYear->setChecked(true);
-    f_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "f_sdate", attributes);
-    f_second = new QLineEdit(attributes);
-    f_second->setObjectName(m_tables.isIdn() ? "f_kname" : "f_zname");
-    f_second->setToolTip("최대 한글 25자리");
+    f_sdate = new YearBox("f_sdate", attributes, true);
+    f_sdate->setToolTip("시행 연도 4자리");
+    f_second = FormKit::byteLimitedEdit(m_tables.isIdn() ? "f_kname" : "f_zname", 50, attributes, "최대 한글 25자리");
     f_second->setAccessibleName(secondCaption);
-    f_second->setValidator(new ByteLimitValidator(50, f_second));
     f_second->setEnabled(false);
     auto* attributeForm = new QFormLayout(attributes);
     attributeForm->addRow(byYear, f_sdate);

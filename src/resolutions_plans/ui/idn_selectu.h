@@ -3,7 +3,7 @@
 #include "shell/ui/childwindow.h"
 
 class CodeGrid;
-class DigitsMaskBox;
+class YearBox;
 class ImageViewerPane;
 class PageInputPanel;
 class QButtonGroup;
@@ -71,7 +71,7 @@ private:
 
     QTabWidget* f_sel = nullptr;
     QButtonGroup* djck = nullptr;
-    DigitsMaskBox* f_sdate = nullptr;
+    YearBox* f_sdate = nullptr;
     QLineEdit* f_second = nullptr;   // f_kname or f_zname
     QComboBox* f_regcode = nullptr;
     QButtonGroup* sjusock = nullptr;

@@ -21,6 +21,7 @@
 #include "shell/ui/listchooser.h"
 #include "shell/ui/mainu.h"
 #include "shell/ui/printoutput.h"
+#include "shell/ui/formkit.h"
 #include "viewer/drawingprint.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/scratchimage.h"
@@ -63,15 +64,6 @@ struct RunSettings {
     RunSettings()
         : ini(Tmain::instance() ? Tmain::instance()->state().IniFileName : QString()), settings(ini) {}
 };
-
-QLineEdit* nameEdit(const QString& name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setToolTip("최대 한글 25자리");
-    e->setValidator(new ByteLimitValidator(50, e));
-    return e;
-}
 
 // Enabling one field of a radio pair disables the other and takes the focus, its text selected.
 void chooseField(QWidget* on, QWidget* off)
@@ -133,9 +125,9 @@ QWidget* VolumeViewForm::buildSearchPanel()
     const QString secondCaption = idn ? "분류번호 :" : "지구명칭 :";
     groupRadio(djck, 0, "시행연도 :", "djck0", volumes)->setChecked(true);
     groupRadio(djck, 1, secondCaption, "djck1", volumes);
-    f_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "f_sdate", volumes);
+    f_sdate = new YearBox("f_sdate", volumes, true);
     f_sdate->setToolTip("시행 연도 4자리");
-    f_second = nameEdit(idn ? "f_kname" : "f_zname", volumes);
+    f_second = FormKit::byteLimitedEdit(idn ? "f_kname" : "f_zname", 50, volumes, "최대 한글 25자리");
     f_second->setEnabled(false);
     auto* volumeForm = new QFormLayout(volumes);
     volumeForm->addRow(djck->button(0), f_sdate);
@@ -164,7 +156,7 @@ QWidget* VolumeViewForm::buildSearchPanel()
     ock = new QButtonGroup(this);
     groupRadio(ock, 0, "성명 :", "ock0", owners)->setChecked(true);
     groupRadio(ock, 1, "주민등록번호 :", "ock1", owners);
-    f_pname = nameEdit("f_pname", owners);
+    f_pname = FormKit::byteLimitedEdit("f_pname", 50, owners, "최대 한글 25자리");
     f_pid = new DigitsMaskBox(DigitsMaskBox::Kind::ResidentNo, "f_pid", owners);
     f_pid->setEnabled(false);
     auto* ownerForm = new QFormLayout(owners);

@@ -4,6 +4,7 @@
 
 class CodeGrid;
 class DigitsMaskBox;
+class YearBox;
 class ImageViewerPane;
 class QAction;
 class QButtonGroup;
@@ -78,7 +79,7 @@ private:
 
     QTabWidget* f_sel = nullptr;
     QButtonGroup* djck = nullptr;
-    DigitsMaskBox* f_sdate = nullptr;
+    YearBox* f_sdate = nullptr;
     QLineEdit* f_second = nullptr;   // f_zname or f_kname
     QButtonGroup* jusock = nullptr;
     RegionPicker* m_lotRegion = nullptr;

@@ -11,6 +11,7 @@
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
+#include "shell/ui/formkit.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 
@@ -41,13 +42,6 @@ QLineEdit* numberBox(const QString& name, QWidget* parent)
     e->setObjectName(name);
     e->setValidator(new QIntValidator(0, 9999, e));
     return e;
-}
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 QHBoxLayout* row(const QList<QWidget*>& widgets)
@@ -83,15 +77,12 @@ PageInputPanel::PageInputPanel(const VolumeTables& t, ImageViewerPane* viewer, Q
         form->addRow("지구번호 :", row({f_zcode1, new QLabel("-", kindBox), f_zcode2}));
         form->addRow("연번 :", row({f_ct1, new QLabel("-", kindBox), f_ct2}));
     }
-    f_oname = new QLineEdit(kindBox);
-    f_oname->setObjectName(idn ? "f_oname" : "f_pname");
-    f_oname->setToolTip("최대 한글 25자리");
-    f_oname->setValidator(new ByteLimitValidator(50, f_oname));
+    f_oname = FormKit::byteLimitedEdit(idn ? "f_oname" : "f_pname", 50, kindBox, "최대 한글 25자리");
     f_oreg = new DigitsMaskBox(DigitsMaskBox::Kind::ResidentNo, idn ? "f_oreg" : "f_pid", kindBox);
     form->addRow("성명 :", f_oname);
     form->addRow("주민등록번호 :", f_oreg);
     m_ownerInputs << f_oname << f_oreg;
-    auto* input = button("입력", "suiButton2", kindBox);
+    auto* input = FormKit::button("suiButton2", "입력", kindBox);
     connect(input, &QPushButton::clicked, this, guard([this] { InputPageAttributes(); }));
     form->addRow(input);
 
@@ -113,9 +104,9 @@ PageInputPanel::PageInputPanel(const VolumeTables& t, ImageViewerPane* viewer, Q
     xjuso3 = numberBox("xjuso3", lotBox);
     xjuso4 = numberBox("xjuso4", lotBox);
     m_region->setNextField(xjuso3);
-    auto* add = button("추가", "suiButton10", lotBox);
-    auto* remove = button("취소", "suiButton11", lotBox);
-    auto* change = button("수정", "suiButton3", lotBox);
+    auto* add = FormKit::button("suiButton10", "추가", lotBox);
+    auto* remove = FormKit::button("suiButton11", "취소", lotBox);
+    auto* change = FormKit::button("suiButton3", "수정", lotBox);
     connect(add, &QPushButton::clicked, this, guard([this] { AddPageLot(); }));
     connect(remove, &QPushButton::clicked, this, guard([this] { RemovePageLot(); }));
     connect(change, &QPushButton::clicked, this, guard([this] { ModifyPageLot(); }));
@@ -132,7 +123,7 @@ PageInputPanel::PageInputPanel(const VolumeTables& t, ImageViewerPane* viewer, Q
     lotColumn->addWidget(jgrid, 1);
 
     auto* fixBox = new QGroupBox("서류 정보 수정", this);
-    auto* modify = button("수정", "suiButton4", fixBox);
+    auto* modify = FormKit::button("suiButton4", "수정", fixBox);
     connect(modify, &QPushButton::clicked, this, guard([this] { ModifyPageAttributes(); }));
     (new QHBoxLayout(fixBox))->addWidget(modify);
 

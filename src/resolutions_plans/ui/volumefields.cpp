@@ -22,14 +22,11 @@
 #include <QVBoxLayout>
 #include <QTimer>
 
-DigitsMaskBox::DigitsMaskBox(Kind kind, const QString& objectName, QWidget* parent) : QLineEdit(parent), m_kind(kind)
+DigitsMaskBox::DigitsMaskBox(Kind kind, const QString& objectName, QWidget* parent)
+    : CheckedLeaveEdit(parent), m_kind(kind)
 {
     setObjectName(objectName);
     switch (kind) {
-    case Kind::Year:
-        setInputMask("9999");
-        setToolTip("시행 연도 4자리");
-        break;
     case Kind::Date:
         setInputMask("9999-99-99");
         setToolTip("준공 일자 8자리");
@@ -57,24 +54,7 @@ QString DigitsMaskBox::badValueMessage() const
     const QString v = value();
     if (m_kind == Kind::ResidentNo)
         return QString();
-    if (m_kind == Kind::Year)
-        return P8_Lib::IsBadYear(v) ? "잘못된 연도 형식입니다! 확인하십시오." : QString();
     return v != "0000-00-00" && P8_Lib::IsBadDashedDate(v) ? "잘못된 일자 형식입니다! 확인하십시오." : QString();
-}
-
-void DigitsMaskBox::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    setText(value());
-    if (m_refusing)
-        return;
-    const QString message = badValueMessage();
-    if (message.isEmpty())
-        return;
-    m_refusing = true;
-    Dialogs::current().message(message);
-    EnterOrder::focusField(this, true);
-    m_refusing = false;
 }
 
 void showPageFile(ImageViewerPane* viewer, const QString& path)
@@ -82,22 +62,6 @@ void showPageFile(ImageViewerPane* viewer, const QString& path)
     if (P8_Lib::FileSizeOf(path) > 1048576)
         viewer->ShowWaitPicture();
     viewer->ShowFile(path);
-}
-
-QLineEdit* byteLimitedEdit(const QString& name, const QString& hint, int bytes, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setToolTip(hint);
-    e->setValidator(new ByteLimitValidator(bytes, e));
-    return e;
-}
-
-void addFieldRow(QFormLayout* form, const QString& caption, QWidget* field)
-{
-    auto* label = new QLabel(caption, field->parentWidget());
-    label->setBuddy(field);
-    form->addRow(label, field);
 }
 
 namespace {
@@ -114,7 +78,7 @@ PlanVolumeFields PlanVolumeFields::addTo(QFormLayout* form, const QString& prefi
 {
     PlanVolumeFields f;
     f.edate = new DigitsMaskBox(DigitsMaskBox::Kind::Date, prefix + "edate", parent);
-    f.zname = byteLimitedEdit(prefix + "zname", "최대 한글 25자리", 50, parent);
+    f.zname = FormKit::byteLimitedEdit(prefix + "zname", 50, parent, "최대 한글 25자리");
     f.xarea = new QLineEdit("0.0", parent);
     f.xarea->setObjectName(prefix + "xarea");
     auto* area = new QDoubleValidator(0, 1e12, 1, f.xarea);
@@ -124,13 +88,13 @@ PlanVolumeFields PlanVolumeFields::addTo(QFormLayout* form, const QString& prefi
     f.jact = countEdit(prefix + "jact", parent);
     f.obct = countEdit(prefix + "obct", parent);
     f.oact = countEdit(prefix + "oact", parent);
-    addFieldRow(form, "준공일자 :", f.edate);
-    addFieldRow(form, "지구명칭 :", f.zname);
-    addFieldRow(form, "면적 :", f.xarea);
-    addFieldRow(form, "종전필지 :", f.jbct);
-    addFieldRow(form, "환지필지 :", f.jact);
-    addFieldRow(form, "종전소유자 :", f.obct);
-    addFieldRow(form, "환지소유자 :", f.oact);
+    FormKit::addCaptionedRow(form, "준공일자 :", f.edate);
+    FormKit::addCaptionedRow(form, "지구명칭 :", f.zname);
+    FormKit::addCaptionedRow(form, "면적 :", f.xarea);
+    FormKit::addCaptionedRow(form, "종전필지 :", f.jbct);
+    FormKit::addCaptionedRow(form, "환지필지 :", f.jact);
+    FormKit::addCaptionedRow(form, "종전소유자 :", f.obct);
+    FormKit::addCaptionedRow(form, "환지소유자 :", f.oact);
     return f;
 }
 

@@ -11,6 +11,7 @@
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/mainu.h"
+#include "shell/ui/formkit.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QComboBox>
@@ -36,9 +37,7 @@ const QString kFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image
 QPushButton* button(const QString& text, const QString& name, const QString& hint, QWidget* parent,
                     std::function<void()> handler)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
+    QPushButton* b = FormKit::button(name, text, parent, hint);
     QObject::connect(b, &QPushButton::clicked, b, guard(std::move(handler)));
     return b;
 }
@@ -130,15 +129,16 @@ QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
 
     auto* info = new QGroupBox("수정할 한 권의 정보", tab);
     auto* form = new QFormLayout(info);
-    s_sdate = new DigitsMaskBox(DigitsMaskBox::Kind::Year, "s_sdate", info);
-    addFieldRow(form, "시행연도 :", s_sdate);
+    s_sdate = new YearBox("s_sdate", info, true);
+    s_sdate->setToolTip("시행 연도 4자리");
+    FormKit::addCaptionedRow(form, "시행연도 :", s_sdate);
     auto* modify = button("수정", "suiButton14", {}, info, [this] { ModifyVolume(); });
     auto* enter = new EnterOrder(tab);
     if (idn) {
-        s_kname = byteLimitedEdit("s_kname", "최대 한글 25자리", 50, info);
-        s_bname = byteLimitedEdit("s_bname", "최대 한글 100자리", 200, info);
-        addFieldRow(form, "분류번호 :", s_kname);
-        addFieldRow(form, "서류명칭 :", s_bname);
+        s_kname = FormKit::byteLimitedEdit("s_kname", 50, info, "최대 한글 25자리");
+        s_bname = FormKit::byteLimitedEdit("s_bname", 200, info, "최대 한글 100자리");
+        FormKit::addCaptionedRow(form, "분류번호 :", s_kname);
+        FormKit::addCaptionedRow(form, "서류명칭 :", s_bname);
         enter->add({s_sdate, s_kname, s_bname, modify});
     } else {
         m_plan = PlanVolumeFields::addTo(form, "s_", info);

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class DigitsMaskBox;
+class YearBox;
 class EnterOrder;
 class ImageViewerPane;
 class QComboBox;
@@ -62,7 +62,7 @@ private:
     QComboBox* s_xkind = nullptr;
     QLineEdit* pathname = nullptr;
     QLineEdit* imgname = nullptr;
-    DigitsMaskBox* s_sdate = nullptr;
+    YearBox* s_sdate = nullptr;
     QLineEdit* s_kname = nullptr;
     QLineEdit* s_bname = nullptr;
     PlanVolumeFields m_plan;   // replotting plans

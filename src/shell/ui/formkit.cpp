@@ -1,0 +1,97 @@
+#include "shell/ui/formkit.h"
+
+#include "shell/dialogs.h"
+#include "shell/p8_lib.h"
+#include "shell/textwidth.h"
+#include "shell/ui/enterorder.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace FormKit {
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QString& hint)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+QLabel* captionFor(const QString& caption, QWidget* field)
+{
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    if (field->accessibleName().isEmpty()) {
+        QString name = caption.trimmed();
+        if (name.endsWith(':'))
+            name.chop(1);
+        field->setAccessibleName(name.trimmed());
+    }
+    return label;
+}
+
+QLabel* addCaptionedRow(QFormLayout* form, const QString& caption, QWidget* field)
+{
+    QLabel* label = captionFor(caption, field);
+    form->addRow(label, field);
+    return label;
+}
+
+QLineEdit* byteLimitedEdit(const QString& name, int bytes, QWidget* parent, const QString& hint)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (!hint.isEmpty())
+        e->setToolTip(hint);
+    e->setValidator(new ByteLimitValidator(bytes, e));
+    return e;
+}
+
+} // namespace FormKit
+
+void CheckedLeaveEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    settle();
+    if (!m_checked || m_refusing)
+        return;
+    const QString message = badValueMessage();
+    if (message.isEmpty())
+        return;
+    // The message box takes the focus away again; that second leaving is not checked.
+    m_refusing = true;
+    Dialogs::current().message(message);
+    EnterOrder::focusField(this, true);
+    m_refusing = false;
+}
+
+YearBox::YearBox(const QString& name, QWidget* parent, bool checkedOnLeave) : CheckedLeaveEdit(parent)
+{
+    setObjectName(name);
+    setMaxLength(4);
+    setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9 ]*"), this));
+    setCheckedOnLeave(checkedOnLeave);
+    setText(QString::number(QDate::currentDate().year()));
+    connect(this, &QLineEdit::textChanged, this, &YearBox::zeroBlanks);
+}
+
+QString YearBox::badValueMessage() const
+{
+    return P8_Lib::IsBadYear(value()) ? "잘못된 연도 형식입니다! 확인하십시오." : QString();
+}
+
+void YearBox::zeroBlanks()
+{
+    QString t = text();
+    const int last = int(t.lastIndexOf(' '));
+    if (last < 0)
+        return;
+    t.replace(' ', '0');
+    setText(t);   // changes again, with no blank left
+    setCursorPosition(last + 1);
+}

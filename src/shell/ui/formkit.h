@@ -1,0 +1,68 @@
+#pragma once
+#include <QLineEdit>
+#include <QString>
+
+class QFormLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The field kinds every window builds the same way, made in one place so that their rules
+// (captions that name their fields, widths in CP949 bytes, the year typing rule) cannot drift
+// apart between windows.
+namespace FormKit {
+
+// A push button with its object name, caption and, when given, hint.
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QString& hint = {});
+
+// A caption label for field: the label is the field's buddy (its accelerator and a click on it
+// reach the field) and, unless the field is already named, the caption without its closing
+// colon becomes the field's accessible name, so a screen reader names the field.
+QLabel* captionFor(const QString& caption, QWidget* field);
+// captionFor, added to the form as a row.
+QLabel* addCaptionedRow(QFormLayout* form, const QString& caption, QWidget* field);
+
+// A text box holding at most the given number of CP949 bytes (a Hangul syllable takes two):
+// typing or pasting past the width is refused.
+QLineEdit* byteLimitedEdit(const QString& name, int bytes, QWidget* parent, const QString& hint = {});
+
+} // namespace FormKit
+
+// An edit that may refuse to be left: when badValueMessage() is not empty on leaving, the
+// message is shown and the focus comes back with the text selected.
+class CheckedLeaveEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+    // Whether leaving is checked at all.
+    void setCheckedOnLeave(bool on) { m_checked = on; }
+    // The refusal of leaving the box, or an empty text.
+    virtual QString badValueMessage() const { return {}; }
+
+protected:
+    // What leaving makes of the text before it is checked.
+    virtual void settle() {}
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool m_checked = true;
+    bool m_refusing = false;
+};
+
+// The year box of every window: four characters, digits or blanks, starting at the current year.
+// After every change each blank becomes "0" (so "0000" means no year, and a typed blank never
+// stays) and the caret stands after the last blank replaced. Checked on leaving only where the
+// window asks for it (setCheckedOnLeave), with the usual year refusal.
+class YearBox : public CheckedLeaveEdit {
+    Q_OBJECT
+public:
+    YearBox(const QString& name, QWidget* parent, bool checkedOnLeave = false);
+
+    QString value() const { return text(); }
+    void setValue(const QString& year) { setText(year); }
+    QString badValueMessage() const override;
+
+private:
+    void zeroBlanks();
+};
