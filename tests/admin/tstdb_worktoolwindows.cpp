@@ -11,6 +11,7 @@
 #include "shell/ui/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 #include "worktoolsfixture.h"
@@ -196,13 +197,11 @@ private slots:
     void conversionRenamesTheStagedVolume()
     {
         const QString folder = m_app->appDir() + "standby";
-        QDir().mkpath(folder);
-        QImage page(20, 10, QImage::Format_RGB32);
-        page.fill(Qt::gray);
+        const QRgb gray = QColor(Qt::gray).rgb();
         for (const char* name : {"a.jpg", "b.JPG", "c.Jpg"})
-            QVERIFY(page.save(folder + "/" + name, "JPG"));
-        QVERIFY(page.save(folder + "/d.bmp", "BMP"));
-        QVERIFY(page.save(folder + "/x.png", "PNG"));
+            Scans::write(folder + "/" + name, QSize(20, 10), gray, "JPG");
+        Scans::write(folder + "/d.bmp", QSize(20, 10), gray, "BMP");
+        Scans::write(folder + "/x.png", QSize(20, 10), gray, "PNG");
 
         startAs("admin", "s3cret!");
         auto* w = open<Tfconv>("N49Click");

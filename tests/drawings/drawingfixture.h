@@ -2,8 +2,9 @@
 #include "drawings/drawingrecords.h"
 #include "shell/tmodule.h"
 
+#include "archivefixture.h"
+
 #include <QDir>
-#include <QImage>
 
 // The drawings and books the search and view tests find: registered through the records core
 // into an archive under root, from scans of distinct sizes. Region 41001 (가온읍 중앙리) unless
@@ -19,12 +20,7 @@ struct DrawingFixture {
 
     static QString scan(const QString& folder, const QString& name, QSize size, QRgb colour)
     {
-        QDir().mkpath(folder);
-        QImage img(size, QImage::Format_RGB32);
-        img.fill(colour);
-        const QString path = folder + name;
-        img.save(path, "BMP");
-        return path;
+        return Scans::write(folder + name, size, colour, "BMP");
     }
 
     static DrawingRecords::Record record(const QString& year, int kind, int scale, const QString& doho)

@@ -9,6 +9,7 @@
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 
@@ -31,10 +32,8 @@ class TestDrawingInsert : public QObject {
 
     QString scan(const QString& name, QSize size = QSize(400, 300))
     {
-        QImage img(size, QImage::Format_RGB32);
-        img.fill(qRgb(220, 220, 200));
         const QString path = m_scans + name;
-        img.save(path, "JPG");
+        Scans::write(path, size, qRgb(220, 220, 200), "JPG");
         return path;
     }
 

@@ -4,6 +4,7 @@
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 
+#include "archivefixture.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -29,26 +30,20 @@ class TestDrawingCorrection : public QObject {
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ArchiveFixture> m_dir;
 
-    QString archive() const { return m_dir->filePath("archive") + '/'; }
-    QString scans() const { return m_dir->filePath("scans") + '/'; }
-    QString restored() const { return m_dir->filePath("restore") + '/'; }
+    QString archive() const { return m_dir->archive(); }
+    QString scans() const { return m_dir->scans(); }
+    QString restored() const { return m_dir->restore(); }
 
     QString scan(const QString& name, QRgb colour = qRgb(200, 10, 10))
     {
-        const QString path = scans() + name;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QImage img(8, 6, QImage::Format_RGB32);
-        img.fill(colour);
-        img.save(path, "BMP");
-        return path;
+        return m_dir->scan(name, QSize(8, 6), colour, "BMP");
     }
 
     QByteArray bytes(const QString& path)
     {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return Scans::bytes(path);
     }
 
     Corrector corrector(DrawingKind kind)
@@ -86,12 +81,7 @@ class TestDrawingCorrection : public QObject {
 
     QStringList files(const QString& root)
     {
-        QStringList out;
-        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            out << QDir(root).relativeFilePath(it.next());
-        out.sort();
-        return out;
+        return Scans::filesUnder(root);
     }
 
     QStringList rows(const QString& sql)
@@ -127,7 +117,7 @@ class TestDrawingCorrection : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<ArchiveFixture>();
         m_db = std::make_unique<TestDb>();
         m_module = std::make_unique<Tmodule>();
         QVERIFY(m_module->openDatabase(m_db->config()));

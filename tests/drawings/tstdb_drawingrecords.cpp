@@ -3,6 +3,7 @@
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 
+#include "archivefixture.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -29,19 +30,14 @@ class TestDrawingRecords : public QObject {
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ArchiveFixture> m_dir;
 
-    QString archive() const { return m_dir->filePath("archive") + '/'; }
-    QString scans() const { return m_dir->filePath("scans") + '/'; }
+    QString archive() const { return m_dir->archive(); }
+    QString scans() const { return m_dir->scans(); }
 
     QString scan(const QString& name, QRgb colour = qRgb(200, 10, 10))
     {
-        QDir().mkpath(QFileInfo(scans() + name).absolutePath());
-        QImage img(8, 6, QImage::Format_RGB32);
-        img.fill(colour);
-        const QString path = scans() + name;
-        img.save(path, "BMP");
-        return path;
+        return m_dir->scan(name, QSize(8, 6), colour, "BMP");
     }
 
     Store store(DrawingKind kind) { return Store(*m_module, kind, archive(), fixedClock()); }
@@ -73,12 +69,7 @@ class TestDrawingRecords : public QObject {
 
     QStringList archiveFiles()
     {
-        QStringList files;
-        QDirIterator it(archive(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << QDir(archive()).relativeFilePath(it.next());
-        files.sort();
-        return files;
+        return Scans::filesUnder(archive());
     }
 
     QStringList rows(const QString& sql)
@@ -104,7 +95,7 @@ class TestDrawingRecords : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<ArchiveFixture>();
         m_db = std::make_unique<TestDb>();
         m_module = std::make_unique<Tmodule>();
         QVERIFY(m_module->openDatabase(m_db->config()));
@@ -122,7 +113,7 @@ private slots:
     void drawingIsStoredUnderItsOwnNameWithItsRows()
     {
         const QString front = scan("12_1985_7.jpg");
-        const QByteArray bytes = [&] { QFile f(front); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray bytes = Scans::bytes(front);
         const QString back = scan("other/back.jpg");
         const QString same = scan("other/12_1985_7.jpg", qRgb(1, 2, 3));   // an attachment named like the front
         Store s = store(DrawingKind::Ck);

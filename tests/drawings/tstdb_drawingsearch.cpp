@@ -4,6 +4,7 @@
 #include "shell/tmodule.h"
 
 #include "drawingfixture.h"
+#include "archivefixture.h"
 #include "testdb.h"
 
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@ class TestDrawingSearch : public QObject {
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ArchiveFixture> m_dir;
 
     Query lot(const QString& main, const QString& sub, bool san = false)
     {
@@ -41,7 +42,7 @@ class TestDrawingSearch : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<ArchiveFixture>();
         m_db = std::make_unique<TestDb>();
         m_module = std::make_unique<Tmodule>();
         QVERIFY(m_module->openDatabase(m_db->config()));
@@ -97,7 +98,7 @@ private slots:
         QFETCH(QString, fromYear);
         QFETCH(QString, toYear);
         QFETCH(QStringList, rows);
-        DrawingFixture fixture(*m_module, kind, m_dir->filePath("archive") + '/', m_dir->filePath("scans") + '/');
+        DrawingFixture fixture(*m_module, kind, m_dir->archive(), m_dir->scans());
         Query q = lot(main, sub, san);
         q.kindFilter = kindCode != 0;
         q.kind = kindCode;
@@ -138,8 +139,8 @@ private slots:
         QFETCH(QString, sub);
         QFETCH(int, kindCode);
         QFETCH(QString, next);
-        DrawingFixture fixture(*m_module, DrawingKind::Ck, m_dir->filePath("archive") + '/',
-                               m_dir->filePath("scans") + '/');
+        DrawingFixture fixture(*m_module, DrawingKind::Ck, m_dir->archive(),
+                               m_dir->scans());
         Query q = lot(main, sub);
         q.kindFilter = kindCode != 0;
         q.kind = kindCode;
@@ -151,8 +152,8 @@ private slots:
 
     void yearsFilterTheArrows()
     {
-        DrawingFixture fixture(*m_module, DrawingKind::Mz, m_dir->filePath("archive") + '/',
-                               m_dir->filePath("scans") + '/');
+        DrawingFixture fixture(*m_module, DrawingKind::Mz, m_dir->archive(),
+                               m_dir->scans());
         Query q = lot("10", "1");
         q.yearFilter = true;
         q.fromYear = "1980";
@@ -202,9 +203,9 @@ private slots:
 
     void lotRowsAndSearchedLot()
     {
-        DrawingFixture fixture(*m_module, DrawingKind::Ck, m_dir->filePath("archive") + '/',
-                               m_dir->filePath("scans") + '/');
-        DrawingRecords::Store s(*m_module, DrawingKind::Ck, m_dir->filePath("archive") + '/');
+        DrawingFixture fixture(*m_module, DrawingKind::Ck, m_dir->archive(),
+                               m_dir->scans());
+        DrawingRecords::Store s(*m_module, DrawingKind::Ck, m_dir->archive());
         const QList<DrawingRecords::Lot> lots = s.lots(fixture.c.xbun);
         QCOMPARE(lotRow(*m_module, lots[0]),
                  (QStringList{"가온읍", "중앙리", "토지", "10", "9", "대", "100", "100"}));

@@ -3,6 +3,7 @@
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 
+#include "archivefixture.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -29,20 +30,16 @@ class TestMapSheets : public QObject {
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ArchiveFixture> m_dir;
     int m_scanNo = 0;
 
-    QString archive() const { return m_dir->filePath("archive") + '/'; }
-    QString restore() const { return m_dir->filePath("restore") + '/'; }
+    QString archive() const { return m_dir->archive(); }
+    QString restore() const { return m_dir->restore(); }
 
     QString scan()
     {
-        QDir().mkpath(m_dir->filePath("scans"));
-        QImage img(8, 6, QImage::Format_RGB32);
-        img.fill(qRgb(20 * m_scanNo, 10, 10));
-        const QString path = m_dir->filePath(QString("scans/s%1.jpg").arg(m_scanNo++));
-        img.save(path, "JPG");
-        return path;
+        const int n = m_scanNo++;
+        return m_dir->scan(QString("s%1.jpg").arg(n), QSize(8, 6), qRgb(20 * n, 10, 10), "JPG");
     }
 
     Row add(Kind kind, const QString& xcode, const QString& doho, const QString& remark = QString())
@@ -52,12 +49,7 @@ class TestMapSheets : public QObject {
 
     QStringList files(const QString& root)
     {
-        QStringList out;
-        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            out << QDir(root).relativeFilePath(it.next());
-        out.sort();
-        return out;
+        return Scans::filesUnder(root);
     }
 
     QStringList dohos(const QList<Row>& rows)
@@ -71,7 +63,7 @@ class TestMapSheets : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<ArchiveFixture>();
         m_db = std::make_unique<TestDb>();
         m_module = std::make_unique<Tmodule>();
         QVERIFY(m_module->openDatabase(m_db->config()));

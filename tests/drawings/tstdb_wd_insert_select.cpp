@@ -11,6 +11,7 @@
 #include "shell/ui/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 
@@ -34,21 +35,15 @@ class TestSheetEditing : public QObject {
 
     QString scan()
     {
-        QImage img(30, 20, QImage::Format_RGB32);
-        img.fill(qRgb(10 * m_scanNo, 100, 100));
+        const QRgb colour = qRgb(10 * m_scanNo, 100, 100);
         const QString file = m_scans + QString("s%1.jpg").arg(m_scanNo++);
-        img.save(file, "JPG");
+        Scans::write(file, QSize(30, 20), colour, "JPG");
         return file;
     }
 
     QStringList files(const QString& root)
     {
-        QStringList out;
-        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            out << QDir(root).relativeFilePath(it.next());
-        out.sort();
-        return out;
+        return Scans::filesUnder(root);
     }
 
     QStringList rows()

@@ -10,6 +10,7 @@
 #include "shell/ui/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 
@@ -32,10 +33,9 @@ class TestSheetViews : public QObject {
 
     QString scan()
     {
-        QImage img(30, 20, QImage::Format_RGB32);
-        img.fill(qRgb(10 * m_scanNo, 100, 100));
+        const QRgb colour = qRgb(10 * m_scanNo, 100, 100);
         const QString file = m_app->appDir() + QString("scans/s%1.jpg").arg(m_scanNo++);
-        img.save(file, "JPG");
+        Scans::write(file, QSize(30, 20), colour, "JPG");
         return file;
     }
 

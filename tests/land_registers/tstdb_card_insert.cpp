@@ -8,6 +8,7 @@
 #include "shell/ui/listchooser.h"
 #include "shell/ui/mainu.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 
@@ -31,9 +32,7 @@ class TestCardInsert : public QObject {
 
     void scan(const QString& name)
     {
-        QImage img(40, 30, QImage::Format_RGB32);
-        img.fill(qRgb(220, 220, 200));
-        QVERIFY(img.save(m_scans + name, "JPG"));
+        Scans::write(m_scans + name, QSize(40, 30), qRgb(220, 220, 200), "JPG");
     }
 
     Tcard_insert* open()

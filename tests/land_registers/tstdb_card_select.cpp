@@ -9,6 +9,7 @@
 #include "shell/ui/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 
@@ -31,10 +32,9 @@ class TestCardSelect : public QObject {
 
     void page(const QString& main, const QString& sub, int gubun, int side, const QString& name = QString())
     {
-        QImage img(30, 20, QImage::Format_RGB32);
-        img.fill(qRgb(10 * m_scanNo, 100, 100));
+        const QRgb colour = qRgb(10 * m_scanNo, 100, 100);
         const QString file = m_scans + QString("s%1.jpg").arg(m_scanNo++);
-        QVERIFY(img.save(file, "JPG"));
+        Scans::write(file, QSize(30, 20), colour, "JPG");
         CardPages::registerPage(m_app->module(), m_archive, CardPages::Fields{"41001", gubun, main, sub, name, side},
                                 file);
     }

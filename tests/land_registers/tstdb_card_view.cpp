@@ -10,6 +10,7 @@
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/ui/viewformoutput.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 #include "pdfprints.h"
@@ -53,10 +54,9 @@ class TestCardView : public QObject {
     // Each page is told apart by its width.
     void page(const QString& main, const QString& level3, int side, int width, const QString& name = QString())
     {
-        QImage img(width, 1600, QImage::Format_RGB32);
-        img.fill(qRgb(30 * (m_scanNo % 8), 120, 200));
+        const QRgb colour = qRgb(30 * (m_scanNo % 8), 120, 200);
         const QString file = m_scans + QString("s%1.jpg").arg(m_scanNo++);
-        QVERIFY(img.save(file, "JPG"));
+        Scans::write(file, QSize(width, 1600), colour, "JPG");
         CardPages::registerPage(m_app->module(), m_archive,
                                 CardPages::Fields{"41001", m_level3.value(level3), main, "", name, side}, file);
     }

@@ -4,6 +4,7 @@
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 
+#include "archivefixture.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -30,19 +31,14 @@ class TestCardPages : public QObject {
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ArchiveFixture> m_dir;
 
-    QString archive() const { return m_dir->filePath("archive") + '/'; }
-    QString scans() const { return m_dir->filePath("scans") + '/'; }
+    QString archive() const { return m_dir->archive(); }
+    QString scans() const { return m_dir->scans(); }
 
     QString scan(const QString& name, QRgb colour = qRgb(200, 10, 10))
     {
-        QDir().mkpath(scans());
-        QImage img(8, 6, QImage::Format_RGB32);
-        img.fill(colour);
-        const QString path = scans() + name;
-        img.save(path, "JPG");
-        return path;
+        return m_dir->scan(name, QSize(8, 6), colour, "JPG");
     }
 
     Fields lot(const QString& xcode, const QString& main, const QString& sub, int gubun = 3, int frck = 0,
@@ -60,18 +56,13 @@ class TestCardPages : public QObject {
 
     QStringList archiveFiles()
     {
-        QStringList files;
-        QDirIterator it(archive(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << QDir(archive()).relativeFilePath(it.next());
-        files.sort();
-        return files;
+        return Scans::filesUnder(archive());
     }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<ArchiveFixture>();
         m_db = std::make_unique<TestDb>();
         m_module = std::make_unique<Tmodule>();
         QVERIFY(m_module->openDatabase(m_db->config()));

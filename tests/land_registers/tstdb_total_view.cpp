@@ -8,6 +8,7 @@
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/ui/viewformoutput.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 #include "pdfprints.h"
@@ -38,9 +39,7 @@ class TestTotalView : public QObject {
         QString stored = folder;
         stored.replace('\\', '/');
         QDir().mkpath(root(kind) + stored);
-        QImage img(size, QImage::Format_RGB32);
-        img.fill(qRgb(40, 120, 200));
-        QVERIFY(img.save(root(kind) + stored + name, "JPG"));
+        Scans::write(root(kind) + stored + name, size, qRgb(40, 120, 200), "JPG");
     }
 
     void settings(const std::function<void(Settings&)>& change)

@@ -6,6 +6,7 @@
 #include "shell/ui/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 
@@ -28,9 +29,7 @@ class TestVolumeInsert : public QObject {
 
     void scan(const QString& name, const char* format = "JPG")
     {
-        QImage img(40, 30, QImage::Format_RGB32);
-        img.fill(qRgb(220, 220, 200));
-        QVERIFY(img.save(m_scans + name, format));
+        Scans::write(m_scans + name, QSize(40, 30), qRgb(220, 220, 200), format);
     }
 
     VolumeInsertForm* open(const QString& handler)

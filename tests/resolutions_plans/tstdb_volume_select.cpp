@@ -8,6 +8,7 @@
 #include "shell/ui/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 
@@ -39,9 +40,7 @@ class TestVolumeSelect : public QObject {
     {
         const QString name = QString("%1_%2.jpg").arg(volume).arg(fcode);
         QDir().mkpath(m_archive + QString("2006/%1").arg(volume));
-        QImage img(20, 10 + fcode, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QVERIFY(img.save(m_archive + QString("2006/%1/").arg(volume) + name, "JPG"));
+        Scans::write(m_archive + QString("2006/%1/").arg(volume) + name, QSize(20, 10 + fcode), qRgb(255, 255, 255), "JPG");
         exec(QString("insert into c_idnfile (xcode, fcode, xkind, gkind, path, name) values (%1, %2, %3, 0, "
                      "'2006\\%1\\', '%4')")
                  .arg(volume).arg(fcode).arg(kind).arg(name));

@@ -3,6 +3,7 @@
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 
+#include "archivefixture.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -50,19 +51,14 @@ class TestVolumeMaintenance : public QObject {
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ArchiveFixture> m_dir;
 
-    QString archive() const { return m_dir->filePath("archive") + '/'; }
-    QString restore() const { return m_dir->filePath("restore") + '/'; }
+    QString archive() const { return m_dir->archive(); }
+    QString restore() const { return m_dir->restore(); }
 
     QString scan(const QString& name)
     {
-        QDir().mkpath(m_dir->filePath("scans"));
-        QImage img(8, 6, QImage::Format_RGB32);
-        img.fill(qRgb(name.size() * 20, 10, 10));
-        const QString path = m_dir->filePath("scans/" + name);
-        img.save(path, "JPG");
-        return path;
+        return m_dir->scan(name, QSize(8, 6), qRgb(name.size() * 20, 10, 10), "JPG");
     }
 
     QStringList scans(int n)
@@ -75,12 +71,7 @@ class TestVolumeMaintenance : public QObject {
 
     QStringList filesUnder(const QString& root)
     {
-        QStringList files;
-        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << QDir(root).relativeFilePath(it.next());
-        files.sort();
-        return files;
+        return Scans::filesUnder(root);
     }
 
     void exec(const QString& sql)
@@ -160,7 +151,7 @@ class TestVolumeMaintenance : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<ArchiveFixture>();
         m_db = std::make_unique<TestDb>();
         m_module = std::make_unique<Tmodule>();
         QVERIFY(m_module->openDatabase(m_db->config()));

@@ -6,6 +6,7 @@
 #include "shell/ui/codegrid.h"
 #include "shell/ui/mainu.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 
@@ -35,9 +36,7 @@ class TestVolumeMaintenanceWindow : public QObject {
     QString image(const QString& path, int height)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QImage img(20, height, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        img.save(path, "JPG");
+        Scans::write(path, QSize(20, height), qRgb(255, 255, 255), "JPG");
         return path;
     }
 

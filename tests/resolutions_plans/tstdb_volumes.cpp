@@ -3,6 +3,7 @@
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 
+#include "archivefixture.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -37,19 +38,14 @@ class TestVolumes : public QObject {
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ArchiveFixture> m_dir;
 
-    QString archive() const { return m_dir->filePath("archive") + '/'; }
-    QString scans() const { return m_dir->filePath("scans") + '/'; }
+    QString archive() const { return m_dir->archive(); }
+    QString scans() const { return m_dir->scans(); }
 
     QString scan(const QString& name, const char* format = "JPG")
     {
-        QDir().mkpath(scans());
-        QImage img(8, 6, QImage::Format_RGB32);
-        img.fill(qRgb(name.size() * 20, 10, 10));
-        const QString path = scans() + name;
-        img.save(path, format);
-        return path;
+        return m_dir->scan(name, QSize(8, 6), qRgb(name.size() * 20, 10, 10), format);
     }
 
     QStringList scansOf(const QStringList& names)
@@ -69,12 +65,7 @@ class TestVolumes : public QObject {
 
     QStringList filesUnder(const QString& root)
     {
-        QStringList files;
-        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << QDir(root).relativeFilePath(it.next());
-        files.sort();
-        return files;
+        return Scans::filesUnder(root);
     }
 
     // Schema changes are not prepared statements on PostgreSQL.
@@ -116,7 +107,7 @@ class TestVolumes : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<ArchiveFixture>();
         m_db = std::make_unique<TestDb>();
         m_module = std::make_unique<Tmodule>();
         QVERIFY(m_module->openDatabase(m_db->config()));
@@ -184,11 +175,7 @@ private slots:
     void registersChangeResolutionVolume()
     {
         const QStringList sources = scansOf({"a.jpg", "b.BMP", "c.jpg"});
-        const QByteArray bmpBytes = [&] {
-            QFile f(sources[1]);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        const QByteArray bmpBytes = Scans::bytes(sources[1]);
         QList<int> progress;
         const Registration r = registerVolume(*m_module, idn(), archive(), idnVolume(), sources, fixedClock(),
                                               [&](int p) { progress << p; });

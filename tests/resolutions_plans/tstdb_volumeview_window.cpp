@@ -9,6 +9,7 @@
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/ui/viewformoutput.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
 #include "pdfprints.h"
@@ -46,10 +47,8 @@ class TestVolumeViewWindow : public QObject {
               const QString& numbers = QString())
     {
         QDir().mkpath(m_archive + folder);
-        QImage img(width, 600, QImage::Format_RGB32);
-        img.fill(qRgb(40 * fcode, 100, 160));
         const QString name = QString("p%1_%2.jpg").arg(code).arg(fcode);
-        QVERIFY(img.save(m_archive + folder + "/" + name, "JPG"));
+        Scans::write(m_archive + folder + "/" + name, QSize(width, 600), qRgb(40 * fcode, 100, 160), "JPG");
         const QString stored = QString(folder).replace('/', '\\') + "\\";
         if (numbers.isEmpty())
             exec(QString("insert into %1 (xcode, fcode, xkind, gkind, path, name) values (%2, %3, %4, 0, '%5', '%6')")

@@ -1,0 +1,54 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Real small scans and the folders they are filed in: what the tests of registration, moves,
+// restore and viewing write and read back.
+namespace Scans {
+
+// Writes a picture of the size in one colour to path, its folder made first, in the format
+// ("JPG", "BMP", ...) or the one the suffix names; returns path. A file that cannot be written
+// ends the test program: nothing after it would mean anything.
+QString write(const QString& path, QSize size = QSize(8, 6), QRgb colour = qRgb(200, 10, 10),
+              const char* format = nullptr);
+// The files below root, as paths relative to it, sorted.
+QStringList filesUnder(const QString& root);
+// A file's bytes; empty when it cannot be read.
+QByteArray bytes(const QString& file);
+// The SHA-1 of a file's bytes, in hex; empty when it cannot be read.
+QByteArray checksum(const QString& file);
+
+} // namespace Scans
+
+// A temporary folder standing for the program folder and the archive share of a test: archive
+// roots per kind are folders in it ("archive", "scans", "restore", or a kind's own name), each
+// with a trailing "/". Folders are made only by what writes into them, so a test can still ask
+// for a root that does not exist.
+class ArchiveFixture {
+public:
+    ArchiveFixture() = default;
+    ArchiveFixture(const ArchiveFixture&) = delete;
+    ArchiveFixture& operator=(const ArchiveFixture&) = delete;
+
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& relative) const { return m_dir.filePath(relative); }
+    QString root(const QString& kind) const { return filePath(kind) + '/'; }
+    QString archive() const { return root("archive"); }
+    QString scans() const { return root("scans"); }
+    QString restore() const { return root("restore"); }
+
+    // A scan written into the scans folder (name may hold sub-folders).
+    QString scan(const QString& name, QSize size = QSize(8, 6), QRgb colour = qRgb(200, 10, 10),
+                 const char* format = nullptr) const
+    {
+        return Scans::write(scans() + name, size, colour, format);
+    }
+    QStringList filesUnder(const QString& kind) const { return Scans::filesUnder(root(kind)); }
+
+private:
+    QTemporaryDir m_dir;
+};
