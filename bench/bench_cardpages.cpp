@@ -6,7 +6,7 @@
 // PostgreSQL: NURIDOC_TEST_PG="host=... port=... user=..." names a server on which the benchmark
 // makes (and drops) its own database.
 #include "land_registers/cardpages.h"
-#include "land_registers/lotstep.h"
+#include "lots/lotstep.h"
 #include "shell/dialect.h"
 #include "shell/tmodule.h"
 

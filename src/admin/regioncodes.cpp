@@ -1,5 +1,6 @@
 #include "admin/regioncodes.h"
 
+#include "lots/regionlookup.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 
@@ -54,25 +55,12 @@ QStringList RegionCodes::townshipNamesByName()
 
 QStringList RegionCodes::townshipNames()
 {
-    QStringList out;
-    for (const Township& t : townships())
-        out << t.name;
-    return out;
+    return RegionLookup::townshipNames(m_module);
 }
 
 QStringList RegionCodes::villageNames(const QString& townshipName)
 {
-    const int umgu = townshipCode(townshipName);
-    if (umgu == 0)
-        return {};
-    SharedQuery& q = m_module.TempQuery;
-    q.setSql({"select * from c_zipcode ", " where umgucode = :aa order by xcode"});
-    q.bind(":aa", umgu);
-    q.open();
-    QStringList out;
-    for (; !q.eof(); q.next())
-        out << q.text("ridongname");
-    return out;
+    return RegionLookup::villageNames(m_module, townshipName);
 }
 
 int RegionCodes::townshipCode(const QString& townshipName)
@@ -82,10 +70,7 @@ int RegionCodes::townshipCode(const QString& townshipName)
 
 bool RegionCodes::townshipNameTaken(const QString& name)
 {
-    SharedQuery& q = m_module.TempQuery;
-    q.setSql({"select * from c_umgu ", " where umguname = :aa"});
-    q.bind(":aa", entryName(name));
-    return anyRow(q);
+    return RegionLookup::townshipNameTaken(m_module, name);
 }
 
 bool RegionCodes::villageNameTaken(int umguCode, const QString& name)
@@ -107,7 +92,7 @@ bool RegionCodes::villageCodeTaken(const QString& code)
 
 bool RegionCodes::isRegionCode(const QString& code)
 {
-    return code.size() == 5 && !P8_Lib::HasNonDigit(code);
+    return RegionLookup::isRegionCode(code);
 }
 
 CheckResult RegionCodes::checkTownshipChosen(const QString& townshipName)

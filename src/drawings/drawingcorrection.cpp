@@ -1,5 +1,6 @@
 #include "drawings/drawingcorrection.h"
 
+#include "lots/lotnumbers.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
 #include "shell/dberror.h"
@@ -19,15 +20,6 @@ namespace {
 CheckResult refuse(const QString& message, const QString& field, bool select = false)
 {
     return Refusal{message, field, select};
-}
-
-CheckResult numberChecks(const QString& main, const QString& sub, const QString& mainField, const QString& subField)
-{
-    if (P8_Lib::HasNonDigit(main))
-        return refuse("본번이 숫자가 아닙니다! 확인하십시오.", mainField, true);
-    if (!sub.isEmpty() && P8_Lib::HasNonDigit(sub))
-        return refuse("부번이 숫자가 아닙니다! 확인하십시오.", subField, true);
-    return std::nullopt;
 }
 
 void addYearRange(SharedQuery& q, const YearRange& years, const QString& column = "xdate")
@@ -87,7 +79,7 @@ CheckResult searchCheck(DrawingKind kind, SearchTab tab, const LotQuery& lot, co
         return refuse("주소를 입력하십시오!", "xjuso1");
     // Drawings check the numbers before the year range, books after it.
     if (lotTab && kind == DrawingKind::Ck)
-        if (CheckResult r = numberChecks(lot.main, normalisedSub(lot.sub), "xjuso3", "xjuso4"))
+        if (CheckResult r = LotNumbers::digitsCheck(lot.main, normalisedSub(lot.sub), "xjuso3", "xjuso4"))
             return r;
     if (tab == SearchTab::Kind && !years.on)
         return refuse("대량의 정보 검색입니다. 연도 범위를 지정하십시오.", "fdate", true);
@@ -96,7 +88,7 @@ CheckResult searchCheck(DrawingKind kind, SearchTab tab, const LotQuery& lot, co
     if (years.on && years.from.toInt() > years.to.toInt())
         return refuse("시작 연도가 범위 연도보다 큽니다! 확인하십시오.", "fdate", true);
     if (lotTab && kind == DrawingKind::Mz)
-        if (CheckResult r = numberChecks(lot.main, normalisedSub(lot.sub), "xjuso3", "xjuso4"))
+        if (CheckResult r = LotNumbers::digitsCheck(lot.main, normalisedSub(lot.sub), "xjuso3", "xjuso4"))
             return r;
     return std::nullopt;
 }
@@ -105,7 +97,7 @@ CheckResult lotEntryCheck(DrawingKind kind, bool adding, const LotEntry& entry, 
 {
     if (entry.village.isEmpty() || entry.lot.juso1.isEmpty())
         return refuse(kind == DrawingKind::Mz && adding ? "주소를 입력하십시오!" : "주소를 선택하십시오!", "rexjuso1");
-    if (CheckResult r = numberChecks(entry.lot.juso1, normalisedSub(entry.lot.juso2), "rexjuso3", "rexjuso4"))
+    if (CheckResult r = LotNumbers::digitsCheck(entry.lot.juso1, normalisedSub(entry.lot.juso2), "rexjuso3", "rexjuso4"))
         return r;
     if (entry.lot.zimok.toInt() == 0)
         return refuse("지목을 선택하십시오!", "zimok2");

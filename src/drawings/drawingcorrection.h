@@ -1,6 +1,6 @@
 #pragma once
 #include "drawings/drawingrecords.h"
-#include "land_registers/lotstep.h"
+#include "lots/lotstep.h"
 #include "shell/refusal.h"
 
 #include <QList>
@@ -57,6 +57,15 @@ struct LotEntry {
 CheckResult lotEntryCheck(DrawingKind kind, bool adding, const LotEntry& entry, bool registered);
 // "삭제": the last lot of a document stays.
 CheckResult deleteLotCheck(int lotCount);
+// The arrows of the correction windows: the down arrow does nothing from an empty main number
+// (the up arrow starts from "0"); the year range is checked as the search checks it.
+inline StepRules stepRules()
+{
+    StepRules r;
+    r.downNeedsMain = true;
+    return r;
+}
+
 // "일괄수정": the village must be chosen in both modes.
 CheckResult batchCheck(const QString& village);
 // "수정" of the attributes.

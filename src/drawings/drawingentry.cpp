@@ -1,5 +1,6 @@
 #include "drawings/drawingentry.h"
 
+#include "lots/lotnumbers.h"
 #include "shell/dberror.h"
 #include "shell/p8_lib.h"
 
@@ -64,10 +65,8 @@ CheckResult addLotCheck(bool filePicked, const QString& village, const QString& 
         return refuse("도면을 선택하십시오!", kPickButton);
     if (village.isEmpty() || main.isEmpty())
         return refuse("주소를 입력하십시오!", kTownship);
-    if (P8_Lib::HasNonDigit(main))
-        return refuse("본번이 숫자가 아닙니다! 확인하십시오.", kMain, true);
-    if (P8_Lib::HasNonDigit(sub))
-        return refuse("부번이 숫자가 아닙니다! 확인하십시오.", kSub, true);
+    if (CheckResult r = LotNumbers::digitsCheck(main, sub, kMain, kSub))
+        return r;
     if (listed)
         return refuse("이미 추가된 지번입니다! 확인하십시오.", kMain);
     return std::nullopt;
@@ -132,17 +131,6 @@ int ConvertEraYear(int eraIndex, int eraYear)
     if (eraIndex < 0 || eraIndex >= int(std::size(offsets)))
         throw AppError("연호를 선택하십시오!");
     return eraYear + offsets[eraIndex];
-}
-
-QString decremented(const QString& number)
-{
-    if (number.isEmpty() || number == "0" || number == "1")
-        return QString();
-    bool ok = false;
-    const qint64 n = number.toLongLong(&ok);
-    if (!ok || P8_Lib::HasNonDigit(number))
-        throw AppError(QString("'%1'은(는) 올바른 정수가 아닙니다.").arg(number));
-    return QString::number(n - 1);
 }
 
 } // namespace DrawingEntry

@@ -46,7 +46,4 @@ QString ParseStandbyFileName(const QString& fileName, NamePart part);
 QStringList eraNames();
 int ConvertEraYear(int eraIndex, int eraYear);
 
-// F2 / F9: one less; empty when it is empty, "0" or "1". Throws AppError for a field holding no number.
-QString decremented(const QString& number);
-
 } // namespace DrawingEntry

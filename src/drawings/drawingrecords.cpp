@@ -1,6 +1,5 @@
 #include "drawings/drawingrecords.h"
 
-#include "land_registers/cardpages.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
 #include "shell/dberror.h"
@@ -61,11 +60,6 @@ QString attachmentKindText(int kind)
 {
     static const QStringList texts = {"뒷면", "첨부 도면", "첨부 서류"};
     return kind >= 0 && kind < texts.size() ? texts[kind] : QString();
-}
-
-QString normalisedSub(const QString& sub)
-{
-    return sub == "0" ? QString() : sub;
 }
 
 QString ckFolder(const QString& year)

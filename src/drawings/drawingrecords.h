@@ -1,4 +1,5 @@
 #pragma once
+#include "lots/lotnumbers.h"
 #include "shell/storednames.h"
 #include <QDateTime>
 #include <QList>
@@ -155,7 +156,6 @@ private:
     Clock m_clock;
 };
 
-// A sub-number of "0" is stored as none, so what is stored can be found again.
-QString normalisedSub(const QString& sub);
+using LotNumbers::normalisedSub;
 
 } // namespace DrawingRecords

@@ -1,5 +1,6 @@
 #include "drawings/drawingsearch.h"
 
+#include "lots/lotnumbers.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
@@ -9,7 +10,6 @@ namespace DrawingSearch {
 namespace {
 
 const QString kNoAddress = QStringLiteral("주소를 입력하십시오!");
-const QString kNoRegion = QStringLiteral("지역을 선택하십시오!");
 const QString kYearsReversed = QStringLiteral("시작 연도가 범위 연도보다 큽니다! 확인하십시오.");
 
 QString fileTable(DrawingKind kind)
@@ -20,22 +20,6 @@ QString fileTable(DrawingKind kind)
 QString lotTable(DrawingKind kind)
 {
     return kind == DrawingKind::Ck ? "c_ckjuso" : "c_mzjuso";
-}
-
-CheckResult yearsCheck(bool yearFilter, const QString& fromYear, const QString& toYear)
-{
-    if (yearFilter && toYear.toInt() < fromYear.toInt())
-        return Refusal{kYearsReversed, "fdate", true};
-    return std::nullopt;
-}
-
-CheckResult digitsCheck(const QString& main, const QString& sub)
-{
-    if (P8_Lib::HasNonDigit(main))
-        return Refusal{"본번이 숫자가 아닙니다! 확인하십시오.", "xjuso3", true};
-    if (P8_Lib::HasNonDigit(sub))
-        return Refusal{"부번이 숫자가 아닙니다! 확인하십시오.", "xjuso4", true};
-    return std::nullopt;
 }
 
 // The kind and year conditions both the search and the arrows add, with their binds.
@@ -63,6 +47,13 @@ Filters filters(DrawingKind kind, const Query& q)
 
 } // namespace
 
+CheckResult yearsCheck(bool yearFilter, const QString& fromYear, const QString& toYear)
+{
+    if (yearFilter && toYear.toInt() < fromYear.toInt())
+        return Refusal{kYearsReversed, "fdate", true};
+    return std::nullopt;
+}
+
 CheckResult searchCheck(const QString& village, const QString& main, const QString& sub, bool yearFilter,
                         const QString& fromYear, const QString& toYear)
 {
@@ -70,17 +61,7 @@ CheckResult searchCheck(const QString& village, const QString& main, const QStri
         return Refusal{kNoAddress, "xjuso1"};
     if (auto r = yearsCheck(yearFilter, fromYear, toYear))
         return r;
-    return digitsCheck(main, DrawingRecords::normalisedSub(sub));
-}
-
-CheckResult stepCheck(const QString& village, const QString& main, const QString& sub, bool yearFilter,
-                      const QString& fromYear, const QString& toYear)
-{
-    if (village.isEmpty())
-        return Refusal{kNoRegion, "xjuso1"};
-    if (auto r = yearsCheck(yearFilter, fromYear, toYear))
-        return r;
-    return digitsCheck(main, sub);
+    return LotNumbers::digitsCheck(main, DrawingRecords::normalisedSub(sub), "xjuso3", "xjuso4");
 }
 
 QList<Found> search(Tmodule& module, DrawingKind kind, const Query& query)

@@ -1,6 +1,6 @@
 #pragma once
 #include "drawings/drawingrecords.h"
-#include "land_registers/lotstep.h"
+#include "lots/lotstep.h"
 #include "shell/refusal.h"
 
 #include <QList>
@@ -41,10 +41,15 @@ struct Found {
 // The fields named are the windows' components.
 CheckResult searchCheck(const QString& village, const QString& main, const QString& sub, bool yearFilter,
                         const QString& fromYear, const QString& toYear);
-// The arrows: a village named and the years in order (the window writes "0" into empty number
-// fields before the digit checks, which follow).
-CheckResult stepCheck(const QString& village, const QString& main, const QString& sub, bool yearFilter,
-                      const QString& fromYear, const QString& toYear);
+// With the year range ticked, the first year may not lie after the last (searches and arrows).
+CheckResult yearsCheck(bool yearFilter, const QString& fromYear, const QString& toYear);
+
+// The arrows of the views: a village named ("지역을 선택하십시오!"), then the years in order
+// (yearsCheck), then the numbers with "0" for an empty field, digits only.
+inline StepRules stepRules()
+{
+    return StepRules{};
+}
 
 // The drawings (books) with a lot equal to the query's, ordered by key and year; an empty
 // sub-number finds only lots stored without one.

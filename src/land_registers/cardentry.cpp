@@ -1,8 +1,7 @@
 #include "land_registers/cardentry.h"
 
 #include "land_registers/cardpages.h"
-#include "shell/dberror.h"
-#include "shell/p8_lib.h"
+#include "lots/lotnumbers.h"
 
 namespace CardEntry {
 
@@ -19,15 +18,6 @@ CheckResult describedCheck(const Description& d, const QString& nameField, const
     return std::nullopt;
 }
 
-CheckResult digitsCheck(const QString& main, const QString& sub, const QString& mainField, const QString& subField)
-{
-    if (P8_Lib::HasNonDigit(main))
-        return Refusal{"본번이 숫자가 아닙니다! 확인하십시오.", mainField, true};
-    if (P8_Lib::HasNonDigit(sub))
-        return Refusal{"부번이 숫자가 아닙니다! 확인하십시오.", subField, true};
-    return std::nullopt;
-}
-
 } // namespace
 
 CheckResult stageCheck(bool filePicked, bool fileAlreadyStaged, const Description& d)
@@ -41,7 +31,7 @@ CheckResult stageCheck(bool filePicked, bool fileAlreadyStaged, const Descriptio
         return r;
     if (fileAlreadyStaged)
         return Refusal{"이미 추가된 파일 중복입니다! 확인하십시오.", "juso5", true};
-    if (auto r = digitsCheck(d.main, d.sub, "juso5", "juso6"))
+    if (auto r = LotNumbers::digitsCheck(d.main, d.sub, "juso5", "juso6"))
         return r;
     // A page filed under a classification that does not exist could be found by no one.
     if (d.level3Code == 0)
@@ -56,16 +46,11 @@ CheckResult modifyCheck(const Description& d)
     if (auto r = describedCheck(d, "rejuso8", "집합건물 수정이 아닙니다! 확인하십시오.",
                                 "집합건물 수정입니다! 건물명을 입력하십시오."))
         return r;
-    if (auto r = digitsCheck(d.main, d.sub, "rejuso6", "rejuso7"))
+    if (auto r = LotNumbers::digitsCheck(d.main, d.sub, "rejuso6", "rejuso7"))
         return r;
     if (d.level3Code == 0)
         return Refusal{"토지대장 구분을 선택하십시오!", "rejuso3"};
     return std::nullopt;
-}
-
-QString normalisedSub(const QString& sub)
-{
-    return sub == "0" ? QString() : sub;
 }
 
 CheckResult searchCheck(const QString& village, const QString& main, const QString& sub, const QString& mainField,
@@ -73,26 +58,7 @@ CheckResult searchCheck(const QString& village, const QString& main, const QStri
 {
     if (village.isEmpty() || main.isEmpty())
         return Refusal{"주소를 선택하십시오!", "xjuso1"};
-    return digitsCheck(main, normalisedSub(sub), mainField, subField);
-}
-
-CheckResult stepCheck(const QString& village, const QString& main, const QString& sub, const QString& mainField,
-                      const QString& subField)
-{
-    if (village.isEmpty())
-        return Refusal{"주소를 선택하십시오!", "xjuso1"};
-    return digitsCheck(main, sub, mainField, subField);
-}
-
-QString incremented(const QString& number)
-{
-    if (number.isEmpty())
-        return "1";
-    bool ok = false;
-    const qint64 n = number.toLongLong(&ok);
-    if (!ok || P8_Lib::HasNonDigit(number))
-        throw AppError(QString("'%1'은(는) 올바른 정수가 아닙니다.").arg(number));
-    return QString::number(n + 1);
+    return LotNumbers::digitsCheck(main, LotNumbers::normalisedSub(sub), mainField, subField);
 }
 
 } // namespace CardEntry

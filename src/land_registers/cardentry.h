@@ -24,18 +24,8 @@ CheckResult stageCheck(bool filePicked, bool fileAlreadyStaged, const Descriptio
 CheckResult modifyCheck(const Description& d);
 
 // "검색" of the correction and viewing windows: the lot must be named and numeric. A sub-number
-// of exactly "0" is searched as none (the caller clears it: normalisedSub).
+// of exactly "0" is searched as none (the caller clears it: LotNumbers::normalisedSub).
 CheckResult searchCheck(const QString& village, const QString& main, const QString& sub,
                         const QString& mainField, const QString& subField);
-QString normalisedSub(const QString& sub);
-
-// The arrows: an empty number field first becomes "0" (the caller writes it back), then the lot
-// must be named and numeric.
-CheckResult stepCheck(const QString& village, const QString& main, const QString& sub, const QString& mainField,
-                      const QString& subField);
-
-// F1 / F2 on a number field: one more; an empty field becomes "1". Throws AppError for a field
-// that holds no number.
-QString incremented(const QString& number);
 
 } // namespace CardEntry

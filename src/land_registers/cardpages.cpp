@@ -1,6 +1,6 @@
 #include "land_registers/cardpages.h"
 
-#include "land_registers/lotstep.h"
+#include "lots/lotstep.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
 #include "shell/dberror.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "lots/lotstep.h"
 #include "shell/storednames.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <functional>
 
 class Tmodule;
-struct LotSource;
 
 // A land-register page: one row of c_cardfile and one image in the land-register archive.
 namespace CardPages {
@@ -65,6 +65,13 @@ QList<Row> pagesOfLot(Tmodule& module, const QString& xcode, const QString& juso
 
 // The lots of c_cardfile for the arrows, restricted to pages whose name starts with the prefix.
 LotSource lotSource(const QString& namePrefix);
+// The arrows of the land-register windows refuse a missing village with their search's words.
+inline StepRules stepRules()
+{
+    StepRules r;
+    r.noRegionMessage = "주소를 선택하십시오!";
+    return r;
+}
 
 struct CopyReport {
     int copied = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "lots/lotstep.h"
 #include "resolutions_plans/volumes.h"
 #include "shell/refusal.h"
 
@@ -7,7 +8,6 @@
 #include <QStringList>
 
 class Tmodule;
-struct LotSource;
 
 // Finding volumes for page input and listing their pages, as the input windows' grids show them.
 namespace VolumeSearch {
@@ -53,5 +53,16 @@ QList<int> pagesListingLot(Tmodule& module, const VolumeTables& t, qint64 volume
 
 // The lot arrows over the side's lot table ("산" as a filter).
 LotSource lotSource(const VolumeTables& t, bool after, bool san);
+// The lot tab's arrows (fields sjuso1 .. sjuso4): checked as the land registers are, the found
+// lot shown as decimal text.
+inline StepRules stepRules()
+{
+    StepRules r;
+    r.townshipField = "sjuso1";
+    r.mainField = "sjuso3";
+    r.subField = "sjuso4";
+    r.showsNumbers = true;
+    return r;
+}
 
 } // namespace VolumeSearch

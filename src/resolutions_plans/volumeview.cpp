@@ -1,6 +1,6 @@
 #include "resolutions_plans/volumeview.h"
 
-#include "land_registers/lotstep.h"
+#include "lots/lotstep.h"
 #include "resolutions_plans/volumesearch.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "lots/lotstep.h"
 #include "resolutions_plans/volumes.h"
 #include "shell/refusal.h"
 
@@ -7,7 +8,6 @@
 #include <QStringList>
 
 class Tmodule;
-struct LotSource;
 
 // Finding volumes to read them: by their attributes, by a lot one of their pages lists, or by an
 // owner (replotting plans) or applicant (change resolutions) named on a page; and the pages of a
@@ -58,6 +58,20 @@ QStringList summaryLines(const Volume& v);
 // The lot arrows: replotting plans step over land and forest lots together, change resolutions
 // over the lots of the ticked kind.
 LotSource lotSource(const VolumeTables& t, bool after, bool san);
+// The lot columns are integers: a found lot is shown as decimal text. Replotting plans take an
+// empty box as 0 and need no digit check (the boxes take digits only); change resolutions check
+// as the land registers do.
+inline StepRules stepRules(const VolumeTables& t)
+{
+    StepRules r;
+    r.showsNumbers = true;
+    if (!t.isIdn()) {
+        r.noRegionMessage = "주소를 선택하십시오!";
+        r.writesZeros = false;
+        r.checksDigits = false;
+    }
+    return r;
+}
 
 // A drawing ("...도", "...도면") opens whole, at the first zoom item.
 bool opensWhole(const QString& kindName);

@@ -3,7 +3,7 @@
 // what was registered.
 #include "shell/ui/codegrid.h"
 #include "shell/ui/listchooser.h"
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/mainu.h"

@@ -128,15 +128,6 @@ private slots:
         QCOMPARE(ConvertEraYear(5, 1), 1926);
     }
 
-    void stepsDown()
-    {
-        QCOMPARE(decremented(""), QString());
-        QCOMPARE(decremented("0"), QString());
-        QCOMPARE(decremented("1"), QString());
-        QCOMPARE(decremented("12"), QString("11"));
-        QVERIFY_THROWS_EXCEPTION(AppError, decremented("1a"));
-    }
-
     void listKey()
     {
         QVERIFY(lotListKey("가", "나", "토지", "1", "2", "대") != lotListKey("가", "나", "토지", "1", "2", "전"));

@@ -1,5 +1,5 @@
 #include "drawings/ui/ck_viewu.h"
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "shell/settings.h"
 #include "shell/setup.h"

@@ -1,6 +1,6 @@
 #include "drawings/drawingrecords.h"
 #include "drawings/ui/drawing_insertu.h"
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "shell/settings.h"
 #include "shell/setup.h"

@@ -1,5 +1,5 @@
 #include "drawings/drawingcorrection.h"
-#include "land_registers/lotstep.h"
+#include "lots/lotstep.h"
 #include "shell/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"

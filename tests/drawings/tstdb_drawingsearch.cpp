@@ -1,5 +1,5 @@
 #include "drawings/drawingsearch.h"
-#include "land_registers/lotstep.h"
+#include "lots/lotstep.h"
 #include "shell/setup.h"
 #include "shell/tmodule.h"
 
@@ -125,9 +125,9 @@ private slots:
         QTest::newRow("up within the main number") << true << "10" << "9" << 0 << "10-10";
         QTest::newRow("up to the next main number") << true << "10" << "10" << 0 << "11-";
         QTest::newRow("up at the highest lot") << true << "11" << "0" << 0 << "none";
-        QTest::newRow("down within the main number") << false << "10" << "10" << 0 << "10-9";
-        QTest::newRow("down again") << false << "10" << "9" << 0 << "10-1";
-        QTest::newRow("down to no sub-number") << false << "10" << "1" << 0 << "10-";
+        QTest::newRow("down within the main number") << "10" << "10" << 0 << "10-9";
+        QTest::newRow("down again") << "10" << "9" << 0 << "10-1";
+        QTest::newRow("down to no sub-number") << "10" << "1" << 0 << "10-";
         QTest::newRow("up of one kind") << true << "10" << "1" << 1 << "10-9";
         QTest::newRow("up of the other kind") << true << "10" << "1" << 2 << "none";
     }
@@ -168,36 +168,30 @@ private slots:
 
     void checksRefuseInTheirOrder_data()
     {
-        QTest::addColumn<bool>("step");
         QTest::addColumn<QString>("village");
         QTest::addColumn<QString>("main");
         QTest::addColumn<QString>("sub");
         QTest::addColumn<bool>("years");
         QTest::addColumn<QString>("refusal");
         const QString reversed = "시작 연도가 범위 연도보다 큽니다! 확인하십시오.|fdate";
-        QTest::newRow("no village") << false << "" << "10" << "" << false << "주소를 입력하십시오!|xjuso1";
-        QTest::newRow("no main number") << false << "중앙리" << "" << "" << true << "주소를 입력하십시오!|xjuso1";
-        QTest::newRow("years reversed") << false << "중앙리" << "1a" << "" << true << reversed;
-        QTest::newRow("main not digits") << false << "중앙리" << "1a" << "" << false
+        QTest::newRow("no village") << "" << "10" << "" << false << "주소를 입력하십시오!|xjuso1";
+        QTest::newRow("no main number") << "중앙리" << "" << "" << true << "주소를 입력하십시오!|xjuso1";
+        QTest::newRow("years reversed") << "중앙리" << "1a" << "" << true << reversed;
+        QTest::newRow("main not digits") << "중앙리" << "1a" << "" << false
                                          << "본번이 숫자가 아닙니다! 확인하십시오.|xjuso3";
-        QTest::newRow("sub not digits") << false << "중앙리" << "1" << "-2" << false
+        QTest::newRow("sub not digits") << "중앙리" << "1" << "-2" << false
                                         << "부번이 숫자가 아닙니다! 확인하십시오.|xjuso4";
-        QTest::newRow("accepted") << false << "중앙리" << "10" << "0" << false << "";
-        QTest::newRow("step without village") << true << "" << "0" << "0" << true << "지역을 선택하십시오!|xjuso1";
-        QTest::newRow("step years reversed") << true << "중앙리" << "0" << "0" << true << reversed;
-        QTest::newRow("step accepted") << true << "중앙리" << "0" << "0" << false << "";
+        QTest::newRow("accepted") << "중앙리" << "10" << "0" << false << "";
     }
 
     void checksRefuseInTheirOrder()
     {
-        QFETCH(bool, step);
         QFETCH(QString, village);
         QFETCH(QString, main);
         QFETCH(QString, sub);
         QFETCH(bool, years);
         QFETCH(QString, refusal);
-        const CheckResult r = step ? stepCheck(village, main, sub, years, "1990", "1980")
-                                   : searchCheck(village, main, sub, years, "1990", "1980");
+        const CheckResult r = searchCheck(village, main, sub, years, "1990", "1980");
         QCOMPARE(r ? r->message + '|' + r->field : QString(), refusal);
     }
 

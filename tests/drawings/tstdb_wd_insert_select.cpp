@@ -1,5 +1,5 @@
 #include "drawings/mapsheets.h"
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "drawings/ui/wd_insertu.h"
 #include "drawings/ui/wd_selectu.h"
 #include "platform/inifile.h"

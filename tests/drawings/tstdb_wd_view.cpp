@@ -1,6 +1,6 @@
 #include "drawings/mapsheets.h"
 #include "drawings/ui/orgwd_viewu.h"
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "drawings/ui/sheetfields.h"
 #include "drawings/ui/wd_viewu.h"
 #include "platform/inifile.h"

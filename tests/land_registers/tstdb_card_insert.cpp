@@ -1,4 +1,4 @@
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "land_registers/ui/card_insertu.h"
 #include "land_registers/ui/sourcebrowser.h"
 #include "platform/inifile.h"

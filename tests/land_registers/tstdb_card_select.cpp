@@ -1,4 +1,4 @@
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "land_registers/cardpages.h"
 #include "land_registers/ui/card_selectu.h"
 #include "land_registers/ui/classificationcascade.h"

@@ -1,4 +1,4 @@
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/ui/idn_selectu.h"
 #include "resolutions_plans/ui/pageinputpanel.h"
@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 class TestVolumeSelect : public QObject {
@@ -165,7 +166,7 @@ private slots:
         QCOMPARE(w->pages()->selectedRow(), 3);   // page 4
 
         // The lower arrow goes to 5-9, listed on one page only.
-        QTest::mouseClick(w->part<QPushButton>("SuiArrowButton2"), Qt::LeftButton);
+        QTest::mouseClick(w->part<QToolButton>("SuiArrowButton2"), Qt::LeftButton);
         QCOMPARE(w->part<QLineEdit>("sjuso4")->text(), QString("9"));
         QCOMPARE(column(w->duplicates(), 0), QStringList({"2"}));
         QVERIFY(!w->duplicatePanel()->isVisible());

@@ -1,4 +1,4 @@
-#include "land_registers/lotstep.h"
+#include "lots/lotstep.h"
 #include "resolutions_plans/volumesearch.h"
 #include "shell/tmodule.h"
 

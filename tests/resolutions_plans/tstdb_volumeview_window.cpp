@@ -1,5 +1,5 @@
 #include "resolutions_plans/ui/idn_viewu.h"
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "shell/settings.h"
 #include "shell/setup.h"
@@ -163,13 +163,13 @@ private slots:
         QCOMPARE(w->viewer()->page().size().width(), 803);
 
         // 12 -> 11-5: the other volume, whose one matching page keeps the side panel out
-        QTest::mouseClick(w->part<QPushButton>("SuiArrowButton2"), Qt::LeftButton);
+        QTest::mouseClick(w->part<QToolButton>("SuiArrowButton2"), Qt::LeftButton);
         QCOMPARE(w->part<QLineEdit>("xjuso3")->text(), QString("11"));
         QCOMPARE(w->part<QLineEdit>("xjuso4")->text(), QString("5"));
         QCOMPARE(texts(w->volumes()), QList<QStringList>({{"2", "", "", "2007", "", "서부지구"}}));
         QVERIFY(!w->matchPanel()->isVisible());
         QCOMPARE(w->viewer()->page().size().width(), 804);
-        QTest::mouseClick(w->part<QPushButton>("SuiArrowButton2"), Qt::LeftButton);   // nothing lower
+        QTest::mouseClick(w->part<QToolButton>("SuiArrowButton2"), Qt::LeftButton);   // nothing lower
         QCOMPARE(w->part<QLineEdit>("xjuso3")->text(), QString("11"));
         QCOMPARE(m_app->dialogs()->texts("message"), QStringList());
     }

@@ -2,10 +2,10 @@
 
 #include "drawings/drawingsearch.h"
 #include "drawings/lotmarkers.h"
-#include "drawings/ui/regionpicker.h"
-#include "land_registers/cardentry.h"
-#include "land_registers/lotstep.h"
-#include "land_registers/ui/cardlotsearch.h"
+#include "lots/ui/regionpicker.h"
+#include "lots/lotnumbers.h"
+#include "lots/ui/lotsearchpanel.h"
+#include "shell/ui/refuseentry.h"
 #include "platform/inifile.h"
 #include "shell/dberror.h"
 #include "shell/dialogs.h"
@@ -102,14 +102,6 @@ QGroupBox* panelOf(const QString& caption, QWidget* parent, QWidget* content)
     return box;
 }
 
-// F2 / F9: one less; emptied from empty, "0" or "1".
-QString decremented(const QString& number)
-{
-    if (number.isEmpty() || number == "0" || number == "1")
-        return QString();
-    return QString::number(CardEntry::incremented(number).toInt() - 2);
-}
-
 bool ask(const QString& question)
 {
     return Dialogs::current().question(question, "확인");
@@ -152,11 +144,11 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
             zimok2->addItem(q.text("xname"));
     });
 
-    addFunctionKey(Qt::Key_F1, [this] { rexjuso3->setText(CardEntry::incremented(rexjuso3->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { rexjuso3->setText(decremented(rexjuso3->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { rexjuso3->setText(LotNumbers::incremented(rexjuso3->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { rexjuso3->setText(LotNumbers::decremented(rexjuso3->text())); });
     addFunctionKey(Qt::Key_F3, [this] { rexjuso4->clear(); });
-    addFunctionKey(Qt::Key_F5, [this] { rexjuso4->setText(CardEntry::incremented(rexjuso4->text())); });
-    addFunctionKey(Qt::Key_F9, [this] { rexjuso4->setText(decremented(rexjuso4->text())); });
+    addFunctionKey(Qt::Key_F5, [this] { rexjuso4->setText(LotNumbers::incremented(rexjuso4->text())); });
+    addFunctionKey(Qt::Key_F9, [this] { rexjuso4->setText(LotNumbers::decremented(rexjuso4->text())); });
     if (isCk())
         addFunctionKey(Qt::Key_F7, [this] { StartLotMarker(); });
     addFunctionKey(Qt::Key_F8, [this] { AddRegisteredLot(); });
@@ -220,20 +212,18 @@ QWidget* Tck_select::buildSearchTab()
 {
     sel = new QTabWidget(this);
     sel->setObjectName("sel");
-    auto* lotPage = new QWidget(sel);
-    auto* lotForm = new QFormLayout(lotPage);
-    m_search = new RegionPicker(this, "xjuso1", "xjuso2");
-    san = new QCheckBox("산", lotPage);
-    san->setObjectName("san");
-    xjuso3 = lotNumberEdit("xjuso3", "본번", lotPage);
-    xjuso4 = lotNumberEdit("xjuso4", "부번", lotPage);
-    m_search->setNextField(xjuso3);
-    auto* up = lotArrowButton("SuiArrowButton1", Qt::UpArrow, "전 지번 빠른 검색", lotPage);
-    connect(up, &QToolButton::clicked, this, guard([this] { StepLot(true); }));
-    auto* down = lotArrowButton("SuiArrowButton2", Qt::DownArrow, "후 지번 빠른 검색", lotPage);
-    connect(down, &QToolButton::clicked, this, guard([this] { StepLot(false); }));
-    lotForm->addRow("지역 :", inRow({m_search->township(), m_search->village()}));
-    lotForm->addRow("지번 :", inRow({san, xjuso3, new QLabel("-", lotPage), xjuso4, up, down}));
+    LotPanelConfig config;
+    config.sanName = "san";
+    config.rules = DrawingCorrection::stepRules();
+    config.source = [this] { return m_corrector->lotSource(san->isChecked(), years()); };
+    config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
+    config.afterStep = [this] { SearchBundlesToEdit(); };
+    m_lot = new LotSearchPanel(this, sel, config);
+    QWidget* lotPage = m_lot->widget();
+    m_search = m_lot->region();
+    san = m_lot->san();
+    xjuso3 = m_lot->main();
+    xjuso4 = m_lot->sub();
     sel->addTab(lotPage, "지번검색");
 
     auto* kindPage = new QWidget(sel);
@@ -603,28 +593,14 @@ void Tck_select::SearchBundlesToEdit()
     m_viewer->setFocus();
 }
 
-void Tck_select::StepLot(bool higher)
+void Tck_select::StepToHigherLot()
 {
-    if (!higher && xjuso3->text().isEmpty())
-        return;
-    if (m_search->villageText().isEmpty())
-        return refuseEntry(this, Refusal{"지역을 선택하십시오!", "xjuso1"});
-    if (xjuso3->text().isEmpty())
-        xjuso3->setText("0");
-    if (xjuso4->text().isEmpty())
-        xjuso4->setText("0");
-    if (P8_Lib::HasNonDigit(xjuso3->text()))
-        return refuseEntry(this, Refusal{"본번이 숫자가 아닙니다! 확인하십시오.", "xjuso3", true});
-    if (P8_Lib::HasNonDigit(xjuso4->text()))
-        return refuseEntry(this, Refusal{"부번이 숫자가 아닙니다! 확인하십시오.", "xjuso4", true});
-    const LotSource source = m_corrector->lotSource(san->isChecked(), years());
-    const auto lot = higher ? LotStep::higher(db(), source, m_search->regionCode(), xjuso3->text(), xjuso4->text())
-                            : LotStep::lower(db(), source, m_search->regionCode(), xjuso3->text(), xjuso4->text());
-    if (!lot)
-        return;
-    xjuso3->setText(lot->main);
-    xjuso4->setText(lot->sub);
-    SearchBundlesToEdit();
+    m_lot->StepToHigherLot();
+}
+
+void Tck_select::StepToLowerLot()
+{
+    m_lot->StepToLowerLot();
 }
 
 // --- Opening and attributes ---------------------------------------------------------------

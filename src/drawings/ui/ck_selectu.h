@@ -15,6 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class LotSearchPanel;
 class RegionPicker;
 
 // 측량결과도 수정 (Tck_select) and 면적측정부 수정 (Tmz_select): stored drawings (books) found
@@ -45,7 +46,8 @@ public:
     void ModifyRegisteredLot();
     void DeleteRegisteredLot();
     void BatchModifyLots();
-    void StepLot(bool higher);
+    void StepToHigherLot();
+    void StepToLowerLot();
     void ShowAttachmentForEdit(int row);
     void PickAttachmentFile();
     void AddAttachmentToBundle();
@@ -105,6 +107,7 @@ private:
     QTabWidget* xsel = nullptr;
     QTabWidget* sel = nullptr;
     QWidget* m_runPanel = nullptr;
+    LotSearchPanel* m_lot = nullptr;
     RegionPicker* m_search = nullptr;
     QCheckBox* san = nullptr;
     QLineEdit* xjuso3 = nullptr;

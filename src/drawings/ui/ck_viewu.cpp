@@ -1,10 +1,10 @@
 #include "drawings/ui/ck_viewu.h"
 
 #include "drawings/lotmarkers.h"
-#include "drawings/ui/regionpicker.h"
-#include "land_registers/cardentry.h"
-#include "land_registers/lotstep.h"
-#include "land_registers/ui/cardlotsearch.h"
+#include "lots/ui/regionpicker.h"
+#include "lots/lotnumbers.h"
+#include "lots/ui/lotsearchpanel.h"
+#include "shell/ui/refuseentry.h"
 #include "platform/inifile.h"
 #include "shell/archivepath.h"
 #include "shell/dberror.h"
@@ -120,8 +120,8 @@ Tck_view::Tck_view(DrawingKind kind, QWidget* parent)
         xkind->setCurrentIndex(0);
     });
 
-    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(CardEntry::incremented(xjuso3->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(CardEntry::incremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(LotNumbers::incremented(xjuso3->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(LotNumbers::incremented(xjuso4->text())); });
     addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
@@ -186,18 +186,20 @@ void Tck_view::buildWindow()
 
 QWidget* Tck_view::buildSearchPanel()
 {
-    auto* panel = new QGroupBox("지번 검색", this);
-    auto* form = new QFormLayout(panel);
-    m_region = new RegionPicker(this, "xjuso1", "xjuso2");
-    san = new QCheckBox("산", panel);
-    san->setObjectName("san");
-    xjuso3 = lotNumberEdit("xjuso3", "본번", panel);
-    xjuso4 = lotNumberEdit("xjuso4", "부번", panel);
-    m_region->setNextField(xjuso3);
-    auto* up = lotArrowButton("SuiArrowButton1", Qt::UpArrow, "전 지번 빠른 검색", panel);
-    connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
-    auto* down = lotArrowButton("SuiArrowButton2", Qt::DownArrow, "후 지번 빠른 검색", panel);
-    connect(down, &QToolButton::clicked, this, guard([this] { StepToLowerLot(); }));
+    LotPanelConfig config;
+    config.caption = "지번 검색";
+    config.sanName = "san";
+    config.rules = DrawingSearch::stepRules();
+    config.source = [this] { return DrawingSearch::lotSource(m_kind, query()); };
+    config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
+    config.afterStep = [this] { SearchBundles(); };
+    m_lot = new LotSearchPanel(this, this, config);
+    QWidget* panel = m_lot->widget();
+    QFormLayout* form = m_lot->form();
+    m_region = m_lot->region();
+    san = m_lot->san();
+    xjuso3 = m_lot->main();
+    xjuso4 = m_lot->sub();
 
     dhck = new QCheckBox(" 이동종목 :", panel);
     dhck->setObjectName("dhck");
@@ -231,8 +233,6 @@ QWidget* Tck_view::buildSearchPanel()
     yearEnter(fdate, rdate);
     yearEnter(rdate, m_searchButton);
 
-    form->addRow(new QLabel("지역 :", panel), inRow({m_region->township(), m_region->village()}));
-    form->addRow(new QLabel("지번 :", panel), inRow({san, xjuso3, new QLabel("-", panel), xjuso4, up, down}));
     form->addRow(dhck, xkind);
     form->addRow(extck, inRow({fdate, new QLabel("~", panel), rdate}));
     if (isCk()) {
@@ -463,41 +463,14 @@ void Tck_view::LocateSearchedLot()
         MarkSelectedLot();
 }
 
-void Tck_view::stepLot(bool higher)
-{
-    const QString main = xjuso3->text().isEmpty() ? "0" : xjuso3->text();
-    const QString sub = xjuso4->text().isEmpty() ? "0" : xjuso4->text();
-    const CheckResult refused = DrawingSearch::stepCheck(m_region->villageText(), main, sub, extck->isChecked(),
-                                                         fdate->text(), rdate->text());
-    if (refused && (refused->field == "xjuso1" || refused->field == "fdate")) {
-        refuseEntry(this, *refused);
-        return;
-    }
-    xjuso3->setText(main);
-    xjuso4->setText(sub);
-    if (refused) {
-        refuseEntry(this, *refused);
-        return;
-    }
-    Tmodule& m = *Tmodule::instance();
-    const LotSource source = DrawingSearch::lotSource(m_kind, query());
-    const auto lot = higher ? LotStep::higher(m, source, m_region->regionCode(), main, sub)
-                            : LotStep::lower(m, source, m_region->regionCode(), main, sub);
-    if (!lot)
-        return;
-    xjuso3->setText(lot->main);
-    xjuso4->setText(lot->sub);
-    SearchBundles();
-}
-
 void Tck_view::StepToHigherLot()
 {
-    stepLot(true);
+    m_lot->StepToHigherLot();
 }
 
 void Tck_view::StepToLowerLot()
 {
-    stepLot(false);
+    m_lot->StepToLowerLot();
 }
 
 // --- Opening ------------------------------------------------------------------------------

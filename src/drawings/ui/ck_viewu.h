@@ -4,6 +4,7 @@
 #include "shell/ui/childwindow.h"
 
 class CodeGrid;
+class LotSearchPanel;
 class ImageViewerPane;
 class QCheckBox;
 class QComboBox;
@@ -59,7 +60,6 @@ private:
     void ResetDrawingView();
     void LocateSearchedLot();
     void MarkSelectedLot();
-    void stepLot(bool higher);
     DrawingSearch::Query query() const;
     void listLots(const QList<DrawingRecords::Lot>& lots, bool progress);
     // Another image of the drawing in place of it, at the zoom it asks.
@@ -87,6 +87,7 @@ private:
     QList<DrawingRecords::Attachment> m_attachments;
     QList<DrawingRecords::IndexSheet> m_indexSheets;
 
+    LotSearchPanel* m_lot = nullptr;
     RegionPicker* m_region = nullptr;
     QCheckBox* san = nullptr;
     QLineEdit* xjuso3 = nullptr;

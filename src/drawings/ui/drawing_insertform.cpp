@@ -1,7 +1,7 @@
 #include "drawings/ui/drawing_insertu.h"
 
 #include "drawings/drawingentry.h"
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "shell/p8_lib.h"
 #include "shell/textwidth.h"
 #include "shell/ui/codegrid.h"

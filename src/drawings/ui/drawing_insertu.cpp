@@ -2,8 +2,8 @@
 
 #include "drawings/drawingentry.h"
 #include "drawings/lotmarkers.h"
-#include "drawings/ui/regionpicker.h"
-#include "land_registers/cardentry.h"
+#include "lots/ui/regionpicker.h"
+#include "lots/lotnumbers.h"
 #include "platform/inifile.h"
 #include "shell/dberror.h"
 #include "shell/dialogs.h"
@@ -118,16 +118,16 @@ DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
 
 void DrawingInsert::addFunctionKeys()
 {
-    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(CardEntry::incremented(xjuso3->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { xjuso3->setText(DrawingEntry::decremented(xjuso3->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(LotNumbers::incremented(xjuso3->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { xjuso3->setText(LotNumbers::decremented(xjuso3->text())); });
     addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
-    addFunctionKey(Qt::Key_F5, [this] { xjuso4->setText(CardEntry::incremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F5, [this] { xjuso4->setText(LotNumbers::incremented(xjuso4->text())); });
     addFunctionKey(Qt::Key_F6, [this] { AddLotToList(); });
     if (isCk()) {
         addFunctionKey(Qt::Key_F7, [this] { StartLotMarker(); });
         addFunctionKey(Qt::Key_F8, [this] { ApplyLotMarker(); });
     }
-    addFunctionKey(Qt::Key_F9, [this] { xjuso4->setText(DrawingEntry::decremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F9, [this] { xjuso4->setText(LotNumbers::decremented(xjuso4->text())); });
     for (int key : {Qt::Key_F10, Qt::Key_F11})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
 }

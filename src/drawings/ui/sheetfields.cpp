@@ -1,6 +1,6 @@
 #include "drawings/ui/sheetfields.h"
 
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "shell/p8_lib.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"

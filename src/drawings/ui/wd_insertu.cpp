@@ -1,6 +1,6 @@
 #include "drawings/ui/wd_insertu.h"
 
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "drawings/ui/sheetfields.h"
 #include "platform/inifile.h"
 #include "shell/dberror.h"

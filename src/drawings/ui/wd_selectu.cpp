@@ -1,8 +1,8 @@
 #include "drawings/ui/wd_selectu.h"
 
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "drawings/ui/sheetfields.h"
-#include "land_registers/ui/cardlotsearch.h"
+#include "shell/ui/refuseentry.h"
 #include "platform/inifile.h"
 #include "shell/archivepath.h"
 #include "shell/dberror.h"

@@ -1,9 +1,11 @@
 #include "land_registers/ui/card_selectu.h"
 
-#include "drawings/ui/regionpicker.h"
+#include "lots/lotnumbers.h"
+#include "lots/ui/regionpicker.h"
 #include "land_registers/cardentry.h"
 #include "land_registers/cardview.h"
-#include "land_registers/ui/cardlotsearch.h"
+#include "land_registers/ui/cardlotpanel.h"
+#include "shell/ui/refuseentry.h"
 #include "land_registers/ui/classificationcascade.h"
 #include "platform/inifile.h"
 #include "shell/archivepath.h"
@@ -89,8 +91,8 @@ Tcard_select::Tcard_select(Mode mode, QWidget* parent)
         m_cascade->fill();
     });
 
-    addFunctionKey(Qt::Key_F1, [this] { rejuso6->setText(CardEntry::incremented(rejuso6->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { rejuso7->setText(CardEntry::incremented(rejuso7->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { rejuso6->setText(LotNumbers::incremented(rejuso6->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { rejuso7->setText(LotNumbers::incremented(rejuso7->text())); });
     addFunctionKey(Qt::Key_F3, [this] { rejuso7->clear(); });
     for (int key : {Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });

@@ -1,9 +1,9 @@
 #include "land_registers/ui/card_viewu.h"
 
-#include "drawings/ui/regionpicker.h"
-#include "land_registers/cardentry.h"
+#include "lots/ui/regionpicker.h"
+#include "lots/lotnumbers.h"
 #include "land_registers/certifiedfooter.h"
-#include "land_registers/ui/cardlotsearch.h"
+#include "land_registers/ui/cardlotpanel.h"
 #include "platform/inifile.h"
 #include "shell/archivepath.h"
 #include "shell/dberror.h"
@@ -76,8 +76,8 @@ Tcard_view::Tcard_view(QWidget* parent) : ChildWindow("card_view", "토지대장
 
     QLineEdit* main = m_lotSearch->main();
     QLineEdit* sub = m_lotSearch->sub();
-    addFunctionKey(Qt::Key_F1, [main] { main->setText(CardEntry::incremented(main->text())); });
-    addFunctionKey(Qt::Key_F2, [sub] { sub->setText(CardEntry::incremented(sub->text())); });
+    addFunctionKey(Qt::Key_F1, [main] { main->setText(LotNumbers::incremented(main->text())); });
+    addFunctionKey(Qt::Key_F2, [sub] { sub->setText(LotNumbers::incremented(sub->text())); });
     addFunctionKey(Qt::Key_F3, [sub] { sub->clear(); });
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });

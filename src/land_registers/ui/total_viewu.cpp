@@ -1,10 +1,12 @@
 #include "land_registers/ui/total_viewu.h"
 
-#include "drawings/ui/regionpicker.h"
+#include "lots/lotnumbers.h"
+#include "lots/ui/regionpicker.h"
 #include "shell/ui/listchooser.h"
 #include "land_registers/cardentry.h"
 #include "land_registers/certifiedfooter.h"
-#include "land_registers/ui/cardlotsearch.h"
+#include "lots/ui/lotsearchpanel.h"
+#include "shell/ui/refuseentry.h"
 #include "platform/inifile.h"
 #include "shell/dialogs.h"
 #include "shell/printlayout.h"
@@ -75,8 +77,8 @@ Ttotal_view::Ttotal_view(QWidget* parent) : ChildWindow("total_view", "지번 �
     ClearSearchFields();
     guarded([this] { m_region->fillTownships(); });
 
-    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(CardEntry::incremented(xjuso3->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(CardEntry::incremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(LotNumbers::incremented(xjuso3->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(LotNumbers::incremented(xjuso4->text())); });
     addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
     addFunctionKey(Qt::Key_F5, [this] { m_output->SaveImageAs(); });
     addFunctionKey(Qt::Key_F6, [] {});

@@ -1,7 +1,7 @@
 #include "resolutions_plans/ui/idn_selectu.h"
 
-#include "drawings/ui/regionpicker.h"
-#include "land_registers/lotstep.h"
+#include "lots/ui/regionpicker.h"
+#include "lots/ui/lotsearchpanel.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/ui/pageinputpanel.h"
 #include "resolutions_plans/ui/volumemaintenancepanel.h"
@@ -255,15 +255,25 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     new EnterKey(f_regcode, [this] { f_regcodeEnter(); });
 
     if (m_tables.isIdn()) {
-        const VolumeLotTab lot = buildVolumeLotTab(this, f_sel, "s", "sjusock", "이동전", "이동후");
-        sjusock = lot.sides;
-        m_lotRegion = lot.region;
-        ssan = lot.san;
-        sjuso3 = lot.main;
-        sjuso4 = lot.sub;
-        connect(lot.up, &QPushButton::clicked, this, guard([this] { StepToHigherLot(); }));
-        connect(lot.down, &QPushButton::clicked, this, guard([this] { StepToLowerLot(); }));
-        QWidget* lots = lot.page;
+        LotPanelConfig config;
+        config.prefix = "s";
+        config.sanName = "ssan";
+        config.sideGroupName = "sjusock";
+        config.beforeText = "이동전";
+        config.afterText = "이동후";
+        config.wholeNumbers = true;
+        config.upHint = "전 부번";
+        config.downHint = "후 부번";
+        config.rules = VolumeSearch::stepRules();
+        config.source = [this] { return lotSource(m_tables, m_lot->afterSide(), m_lot->forest()); };
+        config.afterStep = [this] { SearchVolumesForInput(); };
+        m_lot = new LotSearchPanel(this, f_sel, config);
+        sjusock = m_lot->sides();
+        m_lotRegion = m_lot->region();
+        ssan = m_lot->san();
+        sjuso3 = m_lot->main();
+        sjuso4 = m_lot->sub();
+        QWidget* lots = m_lot->widget();
         f_sel->addTab(lots, "지번검색");
     }
     connect(f_sel, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -511,33 +521,12 @@ void VolumeSelectForm::f_regcodeEnter()
     }
 }
 
-void VolumeSelectForm::stepLot(bool up)
-{
-    if (m_lotRegion->villageText().isEmpty()) {
-        Dialogs::current().message("지역을 선택하십시오!");
-        EnterOrder::focusField(m_lotRegion->township());
-        return;
-    }
-    const QString main = sjuso3->text().isEmpty() ? "0" : sjuso3->text();
-    const QString sub = sjuso4->text().isEmpty() ? "0" : sjuso4->text();
-    const LotSource source = lotSource(m_tables, sjusock->checkedId() == 1, ssan->isChecked());
-    Tmodule& module = *Tmodule::instance();
-    const QString region = m_lotRegion->regionCode();
-    const std::optional<Lot> lot =
-        up ? LotStep::higher(module, source, region, main, sub) : LotStep::lower(module, source, region, main, sub);
-    if (!lot)
-        return;
-    sjuso3->setText(lot->main);
-    sjuso4->setText(lot->sub.isEmpty() ? "0" : lot->sub);
-    SearchVolumesForInput();
-}
-
 void VolumeSelectForm::StepToHigherLot()
 {
-    stepLot(true);
+    m_lot->StepToHigherLot();
 }
 
 void VolumeSelectForm::StepToLowerLot()
 {
-    stepLot(false);
+    m_lot->StepToLowerLot();
 }

@@ -13,6 +13,7 @@ class QGroupBox;
 class QLineEdit;
 class QProgressBar;
 class QTabWidget;
+class LotSearchPanel;
 class RegionPicker;
 class VolumeMaintenancePanel;
 
@@ -56,7 +57,6 @@ private:
     void refuse(const struct Refusal& r);
     // Selects a row from code so that its click handling runs even when it is selected already.
     static void selectAndOpen(CodeGrid* grid, int row);
-    void stepLot(bool up);
     void connectInputPanel();
     void connectMaintenancePanel();
     void addHotKeys();
@@ -75,6 +75,7 @@ private:
     QLineEdit* f_second = nullptr;   // f_kname or f_zname
     QComboBox* f_regcode = nullptr;
     QButtonGroup* sjusock = nullptr;
+    LotSearchPanel* m_lot = nullptr;
     RegionPicker* m_lotRegion = nullptr;
     QCheckBox* ssan = nullptr;
     QLineEdit* sjuso3 = nullptr;

@@ -1,9 +1,9 @@
 #include "resolutions_plans/ui/idn_viewu.h"
 
-#include "drawings/ui/regionpicker.h"
-#include "land_registers/cardentry.h"
+#include "lots/ui/regionpicker.h"
+#include "lots/lotnumbers.h"
 #include "land_registers/certifiedfooter.h"
-#include "land_registers/lotstep.h"
+#include "lots/ui/lotsearchpanel.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/pageinput.h"
 #include "resolutions_plans/ui/volumefields.h"
@@ -106,8 +106,8 @@ VolumeViewForm::VolumeViewForm(DocKind kind, const QString& formName, const QStr
     f_sdate->setValue(QDate::currentDate().toString("yyyy"));
     guarded([this] { m_lotRegion->fillTownships(); });
 
-    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(CardEntry::incremented(xjuso3->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(CardEntry::incremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(LotNumbers::incremented(xjuso3->text())); });
+    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(LotNumbers::incremented(xjuso4->text())); });
     addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
@@ -140,16 +140,24 @@ QWidget* VolumeViewForm::buildSearchPanel()
     });
     f_sel->addTab(volumes, "대장검색");
 
-    const VolumeLotTab lot = buildVolumeLotTab(this, f_sel, "x", "jusock", PageInput::sideName(m_tables, false),
-                                               PageInput::sideName(m_tables, true));
-    jusock = lot.sides;
-    m_lotRegion = lot.region;
-    xsan = lot.san;
-    xjuso3 = lot.main;
-    xjuso4 = lot.sub;
-    connect(lot.up, &QPushButton::clicked, this, guard([this] { StepToHigherLot(); }));
-    connect(lot.down, &QPushButton::clicked, this, guard([this] { StepToLowerLot(); }));
-    QWidget* lots = lot.page;
+    LotPanelConfig config;
+    config.sanName = "xsan";
+    config.sideGroupName = "jusock";
+    config.beforeText = PageInput::sideName(m_tables, false);
+    config.afterText = PageInput::sideName(m_tables, true);
+    config.wholeNumbers = true;
+    config.upHint = "전 부번";
+    config.downHint = "후 부번";
+    config.rules = stepRules(m_tables);
+    config.source = [this] { return lotSource(m_tables, m_lot->afterSide(), m_lot->forest()); };
+    config.afterStep = [this] { SearchVolumes(); };
+    m_lot = new LotSearchPanel(this, f_sel, config);
+    jusock = m_lot->sides();
+    m_lotRegion = m_lot->region();
+    xsan = m_lot->san();
+    xjuso3 = m_lot->main();
+    xjuso4 = m_lot->sub();
+    QWidget* lots = m_lot->widget();
     f_sel->addTab(lots, "지번검색");
 
     auto* owners = new QWidget(f_sel);
@@ -532,42 +540,14 @@ void VolumeViewForm::ReopenSelectedRow()
         m_viewer->ScaleCombo->setFocus();
 }
 
-void VolumeViewForm::stepLot(bool up)
-{
-    if (m_lotRegion->villageText().isEmpty()) {
-        Dialogs::current().message(m_tables.isIdn() ? "지역을 선택하십시오!" : "주소를 선택하십시오!");
-        EnterOrder::focusField(m_lotRegion->township());
-        return;
-    }
-    for (QLineEdit* box : {xjuso3, xjuso4})
-        if (box->text().isEmpty())
-            box->setText("0");
-    if (P8_Lib::HasNonDigit(xjuso3->text()) || P8_Lib::HasNonDigit(xjuso4->text())) {
-        const bool main = P8_Lib::HasNonDigit(xjuso3->text());
-        Dialogs::current().message(main ? "본번이 숫자가 아닙니다! 확인하십시오." : "부번이 숫자가 아닙니다! 확인하십시오.");
-        EnterOrder::focusField(main ? xjuso3 : xjuso4, true);
-        return;
-    }
-    const LotSource source = lotSource(m_tables, jusock->checkedId() == 1, xsan->isChecked());
-    Tmodule& module = *Tmodule::instance();
-    const QString region = m_lotRegion->regionCode();
-    const std::optional<Lot> lot = up ? LotStep::higher(module, source, region, xjuso3->text(), xjuso4->text())
-                                      : LotStep::lower(module, source, region, xjuso3->text(), xjuso4->text());
-    if (!lot)
-        return;
-    xjuso3->setText(QString::number(lot->main.toInt()));
-    xjuso4->setText(QString::number(lot->sub.toInt()));
-    SearchVolumes();
-}
-
 void VolumeViewForm::StepToHigherLot()
 {
-    stepLot(true);
+    m_lot->StepToHigherLot();
 }
 
 void VolumeViewForm::StepToLowerLot()
 {
-    stepLot(false);
+    m_lot->StepToLowerLot();
 }
 
 // --- Printing -----------------------------------------------------------------------------

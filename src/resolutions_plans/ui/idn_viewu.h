@@ -15,6 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QTabWidget;
+class LotSearchPanel;
 class RegionPicker;
 class ViewFormOutput;
 
@@ -65,7 +66,6 @@ private:
     void showMatchPanel(bool show);
     // Selects a row from code so that its handling runs even when it is selected already.
     static void selectAndOpen(CodeGrid* grid, int row);
-    void stepLot(bool up);
     QString storedFile(int row) const;
     void PrintPageCertifiedCopy(int row);
     void settleFee();
@@ -82,6 +82,7 @@ private:
     YearBox* f_sdate = nullptr;
     QLineEdit* f_second = nullptr;   // f_zname or f_kname
     QButtonGroup* jusock = nullptr;
+    LotSearchPanel* m_lot = nullptr;
     RegionPicker* m_lotRegion = nullptr;
     QCheckBox* xsan = nullptr;
     QLineEdit* xjuso3 = nullptr;

@@ -1,6 +1,6 @@
 #include "resolutions_plans/ui/pageinputpanel.h"
 
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/volumesearch.h"
 #include "shell/dialogs.h"

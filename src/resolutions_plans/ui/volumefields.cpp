@@ -1,6 +1,5 @@
 #include "resolutions_plans/ui/volumefields.h"
 
-#include "drawings/ui/regionpicker.h"
 #include "shell/dialogs.h"
 #include "shell/textwidth.h"
 #include "shell/p8_lib.h"
@@ -133,43 +132,4 @@ QLineEdit* volumeNumberEdit(const QString& name, QWidget* parent)
     e->setObjectName(name);
     e->setValidator(new QIntValidator(0, 9999, e));
     return e;
-}
-
-VolumeLotTab buildVolumeLotTab(QWidget* host, QWidget* parent, const QString& prefix, const QString& sideGroupName,
-                               const QString& beforeText, const QString& afterText)
-{
-    VolumeLotTab t;
-    t.page = new QWidget(parent);
-    t.sides = new QButtonGroup(host);
-    groupRadio(t.sides, 0, beforeText, sideGroupName + "0", t.page)->setChecked(true);
-    groupRadio(t.sides, 1, afterText, sideGroupName + "1", t.page);
-    t.region = new RegionPicker(host, prefix + "juso1", prefix + "juso2");
-    t.san = new QCheckBox("산", t.page);
-    t.san->setObjectName(prefix + "san");
-    t.main = volumeNumberEdit(prefix + "juso3", t.page);
-    t.main->setAccessibleName("본번");
-    t.sub = volumeNumberEdit(prefix + "juso4", t.page);
-    t.sub->setAccessibleName("부번");
-    t.region->setNextField(t.main);
-    t.up = new QPushButton("▲", t.page);
-    t.up->setObjectName("SuiArrowButton1");
-    t.up->setToolTip("전 부번");
-    t.down = new QPushButton("▼", t.page);
-    t.down->setObjectName("SuiArrowButton2");
-    t.down->setToolTip("후 부번");
-
-    auto* column = new QVBoxLayout(t.page);
-    auto* sides = new QHBoxLayout;
-    sides->addWidget(t.sides->button(0));
-    sides->addWidget(t.sides->button(1));
-    column->addLayout(sides);
-    auto* region = new QHBoxLayout;
-    region->addWidget(t.region->township());
-    region->addWidget(t.region->village());
-    column->addLayout(region);
-    auto* numbers = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{t.san, t.main, new QLabel("-", t.page), t.sub, t.up, t.down})
-        numbers->addWidget(w);
-    column->addLayout(numbers);
-    return t;
 }

@@ -60,19 +60,3 @@ struct PlanVolumeFields {
 QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent);
 // A box of lot or page numbers: digits up to 9999, "0" at start.
 QLineEdit* volumeNumberEdit(const QString& name, QWidget* parent);
-
-// The lot tab of the volume windows: the side (before/after), the region, "산", main and
-// sub-number and the two arrows. Field names take the window's prefix: "s" gives sjusock0/1,
-// sjuso1..4 and ssan; "x" gives jusock0/1, xjuso1..4 and xsan.
-struct VolumeLotTab {
-    QWidget* page = nullptr;
-    QButtonGroup* sides = nullptr;
-    RegionPicker* region = nullptr;
-    QCheckBox* san = nullptr;
-    QLineEdit* main = nullptr;
-    QLineEdit* sub = nullptr;
-    QPushButton* up = nullptr;     // SuiArrowButton1
-    QPushButton* down = nullptr;   // SuiArrowButton2
-};
-VolumeLotTab buildVolumeLotTab(QWidget* host, QWidget* parent, const QString& prefix, const QString& sideGroupName,
-                               const QString& beforeText, const QString& afterText);

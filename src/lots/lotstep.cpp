@@ -1,5 +1,6 @@
-#include "land_registers/lotstep.h"
+#include "lots/lotstep.h"
 
+#include "lots/lotnumbers.h"
 #include "shell/dialect.h"
 #include "shell/tmodule.h"
 
@@ -68,6 +69,38 @@ std::optional<Lot> lower(Tmodule& module, const LotSource& s, const QString& reg
         return lot;
     return firstLot(module, s, regionCode, " and " + mainInt + " < :bb", {{":bb", main.toLongLong()}},
                     mainInt + " desc, " + subInt + " desc");
+}
+
+StepOutcome step(Tmodule& module, const LotSource& source, const StepRules& rules, bool higherLot,
+                 const QString& village, const QString& regionCode, const QString& main, const QString& sub,
+                 const CheckResult& kindCheck)
+{
+    StepOutcome out{std::nullopt, main, sub, std::nullopt};
+    if (village.isEmpty()) {
+        out.refusal = Refusal{rules.noRegionMessage, rules.townshipField};
+        return out;
+    }
+    if (kindCheck) {
+        out.refusal = kindCheck;
+        return out;
+    }
+    if (!higherLot && rules.downNeedsMain && main.isEmpty())
+        return out;
+    if (rules.writesZeros) {
+        if (out.main.isEmpty())
+            out.main = "0";
+        if (out.sub.isEmpty())
+            out.sub = "0";
+    }
+    if (rules.checksDigits)
+        if ((out.refusal = LotNumbers::digitsCheck(out.main, out.sub, rules.mainField, rules.subField)))
+            return out;
+    const QString m = out.main.isEmpty() ? "0" : out.main;
+    const QString s = out.sub.isEmpty() ? "0" : out.sub;
+    out.found = higherLot ? higher(module, source, regionCode, m, s) : lower(module, source, regionCode, m, s);
+    if (out.found && rules.showsNumbers)
+        out.found = Lot{QString::number(out.found->main.toLongLong()), QString::number(out.found->sub.toLongLong())};
+    return out;
 }
 
 } // namespace LotStep

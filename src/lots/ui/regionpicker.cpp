@@ -1,6 +1,6 @@
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 
-#include "admin/regioncodes.h"
+#include "lots/regionlookup.h"
 #include "shell/ui/listchooser.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
@@ -94,7 +94,7 @@ void RegionPicker::setTypedLimit(int characters)
 
 void RegionPicker::fillTownships()
 {
-    fillTownships(RegionCodes(module()).townshipNames());
+    fillTownships(RegionLookup::townshipNames(module()));
 }
 
 void RegionPicker::fillTownships(const QStringList& names)
@@ -107,7 +107,7 @@ void RegionPicker::fillTownships(const QStringList& names)
 
 void RegionPicker::townshipChosen()
 {
-    m_village->fill(RegionCodes(module()).villageNames(m_township->currentText()));
+    m_village->fill(RegionLookup::villageNames(module(), m_township->currentText()));
     m_village->setFocus(Qt::OtherFocusReason);
 }
 
@@ -129,7 +129,7 @@ QString RegionPicker::regionCode() const
 void RegionPicker::townshipEnter()
 {
     const QString typed = m_township->currentText();
-    if (!RegionCodes::isRegionCode(typed)) {
+    if (!RegionLookup::isRegionCode(typed)) {
         m_village->fill({});
         backToTownship();
         return;
@@ -150,7 +150,7 @@ void RegionPicker::townshipEnter()
 
 void RegionPicker::townshipExit()
 {
-    if (!RegionCodes(module()).townshipNameTaken(m_township->currentText()))
+    if (!RegionLookup::townshipNameTaken(module(), m_township->currentText()))
         QTimer::singleShot(0, m_township, [box = m_township] { box->setFocus(Qt::OtherFocusReason); });
 }
 

@@ -2,7 +2,7 @@
 // lists, and the focus handed to the host's next field.
 #include "admin/regioncodes.h"
 #include "shell/ui/listchooser.h"
-#include "drawings/ui/regionpicker.h"
+#include "lots/ui/regionpicker.h"
 
 #include "appfixture.h"
 #include "formdriving.h"

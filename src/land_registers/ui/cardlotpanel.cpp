@@ -1,0 +1,110 @@
+#include "land_registers/ui/cardlotpanel.h"
+
+#include "land_registers/cardentry.h"
+#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/regionpicker.h"
+#include "shell/textwidth.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/enterorder.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/refuseentry.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CardLotSearch::CardLotSearch(QWidget* window, std::function<void()> search) : QObject(window), m_window(window)
+{
+    LotPanelConfig config;
+    config.caption = "지번 검색";
+    config.rules = CardPages::stepRules();
+    config.source = [this] { return CardPages::lotSource(xjuso5->text()); };
+    config.afterStep = search;
+    m_lot = new LotSearchPanel(window, window, config);
+
+    QWidget* box = m_lot->widget();
+    xjuso5 = new QLineEdit(box);
+    xjuso5->setObjectName("xjuso5");
+    xjuso5->setToolTip("최대 한글 40자리");
+    xjuso5->setValidator(new ByteLimitValidator(80, xjuso5));
+    xjuso5->setAccessibleName("건물명");
+    m_searchButton = new QPushButton("검색", box);
+    m_searchButton->setObjectName("suiButton18");
+    connect(m_searchButton, &QPushButton::clicked, this, guard([search] { search(); }));
+    auto* nameLabel = new QLabel("건물 :", box);
+    nameLabel->setBuddy(xjuso5);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(xjuso5);
+    nameRow->addWidget(m_searchButton);
+    m_lot->form()->addRow(nameLabel, nameRow);
+}
+
+QGroupBox* CardLotSearch::panel() const
+{
+    return static_cast<QGroupBox*>(m_lot->widget());
+}
+
+RegionPicker* CardLotSearch::region() const
+{
+    return m_lot->region();
+}
+
+QLineEdit* CardLotSearch::main() const
+{
+    return m_lot->main();
+}
+
+QLineEdit* CardLotSearch::sub() const
+{
+    return m_lot->sub();
+}
+
+void CardLotSearch::addEnterOrder(EnterOrder* enter) const
+{
+    enter->add({main(), sub(), m_searchButton});
+    enter->add({xjuso5, m_searchButton});
+}
+
+bool CardLotSearch::acceptSearch()
+{
+    if (sub()->text() == "0")
+        sub()->clear();
+    if (const CheckResult r =
+            CardEntry::searchCheck(region()->villageText(), main()->text(), sub()->text(), "xjuso3", "xjuso4")) {
+        refuseEntry(m_window, *r);
+        return false;
+    }
+    return true;
+}
+
+QList<CardPages::Row> CardLotSearch::pages() const
+{
+    return CardPages::pagesOfLot(*Tmodule::instance(), region()->regionCode(), main()->text(), sub()->text(),
+                                 xjuso5->text());
+}
+
+void CardLotSearch::listPages(CodeGrid* grid, QGroupBox* panel, const QList<QStringList>& rows) const
+{
+    constexpr int kNameColumn = 4;
+    grid->setColumnHidden(kNameColumn, xjuso5->text().isEmpty());
+    if (!xjuso5->text().isEmpty())
+        grid->setColumnWidth(kNameColumn, 200);
+    grid->load(rows, CodeGrid::lighterRow());
+    panel->setTitle(QString("검색된 토지대장 (%1건)").arg(rows.size()));
+    if (!rows.isEmpty())
+        grid->selectRow(0);
+}
+
+void CardLotSearch::StepToHigherLot()
+{
+    m_lot->StepToHigherLot();
+}
+
+void CardLotSearch::StepToLowerLot()
+{
+    m_lot->StepToLowerLot();
+}

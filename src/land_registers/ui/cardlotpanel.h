@@ -1,0 +1,52 @@
+#pragma once
+#include "land_registers/cardpages.h"
+
+#include <QObject>
+
+#include <functional>
+
+class CodeGrid;
+class EnterOrder;
+class LotSearchPanel;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class RegionPicker;
+
+// The panel "지번 검색" of the land-register windows that list the pages of one lot: the lot
+// search panel (xjuso1 to xjuso4 and the arrows) with the name prefix (xjuso5) and "검색"
+// (suiButton18). The window keeps its own search; "검색" and an arrow that reached another lot
+// run it.
+class CardLotSearch : public QObject {
+    Q_OBJECT
+public:
+    CardLotSearch(QWidget* window, std::function<void()> search);
+
+    QGroupBox* panel() const;
+    RegionPicker* region() const;
+    QLineEdit* main() const;
+    QLineEdit* sub() const;
+    QLineEdit* name() const { return xjuso5; }
+    QPushButton* searchButton() const { return m_searchButton; }
+    // Enter: main number to sub-number to "검색", name prefix to "검색".
+    void addEnterOrder(EnterOrder* enter) const;
+
+    // The check before a search: a sub-number "0" is emptied; a refused entry shows its
+    // message and gets the focus back, and false is returned.
+    bool acceptSearch();
+    // The pages of the lot the fields name, with the name prefix when one is typed.
+    QList<CardPages::Row> pages() const;
+    // Lists the found pages: the name column (4) shown, 200 wide, only for a name prefix; the
+    // panel captioned "검색된 토지대장 (n건)"; the first row selected (as a click would).
+    void listPages(CodeGrid* grid, QGroupBox* panel, const QList<QStringList>& rows) const;
+
+    void StepToHigherLot();
+    void StepToLowerLot();
+
+private:
+    QWidget* m_window;
+    LotSearchPanel* m_lot = nullptr;
+    QLineEdit* xjuso5 = nullptr;
+    QPushButton* m_searchButton = nullptr;
+};

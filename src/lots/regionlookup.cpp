@@ -1,0 +1,49 @@
+#include "lots/regionlookup.h"
+
+#include "shell/p8_lib.h"
+#include "shell/refusal.h"
+#include "shell/tmodule.h"
+
+namespace RegionLookup {
+
+QStringList townshipNames(Tmodule& module)
+{
+    SharedQuery& q = module.TempQuery;
+    q.setSql({"select umguname from c_umgu order by xcode"});
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << q.text("umguname");
+    return out;
+}
+
+QStringList villageNames(Tmodule& module, const QString& townshipName)
+{
+    const int umgu = P8_Lib::UmguCodeOfName(module, townshipName);
+    if (umgu == 0)
+        return {};
+    SharedQuery& q = module.TempQuery;
+    q.setSql({"select ridongname from c_zipcode ", " where umgucode = :aa order by xcode"});
+    q.bind(":aa", umgu);
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << q.text("ridongname");
+    return out;
+}
+
+bool townshipNameTaken(Tmodule& module, const QString& name)
+{
+    SharedQuery& q = module.TempQuery;
+    q.setSql({"select umguname from c_umgu ", " where umguname = :aa"});
+    q.bind(":aa", entryName(name));
+    q.open();
+    return !q.eof();
+}
+
+bool isRegionCode(const QString& code)
+{
+    return code.size() == 5 && !P8_Lib::HasNonDigit(code);
+}
+
+} // namespace RegionLookup

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class Tmodule;
+
+// What a region picker reads of the code tables: townships (c_umgu) and their villages
+// (c_zipcode), both by code, as every picker of every window lists them.
+namespace RegionLookup {
+
+QStringList townshipNames(Tmodule& module);
+QStringList villageNames(Tmodule& module, const QString& townshipName);   // none for an unknown township
+bool townshipNameTaken(Tmodule& module, const QString& name);
+// Every lot stores the region code as five digits, so nothing else is a code.
+bool isRegionCode(const QString& code);
+
+} // namespace RegionLookup

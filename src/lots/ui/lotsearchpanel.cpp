@@ -1,0 +1,144 @@
+#include "lots/ui/lotsearchpanel.h"
+
+#include "lots/ui/regionpicker.h"
+#include "shell/tmodule.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
+#include "shell/ui/refuseentry.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* r = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        if (w)
+            r->addWidget(w);
+    return r;
+}
+
+QLineEdit* wholeNumberEdit(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* e = new QLineEdit("0", parent);
+    e->setObjectName(name);
+    e->setValidator(new QIntValidator(0, 9999, e));
+    e->setAccessibleName(caption);
+    return e;
+}
+
+QRadioButton* sideRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QRadioButton(text, parent);
+    b->setObjectName(name);
+    group->addButton(b, id);
+    return b;
+}
+
+} // namespace
+
+LotSearchPanel::LotSearchPanel(QWidget* window, QWidget* parent, LotPanelConfig config)
+    : QObject(window), m_window(window), m_config(std::move(config))
+{
+    const LotPanelConfig& c = m_config;
+    m_widget = c.caption.isEmpty() ? new QWidget(parent) : new QGroupBox(c.caption, parent);
+    m_form = new QFormLayout(m_widget);
+    if (!c.sideGroupName.isEmpty()) {
+        m_sides = new QButtonGroup(window);
+        sideRadio(m_sides, 0, c.beforeText, c.sideGroupName + "0", m_widget)->setChecked(true);
+        sideRadio(m_sides, 1, c.afterText, c.sideGroupName + "1", m_widget);
+        m_form->addRow(inRow({m_sides->button(0), m_sides->button(1)}));
+    }
+    m_region = new RegionPicker(window, c.prefix + "juso1", c.prefix + "juso2");
+    if (!c.sanName.isEmpty()) {
+        m_san = new QCheckBox("산", m_widget);
+        m_san->setObjectName(c.sanName);
+    }
+    const auto numberEdit = c.wholeNumbers ? wholeNumberEdit : lotNumberEdit;
+    m_main = numberEdit(c.prefix + "juso3", "본번", m_widget);
+    m_sub = numberEdit(c.prefix + "juso4", "부번", m_widget);
+    m_region->setNextField(m_main);
+    auto* up = lotArrowButton("SuiArrowButton1", Qt::UpArrow, c.upHint, m_widget);
+    connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
+    auto* down = lotArrowButton("SuiArrowButton2", Qt::DownArrow, c.downHint, m_widget);
+    connect(down, &QToolButton::clicked, this, guard([this] { StepToLowerLot(); }));
+
+    auto* regionLabel = new QLabel("지역 :", m_widget);
+    regionLabel->setBuddy(m_region->township());
+    m_form->addRow(regionLabel, inRow({m_region->township(), m_region->village()}));
+    auto* lotLabel = new QLabel("지번 :", m_widget);
+    lotLabel->setBuddy(m_main);
+    m_form->addRow(lotLabel, inRow({m_san, m_main, new QLabel("-", m_widget), m_sub, up, down}));
+}
+
+bool LotSearchPanel::afterSide() const
+{
+    return m_sides && m_sides->checkedId() == 1;
+}
+
+bool LotSearchPanel::forest() const
+{
+    return m_san && m_san->isChecked();
+}
+
+void LotSearchPanel::stepLot(bool higher)
+{
+    const CheckResult kindCheck = m_config.kindCheck ? m_config.kindCheck() : CheckResult();
+    const StepOutcome out = LotStep::step(*Tmodule::instance(), m_config.source(), m_config.rules, higher,
+                                          m_region->villageText(), m_region->regionCode(), m_main->text(),
+                                          m_sub->text(), kindCheck);
+    m_main->setText(out.main);
+    m_sub->setText(out.sub);
+    if (out.refusal) {
+        // The picker's township box is found by its object name like every other field.
+        refuseEntry(m_window, *out.refusal);
+        return;
+    }
+    if (!out.found)
+        return;
+    m_main->setText(out.found->main);
+    m_sub->setText(out.found->sub);
+    if (m_config.afterStep)
+        m_config.afterStep();
+}
+
+void LotSearchPanel::StepToHigherLot()
+{
+    stepLot(true);
+}
+
+void LotSearchPanel::StepToLowerLot()
+{
+    stepLot(false);
+}
+
+QToolButton* lotArrowButton(const QString& name, Qt::ArrowType type, const QString& hint, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setArrowType(type);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    return b;
+}
+
+QLineEdit* lotNumberEdit(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(4);
+    e->setToolTip("최대 숫자 4자리");
+    e->setAccessibleName(caption);
+    return e;
+}

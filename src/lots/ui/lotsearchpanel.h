@@ -1,0 +1,76 @@
+#pragma once
+#include "lots/lotstep.h"
+
+#include <QObject>
+#include <Qt>
+
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QFormLayout;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+class RegionPicker;
+
+// How one kind's lot search panel is made and what its arrows do.
+struct LotPanelConfig {
+    QString prefix = QStringLiteral("x");   // fields prefix + "juso1" .. "juso4"
+    QString caption;                        // the group box title; empty: a plain tab page
+    QString sanName;                        // the "산" box; empty: none
+    // The side radios (before / after) named sideGroupName + "0" / "1"; empty: none.
+    QString sideGroupName;
+    QString beforeText;
+    QString afterText;
+    // Volume windows: number boxes of digits up to 9999, "0" at start; otherwise at most four
+    // characters, checked when used.
+    bool wholeNumbers = false;
+    QString upHint = QStringLiteral("전 지번 빠른 검색");
+    QString downHint = QStringLiteral("후 지번 빠른 검색");
+    StepRules rules;
+    std::function<LotSource()> source;       // the lots the arrows step over, with the window's filters
+    std::function<CheckResult()> kindCheck;  // the kind's own refusal before a step (optional)
+    std::function<void()> afterStep;         // the window's search, run when a lot was reached
+};
+
+// The panel that names one lot in a search window: region picker, optional "산" and sides,
+// main and sub-number and the arrows (SuiArrowButton1 up to the next higher lot,
+// SuiArrowButton2 down). The window adds its own rows to form() and keeps its search.
+class LotSearchPanel : public QObject {
+    Q_OBJECT
+public:
+    LotSearchPanel(QWidget* window, QWidget* parent, LotPanelConfig config);
+
+    QWidget* widget() const { return m_widget; }
+    QFormLayout* form() const { return m_form; }
+    RegionPicker* region() const { return m_region; }
+    QLineEdit* main() const { return m_main; }
+    QLineEdit* sub() const { return m_sub; }
+    QCheckBox* san() const { return m_san; }
+    QButtonGroup* sides() const { return m_sides; }
+    bool afterSide() const;
+    bool forest() const;
+
+    void StepToHigherLot();
+    void StepToLowerLot();
+
+private:
+    void stepLot(bool higher);
+
+    QWidget* m_window;
+    LotPanelConfig m_config;
+    QWidget* m_widget = nullptr;
+    QFormLayout* m_form = nullptr;
+    RegionPicker* m_region = nullptr;
+    QCheckBox* m_san = nullptr;
+    QButtonGroup* m_sides = nullptr;
+    QLineEdit* m_main = nullptr;
+    QLineEdit* m_sub = nullptr;
+};
+
+// A main or sub-number field of a lot search: at most 4 characters, hint "최대 숫자 4자리".
+QLineEdit* lotNumberEdit(const QString& name, const QString& caption, QWidget* parent);
+
+// An arrow to the next higher or lower lot.
+QToolButton* lotArrowButton(const QString& name, Qt::ArrowType type, const QString& hint, QWidget* parent);
