@@ -125,9 +125,9 @@ private slots:
         QTest::newRow("up within the main number") << true << "10" << "9" << 0 << "10-10";
         QTest::newRow("up to the next main number") << true << "10" << "10" << 0 << "11-";
         QTest::newRow("up at the highest lot") << true << "11" << "0" << 0 << "none";
-        QTest::newRow("down within the main number") << "10" << "10" << 0 << "10-9";
-        QTest::newRow("down again") << "10" << "9" << 0 << "10-1";
-        QTest::newRow("down to no sub-number") << "10" << "1" << 0 << "10-";
+        QTest::newRow("down within the main number") << false << "10" << "10" << 0 << "10-9";
+        QTest::newRow("down again") << false << "10" << "9" << 0 << "10-1";
+        QTest::newRow("down to no sub-number") << false << "10" << "1" << 0 << "10-";
         QTest::newRow("up of one kind") << true << "10" << "1" << 1 << "10-9";
         QTest::newRow("up of the other kind") << true << "10" << "1" << 2 << "none";
     }
