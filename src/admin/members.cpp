@@ -1,7 +1,7 @@
 #include "admin/members.h"
 
+#include "platform/dberror.h"
 #include "platform/passwordhash.h"
-#include "shell/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 

@@ -1,6 +1,6 @@
 #include "admin/workerstatus.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/dialect.h"
 #include "shell/tmodule.h"
 

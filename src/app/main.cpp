@@ -1,8 +1,8 @@
-#include "platform/ui/qtdialogs.h"
+#include "app/mainu.h"
 #include "shell/apptitle.h"
 #include "shell/tmodule.h"
 #include "shell/ui/guard.h"
-#include "shell/ui/mainu.h"
+#include "shell/ui/qtdialogs.h"
 #include "shell/ui/startu.h"
 
 #include <QImageReader>

@@ -1,9 +1,9 @@
 // nuridoc-setup: prepares a desktop's program folder: the settings file's database section,
 // the database with its tables, the officer-in-charge account (its password is asked, never
 // built in) and, with --demo, the demo county's reference data.
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "shell/appdir.h"
-#include "shell/dberror.h"
 #include "shell/dbconfig.h"
 #include "shell/setup.h"
 #include "shell/tmodule.h"

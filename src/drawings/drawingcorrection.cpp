@@ -1,9 +1,9 @@
 #include "drawings/drawingcorrection.h"
 
 #include "lots/lotnumbers.h"
+#include "platform/dberror.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"

@@ -1,7 +1,7 @@
 #include "drawings/drawingentry.h"
 
 #include "lots/lotnumbers.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/p8_lib.h"
 
 namespace DrawingEntry {

@@ -1,8 +1,8 @@
 #include "drawings/drawingrecords.h"
 
+#include "platform/dberror.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/storednames.h"
 #include "shell/tmodule.h"

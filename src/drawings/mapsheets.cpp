@@ -1,8 +1,8 @@
 #include "drawings/mapsheets.h"
 
+#include "platform/dberror.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
 #include "shell/storednames.h"
@@ -129,7 +129,7 @@ QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, con
 {
     MoveJournal moves;
     const QString name =
-        moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, restoredNames(current.name, clock));
+        moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, StoredNames::restoredNames(current.name, clock));
     DbTransaction tx(module.ParzDB());
     SharedQuery& q = module.ExeQuery;
     q.setSql({"delete from " + info(kind).table, " where xbun = :aa"});

@@ -1,7 +1,7 @@
 #pragma once
-#include "shell/storednames.h"
 #include "shell/mainstate.h"
 #include "shell/refusal.h"
+#include "shell/storednames.h"
 
 #include <QDateTime>
 #include <QList>
@@ -61,9 +61,6 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
 // that is taken (never over a file), then deletes the row. Returns the restored file's path.
 QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const QString& restoreFolder,
                      const Row& current, const Clock& clock = systemClock);
-
-// The restored-name rule: "re_" + the stored name first, then "re_" + time + two draws + ".jpg".
-using StoredNames::restoredNames;
 
 // A sheet-number range: refused when the end lies below the start (only when ticked).
 struct SheetRange {

@@ -1,9 +1,9 @@
 #include "land_registers/cardpages.h"
 
 #include "lots/lotstep.h"
+#include "platform/dberror.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
 #include "shell/storednames.h"

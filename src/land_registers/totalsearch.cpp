@@ -1,7 +1,7 @@
 #include "land_registers/totalsearch.h"
 
+#include "platform/dberror.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"

@@ -1,6 +1,6 @@
 #include "lots/lotnumbers.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/p8_lib.h"
 
 namespace LotNumbers {

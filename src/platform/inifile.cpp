@@ -1,7 +1,7 @@
 #include "platform/inifile.h"
 
+#include "platform/dberror.h"
 #include "platform/textcodec.h"
-#include "shell/dberror.h"
 
 #include <QFile>
 #include <QSaveFile>

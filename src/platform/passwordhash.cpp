@@ -1,6 +1,6 @@
 #include "platform/passwordhash.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include <sodium.h>
 

@@ -1,6 +1,6 @@
 #include "resolutions_plans/documentkinds.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/tmodule.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "resolutions_plans/volumemaintenance.h"
 
-#include "drawings/mapsheets.h"
+#include "platform/dberror.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
+#include "shell/storednames.h"
 #include "shell/tmodule.h"
 
 #include <QDir>
@@ -165,7 +165,7 @@ QString restorePage(Tmodule& module, const VolumeTables& t, const QString& archi
 
     MoveJournal moves;
     const QString name = moves.moveToFreshName(storedFile(archiveRoot, page.path, page.name), restoreFolder,
-                                               MapSheets::restoredNames(page.name, clock));
+                                               StoredNames::restoredNames(page.name, clock));
     DbTransaction tx(module.ParzDB());
     forPageTables(module, t, "delete from %1 ", " where xcode = :aa and fcode = :bb", page.xcode, page.fcode);
     forPageTables(module, t, "update %1 set fcode = fcode - 1 ", " where xcode = :aa and fcode > :bb", page.xcode,
@@ -185,7 +185,7 @@ void restoreVolume(Tmodule& module, const VolumeTables& t, const QString& archiv
     int done = 0;
     for (const VolumePage& p : pages) {
         moves.moveToFreshName(storedFile(archiveRoot, p.path, p.name), restoreFolder,
-                              MapSheets::restoredNames(p.name, clock));
+                              StoredNames::restoredNames(p.name, clock));
         ++done;
         if (progress)
             progress(int(qint64(done) * 100 / pages.size()));

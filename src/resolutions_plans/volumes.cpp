@@ -1,8 +1,8 @@
 #include "resolutions_plans/volumes.h"
 
+#include "platform/dberror.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 

@@ -1,6 +1,6 @@
 #include "shell/archivepath.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "shell/p8_lib.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/tmodule.h"
 
 #include <QDate>

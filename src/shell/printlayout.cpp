@@ -1,6 +1,6 @@
 #include "shell/printlayout.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include <QFontDatabase>
 #include <QPageLayout>

@@ -1,7 +1,7 @@
 #include "shell/settings.h"
 
+#include "platform/dberror.h"
 #include "platform/inifile.h"
-#include "shell/dberror.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "shell/tmodule.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/schema.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "viewer/cadlink.h"
 
+#include "platform/dberror.h"
 #include "shell/appdir.h"
-#include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
 

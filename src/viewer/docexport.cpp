@@ -1,6 +1,6 @@
 #include "viewer/docexport.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "viewer/pagedecoder.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "viewer/drawingprint.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/settings.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/zoommath.h"

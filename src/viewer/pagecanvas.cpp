@@ -1,6 +1,6 @@
 #include "viewer/pagecanvas.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "viewer/pixelops.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "viewer/pagedecoder.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include <QFile>
 #include <QImageReader>

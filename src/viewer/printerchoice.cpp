@@ -1,6 +1,6 @@
 #include "viewer/printerchoice.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include <QProcess>
 

@@ -1,6 +1,6 @@
 #include "viewer/scratchimage.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include <QDir>
 #include <QFile>

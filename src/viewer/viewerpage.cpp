@@ -1,6 +1,6 @@
 #include "viewer/viewerpage.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/pixelops.h"
 

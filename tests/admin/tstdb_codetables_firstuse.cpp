@@ -6,8 +6,8 @@
 #include "lots/ui/regionpicker.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/childwindow.h"
-#include "shell/ui/mainu.h"
-#include "viewer/gridexport.h"
+#include "app/mainu.h"
+#include "shell/gridexport.h"
 
 #include "appfixture.h"
 #include "formdriving.h"

@@ -9,7 +9,7 @@
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
-#include "shell/ui/mainu.h"
+#include "app/mainu.h"
 
 #include "appfixture.h"
 #include "formdriving.h"

@@ -1,6 +1,6 @@
 // The worker's days of survey-drawing registration with their pages, lots and pay, on each engine.
 #include "admin/workerstatus.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include "appfixture.h"
 #include "worktoolsfixture.h"

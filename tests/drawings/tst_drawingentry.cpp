@@ -1,5 +1,5 @@
 #include "drawings/drawingentry.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include <QtTest>
 

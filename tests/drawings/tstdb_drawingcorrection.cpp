@@ -1,6 +1,6 @@
 #include "drawings/drawingcorrection.h"
 #include "lots/lotstep.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 

@@ -8,7 +8,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/listchooser.h"
-#include "shell/ui/mainu.h"
+#include "app/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include "archivefixture.h"

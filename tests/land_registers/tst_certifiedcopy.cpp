@@ -1,5 +1,5 @@
 #include "land_registers/cardview.h"
-#include "land_registers/certifiedfooter.h"
+#include "shell/certifiedfooter.h"
 #include "shell/printlayout.h"
 
 #include "pdfprints.h"

@@ -1,6 +1,6 @@
 #include "land_registers/cardpages.h"
 #include "lots/lotstep.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 

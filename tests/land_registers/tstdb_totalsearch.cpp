@@ -1,6 +1,6 @@
 #include "land_registers/totalsearch.h"
 #include "platform/inifile.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 

@@ -1,5 +1,5 @@
 #include "lots/lotnumbers.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include <QtTest>
 

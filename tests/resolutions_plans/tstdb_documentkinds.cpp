@@ -4,11 +4,11 @@
 #include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/ui/hz_kindu.h"
 #include "resolutions_plans/ui/idn_kindu.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
-#include "shell/ui/mainu.h"
+#include "app/mainu.h"
 
 #include "appfixture.h"
 #include "formdriving.h"

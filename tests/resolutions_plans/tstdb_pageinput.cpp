@@ -1,5 +1,5 @@
 #include "resolutions_plans/pageinput.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/setup.h"
 #include "shell/tmodule.h"
 

@@ -1,9 +1,9 @@
-#include "land_registers/ui/sourcebrowser.h"
+#include "shell/ui/sourcebrowser.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/ui/idn_insertu.h"
 #include "shell/settings.h"
 #include "shell/ui/codegrid.h"
-#include "shell/ui/mainu.h"
+#include "app/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include "archivefixture.h"

@@ -5,7 +5,7 @@
 #include "shell/settings.h"
 #include "shell/setup.h"
 #include "shell/ui/codegrid.h"
-#include "shell/ui/mainu.h"
+#include "app/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include "archivefixture.h"

@@ -1,5 +1,5 @@
 #include "resolutions_plans/volumemaintenance.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
 

@@ -1,5 +1,5 @@
 // The shared conversions, entry checks, random numbers and file size (no database).
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/p8_lib.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "platform/inifile.h"
 #include "shell/settings.h"
 #include "shell/ui/configu.h"
-#include "shell/ui/mainu.h"
+#include "app/mainu.h"
 
 #include "appfixture.h"
 #include "scriptedsharemount.h"

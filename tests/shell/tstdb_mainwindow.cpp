@@ -1,9 +1,9 @@
 #include "shell/dispatch.h"
 #include "shell/help.h"
 #include "shell/ui/childwindow.h"
-#include "shell/ui/mainu.h"
+#include "app/mainu.h"
 #include "shell/ui/ownctrls.h"
-#include "shell/ui/windowtable.h"
+#include "app/windowtable.h"
 
 #include "appfixture.h"
 

@@ -1,4 +1,4 @@
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/dialect.h"
 #include "shell/tmodule.h"
 #include "shell/ui/guard.h"

@@ -3,7 +3,7 @@
 #include "shell/appdir.h"
 #include "shell/setup.h"
 #include "shell/tmodule.h"
-#include "shell/ui/mainu.h"
+#include "app/mainu.h"
 #include "shell/ui/startu.h"
 
 #include "appfixture.h"

@@ -2,7 +2,7 @@
 
 #include "scriptedsharemount.h"
 #include "shell/setup.h"
-#include "shell/ui/mainu.h"
+#include "app/mainu.h"
 #include "shell/ui/startu.h"
 
 AppFixture::AppFixture()

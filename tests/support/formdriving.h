@@ -1,5 +1,7 @@
 #pragma once
+#include "app/mainu.h"
 #include "shell/refusal.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/listchooser.h"
 
 #include <QKeyEvent>
@@ -49,6 +51,9 @@ inline bool showActive(QWidget* window)
 template <class W>
 std::unique_ptr<W> openActive()
 {
+    // Built as the main window builds its windows: handed the running session, if there is one.
+    const Session none;
+    const ChildWindow::SessionHanding handing(Tmain::instance() ? Tmain::instance()->session() : none);
     auto w = std::make_unique<W>();
     if (!showActive(w.get()))
         qFatal("window not active");

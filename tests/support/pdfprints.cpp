@@ -1,6 +1,6 @@
 #include "pdfprints.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include <QDir>
 #include <QProcess>

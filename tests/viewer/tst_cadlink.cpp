@@ -1,6 +1,6 @@
 #include "platform/inifile.h"
 #include "shell/appdir.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/settings.h"
 #include "viewer/cadlink.h"
 #include "viewer/ui/cadlinkui.h"

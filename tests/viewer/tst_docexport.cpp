@@ -1,4 +1,4 @@
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "viewer/docexport.h"
 #include "viewer/printerchoice.h"
 

@@ -1,5 +1,5 @@
 #include "platform/inifile.h"
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/settings.h"
 #include "viewer/drawingprint.h"
 #include "viewer/ui/drawingprintui.h"

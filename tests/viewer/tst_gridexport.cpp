@@ -1,7 +1,7 @@
 // The grid export: the workbook read back from its zip (text cells, Korean intact, leading zeros
 // kept, widths, heading fill, row height), the grid adapter and the warning when no program opens it.
-#include "viewer/gridexport.h"
-#include "viewer/ui/gridexportui.h"
+#include "shell/gridexport.h"
+#include "shell/ui/gridexportui.h"
 
 #include "scripteddialogs.h"
 

@@ -1,6 +1,6 @@
 // Loading pages: format from content, large scans past the decoder's default limit, the reduced
 // first view and the background decode.
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "viewer/viewerpage.h"
 
 #include <QImageReader>

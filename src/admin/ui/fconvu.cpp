@@ -1,12 +1,12 @@
 #include "admin/ui/fconvu.h"
 
 #include "admin/ui/reportgrid.h"
-#include "land_registers/ui/sourcebrowser.h"
 #include "shell/dialogs.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
-#include "shell/ui/guard.h"
 #include "shell/ui/formkit.h"
+#include "shell/ui/guard.h"
+#include "shell/ui/sourcebrowser.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QDir>

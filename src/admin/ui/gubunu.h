@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/ui/codetableform.h"
+#include "shell/ui/codetableform.h"
 
 #include <array>
 

@@ -5,12 +5,12 @@
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
-#include "shell/ui/mainu.h"
-#include "shell/ui/formkit.h"
 
 #include <QCalendarWidget>
 #include <QGroupBox>
@@ -124,12 +124,12 @@ void Tinslist::FormCreate()
     m1_dt->setText(today);
     m2_dt->setText(today);
     gubun->clear();
-    const Tmain* main = Tmain::instance();
+    const MainState* main = ChildWindow::stateOf(this);
     Tmodule& m = *Tmodule::instance();
     // The items carry the member codes, so that two members of the same name stay apart.
-    if (!main || main->state().LoginPower != 0) {
-        const QString id = main ? main->state().LoginId : QString();
-        gubun->addItem(P8_Lib::MemberNameOfId(m, id), main ? main->state().LoginCode : 0);
+    if (!main || main->LoginPower != 0) {
+        const QString id = main ? main->LoginId : QString();
+        gubun->addItem(P8_Lib::MemberNameOfId(m, id), main ? main->LoginCode : 0);
     } else {
         SharedQuery& q = m.TempQuery;
         q.setSql({"select * from c_member order by xcode"});

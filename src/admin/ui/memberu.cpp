@@ -1,10 +1,10 @@
 #include "admin/ui/memberu.h"
 
 #include "shell/p8_lib.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
-#include "shell/ui/mainu.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,11 +15,11 @@ namespace {
 
 enum Column { Code, Name, Id, Mark, Tel, Role };
 
-// Without a main window (no login) the window acts for nobody, with the narrowest rights.
-Members membersOfLogin(Tmodule& module)
+// Without a session (no login) the window acts for nobody, with the narrowest rights.
+Members membersOfLogin(Tmodule& module, const QWidget* window)
 {
-    if (const Tmain* main = Tmain::instance())
-        return Members(module, main->state().LoginId, main->state().LoginPower);
+    if (const MainState* main = ChildWindow::stateOf(window))
+        return Members(module, main->LoginId, main->LoginPower);
     return Members(module, QString(), 2);
 }
 
@@ -27,7 +27,7 @@ Members membersOfLogin(Tmodule& module)
 
 Tmember::Tmember(QWidget* parent)
     : CodeTableForm("member", "사용자 관리", "4_9", parent),
-      m_members(std::make_unique<Members>(membersOfLogin(module())))
+      m_members(std::make_unique<Members>(membersOfLogin(module(), this)))
 {
     sgrid = new CodeGrid("sgrid", "등록된 사용자", {"코드", "성명", "아이디", "소속", "연락처", "권한"});
     sgrid->setColumnHidden(Code, true);
@@ -175,7 +175,7 @@ void Tmember::suiButton3Click()
 
 void Tmember::suiButton4Click()
 {
-    if (Tmain* main = Tmain::instance())
-        main->LoadSettingsAndConnect();
+    if (session().reloadSettings)
+        session().reloadSettings();
     close();
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "admin/members.h"
-#include "admin/ui/codetableform.h"
+#include "shell/ui/codetableform.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "admin/ui/reportgrid.h"
 
 #include "shell/ui/codegrid.h"
+#include "shell/ui/gridexportui.h"
 #include "shell/ui/guard.h"
-#include "viewer/ui/gridexportui.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

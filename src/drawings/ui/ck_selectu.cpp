@@ -2,22 +2,22 @@
 
 #include "drawings/drawingsearch.h"
 #include "drawings/lotmarkers.h"
-#include "lots/ui/regionpicker.h"
 #include "lots/lotnumbers.h"
 #include "lots/ui/lotsearchpanel.h"
-#include "shell/ui/refuseentry.h"
+#include "lots/ui/regionpicker.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
-#include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
-#include "shell/ui/mainu.h"
+#include "shell/ui/refuseentry.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 
@@ -53,10 +53,10 @@ const QStringList kScales{"0", "1/500", "1/600", "1/1000", "1/1200", "1/2400", "
 const QStringList kAttachmentKinds{"뒷면", "첨부 도면", "첨부 서류"};
 const QStringList kCornerNames{"mltx", "mlty", "mrtx", "mrty", "mrbx", "mrby", "mlbx", "mlby"};
 
-QString settingsFile()
+QString settingsFile(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return main ? main->state().IniFileName : QString();
+    const MainState* main = ChildWindow::stateOf(w);
+    return main ? main->IniFileName : QString();
 }
 
 Tmodule& db()
@@ -113,7 +113,7 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
     : ChildWindow(kind == DrawingKind::Ck ? "ck_select" : "mz_select", nounOf(kind) + " 수정", "3_15", parent),
       m_kind(kind)
 {
-    IniFile ini(settingsFile());
+    IniFile ini(settingsFile(this));
     Settings settings(ini);
     const DocKind doc = isCk() ? DocKind::Ck : DocKind::Mz;
     m_root = settings.saveDir(doc);
@@ -126,8 +126,8 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
     m_corrector = std::make_unique<Corrector>(db(), m_kind, m_root, m_restore);
     if (marked)
         marked->setChecked(settings.ckMarked());
-    const Tmain* main = Tmain::instance();
-    if (isCk() && main && main->state().LoginPower != 0)
+    const MainState* main = ChildWindow::stateOf(this);
+    if (isCk() && main && main->LoginPower != 0)
         xsel->setTabVisible(3, false);
     m_viewer->SelectZoomItem(isCk() ? 9 : m_viewer->viewerScale());
     ResetSearchView();
@@ -482,12 +482,8 @@ QWidget* Tck_select::buildIndexTab()
     return page;
 }
 
-void Tck_select::showEvent(QShowEvent* event)
+void Tck_select::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     guarded([this] {
         m_edit->townshipChosen();
         m_search->townshipChosen();
@@ -500,7 +496,7 @@ void Tck_select::showEvent(QShowEvent* event)
 void Tck_select::closeEvent(QCloseEvent* event)
 {
     if (marked) {
-        IniFile ini(settingsFile());
+        IniFile ini(settingsFile(this));
         Settings(ini).setCkMarked(marked->isChecked());
     }
     ChildWindow::closeEvent(event);
@@ -668,8 +664,8 @@ void Tck_select::ModifyBundle()
     for (int i = 0; i < m_corners.size(); ++i)
         edited.corners[i] = m_corners[i]->text();
     edited.remark = remark->toPlainText();
-    const Tmain* main = Tmain::instance();
-    const int member = main ? P8_Lib::MemberCodeOfId(db(), main->state().LoginId) : 0;
+    const MainState* main = ChildWindow::stateOf(this);
+    const int member = main ? P8_Lib::MemberCodeOfId(db(), main->LoginId) : 0;
     m_corrector->modifyBundle(edited, member);
     Dialogs::current().message("수정이 완료되었습니다.");
     SearchBundlesToEdit();
@@ -912,7 +908,7 @@ void Tck_select::PickAttachmentFile()
         EnterOrder::focusField(m_search->village());
         return;
     }
-    IniFile ini(settingsFile());
+    IniFile ini(settingsFile(this));
     QString start = Settings(ini).openDir(DocKind::Ck);
     if (!QDir(start).exists())
         start = "C:\\";

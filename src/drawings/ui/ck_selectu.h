@@ -60,7 +60,7 @@ public:
     void RestoreIndexSheet();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -90,7 +90,6 @@ private:
     QString m_root;
     QString m_restore;
     std::unique_ptr<DrawingCorrection::Corrector> m_corrector;
-    bool m_shownOnce = false;
     bool m_resultsReady = false;
     bool m_lotsReady = false;
     bool m_attachmentsReady = false;

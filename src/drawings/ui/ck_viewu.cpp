@@ -1,22 +1,22 @@
 #include "drawings/ui/ck_viewu.h"
 
 #include "drawings/lotmarkers.h"
-#include "lots/ui/regionpicker.h"
 #include "lots/lotnumbers.h"
 #include "lots/ui/lotsearchpanel.h"
-#include "shell/ui/refuseentry.h"
+#include "lots/ui/regionpicker.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
-#include "shell/ui/mainu.h"
+#include "shell/ui/refuseentry.h"
 #include "viewer/cadlink.h"
 #include "viewer/drawingprint.h"
 #include "viewer/ui/cadlinkui.h"
@@ -56,10 +56,10 @@ enum LotColumn { Township, Village, Gubun, Main, Sub, Category, Xv, Yv };
 
 constexpr int kWaitZoomItem = 9;   // "100%"
 
-QString settingsFile()
+QString settingsFile(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return main ? main->state().IniFileName : QString();
+    const MainState* main = ChildWindow::stateOf(w);
+    return main ? main->IniFileName : QString();
 }
 
 QString windowClassOf(DrawingKind kind)
@@ -102,7 +102,7 @@ Tck_view::Tck_view(DrawingKind kind, QWidget* parent)
                   kind == DrawingKind::Ck ? "측량결과도 조회" : "면적측정부 조회", "3_16", parent),
       m_kind(kind)
 {
-    IniFile ini(settingsFile());
+    IniFile ini(settingsFile(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(isCk() ? DocKind::Ck : DocKind::Mz);
     buildWindow();
@@ -133,7 +133,7 @@ void Tck_view::buildWindow()
     resize(1280, 900);
     ViewerHostConfig config = viewerHostConfig(isCk() ? ViewerHost::Tck_view : ViewerHost::Tmz_view);
     if (!isCk()) {
-        IniFile ini(settingsFile());
+        IniFile ini(settingsFile(this));
         config.markerFile = Settings(ini).marker();
     }
     m_viewer = new ImageViewerPane(config, this);
@@ -342,12 +342,8 @@ QWidget* Tck_view::buildOutputs()
     return box;
 }
 
-void Tck_view::showEvent(QShowEvent* event)
+void Tck_view::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     m_output->HideOutputButtons();
     guarded([this] {
         m_region->townshipChosen();
@@ -358,7 +354,7 @@ void Tck_view::showEvent(QShowEvent* event)
 void Tck_view::closeEvent(QCloseEvent* event)
 {
     if (isCk()) {
-        IniFile ini(settingsFile());
+        IniFile ini(settingsFile(this));
         Settings(ini).setCkMarked(marked->isChecked());
         CadLink::DeleteCadLinkFiles();
     }

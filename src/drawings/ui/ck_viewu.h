@@ -47,7 +47,7 @@ public:
     void CadLinkClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -73,7 +73,6 @@ private:
 
     DrawingKind m_kind;
     QString m_archiveRoot;
-    bool m_shownOnce = false;
     // Off while the grid fills: its open and click operations do nothing then.
     bool m_resultsReady = false;
     bool m_lotsReady = false;

@@ -2,20 +2,20 @@
 
 #include "drawings/drawingentry.h"
 #include "drawings/lotmarkers.h"
-#include "lots/ui/regionpicker.h"
 #include "lots/lotnumbers.h"
+#include "lots/ui/regionpicker.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
-#include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
-#include "shell/ui/mainu.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/viewerhost.h"
@@ -47,10 +47,10 @@ const QString kBadFile = "올바른 파일포맷이 아니거나 파일을 찾�
 const QString kFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|"
                         "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
 
-QString iniPath()
+QString iniPath(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return main ? main->state().IniFileName : QString();
+    const MainState* main = ChildWindow::stateOf(w);
+    return main ? main->IniFileName : QString();
 }
 
 QStringList namesOf(const QString& table)
@@ -95,7 +95,7 @@ DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
                   kind == DrawingKind::Ck ? "측량결과도 등록" : "면적측정부 등록", "3_14", parent),
       m_kind(kind)
 {
-    IniFile ini(iniPath());
+    IniFile ini(iniPath(this));
     Settings settings(ini);
     const DocKind doc = isCk() ? DocKind::Ck : DocKind::Mz;
     m_sourceFolder = settings.openDir(doc);
@@ -132,12 +132,8 @@ void DrawingInsert::addFunctionKeys()
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
 }
 
-void DrawingInsert::showEvent(QShowEvent* event)
+void DrawingInsert::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     guarded([this] {
         m_region->townshipChosen();
         part<QPushButton>("suiButton7")->setFocus();
@@ -147,7 +143,7 @@ void DrawingInsert::showEvent(QShowEvent* event)
 void DrawingInsert::closeEvent(QCloseEvent* event)
 {
     guarded([this] {
-        IniFile ini(iniPath());
+        IniFile ini(iniPath(this));
         Settings settings(ini);
         if (!m_lastPickedFolder.isEmpty())
             settings.setOpenDir(isCk() ? DocKind::Ck : DocKind::Mz, m_lastPickedFolder);
@@ -468,9 +464,9 @@ void DrawingInsert::RegisterBundle()
         for (int r = 0; r < xgrid->dataRowCount(); ++r)
             attachments << AttachmentSource{xgrid->cell(r, KindIndex).toInt(),
                                             xgrid->cell(r, Folder) + xgrid->cell(r, FileName)};
-        member = Tmain::instance() ? Tmain::instance()->state().LoginCode : 0;
+        member = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginCode : 0;
     } else {
-        member = P8_Lib::MemberCodeOfId(module, Tmain::instance() ? Tmain::instance()->state().LoginId : QString());
+        member = P8_Lib::MemberCodeOfId(module, ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginId : QString());
     }
     Store(module, m_kind, m_archiveRoot)
         .registerBundle(record, lots, pathname->text() + imgname->text(), attachments, member);
@@ -555,7 +551,7 @@ void DrawingInsert::RegisterIndexSheet()
     }
     if (!Dialogs::current().question("측량결과도 색인표를 등록합니다. 등록하겠습니까?", "확인"))
         return;
-    const int member = Tmain::instance() ? Tmain::instance()->state().LoginCode : 0;
+    const int member = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginCode : 0;
     Store(*Tmodule::instance(), m_kind, m_archiveRoot)
         .registerIndexSheet(idxno->text().toInt(), pathname3->text() + imgname3->text(), member);
     Dialogs::current().message("등록이 완료되었습니다.");

@@ -47,7 +47,7 @@ public:
     void xgridClick(int row);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -81,7 +81,6 @@ private:
     bool m_previewDialog = false;
     bool m_markerPending = false;
     bool m_attachmentShown = false;
-    bool m_shownOnce = false;
 
     ImageViewerPane* m_viewer = nullptr;
     QTabWidget* sel = nullptr;

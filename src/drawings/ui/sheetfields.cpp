@@ -4,12 +4,12 @@
 #include "shell/p8_lib.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
-#include "shell/ui/mainu.h"
-#include "viewer/ui/imageviewerpane.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
+#include "viewer/ui/imageviewerpane.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -151,22 +151,22 @@ QPlainTextEdit* remarkMemo(QWidget* parent)
     return memo;
 }
 
-QString programIniFile()
+QString programIniFile(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return main ? main->state().IniFileName : QString();
+    const MainState* main = ChildWindow::stateOf(w);
+    return main ? main->IniFileName : QString();
 }
 
-int loginMemberCode()
+int loginMemberCode(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return P8_Lib::MemberCodeOfId(*Tmodule::instance(), main ? main->state().LoginId : QString());
+    const MainState* main = ChildWindow::stateOf(w);
+    return P8_Lib::MemberCodeOfId(*Tmodule::instance(), main ? main->LoginId : QString());
 }
 
-int loginPower()
+int loginPower(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return main ? main->state().LoginPower : 2;
+    const MainState* main = ChildWindow::stateOf(w);
+    return main ? main->LoginPower : 2;
 }
 
 void showAtChosenZoom(ImageViewerPane* pane, const QString& file)

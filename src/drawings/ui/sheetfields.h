@@ -58,9 +58,9 @@ private:
 // The remark memo (비고): at most 100 bytes.
 class QPlainTextEdit* remarkMemo(QWidget* parent);
 // The program's ini file and the registering user's member code (0 for an unknown id).
-QString programIniFile();
-int loginMemberCode();
-int loginPower();
+QString programIniFile(const QWidget* w);
+int loginMemberCode(const QWidget* w);
+int loginPower(const QWidget* w);
 
 class ImageViewerPane;
 // Shows a sheet at the zoom the user last chose, the wait picture standing in while it loads.

@@ -2,8 +2,8 @@
 
 #include "lots/ui/regionpicker.h"
 #include "drawings/ui/sheetfields.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
-#include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
@@ -40,7 +40,7 @@ Twd_insert::Twd_insert(MapSheets::Kind kind, QWidget* parent)
                   "3_14", parent),
       m_kind(kind)
 {
-    IniFile ini(programIniFile());
+    IniFile ini(programIniFile(this));
     Settings settings(ini);
     m_sourceFolder = settings.openDir(MapSheets::info(kind).docKind);
     m_archiveRoot = settings.saveDir(MapSheets::info(kind).docKind);
@@ -129,12 +129,8 @@ void Twd_insert::buildWindow()
     layOutBesideViewer(this, m_viewer, right);
 }
 
-void Twd_insert::showEvent(QShowEvent* event)
+void Twd_insert::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     guarded([this] {
         m_region->townshipChosen();
         part<QPushButton>("suiButton7")->setFocus();
@@ -146,7 +142,7 @@ void Twd_insert::closeEvent(QCloseEvent* event)
     guarded([this] {
         if (m_lastPickedFolder.isEmpty())
             return;
-        IniFile ini(programIniFile());
+        IniFile ini(programIniFile(this));
         Settings(ini).setOpenDir(MapSheets::info(m_kind).docKind, m_lastPickedFolder);
     });
     ChildWindow::closeEvent(event);
@@ -206,7 +202,7 @@ void Twd_insert::RegisterSheet()
     const QString source = QDir(QDir::fromNativeSeparators(pathname->text())).filePath(imgname->text());
     // The viewer lets go of the file before it moves.
     m_viewer->ClearViewer();
-    MapSheets::registerSheet(*Tmodule::instance(), m_kind, m_archiveRoot, fields, source, loginMemberCode());
+    MapSheets::registerSheet(*Tmodule::instance(), m_kind, m_archiveRoot, fields, source, loginMemberCode(this));
     Dialogs::current().message("등록이 완료되었습니다.");
     ResetRegistration();
     part<QPushButton>("suiButton7")->setFocus();

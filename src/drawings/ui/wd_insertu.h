@@ -27,7 +27,7 @@ public:
     void RegisterSheet();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -38,7 +38,6 @@ private:
     QString m_archiveRoot;
     QString m_sourceFolder;
     QString m_lastPickedFolder;
-    bool m_shownOnce = false;
 
     RegionPicker* m_region = nullptr;
     QLineEdit* mdoho = nullptr;

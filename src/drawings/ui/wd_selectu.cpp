@@ -1,11 +1,10 @@
 #include "drawings/ui/wd_selectu.h"
 
-#include "lots/ui/regionpicker.h"
 #include "drawings/ui/sheetfields.h"
-#include "shell/ui/refuseentry.h"
+#include "lots/ui/regionpicker.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
@@ -14,6 +13,7 @@
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
+#include "shell/ui/refuseentry.h"
 #include "viewer/cadlink.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/ui/viewformoutput.h"
@@ -44,7 +44,7 @@ Twd_select::Twd_select(MapSheets::Kind kind, QWidget* parent)
                   "3_16", parent),
       m_kind(kind)
 {
-    IniFile ini(programIniFile());
+    IniFile ini(programIniFile(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(MapSheets::info(kind).docKind);
     m_restoreFolder = settings.reDir(MapSheets::info(kind).docKind);
@@ -144,13 +144,9 @@ void Twd_select::buildWindow()
     layOutBesideViewer(this, m_viewer, right);
 }
 
-void Twd_select::showEvent(QShowEvent* event)
+void Twd_select::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    if (!ViewFormOutput::permitted(loginPower())) {
+    if (!ViewFormOutput::permitted(loginPower(this))) {
         part<QPushButton>("suiButton15")->hide();
         part<QPushButton>("suiButton26")->hide();
     }
@@ -244,7 +240,7 @@ void Twd_select::ReopenSelectedRow()
 void Twd_select::ModifySheet()
 {
     const MapSheets::Row* current = selectedSheet();
-    if (m_viewer->isEmpty() || !current || !ViewFormOutput::permitted(loginPower()))
+    if (m_viewer->isEmpty() || !current || !ViewFormOutput::permitted(loginPower(this)))
         return;
     if (!Dialogs::current().question("선택한 " + MapSheets::info(m_kind).nounObject + " 수정하겠습니까?", "확인"))
         return;
@@ -252,7 +248,7 @@ void Twd_select::ModifySheet()
                                    remark->toPlainText()};
     const MapSheets::Row row = *current;
     m_viewer->ClearViewer();
-    MapSheets::modifySheet(*Tmodule::instance(), m_kind, m_archiveRoot, row, changed, loginMemberCode());
+    MapSheets::modifySheet(*Tmodule::instance(), m_kind, m_archiveRoot, row, changed, loginMemberCode(this));
     Dialogs::current().message("수정이 완료되었습니다.");
     SearchSheets();
 }
@@ -260,7 +256,7 @@ void Twd_select::ModifySheet()
 void Twd_select::RestoreSheet()
 {
     const MapSheets::Row* current = selectedSheet();
-    if (!current || !ViewFormOutput::permitted(loginPower()))
+    if (!current || !ViewFormOutput::permitted(loginPower(this)))
         return;
     if (m_restoreFolder.isEmpty() || !QFileInfo(m_restoreFolder).isDir()) {
         Dialogs::current().message(kNoRestoreFolder);

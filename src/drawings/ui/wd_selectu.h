@@ -35,7 +35,7 @@ public:
     void ReopenSelectedRow();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -49,7 +49,6 @@ private:
     QString m_archiveRoot;
     QString m_restoreFolder;
     bool m_listReady = false;
-    bool m_shownOnce = false;
     QList<MapSheets::Row> m_rows;
 
     SheetSearchPanel* m_search = nullptr;

@@ -1,18 +1,18 @@
 #include "drawings/ui/wd_viewu.h"
 
-#include "lots/ui/regionpicker.h"
 #include "drawings/ui/sheetfields.h"
-#include "shell/ui/refuseentry.h"
+#include "lots/ui/regionpicker.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
-#include "shell/ui/mainu.h"
+#include "shell/ui/refuseentry.h"
 #include "viewer/cadlink.h"
 #include "viewer/drawingprint.h"
 #include "viewer/ui/cadlinkui.h"
@@ -75,10 +75,10 @@ QLineEdit* dateBox(const QString& name, const QString& hint, QWidget* parent)
     return e;
 }
 
-QString settingsFile()
+QString settingsFile(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return main ? main->state().IniFileName : QString();
+    const MainState* main = ChildWindow::stateOf(w);
+    return main ? main->IniFileName : QString();
 }
 
 } // namespace
@@ -86,7 +86,7 @@ QString settingsFile()
 Twd_view::Twd_view(Sheets sheets, QWidget* parent)
     : ChildWindow(kindOf(sheets).form, kindOf(sheets).caption, "3_16", parent), m_sheets(sheets)
 {
-    IniFile ini(settingsFile());
+    IniFile ini(settingsFile(this));
     m_archiveRoot = Settings(ini).saveDir(kindOf(sheets).docKind);
     buildWindow();
     m_viewer->SelectZoomItem(9);
@@ -202,12 +202,8 @@ void Twd_view::buildWindow()
     layOutBesideViewer(this, m_viewer, right);
 }
 
-void Twd_view::showEvent(QShowEvent* event)
+void Twd_view::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     m_output->HideOutputButtons();
     // The CAD link is gated with the capture outputs.
     if (!ViewFormOutput::permitted(m_output->loginPower()))

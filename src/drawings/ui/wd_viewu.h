@@ -35,7 +35,7 @@ public:
     void CadLinkClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -49,7 +49,6 @@ private:
     Sheets m_sheets;
     QString m_archiveRoot;
     bool m_listReady = false;
-    bool m_shownOnce = false;
 
     SheetSearchPanel* m_search = nullptr;
     QCheckBox* stck = nullptr;

@@ -1,22 +1,22 @@
 #include "land_registers/ui/card_insertu.h"
 
-#include "lots/lotnumbers.h"
-#include "lots/ui/regionpicker.h"
 #include "land_registers/cardentry.h"
 #include "land_registers/cardpages.h"
 #include "land_registers/ui/classificationcascade.h"
-#include "land_registers/ui/sourcebrowser.h"
+#include "lots/lotnumbers.h"
+#include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
+#include "shell/textwidth.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
-#include "shell/ui/mainu.h"
-#include "shell/textwidth.h"
-#include "shell/ui/formkit.h"
+#include "shell/ui/sourcebrowser.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QButtonGroup>
@@ -40,10 +40,10 @@ enum Column { Township, Village, Gubun1, Gubun2, Gubun3, Main, Sub, Name, Side, 
 const QString kFront = "앞면";
 const QString kBack = "뒷면";
 
-QString iniPath()
+QString iniPath(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return main ? main->state().IniFileName : QString();
+    const MainState* main = ChildWindow::stateOf(w);
+    return main ? main->IniFileName : QString();
 }
 
 QLineEdit* numberEdit(const QString& name, QWidget* parent)
@@ -59,7 +59,7 @@ QLineEdit* numberEdit(const QString& name, QWidget* parent)
 
 Tcard_insert::Tcard_insert(QWidget* parent) : ChildWindow("card_insert", "토지대장 등록", "3_5", parent)
 {
-    IniFile ini(iniPath());
+    IniFile ini(iniPath(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(DocKind::Card);
     buildWindow();
@@ -210,12 +210,8 @@ void Tcard_insert::buildWindow()
     layout->addWidget(split);
 }
 
-void Tcard_insert::showEvent(QShowEvent* event)
+void Tcard_insert::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     guarded([this] {
         FileListBox1Click();
         m_region->townshipChosen();
@@ -359,7 +355,7 @@ void Tcard_insert::suiButton26Click()
 void Tcard_insert::closeEvent(QCloseEvent* event)
 {
     guarded([this] {
-        IniFile ini(iniPath());
+        IniFile ini(iniPath(this));
         QString folder = m_browser->folder();
         if (folder.length() > 3 && !folder.endsWith('/'))
             folder += '/';

@@ -34,7 +34,7 @@ public:
     void yjusogridClick(int row);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -46,7 +46,6 @@ private:
 
     QString m_archiveRoot;
     bool m_staging = false;
-    bool m_shownOnce = false;
 
     SourceBrowser* m_browser = nullptr;
     QLineEdit* pathname = nullptr;

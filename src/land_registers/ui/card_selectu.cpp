@@ -7,18 +7,18 @@
 #include "land_registers/ui/cardlotpanel.h"
 #include "shell/ui/refuseentry.h"
 #include "land_registers/ui/classificationcascade.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
-#include "shell/ui/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QButtonGroup>
@@ -68,8 +68,8 @@ Tcard_select::Tcard_select(Mode mode, QWidget* parent)
                   mode == Mode::Regional ? "토지대장 지역 일괄 수정" : "토지대장 수정", "3_6", parent),
       m_mode(mode)
 {
-    const Tmain* main = Tmain::instance();
-    IniFile ini(main ? main->state().IniFileName : QString());
+    const MainState* main = ChildWindow::stateOf(this);
+    IniFile ini(main ? main->IniFileName : QString());
     Settings settings(ini);
     m_restoreFolder = settings.reDir(DocKind::Card);
     m_archiveRoot = settings.saveDir(DocKind::Card);
@@ -213,12 +213,8 @@ void Tcard_select::buildWindow()
     layout->addWidget(split);
 }
 
-void Tcard_select::showEvent(QShowEvent* event)
+void Tcard_select::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     guarded([this] {
         m_lotSearch->region()->townshipChosen();
         m_edit->townshipChosen();

@@ -38,7 +38,7 @@ public:
     void BatchCopyCardArchive();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
 private:
     void buildWindow();
@@ -52,7 +52,6 @@ private:
     QString m_archiveRoot;
     QString m_restoreFolder;
     bool m_searched = false;
-    bool m_shownOnce = false;
 
     CardLotSearch* m_lotSearch = nullptr;
     RegionPicker* m_edit = nullptr;

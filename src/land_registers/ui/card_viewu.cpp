@@ -1,20 +1,20 @@
 #include "land_registers/ui/card_viewu.h"
 
-#include "lots/ui/regionpicker.h"
-#include "lots/lotnumbers.h"
-#include "land_registers/certifiedfooter.h"
 #include "land_registers/ui/cardlotpanel.h"
+#include "lots/lotnumbers.h"
+#include "lots/ui/regionpicker.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
+#include "shell/certifiedfooter.h"
 #include "shell/dialogs.h"
 #include "shell/printlayout.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
-#include "shell/ui/mainu.h"
 #include "shell/ui/printoutput.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/scratchimage.h"
@@ -42,13 +42,13 @@ enum Column { Gubun1, Gubun2, Gubun3, Side, Name, Path };
 struct RunSettings {
     IniFile ini;
     Settings settings;
-    RunSettings()
-        : ini(Tmain::instance() ? Tmain::instance()->state().IniFileName : QString()), settings(ini) {}
+    explicit RunSettings(const QWidget* w)
+        : ini(ChildWindow::stateOf(w) ? ChildWindow::stateOf(w)->IniFileName : QString()), settings(ini) {}
 };
 
-QString loginId()
+QString loginId(const QWidget* w)
 {
-    return Tmain::instance() ? Tmain::instance()->state().LoginId : QString();
+    return ChildWindow::stateOf(w) ? ChildWindow::stateOf(w)->LoginId : QString();
 }
 
 ViewFormOutput::Config outputConfig()
@@ -67,7 +67,7 @@ ViewFormOutput::Config outputConfig()
 
 Tcard_view::Tcard_view(QWidget* parent) : ChildWindow("card_view", "토지대장 조회", "3_7", parent)
 {
-    RunSettings s;
+    RunSettings s(this);
     m_archiveRoot = s.settings.saveDir(DocKind::Card);
     buildWindow();
     ResetSearchView();
@@ -87,7 +87,7 @@ void Tcard_view::buildWindow()
 {
     resize(1280, 900);
     ViewerHostConfig config = viewerHostConfig(ViewerHost::Tcard_view);
-    config.markerFile = RunSettings().settings.marker();
+    config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
 
     m_lotSearch = new CardLotSearch(this, [this] { SearchCardPages(); });
@@ -184,12 +184,8 @@ void Tcard_view::buildMenu()
     menu->addAction(m_printAction);
 }
 
-void Tcard_view::showEvent(QShowEvent* event)
+void Tcard_view::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     m_output->HideOutputButtons();
     guarded([this] {
         m_lotSearch->region()->townshipChosen();
@@ -286,9 +282,9 @@ void Tcard_view::selectRow(int row)
 
 void Tcard_view::fillFooter(PrintLayout& layout, int row) const
 {
-    RunSettings s;
+    RunSettings s(this);
     CertifiedCopyFooter(layout, ygrid->cell(row, Gubun1), FooterSettings::read(s.settings),
-                        [] { return staffOfLogin(*Tmodule::instance(), loginId()); });
+                        [this] { return staffOfLogin(*Tmodule::instance(), loginId(this)); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
 }
 
@@ -391,7 +387,7 @@ void Tcard_view::PrintFullPage()
 {
     if (m_viewer->isEmpty())
         return;
-    RunSettings s;
+    RunSettings s(this);
     const bool modified = m_viewer->modifiedOutput();
     QImage page;
     if (modified || blackck->isChecked()) {

@@ -48,7 +48,7 @@ public:
     void PrintCertifiedCopy();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
 private:
     void buildWindow();
@@ -67,7 +67,6 @@ private:
 
     QString m_archiveRoot;
     bool m_searched = false;
-    bool m_shownOnce = false;
     QList<CardPages::Row> m_pages;
 
     CardLotSearch* m_lotSearch = nullptr;

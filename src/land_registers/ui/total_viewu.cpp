@@ -1,22 +1,22 @@
 #include "land_registers/ui/total_viewu.h"
 
-#include "lots/lotnumbers.h"
-#include "lots/ui/regionpicker.h"
-#include "shell/ui/listchooser.h"
 #include "land_registers/cardentry.h"
-#include "land_registers/certifiedfooter.h"
+#include "lots/lotnumbers.h"
 #include "lots/ui/lotsearchpanel.h"
-#include "shell/ui/refuseentry.h"
+#include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
+#include "shell/certifiedfooter.h"
 #include "shell/dialogs.h"
 #include "shell/printlayout.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
-#include "shell/ui/mainu.h"
+#include "shell/ui/listchooser.h"
 #include "shell/ui/printoutput.h"
+#include "shell/ui/refuseentry.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/scratchimage.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -44,7 +44,8 @@ enum Column { Kind, Description, Side, Path, Name };
 struct RunIni {
     IniFile ini;
     Settings settings;
-    RunIni() : ini(Tmain::instance() ? Tmain::instance()->state().IniFileName : QString()), settings(ini) {}
+    explicit RunIni(const QWidget* w)
+        : ini(ChildWindow::stateOf(w) ? ChildWindow::stateOf(w)->IniFileName : QString()), settings(ini) {}
 };
 
 QToolButton* textButton(const QString& name, const QString& caption, QWidget* parent)
@@ -136,7 +137,7 @@ void Ttotal_view::buildWindow()
 {
     resize(1280, 900);
     ViewerHostConfig config = viewerHostConfig(ViewerHost::Ttotal_view);
-    config.markerFile = RunIni().settings.marker();
+    config.markerFile = RunIni(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
     connect(m_viewer, &ImageViewerPane::reloadRequested, this,
             [this] { guarded([this] { OpenSearchHit(ygrid->selectedRow()); }); });
@@ -197,12 +198,8 @@ void Ttotal_view::buildWindow()
     (new QVBoxLayout(this))->addWidget(split);
 }
 
-void Ttotal_view::showEvent(QShowEvent* event)
+void Ttotal_view::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     m_output->HideOutputButtons();
     if (!ViewFormOutput::permitted(m_output->loginPower()))
         for (QToolButton* b : m_inertButtons)
@@ -265,7 +262,7 @@ void Ttotal_view::OpenSearchHit(int row)
 {
     if (!m_searched || row < 0 || ygrid->cell(row, Kind).isEmpty())
         return;
-    const QString file = TotalSearch::storedFile(RunIni().settings, hitOf(row));
+    const QString file = TotalSearch::storedFile(RunIni(this).settings, hitOf(row));
     QComboBox* zoom = m_viewer->ScaleCombo;
     const int item = zoom ? zoom->currentIndex() : -1;
     const QString typed = zoom ? zoom->currentText() : QString();
@@ -302,7 +299,7 @@ void Ttotal_view::PrintSearchHit()
     if (row < 0 || ygrid->cell(row, Kind).isEmpty() || m_viewer->isEmpty())
         return;
     const TotalSearch::Hit hit = hitOf(row);
-    const QString file = TotalSearch::storedFile(RunIni().settings, hit);
+    const QString file = TotalSearch::storedFile(RunIni(this).settings, hit);
     if (hit.kind == TotalSearch::kCard)
         PrintLandRegisterHit(file);
     else
@@ -320,11 +317,11 @@ QImage Ttotal_view::printedImage(const QString& file) const
 
 void Ttotal_view::PrintLandRegisterHit(const QString& file)
 {
-    RunIni s;
+    RunIni s(this);
     const QImage page = printedImage(file);
     // Orientation and fit follow the page printed: the selected row need not be the page shown.
     PrintLayout layout(PrintLayout::forImage(page.size(), true));
-    const QString loginId = Tmain::instance() ? Tmain::instance()->state().LoginId : QString();
+    const QString loginId = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginId : QString();
     CertifiedCopyFooter(layout, san->isChecked() ? "임야" : "토지", FooterSettings::read(s.settings),
                         [&loginId] { return staffOfLogin(*Tmodule::instance(), loginId); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
@@ -335,7 +332,7 @@ void Ttotal_view::PrintLandRegisterHit(const QString& file)
 
 void Ttotal_view::PrintDocumentHit(const QString& file)
 {
-    RunIni s;
+    RunIni s(this);
     const TotalSearch::Hit hit = hitOf(ygrid->selectedRow());
     int scale = 100;
     if (scprnck->isChecked()) {

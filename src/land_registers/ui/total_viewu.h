@@ -40,7 +40,7 @@ public:
     void StepToLowerLot();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
 private:
     void buildWindow();
@@ -52,7 +52,6 @@ private:
     QImage printedImage(const QString& file) const;
 
     bool m_searched = false;
-    bool m_shownOnce = false;
 
     RegionPicker* m_region = nullptr;
     QCheckBox* san = nullptr;

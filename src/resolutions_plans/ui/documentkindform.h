@@ -1,6 +1,6 @@
 #pragma once
-#include "admin/ui/codetableform.h"
 #include "resolutions_plans/documentkinds.h"
+#include "shell/ui/codetableform.h"
 
 class QLineEdit;
 class QPushButton;

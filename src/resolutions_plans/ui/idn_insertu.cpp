@@ -1,16 +1,16 @@
 #include "resolutions_plans/ui/idn_insertu.h"
 
-#include "land_registers/ui/sourcebrowser.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
-#include "shell/ui/mainu.h"
+#include "shell/ui/sourcebrowser.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QCloseEvent>
@@ -33,10 +33,10 @@ namespace {
 
 enum Column { Page, Folder, FileName };
 
-QString iniPath()
+QString iniPath(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return main ? main->state().IniFileName : QString();
+    const MainState* main = ChildWindow::stateOf(w);
+    return main ? main->IniFileName : QString();
 }
 
 } // namespace
@@ -45,7 +45,7 @@ VolumeInsertForm::VolumeInsertForm(DocKind kind, const QString& formName, const 
                                    const QString& helpTopic, QWidget* parent)
     : ChildWindow(formName, caption, helpTopic, parent), m_tables(VolumeTables::of(kind))
 {
-    IniFile ini(iniPath());
+    IniFile ini(iniPath(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(kind);
     buildWindow();
@@ -167,12 +167,8 @@ void VolumeInsertForm::buildWindow()
     layout->addWidget(split);
 }
 
-void VolumeInsertForm::showEvent(QShowEvent* event)
+void VolumeInsertForm::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     guarded([this] { ShellTreeView1Click(); });
 }
 
@@ -343,7 +339,7 @@ void VolumeInsertForm::suiButton26Click()
 void VolumeInsertForm::closeEvent(QCloseEvent* event)
 {
     guarded([this] {
-        IniFile ini(iniPath());
+        IniFile ini(iniPath(this));
         QString folder = m_browser->folder();
         if (!folder.endsWith('/'))
             folder += '/';

@@ -35,7 +35,7 @@ public:
 protected:
     VolumeInsertForm(DocKind kind, const QString& formName, const QString& caption, const QString& helpTopic,
                      QWidget* parent);
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -49,7 +49,6 @@ private:
     const VolumeTables& m_tables;
     QString m_archiveRoot;
     bool m_staging = false;
-    bool m_shownOnce = false;
 
     SourceBrowser* m_browser = nullptr;
     QLineEdit* pathname = nullptr;

@@ -1,24 +1,24 @@
 #include "resolutions_plans/ui/idn_selectu.h"
 
-#include "lots/ui/regionpicker.h"
 #include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/regionpicker.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/ui/pageinputpanel.h"
-#include "resolutions_plans/ui/volumemaintenancepanel.h"
 #include "resolutions_plans/ui/volumefields.h"
+#include "resolutions_plans/ui/volumemaintenancepanel.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
-#include "shell/ui/mainu.h"
-#include "shell/ui/formkit.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QButtonGroup>
@@ -47,10 +47,10 @@ namespace {
 
 enum SearchTab { AttributeTab, CodeTab, LotTab };
 
-QString iniPath()
+QString iniPath(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return main ? main->state().IniFileName : QString();
+    const MainState* main = ChildWindow::stateOf(w);
+    return main ? main->IniFileName : QString();
 }
 
 // Enter in a field runs the handler; the field's own Enter handling is skipped.
@@ -83,7 +83,7 @@ VolumeSelectForm::VolumeSelectForm(DocKind kind, const QString& formName, const 
                                    const QString& helpTopic, QWidget* parent)
     : ChildWindow(formName, caption, helpTopic, parent), m_tables(VolumeTables::of(kind))
 {
-    IniFile ini(iniPath());
+    IniFile ini(iniPath(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(kind);
     buildWindow();
@@ -356,12 +356,8 @@ void VolumeSelectForm::buildWindow()
     (new QVBoxLayout(this))->addWidget(split);
 }
 
-void VolumeSelectForm::showEvent(QShowEvent* event)
+void VolumeSelectForm::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     guarded([this] {
         if (m_lotRegion)
             m_lotRegion->townshipChosen();

@@ -47,7 +47,7 @@ public:
 protected:
     VolumeSelectForm(DocKind kind, const QString& formName, const QString& caption, const QString& helpTopic,
                      QWidget* parent);
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
 private:
     void buildWindow();
@@ -67,7 +67,6 @@ private:
     bool m_volumesLoaded = false;
     bool m_pagesLoaded = false;
     bool m_duplicatesLoaded = false;
-    bool m_shownOnce = false;
 
     QTabWidget* f_sel = nullptr;
     QButtonGroup* djck = nullptr;

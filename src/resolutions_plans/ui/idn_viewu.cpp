@@ -1,27 +1,27 @@
 #include "resolutions_plans/ui/idn_viewu.h"
 
-#include "lots/ui/regionpicker.h"
 #include "lots/lotnumbers.h"
-#include "land_registers/certifiedfooter.h"
 #include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/regionpicker.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/pageinput.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "shell/archivepath.h"
-#include "shell/dberror.h"
+#include "shell/certifiedfooter.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
 #include "shell/printlayout.h"
 #include "shell/settings.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
-#include "shell/ui/mainu.h"
 #include "shell/ui/printoutput.h"
-#include "shell/ui/formkit.h"
 #include "viewer/drawingprint.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/scratchimage.h"
@@ -61,8 +61,8 @@ const QString kSummaryDesign = "면적:\n필지:\n소유자:\n비고:";
 struct RunSettings {
     IniFile ini;
     Settings settings;
-    RunSettings()
-        : ini(Tmain::instance() ? Tmain::instance()->state().IniFileName : QString()), settings(ini) {}
+    explicit RunSettings(const QWidget* w)
+        : ini(ChildWindow::stateOf(w) ? ChildWindow::stateOf(w)->IniFileName : QString()), settings(ini) {}
 };
 
 // Enabling one field of a radio pair disables the other and takes the focus, its text selected.
@@ -73,9 +73,9 @@ void chooseField(QWidget* on, QWidget* off)
     EnterOrder::focusField(on, true);
 }
 
-QString loginId()
+QString loginId(const QWidget* w)
 {
-    return Tmain::instance() ? Tmain::instance()->state().LoginId : QString();
+    return ChildWindow::stateOf(w) ? ChildWindow::stateOf(w)->LoginId : QString();
 }
 
 ViewFormOutput::Config outputConfig()
@@ -96,7 +96,7 @@ VolumeViewForm::VolumeViewForm(DocKind kind, const QString& formName, const QStr
                                const QString& helpTopic, QWidget* parent)
     : ChildWindow(formName, caption, helpTopic, parent), m_tables(VolumeTables::of(kind))
 {
-    m_archiveRoot = RunSettings().settings.saveDir(kind);
+    m_archiveRoot = RunSettings(this).settings.saveDir(kind);
     buildWindow();
     ResetSearchView();
     xgrid->setColumnHidden(Book, true);
@@ -249,7 +249,7 @@ void VolumeViewForm::buildWindow()
     resize(1280, 900);
     const bool idn = m_tables.isIdn();
     ViewerHostConfig config = viewerHostConfig(idn ? ViewerHost::Tidn_view : ViewerHost::Thz_view);
-    config.markerFile = RunSettings().settings.marker();
+    config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
 
     m_volumePanel = new QGroupBox("검색된 대장", this);
@@ -331,12 +331,8 @@ void VolumeViewForm::buildWindow()
     (new QVBoxLayout(this))->addWidget(split);
 }
 
-void VolumeViewForm::showEvent(QShowEvent* event)
+void VolumeViewForm::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     m_output->HideOutputButtons();
     guarded([this] {
         f_sel->setCurrentIndex(LotTab);
@@ -554,7 +550,7 @@ void VolumeViewForm::StepToLowerLot()
 
 void VolumeViewForm::settleFee()
 {
-    if (RunSettings().settings.prnLog() && coms->currentText().trimmed().isEmpty())
+    if (RunSettings(this).settings.prnLog() && coms->currentText().trimmed().isEmpty())
         coms->setCurrentText("0");
 }
 
@@ -589,7 +585,7 @@ void VolumeViewForm::PrintVolumePages()
 
 void VolumeViewForm::PrintPageCertifiedCopy(int row)
 {
-    RunSettings s;
+    RunSettings s(this);
     // The edited page in the viewer stands for the page shown only; every other page of a range
     // prints from its own file, laid out by its own size.
     const bool shown = row == fgrid->selectedRow();
@@ -603,7 +599,7 @@ void VolumeViewForm::PrintPageCertifiedCopy(int row)
     const QSize size = shown ? m_viewer->page().size() : picture.size();
     PrintLayout layout(PrintLayout::forImage(size, true));
     CertifiedCopyFooter(layout, QString(), FooterSettings::read(s.settings),
-                        [] { return staffOfLogin(*Tmodule::instance(), loginId()); });
+                        [this] { return staffOfLogin(*Tmodule::instance(), loginId(this)); });
     layout.setPicture(picture);
     layout.setImageBox(PageFit(size, layout.imageBox()));
     layout.stretch = opensWhole(fgrid->cell(row, kindColumn(m_tables))) ? s.settings.pSize() : true;

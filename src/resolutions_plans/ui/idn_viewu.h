@@ -53,7 +53,7 @@ public:
 protected:
     VolumeViewForm(DocKind kind, const QString& formName, const QString& caption, const QString& helpTopic,
                    QWidget* parent);
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
 private:
     void buildWindow();
@@ -75,7 +75,6 @@ private:
     bool m_volumesReady = false;
     bool m_pagesReady = false;
     bool m_matchesReady = false;
-    bool m_shownOnce = false;
 
     QTabWidget* f_sel = nullptr;
     QButtonGroup* djck = nullptr;

@@ -1,17 +1,17 @@
 #include "resolutions_plans/ui/volumemaintenancepanel.h"
 
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/volumemaintenance.h"
-#include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/enterorder.h"
-#include "shell/ui/guard.h"
-#include "shell/ui/mainu.h"
 #include "shell/ui/formkit.h"
+#include "shell/ui/guard.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QComboBox>
@@ -64,10 +64,10 @@ private:
     QPushButton* m_next;
 };
 
-QString iniPath()
+QString iniPath(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
-    return main ? main->state().IniFileName : QString();
+    const MainState* main = ChildWindow::stateOf(w);
+    return main ? main->IniFileName : QString();
 }
 
 } // namespace
@@ -75,7 +75,7 @@ QString iniPath()
 VolumeMaintenancePanel::VolumeMaintenancePanel(const VolumeTables& t, ImageViewerPane* viewer, QTabWidget* tabs)
     : QObject(tabs), m_tables(t), m_viewer(viewer)
 {
-    IniFile ini(iniPath());
+    IniFile ini(iniPath(tabs));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(t.kind);
     m_restoreFolder = settings.reDir(t.kind);

@@ -2,14 +2,31 @@
 
 #include "shell/help.h"
 #include "shell/ui/guard.h"
-#include "shell/ui/mainu.h"
 
 #include <QCloseEvent>
 #include <QShortcut>
 
+namespace {
+
+const Session* g_handed = nullptr;
+
+} // namespace
+
+ChildWindow::SessionHanding::SessionHanding(const Session& session) : m_previous(g_handed)
+{
+    g_handed = &session;
+}
+
+ChildWindow::SessionHanding::~SessionHanding()
+{
+    g_handed = m_previous;
+}
+
 ChildWindow::ChildWindow(const QString& formName, const QString& caption, const QString& helpTopic, QWidget* parent)
     : QWidget(parent, Qt::Window), m_helpTopic(helpTopic)
 {
+    if (g_handed)
+        m_session = *g_handed;
     setObjectName(formName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -17,10 +34,19 @@ ChildWindow::ChildWindow(const QString& formName, const QString& caption, const 
         // A window shortcut, so F12 works wherever the focus is inside the window.
         auto* help = new QShortcut(QKeySequence(Qt::Key_F12), this);
         connect(help, &QShortcut::activated, this, guard([this] {
-            Tmain* main = Tmain::instance();
-            Help::open(main ? main->state().AppDir : QString(), m_helpTopic);
+            Help::open(m_session.state ? m_session.state->AppDir : QString(), m_helpTopic);
         }));
     }
+}
+
+const Session& ChildWindow::sessionOf(const QWidget* widget)
+{
+    static const Session none;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const auto* child = qobject_cast<const ChildWindow*>(w))
+            return child->m_session;
+    }
+    return none;
 }
 
 void ChildWindow::addFunctionKey(int key, std::function<void()> handler)
@@ -29,14 +55,20 @@ void ChildWindow::addFunctionKey(int key, std::function<void()> handler)
     connect(shortcut, &QShortcut::activated, this, guard(std::move(handler)));
 }
 
+void ChildWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    firstShow();
+}
+
 void ChildWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     if (!event->isAccepted())
         return;
-    if (Tmain* main = Tmain::instance()) {
-        main->setEnabled(true);
-        main->activateWindow();
-        guarded([main] { main->FormActivate(); });
-    }
+    if (m_session.childClosed)
+        m_session.childClosed();
 }

@@ -1,11 +1,13 @@
 #pragma once
+#include "shell/session.h"
+
 #include <QWidget>
 
 #include <functional>
 
-// A window the main window opens: modeless and one at a time. Closing it frees it and enables
-// and re-activates the main window, which then closes the shared queries. F12 opens its help
-// topic (none for a window without one).
+// A window the main window opens: modeless and one at a time. Closing it frees it and hands
+// control back to its opener, which then closes the shared queries. F12 opens its help topic
+// (none for a window without one).
 class ChildWindow : public QWidget {
     Q_OBJECT
 public:
@@ -17,9 +19,32 @@ public:
     // A function key of the window, wherever the focus is inside it; its handler is guarded.
     void addFunctionKey(int key, std::function<void()> handler);
 
+    const Session& session() const { return m_session; }
+    // The session of the window a widget sits in; an empty one outside any child window.
+    static const Session& sessionOf(const QWidget* widget);
+    static const MainState* stateOf(const QWidget* widget) { return sessionOf(widget).state; }
+
+    // Windows read their settings while they build, so the session is in place before the
+    // derived constructor runs: every child window made while a handing lives receives it.
+    class SessionHanding {
+    public:
+        explicit SessionHanding(const Session& session);
+        ~SessionHanding();
+        SessionHanding(const SessionHanding&) = delete;
+        SessionHanding& operator=(const SessionHanding&) = delete;
+
+    private:
+        const Session* m_previous;
+    };
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Runs once, when the window is first shown.
+    virtual void firstShow() {}
 
 private:
     QString m_helpTopic;
+    Session m_session;
+    bool m_shown = false;
 };

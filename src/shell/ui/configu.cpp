@@ -6,7 +6,6 @@
 #include "shell/settings.h"
 #include "shell/startsettings.h"
 #include "shell/ui/guard.h"
-#include "shell/ui/mainu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,8 +43,8 @@ QGroupBox* group(const QString& caption, const QList<QWidget*>& controls)
 
 Tconfig::Tconfig(QWidget* parent) : ChildWindow("config", "환경설정", "2_3", parent)
 {
-    const Tmain* main = Tmain::instance();
-    m_ini = std::make_unique<IniFile>(main ? main->state().IniFileName : QString());
+    const MainState* main = ChildWindow::stateOf(this);
+    m_ini = std::make_unique<IniFile>(main ? main->IniFileName : QString());
     m_settings = std::make_unique<Settings>(*m_ini);
     resize(815, 540);
 
@@ -332,8 +331,8 @@ void Tconfig::FormCreate()
 
 void Tconfig::releaseShare()
 {
-    if (Tmain* main = Tmain::instance())
-        ::releaseShare(main->state(), main->shareMount());
+    if (session().releaseShare)
+        session().releaseShare();
 }
 
 void Tconfig::suiButton41Click()
@@ -358,7 +357,7 @@ void Tconfig::suiButton42Click()
 
 void Tconfig::suiButton7Click()
 {
-    if (Tmain* main = Tmain::instance())
-        main->LoadSettingsAndConnect();
+    if (session().reloadSettings)
+        session().reloadSettings();
     close();
 }

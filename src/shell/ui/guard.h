@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/dialogs.h"
 
 #include <QApplication>

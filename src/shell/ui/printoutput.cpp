@@ -1,6 +1,6 @@
 #include "shell/ui/printoutput.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/ui/guard.h"
 

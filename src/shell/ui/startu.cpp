@@ -1,7 +1,6 @@
 #include "shell/ui/startu.h"
 
 #include "shell/apptitle.h"
-#include "shell/ui/mainu.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -66,8 +65,7 @@ void Tstart::mousePressEvent(QMouseEvent*)
 
 void Tstart::closeEvent(QCloseEvent* event)
 {
-    if (Tmain* main = Tmain::instance())
-        main->setEnabled(true);
+    emit closed();
     if (g_start == this)
         g_start = nullptr;
     event->accept();

@@ -2,7 +2,8 @@
 #include <QWidget>
 
 // The start picture: splash while the program starts, and the about box.
-// A click on the picture closes it; closing it enables the main window again.
+// A click on the picture closes it; closing it tells the window it covers, which then takes
+// input again.
 class Tstart : public QWidget {
     Q_OBJECT
 public:
@@ -11,6 +12,9 @@ public:
 
     // The open splash or about box, or null.
     static Tstart* current();
+
+signals:
+    void closed();
 
 protected:
     void paintEvent(QPaintEvent*) override;

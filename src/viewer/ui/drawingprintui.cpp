@@ -1,10 +1,10 @@
 #include "viewer/ui/drawingprintui.h"
 
+#include "platform/dberror.h"
 #include "platform/inifile.h"
-#include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
-#include "shell/ui/mainu.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/printoutput.h"
 #include "viewer/ui/imageviewerpane.h"
 
@@ -35,8 +35,8 @@ QString fileToPrint(ImageViewerPane* pane, const DrawingPrint::Rule& rule, const
 
 QString viewerSettingsFile(const ImageViewerPane* pane)
 {
-    if (const Tmain* main = Tmain::instance())
-        return main->state().IniFileName;
+    if (const MainState* main = ChildWindow::stateOf(pane))
+        return main->IniFileName;
     return pane->appDir() + "zovizez.ini";
 }
 

@@ -2,13 +2,13 @@
 
 #include "shell/appdir.h"
 #include "shell/dialogs.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/guard.h"
-#include "shell/ui/mainu.h"
 #include "viewer/pagedecoder.h"
-#include "viewer/viewerassets.h"
-#include "viewer/zoommath.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/waitcursor.h"
+#include "viewer/viewerassets.h"
+#include "viewer/zoommath.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,8 +65,9 @@ ImageViewerPane::~ImageViewerPane()
 QString ImageViewerPane::appDir() const
 {
     QString dir = m_config.appDir;
+    const MainState* state = ChildWindow::stateOf(this);
     if (dir.isEmpty())
-        dir = Tmain::instance() ? Tmain::instance()->state().AppDir : resolveAppDir();
+        dir = state ? state->AppDir : resolveAppDir();
     return dir.endsWith('/') ? dir : dir + '/';
 }
 
@@ -74,7 +75,8 @@ int ImageViewerPane::viewerScale() const
 {
     if (m_config.viewerScale >= 0)
         return m_config.viewerScale;
-    return Tmain::instance() ? Tmain::instance()->state().ViewerScale : 0;
+    const MainState* state = ChildWindow::stateOf(this);
+    return state ? state->ViewerScale : 0;
 }
 
 void ImageViewerPane::buildPane()

@@ -2,16 +2,16 @@
 // opening any picture, the overlaid drawing, and the scratch image of prints and exports.
 #include "viewer/ui/imageviewerpane.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/ui/guard.h"
 #include "viewer/burnin.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/scratchimage.h"
-#include "viewer/viewerassets.h"
-#include "viewer/zoommath.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/waitcursor.h"
+#include "viewer/viewerassets.h"
+#include "viewer/zoommath.h"
 
 #include <QAction>
 #include <QCheckBox>

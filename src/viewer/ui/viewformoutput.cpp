@@ -1,17 +1,17 @@
 #include "viewer/ui/viewformoutput.h"
 
+#include "platform/dberror.h"
 #include "platform/inifile.h"
-#include "shell/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/printlayout.h"
 #include "shell/settings.h"
+#include "shell/toolsfile.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/guard.h"
-#include "shell/ui/mainu.h"
 #include "shell/ui/printoutput.h"
 #include "viewer/docexport.h"
 #include "viewer/printerchoice.h"
 #include "viewer/scratchimage.h"
-#include "viewer/toolsfile.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 
@@ -52,12 +52,12 @@ const QString kHwpFilter = "한글문서 (*.odt)";
 
 } // namespace
 
-bool printInColour()
+bool printInColour(const QWidget* w)
 {
-    const Tmain* main = Tmain::instance();
+    const MainState* main = ChildWindow::stateOf(w);
     if (!main)
         return false;
-    IniFile ini(main->state().IniFileName);
+    IniFile ini(main->IniFileName);
     return Settings(ini).color();
 }
 
@@ -66,8 +66,8 @@ ViewFormOutput::ViewFormOutput(QWidget* window, ImageViewerPane* pane, Config co
 {
     if (m_config.loginPower)
         m_loginPower = *m_config.loginPower;
-    else if (const Tmain* main = Tmain::instance())
-        m_loginPower = main->state().LoginPower;
+    else if (const MainState* main = ChildWindow::stateOf(window))
+        m_loginPower = main->LoginPower;
 
     for (const auto& [op, name] : m_config.buttons) {
         switch (op) {
@@ -166,7 +166,7 @@ QImage ViewFormOutput::Capture()
 
 void ViewFormOutput::CapturePrint()
 {
-    printCapture(printInColour());
+    printCapture(printInColour(m_window));
 }
 
 void ViewFormOutput::printCapture(bool colour)

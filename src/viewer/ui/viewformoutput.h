@@ -100,4 +100,4 @@ private:
 };
 
 // The [print] colour flag as the printing windows read it at each print.
-bool printInColour();
+bool printInColour(const QWidget* window);

@@ -1,6 +1,6 @@
-#include "viewer/toolsfile.h"
+#include "shell/toolsfile.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/mainstate.h"
+#include "shell/session.h"
 
 #include <QMainWindow>
 
@@ -26,6 +26,8 @@ public:
 
     MainState& state() { return m_state; }
     const MainState& state() const { return m_state; }
+    // What the windows this one opens are handed.
+    const Session& session() const { return m_session; }
 
     // Runs at every activation: ends the program after a failed connection or login,
     // otherwise closes the four shared queries.
@@ -67,6 +69,7 @@ private:
     void runHandler(const QString& handler);
 
     MainState m_state;
+    Session m_session;   // what every window this one opens is handed
     std::unique_ptr<ShareMount> m_share;
     QPlainTextEdit* m_todaymemo = nullptr;
     class TGradRoundBtn* m_userbtn = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-#include "viewer/gridexport.h"
+#include "shell/gridexport.h"
 
 class QTableWidget;
 

@@ -1,9 +1,9 @@
-#include "viewer/gridexport.h"
+#include "shell/gridexport.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/textwidth.h"
-#include "viewer/toolsfile.h"
+#include "shell/toolsfile.h"
 
 #include <QDesktopServices>
 #include <QDir>

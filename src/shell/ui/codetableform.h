@@ -50,7 +50,7 @@ protected:
     // A page became the current one (sel's page change, and the first page at FormActivate):
     // load its lists and put the focus on its first field.
     virtual void pageActivated(int /*page*/) {}
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override;
 
     Tmodule& module() const;
 
@@ -90,6 +90,5 @@ private:
 
     QTabWidget* m_pages = nullptr;
     TImageList* m_captionGlyphs = nullptr;
-    bool m_activated = false;
     class EnterOrder* m_enterOrder;
 };

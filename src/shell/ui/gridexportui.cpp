@@ -1,6 +1,6 @@
-#include "viewer/ui/gridexportui.h"
+#include "shell/ui/gridexportui.h"
 
-#include "shell/ui/mainu.h"
+#include "shell/ui/childwindow.h"
 
 #include <QDir>
 #include <QTableWidget>
@@ -27,7 +27,7 @@ GridExport::Rows gridRows(const QTableWidget* grid)
 
 void ExportGridToExcel(const QTableWidget* grid)
 {
-    const Tmain* main = Tmain::instance();
-    const QString appDir = main ? main->state().AppDir : QDir::tempPath() + '/';
+    const MainState* main = ChildWindow::stateOf(grid);
+    const QString appDir = main ? main->AppDir : QDir::tempPath() + '/';
     ExportGridToExcel(gridRows(grid), appDir);
 }

@@ -1,4 +1,4 @@
-#include "platform/ui/qtdialogs.h"
+#include "shell/ui/qtdialogs.h"
 
 #include "shell/apptitle.h"
 #include "shell/ui/passmsgu.h"

@@ -1,4 +1,4 @@
-#include "land_registers/ui/sourcebrowser.h"
+#include "shell/ui/sourcebrowser.h"
 
 #include "shell/naturalorder.h"
 

@@ -1,14 +1,14 @@
-#include "admin/ui/codetableform.h"
+#include "shell/ui/codetableform.h"
 
+#include "shell/dialogs.h"
+#include "shell/textwidth.h"
+#include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
-#include "shell/ui/listchooser.h"
-#include "shell/dialogs.h"
-#include "shell/tmodule.h"
-#include "shell/textwidth.h"
+#include "shell/ui/gridexportui.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/listchooser.h"
 #include "shell/ui/ownctrls.h"
-#include "viewer/ui/gridexportui.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -59,12 +59,8 @@ bool CodeTableForm::runChange(const Change& c)
     return true;
 }
 
-void CodeTableForm::showEvent(QShowEvent* event)
+void CodeTableForm::firstShow()
 {
-    ChildWindow::showEvent(event);
-    if (m_activated)
-        return;
-    m_activated = true;
     guarded([this] { FormActivate(); });
 }
 

@@ -1,4 +1,4 @@
-#include "shell/ui/windowtable.h"
+#include "app/windowtable.h"
 
 #include "admin/ui/ck_guu.h"
 #include "admin/ui/fchecku.h"
@@ -11,9 +11,9 @@
 #include "drawings/ui/ck_selectu.h"
 #include "drawings/ui/ck_viewu.h"
 #include "drawings/ui/drawing_insertu.h"
+#include "drawings/ui/orgwd_viewu.h"
 #include "drawings/ui/wd_insertu.h"
 #include "drawings/ui/wd_selectu.h"
-#include "drawings/ui/orgwd_viewu.h"
 #include "drawings/ui/wd_viewu.h"
 #include "land_registers/ui/card_insertu.h"
 #include "land_registers/ui/card_selectu.h"
@@ -22,9 +22,10 @@
 #include "resolutions_plans/ui/hz_insertu.h"
 #include "resolutions_plans/ui/hz_kindu.h"
 #include "resolutions_plans/ui/idn_insertu.h"
-#include "resolutions_plans/ui/idn_selectu.h"
 #include "resolutions_plans/ui/idn_kindu.h"
+#include "resolutions_plans/ui/idn_selectu.h"
 #include "resolutions_plans/ui/idn_viewu.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/configu.h"
 
 #include <QHash>
@@ -84,8 +85,9 @@ QHash<QString, Factory>& overrides()
 
 } // namespace
 
-QWidget* createWindow(const QString& windowClass)
+QWidget* createWindow(const QString& windowClass, const Session& session)
 {
+    const ChildWindow::SessionHanding handing(session);
     if (const auto o = overrides().find(windowClass); o != overrides().end())
         return (*o)();
     const auto it = factories().find(windowClass);

@@ -1,4 +1,4 @@
-#include "shell/ui/mainu.h"
+#include "app/mainu.h"
 
 #include "platform/inifile.h"
 #include "shell/appdir.h"
@@ -11,12 +11,12 @@
 #include "shell/ui/ownctrls.h"
 #include "shell/ui/startu.h"
 
+#include "app/windowtable.h"
 #include "platform/sharemount.h"
 #include "shell/dispatch.h"
-#include "shell/startsettings.h"
 #include "shell/help.h"
 #include "shell/p8_lib.h"
-#include "shell/ui/windowtable.h"
+#include "shell/startsettings.h"
 #include "viewer/viewerassets.h"
 
 #include <QCloseEvent>
@@ -78,6 +78,16 @@ Tmain::Tmain(ShareMount* share, QWidget* parent)
     : QMainWindow(parent), m_share(share ? share : new SystemShareMount)
 {
     g_main = this;
+    m_session.state = &m_state;
+    m_session.reloadSettings = [this] { LoadSettingsAndConnect(); };
+    m_session.releaseShare = [this] { ::releaseShare(m_state, *m_share); };
+    m_session.childClosed = [this] {
+        setEnabled(true);
+        activateWindow();
+        guarded([this] { FormActivate(); });
+    };
+    if (Tstart* start = Tstart::current())
+        connect(start, &Tstart::closed, this, [this] { setEnabled(true); });
     setObjectName("main");
     setWindowTitle(kMainCaption);
     buildWindow();
@@ -142,8 +152,8 @@ const QList<Menu>& mainMenu()
     return menus;
 }
 
-// The drop-down of "문서 등록". The three entries without an action in the original open the
-// same windows as the main-menu entries of the same captions, under the same guards and roles.
+// The drop-down of "문서 등록". Every entry opens the same window as the main-menu entry of the
+// same caption, under the same guards and roles, so the two ways in never differ.
 const QList<MenuEntry>& registrationPopup()
 {
     static const QList<MenuEntry> entries = {
@@ -335,7 +345,7 @@ QWidget* Tmain::openChild(const QString& handler)
     // The role rule holds for every way into a window, not only for the visible entries.
     if (!RoleGating::mayRun(m_state.LoginPower, QString(handler).remove("Click")))
         return nullptr;
-    QWidget* child = createWindow(e->window);
+    QWidget* child = createWindow(e->window, m_session);
     if (!child)
         return nullptr;
     setEnabled(false);
@@ -476,6 +486,7 @@ void Tmain::about1Click()
 {
     setEnabled(false);
     auto* about = new Tstart;
+    connect(about, &Tstart::closed, this, [this] { setEnabled(true); });
     about->show();
 }
 

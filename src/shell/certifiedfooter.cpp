@@ -1,4 +1,4 @@
-#include "land_registers/certifiedfooter.h"
+#include "shell/certifiedfooter.h"
 
 #include "shell/p8_lib.h"
 #include "shell/printlayout.h"
