@@ -169,11 +169,4 @@ QList<int> pagesListingLot(Tmodule& module, const VolumeTables& t, qint64 volume
     return pages;
 }
 
-LotSource lotSource(const VolumeTables& t, bool after, bool san)
-{
-    LotSource s{lotTable(t, after), "zipcode", "juso1", "juso2", false, {" and san = :ee"}, {}};
-    s.binds << qMakePair(QString(":ee"), QVariant(san ? 1 : 0));
-    return s;
-}
-
 } // namespace VolumeSearch

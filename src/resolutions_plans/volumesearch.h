@@ -51,8 +51,6 @@ QString codePair(int first, int second);
 // The page numbers of a volume that list the searched lot on its side, ascending.
 QList<int> pagesListingLot(Tmodule& module, const VolumeTables& t, qint64 volumeCode, const Query& lot);
 
-// The lot arrows over the side's lot table ("산" as a filter).
-LotSource lotSource(const VolumeTables& t, bool after, bool san);
 // The lot tab's arrows (fields sjuso1 .. sjuso4): checked as the land registers are, the found
 // lot shown as decimal text.
 inline StepRules stepRules()

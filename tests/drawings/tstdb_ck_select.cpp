@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QCheckBox>
 #include <QtTest>
 
 class TestCkSelect : public QObject {
@@ -149,6 +151,34 @@ private slots:
     }
 
     // A lot is changed, refused when it would repeat a stored lot, deleted, and the last one stays.
+    // The arrows of the lot search: down does nothing from an empty main number, up starts from
+    // "0"; a found lot runs the search; reversed years are refused before any step.
+    void arrowsStepTheLotSearch()
+    {
+        prepare(DrawingKind::Ck);
+        Tck_select* w = open("N15Click");
+        auto* main = w->part<QLineEdit>("xjuso3");
+        auto* sub = w->part<QLineEdit>("xjuso4");
+        main->clear();
+        sub->clear();
+        QTest::mouseClick(w->part<QToolButton>("SuiArrowButton2"), Qt::LeftButton);
+        QCOMPARE(main->text() + '-' + sub->text(), QString("-"));
+        QVERIFY(messages().isEmpty());
+
+        QTest::mouseClick(w->part<QToolButton>("SuiArrowButton1"), Qt::LeftButton);
+        QCOMPARE(main->text() + '-' + sub->text(), QString("10-"));
+        QCOMPARE(title(w->results()), QString("검색된 측량결과도 (2건)"));
+        QTest::mouseClick(w->part<QToolButton>("SuiArrowButton1"), Qt::LeftButton);
+        QCOMPARE(main->text() + '-' + sub->text(), QString("10-1"));
+
+        w->part<QCheckBox>("extck")->setChecked(true);
+        w->part<QLineEdit>("fdate")->setText("1990");
+        w->part<QLineEdit>("rdate")->setText("1980");
+        QTest::mouseClick(w->part<QToolButton>("SuiArrowButton1"), Qt::LeftButton);
+        QCOMPARE(messages(), QStringList{"시작 연도가 범위 연도보다 큽니다! 확인하십시오."});
+        QCOMPARE(main->text() + '-' + sub->text(), QString("10-1"));
+    }
+
     void lotCorrection()
     {
         prepare(DrawingKind::Ck);

@@ -1,5 +1,6 @@
 #include "lots/lotstep.h"
 #include "resolutions_plans/volumesearch.h"
+#include "resolutions_plans/volumeview.h"
 #include "shell/tmodule.h"
 
 #include "testdb.h"
@@ -228,14 +229,14 @@ private slots:
         idnLot("c_idnafter", 1, 2, 5, 10);
         idnLot("c_idnafter", 1, 3, 5, 9);
         idnLot("c_idnafter", 1, 4, 4, 7);
-        const LotSource s = lotSource(idn(), true, false);
+        const LotSource s = VolumeView::lotSource(idn(), true, false);
         const auto down = LotStep::lower(*m_module, s, "41001", "5", "10");
         QVERIFY(down);
         QCOMPARE(QStringList({down->main, down->sub}), QStringList({"5", "9"}));
         const auto up = LotStep::higher(*m_module, s, "41001", "5", "9");
         QVERIFY(up);
         QCOMPARE(QStringList({up->main, up->sub}), QStringList({"5", "10"}));
-        QVERIFY(!LotStep::higher(*m_module, lotSource(idn(), true, true), "41001", "5", "9"));
+        QVERIFY(!LotStep::higher(*m_module, VolumeView::lotSource(idn(), true, true), "41001", "5", "9"));
     }
 };
 

@@ -29,15 +29,6 @@ QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
     return r;
 }
 
-QLineEdit* wholeNumberEdit(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* e = new QLineEdit("0", parent);
-    e->setObjectName(name);
-    e->setValidator(new QIntValidator(0, 9999, e));
-    e->setAccessibleName(caption);
-    return e;
-}
-
 QRadioButton* sideRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent)
 {
     auto* b = new QRadioButton(text, parent);
@@ -139,6 +130,15 @@ QLineEdit* lotNumberEdit(const QString& name, const QString& caption, QWidget* p
     e->setObjectName(name);
     e->setMaxLength(4);
     e->setToolTip("최대 숫자 4자리");
+    e->setAccessibleName(caption);
+    return e;
+}
+
+QLineEdit* wholeNumberEdit(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* e = new QLineEdit("0", parent);
+    e->setObjectName(name);
+    e->setValidator(new QIntValidator(0, 9999, e));
     e->setAccessibleName(caption);
     return e;
 }

@@ -72,5 +72,8 @@ private:
 // A main or sub-number field of a lot search: at most 4 characters, hint "최대 숫자 4자리".
 QLineEdit* lotNumberEdit(const QString& name, const QString& caption, QWidget* parent);
 
+// A box of lot or page numbers: digits up to 9999, "0" at start.
+QLineEdit* wholeNumberEdit(const QString& name, const QString& caption, QWidget* parent);
+
 // An arrow to the next higher or lower lot.
 QToolButton* lotArrowButton(const QString& name, Qt::ArrowType type, const QString& hint, QWidget* parent);

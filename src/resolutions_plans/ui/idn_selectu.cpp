@@ -7,6 +7,7 @@
 #include "resolutions_plans/ui/pageinputpanel.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/ui/volumemaintenancepanel.h"
+#include "resolutions_plans/volumeview.h"
 #include "shell/archivepath.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
@@ -255,17 +256,9 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     new EnterKey(f_regcode, [this] { f_regcodeEnter(); });
 
     if (m_tables.isIdn()) {
-        LotPanelConfig config;
-        config.prefix = "s";
-        config.sanName = "ssan";
-        config.sideGroupName = "sjusock";
-        config.beforeText = "이동전";
-        config.afterText = "이동후";
-        config.wholeNumbers = true;
-        config.upHint = "전 부번";
-        config.downHint = "후 부번";
+        LotPanelConfig config = volumeLotPanel("s", "ssan", "sjusock", "이동전", "이동후");
         config.rules = VolumeSearch::stepRules();
-        config.source = [this] { return lotSource(m_tables, m_lot->afterSide(), m_lot->forest()); };
+        config.source = [this] { return VolumeView::lotSource(m_tables, m_lot->afterSide(), m_lot->forest()); };
         config.afterStep = [this] { SearchVolumesForInput(); };
         m_lot = new LotSearchPanel(this, f_sel, config);
         sjusock = m_lot->sides();

@@ -140,14 +140,8 @@ QWidget* VolumeViewForm::buildSearchPanel()
     });
     f_sel->addTab(volumes, "대장검색");
 
-    LotPanelConfig config;
-    config.sanName = "xsan";
-    config.sideGroupName = "jusock";
-    config.beforeText = PageInput::sideName(m_tables, false);
-    config.afterText = PageInput::sideName(m_tables, true);
-    config.wholeNumbers = true;
-    config.upHint = "전 부번";
-    config.downHint = "후 부번";
+    LotPanelConfig config = volumeLotPanel("x", "xsan", "jusock", PageInput::sideName(m_tables, false),
+                                           PageInput::sideName(m_tables, true));
     config.rules = stepRules(m_tables);
     config.source = [this] { return lotSource(m_tables, m_lot->afterSide(), m_lot->forest()); };
     config.afterStep = [this] { SearchVolumes(); };
@@ -223,8 +217,8 @@ QWidget* VolumeViewForm::buildPrintPanel()
         psel = new QCheckBox("범위 :", box);
         psel->setObjectName("psel");
         psel->setToolTip("인쇄 범위 설정");
-        pn1 = volumeNumberEdit("pn1", box);
-        pn2 = volumeNumberEdit("pn2", box);
+        pn1 = wholeNumberEdit("pn1", "범위", box);
+        pn2 = wholeNumberEdit("pn2", "범위", box);
         row->addWidget(psel);
         row->addWidget(pn1);
         row->addWidget(new QLabel("-", box));

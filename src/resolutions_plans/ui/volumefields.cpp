@@ -126,10 +126,17 @@ QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const
     return b;
 }
 
-QLineEdit* volumeNumberEdit(const QString& name, QWidget* parent)
+LotPanelConfig volumeLotPanel(const QString& prefix, const QString& sanName, const QString& sideGroupName,
+                              const QString& beforeText, const QString& afterText)
 {
-    auto* e = new QLineEdit("0", parent);
-    e->setObjectName(name);
-    e->setValidator(new QIntValidator(0, 9999, e));
-    return e;
+    LotPanelConfig c;
+    c.prefix = prefix;
+    c.sanName = sanName;
+    c.sideGroupName = sideGroupName;
+    c.beforeText = beforeText;
+    c.afterText = afterText;
+    c.wholeNumbers = true;
+    c.upHint = "전 부번";
+    c.downHint = "후 부번";
+    return c;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "lots/ui/lotsearchpanel.h"
 #include "resolutions_plans/volumes.h"
 
 #include "shell/ui/formkit.h"
@@ -58,5 +59,9 @@ struct PlanVolumeFields {
 
 // A radio button joined to its group under an id.
 QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent);
-// A box of lot or page numbers: digits up to 9999, "0" at start.
-QLineEdit* volumeNumberEdit(const QString& name, QWidget* parent);
+
+// The lot tab of the volume windows: the side radios sideGroupName + "0" / "1", the fields
+// prefix + "juso1" .. "juso4", "산" and whole-number boxes, the arrows hinted "전 부번" and
+// "후 부번". The window adds the rules, the source and its search.
+LotPanelConfig volumeLotPanel(const QString& prefix, const QString& sanName, const QString& sideGroupName,
+                              const QString& beforeText, const QString& afterText);
