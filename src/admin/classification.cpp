@@ -22,7 +22,7 @@ QString n(int level)
 QList<Classification::Row> Classification::rows(int level)
 {
     requireLevel(level);
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     if (level == 3)
         q.setSql({"select * from c_gubun3 order by code2, code3"});
     else if (level == 2)
@@ -31,7 +31,7 @@ QList<Classification::Row> Classification::rows(int level)
         q.setSql({"select * from c_gubun1 order by code1"});
     q.open();
     QList<Row> out;
-    // The names of the ancestors are looked up on FuncQuery while TempQuery's rows are walked.
+    // The names of the ancestors are looked up while these rows are walked.
     for (; !q.eof(); q.next()) {
         Row r{int(q.integer("code" + n(level))), {}};
         if (level == 3) {
@@ -48,7 +48,7 @@ QList<Classification::Row> Classification::rows(int level)
 
 QStringList Classification::level1Names()
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_gubun1 order by code1"});
     q.open();
     QStringList out;
@@ -59,7 +59,7 @@ QStringList Classification::level1Names()
 
 QStringList Classification::level2Names(const QString& name1)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_gubun2 ", " where code1 = :aa order by code2"});
     q.bind(":aa", P8_Lib::Gubun1Code(m_module, name1));
     q.open();
@@ -82,7 +82,7 @@ int Classification::parentCode(int level, const QStringList& parentNames)
 bool Classification::nameTaken(int level, int parent, const QString& name)
 {
     requireLevel(level);
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     if (level == 1) {
         q.setSql({"select * from c_gubun1 ", " where name1 = :aa"});
         q.bind(":aa", entryName(name));
@@ -113,7 +113,7 @@ CheckResult Classification::check(int level, const QStringList& parentNames, con
 int Classification::insert(int level, const QStringList& parentNames, const QString& name)
 {
     requireLevel(level);
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     if (level == 1) {
         q.setSql({"insert into c_gubun1 (name1)", " values (:aa)"});
         q.bind(":aa", entryName(name));
@@ -130,7 +130,7 @@ int Classification::insert(int level, const QStringList& parentNames, const QStr
 void Classification::update(int level, int code, const QStringList& parentNames, const QString& name)
 {
     requireLevel(level);
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     if (level == 1) {
         q.setSql({"update c_gubun1 set name1 = :aa ", " where code1 = :bb"});
         q.bind(":aa", entryName(name));

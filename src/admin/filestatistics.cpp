@@ -42,14 +42,15 @@ struct Run {
 
 void execute(Tmodule& m, const QString& sql)
 {
-    m.ExeQuery.setSql({sql});
-    m.ExeQuery.execute();
+    DbQuery exeQuery(m, "ExeQuery");
+    exeQuery.setSql({sql});
+    exeQuery.execute();
 }
 
 // A level-3 entry belongs to the card branch when its level-2 parent is named "카드".
 bool IsCardBranch(Tmodule& m, int code2)
 {
-    SharedQuery& q = m.FuncQuery;
+    DbQuery q(m, "FuncQuery");
     q.setSql({"select code2,name2 from c_gubun2 ", " where code2 = :aa"});
     q.bind(":aa", code2);
     q.open();
@@ -59,7 +60,7 @@ bool IsCardBranch(Tmodule& m, int code2)
 // Walks the level-3 classification entries with their branch; progress after each.
 void walkLevel3(Run& r, const std::function<void(int code3, bool card)>& each)
 {
-    SharedQuery& q = r.m.TempQuery;
+    DbQuery q(r.m, "TempQuery");
     q.setSql({"select code3, code2 from c_gubun3", " order by code3"});
     q.open();
     const int count = q.recordCount();
@@ -73,19 +74,19 @@ void cardBranches(Run& r)
 {
     execute(r.m, "delete from c_azck");
     walkLevel3(r, [&r](int code3, bool card) {
-        SharedQuery& q = r.m.TempQuery2;
+        DbQuery q(r.m, "TempQuery2");
         q.setSql({"select count(gubun) as ctgubun from c_cardfile ", " where gubun = :aa ", " group by gubun"});
         q.bind(":aa", code3);
         q.open();
         if (q.eof())
             return;
-        SharedQuery& x = r.m.ExeQuery;
+        DbQuery x(r.m, "ExeQuery");
         x.setSql({"insert into c_azck (xdate, xcount) ", " values (:aa, :bb)"});
         x.bind(":aa", card ? QStringLiteral("1") : QStringLiteral("2"));
         x.bind(":bb", q.integer("ctgubun"));
         x.execute();
     });
-    SharedQuery& q = r.m.TempQuery;
+    DbQuery q(r.m, "TempQuery");
     q.setSql({"select xdate, sum(xcount) as cttotal from c_azck ", " group by xdate order by xdate"});
     q.open();
     for (; !q.eof(); q.next()) {
@@ -98,13 +99,13 @@ void cardBranchesByRegion(Run& r)
 {
     execute(r.m, "delete from c_azcard");
     walkLevel3(r, [&r](int code3, bool card) {
-        SharedQuery& q = r.m.TempQuery2;
+        DbQuery q(r.m, "TempQuery2");
         q.setSql({"select xcode, count(gubun) as ctgubun from c_cardfile ", " where gubun = :aa ",
                   " group by xcode, gubun"});
         q.bind(":aa", code3);
         q.open();
         for (; !q.eof(); q.next()) {
-            SharedQuery& x = r.m.ExeQuery;
+            DbQuery x(r.m, "ExeQuery");
             x.setSql({"insert into c_azcard (xcode, gubun, xzero, xcount) ", " values (:aa, :bb, :cc, :dd)"});
             x.bind(":aa", q.text("xcode"));
             x.bind(":bb", card ? 1 : 2);
@@ -113,7 +114,7 @@ void cardBranchesByRegion(Run& r)
             x.execute();
         }
     });
-    SharedQuery& q = r.m.TempQuery;
+    DbQuery q(r.m, "TempQuery");
     q.setSql({"select xcode, gubun, sum(xcount) as cttotal from c_azcard ",
               " group by xcode, gubun order by xcode, gubun"});
     q.open();
@@ -126,7 +127,7 @@ void cardBranchesByRegion(Run& r)
 // Reports 2 and 3: pages by region and classification, and by side too.
 void classesByRegion(Run& r, bool bySide)
 {
-    SharedQuery& q = r.m.TempQuery;
+    DbQuery q(r.m, "TempQuery");
     if (bySide)
         q.setSql({"select xcode, gubun, frck, count(frck) as cttotal from c_cardfile ",
                   " group by xcode, gubun, frck order by xcode, gubun, frck"});
@@ -150,7 +151,7 @@ void classesByRegion(Run& r, bool bySide)
 void countPerYear(Run& r, const QStringList& itemsOfYear, const QString& key, const QStringList& countOfItem,
                   const QString& itemParam, const QString& countColumn)
 {
-    SharedQuery& q = r.m.TempQuery;
+    DbQuery q(r.m, "TempQuery");
     const qsizetype years = r.rows.size();
     for (qsizetype i = 0; i < years; ++i) {
         q.setSql(itemsOfYear);
@@ -158,7 +159,7 @@ void countPerYear(Run& r, const QStringList& itemsOfYear, const QString& key, co
         q.open();
         qint64 counted = 0;
         for (; !q.eof(); q.next()) {
-            SharedQuery& c = r.m.TempQuery2;
+            DbQuery c(r.m, "TempQuery2");
             c.setSql(countOfItem);
             c.bind(itemParam, q.integer(key));
             c.open();
@@ -176,7 +177,7 @@ void volumesByYear(Run& r, const QString& kind)
 {
     const QString book = "c_" + kind + "book";
     const QString file = "c_" + kind + "file";
-    SharedQuery& q = r.m.TempQuery;
+    DbQuery q(r.m, "TempQuery");
     q.setSql({QString("select sdate, count(xcode) as %1total from %2 ").arg(kind, book),
               " group by sdate order by sdate"});
     q.open();
@@ -193,7 +194,7 @@ void volumesByYear(Run& r, const QString& kind)
 
 void areaBooksByYear(Run& r)
 {
-    SharedQuery& q = r.m.TempQuery;
+    DbQuery q(r.m, "TempQuery");
     q.setSql({"select xdate, count(name) as mztotal from c_mzfile ", " group by xdate order by xdate"});
     q.open();
     for (; !q.eof(); q.next()) {
@@ -205,11 +206,11 @@ void areaBooksByYear(Run& r)
 void drawingsByYear(Run& r)
 {
     execute(r.m, "delete from c_azck");
-    SharedQuery& q = r.m.TempQuery;
+    DbQuery q(r.m, "TempQuery");
     q.setSql({"select xdate, count(name) as cttotal from c_ckfile ", " group by xdate"});
     q.open();
     for (; !q.eof(); q.next()) {
-        SharedQuery& x = r.m.ExeQuery;
+        DbQuery x(r.m, "ExeQuery");
         x.setSql({"insert into c_azck (xdate, xcount) ", " values (:aa, :bb)"});
         x.bind(":aa", q.text("xdate"));
         x.bind(":bb", q.integer("cttotal"));
@@ -228,7 +229,7 @@ void drawingsByYear(Run& r)
 
 void masterDrawingsByRegion(Run& r)
 {
-    SharedQuery& q = r.m.TempQuery;
+    DbQuery q(r.m, "TempQuery");
     q.setSql({"select xcode, count(name) as wdtotal from c_wdfile ", " group by xcode order by xcode"});
     q.open();
     for (; !q.eof(); q.next()) {

@@ -6,7 +6,7 @@
 
 QList<LandCategories::Category> LandCategories::categories()
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_zimok order by xcode"});
     q.open();
     QList<Category> out;
@@ -26,7 +26,7 @@ bool LandCategories::categoryTaken(const QString& code, const QString& name)
 {
     if (!isCategoryCode(code))
         return true;
-    SharedQuery& q = m_module.FuncQuery;
+    DbQuery q(m_module, "FuncQuery");
     q.setSql({"select * from c_zimok ", " where xcode =  :aa or xname = :bb"});
     q.bind(":aa", code);
     q.bind(":bb", entryName(name));
@@ -36,7 +36,7 @@ bool LandCategories::categoryTaken(const QString& code, const QString& name)
 
 bool LandCategories::nameTaken(const QString& name)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_zimok ", " where xname = :aa"});
     q.bind(":aa", entryName(name));
     q.open();
@@ -61,7 +61,7 @@ CheckResult LandCategories::checkModify(const QString& rowCode, const QString& c
 
 void LandCategories::insert(const QString& code, const QString& name, const QString& mark)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into c_zimok (xcode, xname, xmark)", " values (:aa, :bb, :cc)"});
     q.bind(":aa", code);
     q.bind(":bb", entryName(name));
@@ -71,7 +71,7 @@ void LandCategories::insert(const QString& code, const QString& name, const QStr
 
 void LandCategories::update(const QString& rowCode, const QString& name, const QString& mark)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"update c_zimok set ", " xname = :aa, xmark = :bb ", " where xcode = :cc"});
     q.bind(":aa", entryName(name));
     q.bind(":bb", mark);

@@ -12,7 +12,7 @@ const QString kIdTaken = QStringLiteral("이미 등록된 아이디입니다! �
 // What only the officer may do, asked by someone else (the window never offers it to him).
 const QString kOfficerOnly = QStringLiteral("담당관리자만 할 수 있는 작업입니다! 담당자와 상의하십시오.");
 
-Members::Member memberOf(const SharedQuery& q)
+Members::Member memberOf(const DbQuery& q)
 {
     return {int(q.integer("xcode")), q.text("xname"), q.text("xid"), q.text("xmark"), q.text("xtel"),
             int(q.integer("xpower"))};
@@ -35,7 +35,7 @@ Members::Members(Tmodule& module, const QString& actingId, int actingPower)
 
 QList<Members::Member> Members::members()
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     if (actingIsOfficer()) {
         q.setSql({"select xcode, xname, xid, xmark, xtel, xpower from c_member order by xname, xcode"});
     } else {
@@ -52,7 +52,7 @@ QList<Members::Member> Members::members()
 
 std::optional<Members::Member> Members::member(int code)
 {
-    SharedQuery& q = m_module.FuncQuery;
+    DbQuery q(m_module, "FuncQuery");
     q.setSql({"select xcode, xname, xid, xmark, xtel, xpower from c_member", " where xcode = :aa"});
     q.bind(":aa", code);
     q.open();
@@ -63,7 +63,7 @@ std::optional<Members::Member> Members::member(int code)
 
 bool Members::idTaken(const QString& id, int exceptCode)
 {
-    SharedQuery& q = m_module.FuncQuery;
+    DbQuery q(m_module, "FuncQuery");
     q.setSql({"select xcode from c_member ", " where xid = :aa and xcode <> :bb"});
     q.bind(":aa", entryName(id));
     q.bind(":bb", exceptCode);
@@ -132,7 +132,7 @@ int Members::insert(const Entry& e)
     refuseIf(checkRegister(e));
     if (e.password.isEmpty())
         throw AppError("새 사용자에게는 패스워드가 있어야 합니다.");
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into c_member (xname, xid, xpass, xmark, xtel, xpower)",
               " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
     q.bind(":aa", entryName(e.name));
@@ -147,7 +147,7 @@ int Members::insert(const Entry& e)
 void Members::update(int rowCode, const Entry& e)
 {
     refuseIf(checkModify(rowCode, e));
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     QString set = " xname = :aa, xid = :bb, xmark = :cc, xtel = :dd, xpower = :ee";
     if (!e.password.isEmpty())
         set += ", xpass = :ff";
@@ -168,7 +168,7 @@ void Members::update(int rowCode, const Entry& e)
 void Members::remove(int rowCode)
 {
     refuseIf(checkDelete(rowCode));
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"delete from c_member ", " where xcode = :aa"});
     q.bind(":aa", rowCode);
     q.execute();

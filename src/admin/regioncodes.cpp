@@ -8,7 +8,7 @@ namespace {
 
 const QString kUnregistered = QStringLiteral("미등록");
 
-bool anyRow(SharedQuery& q)
+bool anyRow(DbQuery& q)
 {
     q.open();
     return !q.eof();
@@ -19,7 +19,7 @@ bool anyRow(SharedQuery& q)
 QList<RegionCodes::Village> RegionCodes::villages()
 {
     // The township name comes from the village's own township code, whatever its region code holds.
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select z.xcode, z.umgucode, z.ridongname, u.umguname from c_zipcode z",
               " left join c_umgu u on u.xcode = z.umgucode", " order by z.xcode"});
     q.open();
@@ -33,7 +33,7 @@ QList<RegionCodes::Village> RegionCodes::villages()
 
 QList<RegionCodes::Township> RegionCodes::townships()
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_umgu order by xcode"});
     q.open();
     QList<Township> out;
@@ -44,7 +44,7 @@ QList<RegionCodes::Township> RegionCodes::townships()
 
 QStringList RegionCodes::townshipNamesByName()
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_umgu order by umguname, xcode"});
     q.open();
     QStringList out;
@@ -75,7 +75,7 @@ bool RegionCodes::townshipNameTaken(const QString& name)
 
 bool RegionCodes::villageNameTaken(int umguCode, const QString& name)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_zipcode ", " where umgucode = :aa and ridongname = :bb"});
     q.bind(":aa", umguCode);
     q.bind(":bb", entryName(name));
@@ -84,7 +84,7 @@ bool RegionCodes::villageNameTaken(int umguCode, const QString& name)
 
 bool RegionCodes::villageCodeTaken(const QString& code)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_zipcode ", " where xcode = :aa"});
     q.bind(":aa", code);
     return anyRow(q);
@@ -145,7 +145,7 @@ CheckResult RegionCodes::checkTownshipModify(const QString& name)
 void RegionCodes::insertVillage(const QString& code, const QString& townshipName, const QString& name)
 {
     const int umgu = townshipCode(townshipName);
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:aa, :bb, :cc)"});
     q.bind(":aa", code);
     q.bind(":bb", umgu);
@@ -156,7 +156,7 @@ void RegionCodes::insertVillage(const QString& code, const QString& townshipName
 void RegionCodes::updateVillage(const QString& rowCode, const QString& townshipName, const QString& name)
 {
     const int umgu = townshipCode(townshipName);
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"update c_zipcode set ", " umgucode = :aa, ridongname = :bb ", " where xcode = :cc"});
     q.bind(":aa", umgu);
     q.bind(":bb", entryName(name));
@@ -166,7 +166,7 @@ void RegionCodes::updateVillage(const QString& rowCode, const QString& townshipN
 
 int RegionCodes::insertTownship(const QString& name)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into c_umgu (umguname)", " values (:aa)"});
     q.bind(":aa", entryName(name));
     return int(q.insertReturningKey("xcode"));
@@ -174,7 +174,7 @@ int RegionCodes::insertTownship(const QString& name)
 
 void RegionCodes::updateTownship(int code, const QString& name)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"update c_umgu set ", " umguname = :aa ", " where xcode = :bb"});
     q.bind(":aa", entryName(name));
     q.bind(":bb", code);

@@ -4,7 +4,7 @@
 
 QList<SurveyKinds::Kind> SurveyKinds::kinds()
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_ckkind order by xcode"});
     q.open();
     QList<Kind> out;
@@ -15,7 +15,7 @@ QList<SurveyKinds::Kind> SurveyKinds::kinds()
 
 bool SurveyKinds::kindTaken(const QString& name)
 {
-    SharedQuery& q = m_module.FuncQuery;
+    DbQuery q(m_module, "FuncQuery");
     q.setSql({"select * from c_ckkind ", " where xname = :aa"});
     q.bind(":aa", entryName(name));
     q.open();
@@ -38,7 +38,7 @@ CheckResult SurveyKinds::checkModify(const QString& name)
 
 int SurveyKinds::insert(const QString& name)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into c_ckkind (xname)", " values (:aa)"});
     q.bind(":aa", entryName(name));
     return int(q.insertReturningKey("xcode"));
@@ -47,7 +47,7 @@ int SurveyKinds::insert(const QString& name)
 void SurveyKinds::update(int code, const QString& name)
 {
     // Stored without its blanks as on registering, so that the name check finds it again.
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"update c_ckkind set ", " xname = :aa ", " where xcode = :bb"});
     q.bind(":aa", entryName(name));
     q.bind(":bb", code);

@@ -24,7 +24,7 @@ QString dayText(const QString& yyyymmdd)
 
 qint64 countOf(Tmodule& m, const QString& table, qint64 xbun)
 {
-    SharedQuery& q = m.TempQuery2;
+    DbQuery q(m, "TempQuery2");
     q.setSql({QString("select count(xbun) as xcount from %1 ").arg(table), " where xbun = :aa"});
     q.bind(":aa", xbun);
     q.open();
@@ -96,7 +96,7 @@ DateRange readRange(const QString& fromText, const QString& toText)
 QList<ReportRow> dayRows(Tmodule& module, int memberCode, const QString& workerName, const QDate& from,
                          const QDate& to, const ReportProgress& progress)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select xbun, idate, itime from c_ckfile ",
               QString(" where %1 >= :aa and %1 <= :bb ").arg(Dialect::intOfText("idate")), " and iuser = :cc ",
               QString(" order by %1, %2, xbun").arg(Dialect::intOfText("idate"), Dialect::intOfText("itime"))});

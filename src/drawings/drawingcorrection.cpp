@@ -22,7 +22,7 @@ CheckResult refuse(const QString& message, const QString& field, bool select = f
     return Refusal{message, field, select};
 }
 
-void addYearRange(SharedQuery& q, const YearRange& years, const QString& column = "xdate")
+void addYearRange(DbQuery& q, const YearRange& years, const QString& column = "xdate")
 {
     if (!years.on)
         return;
@@ -41,7 +41,7 @@ bool inRange(const Record& r, const YearRange& years)
 // The six columns that name a stored lot, bound from ":l1" on.
 const QString kLotMatch = " and xcode = :l1 and san = :l2 and juso1 = :l3 and juso2 = :l4 and zimok = :l5";
 
-void bindLot(SharedQuery& q, const DrawingRecords::Lot& lot, const QString& prefix = ":l")
+void bindLot(DbQuery& q, const DrawingRecords::Lot& lot, const QString& prefix = ":l")
 {
     q.bind(prefix + "1", lot.xcode);
     q.bind(prefix + "2", lot.san ? 1 : 0);
@@ -58,7 +58,7 @@ void requireCategory(const DrawingRecords::Lot& lot)
 }
 
 // The keys a select of "xbun" gives, read out before the next statement reuses the query.
-QList<qint64> keysOf(SharedQuery& q)
+QList<qint64> keysOf(DbQuery& q)
 {
     q.open();
     QList<qint64> keys;
@@ -161,7 +161,7 @@ void Corrector::requireDrawing() const
 
 QList<Record> Corrector::searchByLot(const LotQuery& lot, const YearRange& years)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select distinct xbun from " + m_store.lotTable() + " ",
               " where xcode = :aa and san = :bb and juso1 = :cc and juso2 = :dd order by xbun"});
     q.bind(":aa", lot.regionCode);
@@ -170,7 +170,7 @@ QList<Record> Corrector::searchByLot(const LotQuery& lot, const YearRange& years
     q.bind(":dd", normalisedSub(lot.sub));
     QList<Record> out;
     for (qint64 xbun : keysOf(q)) {
-        SharedQuery& f = m_module.TempQuery2;
+        DbQuery f(m_module, "TempQuery2");
         f.setSql({"select xbun from " + m_store.fileTable() + " ", " where xbun = :aa"});
         f.bind(":aa", xbun);
         f.open();
@@ -185,7 +185,7 @@ QList<Record> Corrector::searchByLot(const LotQuery& lot, const YearRange& years
 
 QList<Record> Corrector::searchByKind(int kindCode, const YearRange& years)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun from " + m_store.fileTable() + " ", " where xkind = :aa"});
     q.bind(":aa", kindCode);
     addYearRange(q, years);
@@ -196,7 +196,7 @@ QList<Record> Corrector::searchByKind(int kindCode, const YearRange& years)
 QList<Record> Corrector::searchByFileName(const QString& typed, const YearRange& years)
 {
     requireDrawing();
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun from c_ckfile ", " where name = :aa"});
     q.bind(":aa", typed + ".jpg");
     addYearRange(q, years);
@@ -265,7 +265,7 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
     }
 
     DbTransaction tx(m_module.ParzDB());
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     if (m_kind == DrawingKind::Ck) {
         q.setSql({"update c_ckfile set xdate = :aa, xkind = :bb, xscale = :cc, doho = :dd, xno = :ee,",
                   " ltx = :ff, lty = :gg, rtx = :hh, rty = :ii, rbx = :jj, rby = :kk,",
@@ -307,7 +307,7 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
 
 bool Corrector::isLotRegistered(qint64 xbun, const DrawingRecords::Lot& lot)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun from " + m_store.lotTable() + " ", " where xbun = :aa" + kLotMatch});
     q.bind(":aa", xbun);
     bindLot(q, lot);
@@ -328,7 +328,7 @@ void Corrector::modifyLot(qint64 xbun, const DrawingRecords::Lot& old, const Dra
     requireCategory(now);
     if (isLotRegistered(xbun, now))
         throw AppError("이미 추가된 지번입니다! 확인하십시오.");
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"update " + m_store.lotTable() + " ",
               " set xcode = :n1, san = :n2, juso1 = :n3, juso2 = :n4, zimok = :n5", " where xbun = :aa" + kLotMatch});
     q.bind(":aa", xbun);
@@ -341,7 +341,7 @@ void Corrector::deleteLot(qint64 xbun, const DrawingRecords::Lot& lot)
 {
     if (CheckResult r = deleteLotCheck(m_store.lotCount(xbun)))
         throw AppError(r->message);
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"delete from " + m_store.lotTable() + " ", " where xbun = :aa" + kLotMatch});
     q.bind(":aa", xbun);
     bindLot(q, lot);
@@ -350,7 +350,7 @@ void Corrector::deleteLot(qint64 xbun, const DrawingRecords::Lot& lot)
 
 void Corrector::batchRegion(qint64 xbun, const QString& regionCode)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"update " + m_store.lotTable() + " ", " set xcode = :aa ", " where xbun = :bb"});
     q.bind(":aa", regionCode);
     q.bind(":bb", xbun);
@@ -360,7 +360,7 @@ void Corrector::batchRegion(qint64 xbun, const QString& regionCode)
 void Corrector::batchSan(qint64 xbun, bool san)
 {
     requireDrawing();
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"update c_ckjuso ", " set san = :aa ", " where xbun = :bb"});
     q.bind(":aa", san ? 1 : 0);
     q.bind(":bb", xbun);
@@ -377,7 +377,7 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
     Attachment a{xbun, kind, moves.moveToFreshName(sourceFile, folderOf(drawing.path),
                                                    ckNames(QFileInfo(sourceFile).fileName(), m_clock))};
     DbTransaction tx(m_module.ParzDB());
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into c_ckextfile (xbun, kind, name)", " values (:aa, :bb, :cc)"});
     q.bind(":aa", a.xbun);
     q.bind(":bb", a.kind);
@@ -391,7 +391,7 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
 void Corrector::changeAttachmentKind(const Attachment& a, int newKind)
 {
     requireDrawing();
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"update c_ckextfile set kind = :aa ", " where xbun = :bb and kind = :cc and name = :dd"});
     q.bind(":aa", newKind);
     q.bind(":bb", a.xbun);
@@ -423,7 +423,7 @@ QStringList Corrector::restoreBundle(qint64 xbun)
         restored << restoreTarget(m_store.attachmentFile(r, a), a.name, moves);
 
     DbTransaction tx(m_module.ParzDB());
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     QStringList tables{m_store.fileTable(), m_store.lotTable()};
     if (m_kind == DrawingKind::Ck)
         tables << "c_ckextfile";
@@ -444,7 +444,7 @@ QString Corrector::restoreAttachment(const Attachment& a)
     MoveJournal moves;
     const QString restored = restoreTarget(m_store.attachmentFile(drawing, a), a.name, moves);
     DbTransaction tx(m_module.ParzDB());
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"delete from c_ckextfile ", " where xbun = :aa and kind = :bb and name = :cc"});
     q.bind(":aa", a.xbun);
     q.bind(":bb", a.kind);
@@ -458,7 +458,7 @@ QString Corrector::restoreAttachment(const Attachment& a)
 int Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
 {
     requireDrawing();
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun from c_ckfile ", " where xno = :aa ", " order by xbun"});
     q.bind(":aa", xno);
     const QList<qint64> keys = keysOf(q);
@@ -476,7 +476,7 @@ QString Corrector::restoreIndexSheet(const IndexSheet& s)
     MoveJournal moves;
     const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);
     DbTransaction tx(m_module.ParzDB());
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"delete from c_ckidx ", " where xbun = :aa"});
     q.bind(":aa", s.xbun);
     q.execute();

@@ -31,7 +31,7 @@ NameDrawer ownThenStamped(const QString& own, const std::function<QString()>& st
     };
 }
 
-Record readRecord(const SharedQuery& q, DrawingKind kind)
+Record readRecord(const DbQuery& q, DrawingKind kind)
 {
     Record r;
     r.xbun = q.integer("xbun");
@@ -167,7 +167,7 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
         lot.juso2 = normalisedSub(lot.juso2);
         insertLot(record.xbun, lot);
     }
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     for (const Attachment& a : stored) {
         q.setSql({"insert into c_ckextfile (xbun, kind, name)", " values (:aa, :bb, :cc)"});
         q.bind(":aa", record.xbun);
@@ -182,7 +182,7 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
 
 qint64 Store::insertRecord(const Record& r)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     if (m_kind == DrawingKind::Ck) {
         q.setSql({"insert into c_ckfile (xdate, xkind, xscale, doho, xno, ltx, lty, rtx, rty, rbx, rby, lbx, lby,",
                   " remark, path, name, iuser, idate, itime)",
@@ -214,7 +214,7 @@ qint64 Store::insertRecord(const Record& r)
 
 void Store::insertLot(qint64 xbun, const Lot& lot)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     if (m_kind == DrawingKind::Ck) {
         q.setSql({"insert into c_ckjuso (xbun, xcode, san, juso1, juso2, zimok, xv, yv)",
                   " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)"});
@@ -245,7 +245,7 @@ IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int mem
     s.name = moves.moveToFreshName(sourceFile, archiveFolder(kIndexFolder),
                                    indexNames(xno, QFileInfo(sourceFile).fileName(), m_clock));
     DbTransaction tx(m_module.ParzDB());
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into c_ckidx (xno, name, iuser, idate, itime)", " values (:aa, :bb, :cc, :dd, :ee)"});
     q.bind(":aa", s.xno);
     q.bind(":bb", s.name);
@@ -260,7 +260,7 @@ IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int mem
 
 qint64 Store::ReadBackByStoredFile(const QString& xdate, int xkind, const QString& path, const QString& name)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from " + fileTable() + " ",
               " where xdate = :aa and xkind = :bb and path = :cc and name = :dd order by xbun"});
     q.bind(":aa", xdate);
@@ -273,7 +273,7 @@ qint64 Store::ReadBackByStoredFile(const QString& xdate, int xkind, const QStrin
 
 Record Store::record(qint64 xbun)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from " + fileTable() + " ", " where xbun = :aa"});
     q.bind(":aa", xbun);
     q.open();
@@ -284,7 +284,7 @@ Record Store::record(qint64 xbun)
 
 QList<Lot> Store::lots(qint64 xbun)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from " + lotTable() + " ", " where xbun = :aa order by xcode, san, juso1, juso2, zimok"});
     if (m_kind == DrawingKind::Ck)
         q.addLine(", xv, yv");
@@ -304,7 +304,7 @@ QList<Lot> Store::lots(qint64 xbun)
 
 QList<Attachment> Store::attachments(qint64 xbun)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_ckextfile ", " where xbun = :aa order by kind, name"});
     q.bind(":aa", xbun);
     q.open();
@@ -316,7 +316,7 @@ QList<Attachment> Store::attachments(qint64 xbun)
 
 QList<IndexSheet> Store::indexSheets(int xno)
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from c_ckidx ", " where xno = :aa order by xbun"});
     q.bind(":aa", xno);
     q.open();

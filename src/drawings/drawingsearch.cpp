@@ -70,7 +70,7 @@ QList<Found> search(Tmodule& module, DrawingKind kind, const Query& query)
     const QString lot = lotTable(kind);
     const QString columns = QString("%1.xbun, %1.xdate, %1.xkind, %1.xscale, %1.doho, %1.path, %1.name").arg(file);
     const Filters f = filters(kind, query);
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select " + columns, QString(" from %1, %2 ").arg(file, lot),
               QString(" where %1.xcode = :aa and %1.san = :bb ").arg(lot),
               QString(" and %1.juso1 = :cc and %1.juso2 = :dd ").arg(lot)});
@@ -142,7 +142,7 @@ QString remarkText(const DrawingRecords::Record& drawing)
 
 QStringList kindNames(Tmodule& module)
 {
-    SharedQuery& q = module.FuncQuery;
+    DbQuery q(module, "FuncQuery");
     q.setSql({"select xname from c_ckkind ", " order by xcode"});
     q.open();
     QStringList names;

@@ -30,7 +30,7 @@ QString archiveFolder(const QString& root, const QString& storedFolder)
     return ArchivePath::folderIn(root, storedFolder);
 }
 
-void bindFields(SharedQuery& q, const Fields& f)
+void bindFields(DbQuery& q, const Fields& f)
 {
     q.bind(":aa", f.xcode);
     q.bind(":bb", f.doho);
@@ -44,7 +44,7 @@ bool completeDate(const QString& dashed)
     return form.match(dashed).hasMatch();
 }
 
-void addIntRange(SharedQuery& q, const QString& column, const QString& lo, const QString& hi)
+void addIntRange(DbQuery& q, const QString& column, const QString& lo, const QString& hi)
 {
     q.addLine(QString(" and %1 >= %2 and %1 <= %3 ").arg(Dialect::intOfText(column), lo, hi));
 }
@@ -79,7 +79,7 @@ Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const 
     row.name = moves.moveToFreshName(sourceFile, archiveFolder(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock(), memberCode); });
     DbTransaction tx(module.ParzDB());
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     q.setSql({"insert into " + info(kind).table + " (xcode, doho, xscale, remark, path, name)",
               " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
     bindFields(q, row);
@@ -100,7 +100,7 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
 
     MoveJournal journal;
     DbTransaction tx(module.ParzDB());
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     if (moves) {
         row.path = folderFor(changed.xcode);
         row.name = journal.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), archiveFolder(archiveRoot, row.path),
@@ -131,7 +131,7 @@ QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, con
     const QString name =
         moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, StoredNames::restoredNames(current.name, clock));
     DbTransaction tx(module.ParzDB());
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     q.setSql({"delete from " + info(kind).table, " where xbun = :aa"});
     q.bind(":aa", current.xbun);
     if (q.execute() != 1)
@@ -150,7 +150,7 @@ CheckResult rangeCheck(const SheetRange& range)
 
 QList<Row> searchSheets(Tmodule& module, Kind kind, const QString& xcode, const SheetRange& range)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select xbun, xcode, doho, xscale, remark, path, name from " + info(kind).table,
               " where xcode = :aa "});
     if (range.ticked) {
@@ -189,7 +189,7 @@ CheckResult orgSearchCheck(const OrgSearch& s)
 
 QList<OrgSheet> searchOrgSheets(Tmodule& module, const OrgSearch& s)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select xbun, xcode, doho, sdate, edate, xscale, path, name from c_orgwd ", " where xcode = :aa "});
     q.bind(":aa", s.xcode);
     if (s.sheets.ticked) {

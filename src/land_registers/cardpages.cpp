@@ -30,7 +30,7 @@ void normalise(Fields& f)
 }
 
 // The insert and the update bind the same values in the same order, :aa to :hh.
-void bindRow(SharedQuery& q, const Row& row)
+void bindRow(DbQuery& q, const Row& row)
 {
     q.bind(":aa", row.xcode);
     q.bind(":bb", row.gubun);
@@ -42,7 +42,7 @@ void bindRow(SharedQuery& q, const Row& row)
     q.bind(":hh", row.name);
 }
 
-Row readRow(const SharedQuery& q)
+Row readRow(const DbQuery& q)
 {
     Row r;
     r.xbun = q.integer("xbun");
@@ -97,7 +97,7 @@ Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, con
     row.name = moves.moveToFreshName(sourceFile, ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
     DbTransaction tx(module.ParzDB());
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     q.setSql({"insert into c_cardfile (xcode, gubun, juso1, juso2, juso3, frck, path, name)",
               " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)"});
     bindRow(q, row);
@@ -120,7 +120,7 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     row.name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
     DbTransaction tx(module.ParzDB());
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     q.setSql({"update c_cardfile set xcode = :aa, gubun = :bb, ",
               " juso1 = :cc, juso2 = :dd, juso3 = :ee, frck = :ff, path = :gg, name = :hh ",
               " where xbun = :ii"});
@@ -140,7 +140,7 @@ QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& 
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder,
                                                [&] { return drawRestoredName(clock()); });
     DbTransaction tx(module.ParzDB());
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     q.setSql({"delete from c_cardfile ", " where xbun = :aa"});
     q.bind(":aa", current.xbun);
     if (q.execute() != 1)
@@ -153,7 +153,7 @@ QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& 
 QList<Row> pagesOfLot(Tmodule& module, const QString& xcode, const QString& juso1, const QString& juso2,
                       const QString& namePrefix)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select xbun, xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile ",
               " where xcode = :aa ", " and juso1 = :bb and juso2 = :cc "});
     if (namePrefix.isEmpty()) {
@@ -186,7 +186,7 @@ LotSource lotSource(const QString& namePrefix)
 CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString& target,
                      const std::function<void(int percent)>& progress)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select xbun, xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile", " order by xbun"});
     q.open();
     CopyReport report;

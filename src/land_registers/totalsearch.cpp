@@ -18,7 +18,7 @@ struct PageKey {
     qint64 fcode = 0;
 };
 
-void bindIntegerLot(SharedQuery& q, const Lot& lot)
+void bindIntegerLot(DbQuery& q, const Lot& lot)
 {
     q.bind(":aa", lot.region);
     q.bind(":bb", lot.forest ? 1 : 0);
@@ -29,7 +29,7 @@ void bindIntegerLot(SharedQuery& q, const Lot& lot)
 // The pages whose lot table (c_idnbefor, c_hzafter ...) lists the lot; grouped, a page comes once.
 QList<PageKey> pagesListingLot(Tmodule& m, const QString& table, const Lot& lot, bool grouped)
 {
-    SharedQuery& q = m.TempQuery;
+    DbQuery q(m, "TempQuery");
     q.setSql({"select xcode, fcode from " + table + " ", " where zipcode = :aa and san = :bb ",
               " and juso1 = :cc and juso2 = :dd "});
     if (grouped)
@@ -43,10 +43,9 @@ QList<PageKey> pagesListingLot(Tmodule& m, const QString& table, const Lot& lot,
     return out;
 }
 
-// The page's row joined with its volume, on TempQuery2; false when the page has no row.
-bool openPage(Tmodule& m, const QString& file, const QString& book, const QString& bookName, const PageKey& page)
+// The page's row joined with its volume, opened on q; false when the page has no row.
+bool openPage(DbQuery& q, const QString& file, const QString& book, const QString& bookName, const PageKey& page)
 {
-    SharedQuery& q = m.TempQuery2;
     q.setSql({QString("select %1.xkind, %1.path, %1.name, %2.sdate, %2.%3 from %1, %2 ").arg(file, book, bookName),
               QString(" where %1.xcode = :aa and %1.fcode = :bb ").arg(file),
               QString(" and %1.xcode = %2.xcode").arg(file, book)});
@@ -56,7 +55,7 @@ bool openPage(Tmodule& m, const QString& file, const QString& book, const QStrin
     return !q.eof();
 }
 
-Hit hitOfRow(const SharedQuery& q, const QString& kind, const QString& description, const QString& side)
+Hit hitOfRow(const DbQuery& q, const QString& kind, const QString& description, const QString& side)
 {
     return Hit{kind, description, side, q.text("path"), q.text("name")};
 }
@@ -81,7 +80,7 @@ QList<Hit> landRegisterHits(Tmodule& m, const Lot& lot)
     for (const QString& b : binds)
         conditions << "gubun = " + b;
 
-    SharedQuery& q = m.TempQuery;
+    DbQuery q(m, "TempQuery");
     q.setSql({"select * from c_cardfile ", " where xcode = :aa ", " and juso1 = :bb and juso2 = :cc ",
               " and (" + conditions.join(" or ") + ") ", " order by gubun, frck"});
     q.bind(":aa", lot.region);
@@ -113,9 +112,9 @@ QList<Hit> changeResolutionHits(Tmodule& m, const Lot& lot, bool after)
 {
     QList<Hit> out;
     for (const PageKey& page : pagesListingLot(m, after ? "c_idnafter" : "c_idnbefor", lot, true)) {
-        if (!openPage(m, "c_idnfile", "c_idnbook", "bname", page))
+        DbQuery q(m, "TempQuery2");
+        if (!openPage(q, "c_idnfile", "c_idnbook", "bname", page))
             continue;
-        const SharedQuery& q = m.TempQuery2;
         const QString description =
             QStringList{q.text("sdate"), IdnKindName(m, int(q.integer("xkind"))), q.text("bname")}.join("_");
         out << hitOfRow(q, kIdn, description, after ? QStringLiteral("이동후") : QStringLiteral("이동전"));
@@ -127,9 +126,9 @@ QList<Hit> replottingPlanHits(Tmodule& m, const Lot& lot, bool after)
 {
     QList<Hit> out;
     for (const PageKey& page : pagesListingLot(m, after ? "c_hzafter" : "c_hzbefor", lot, false)) {
-        if (!openPage(m, "c_hzfile", "c_hzbook", "zname", page))
+        DbQuery q(m, "TempQuery2");
+        if (!openPage(q, "c_hzfile", "c_hzbook", "zname", page))
             continue;
-        const SharedQuery& q = m.TempQuery2;
         const QString description =
             QStringList{q.text("sdate"), q.text("zname"), HzKindName(m, int(q.integer("xkind")))}.join("_");
         out << hitOfRow(q, kHz, description, after ? QStringLiteral("환지") : QStringLiteral("종전"));
@@ -140,14 +139,14 @@ QList<Hit> replottingPlanHits(Tmodule& m, const Lot& lot, bool after)
 namespace {
 
 // Year, survey kind, scale and sheet number of a drawing or book row.
-QString drawingDescription(Tmodule& m, const SharedQuery& q, const QString& separator)
+QString drawingDescription(Tmodule& m, const DbQuery& q, const QString& separator)
 {
     return QStringList{q.text("xdate"), CkKindName(m, int(q.integer("xkind"))), ScaleText(int(q.integer("xscale"))),
                        q.text("doho")}
         .join(separator);
 }
 
-void bindTextLot(SharedQuery& q, const Lot& lot)
+void bindTextLot(DbQuery& q, const Lot& lot)
 {
     q.bind(":aa", lot.region);
     q.bind(":bb", lot.forest ? 1 : 0);
@@ -169,7 +168,7 @@ QString attachmentSide(qint64 kind)
 
 QList<Hit> areaBookHits(Tmodule& m, const Lot& lot)
 {
-    SharedQuery& q = m.TempQuery;
+    DbQuery q(m, "TempQuery");
     q.setSql({"select c_mzfile.xbun, c_mzfile.xdate, c_mzfile.xkind, c_mzfile.xscale, c_mzfile.doho, c_mzfile.path, "
               "c_mzfile.name ",
               " from c_mzfile, c_mzjuso ", " where c_mzjuso.xcode = :aa and c_mzjuso.san = :bb ",
@@ -187,7 +186,7 @@ QList<Hit> areaBookHits(Tmodule& m, const Lot& lot)
 
 QList<Hit> surveyDrawingHits(Tmodule& m, const Lot& lot)
 {
-    SharedQuery& q = m.TempQuery;
+    DbQuery q(m, "TempQuery");
     q.setSql({"select xbun from c_ckjuso ", " where xcode = :aa and san = :bb ", " and juso1 = :cc and juso2 = :dd ",
               " group by xbun order by xbun"});
     bindTextLot(q, lot);
@@ -197,7 +196,7 @@ QList<Hit> surveyDrawingHits(Tmodule& m, const Lot& lot)
         drawings << q.integer("xbun");
 
     QList<Hit> out;
-    SharedQuery& row = m.TempQuery2;
+    DbQuery row(m, "TempQuery2");
     for (qint64 xbun : drawings) {
         row.setSql({"select * from c_ckfile ", " where xbun = :aa"});
         row.bind(":aa", xbun);

@@ -16,7 +16,7 @@ std::optional<Lot> firstLot(Tmodule& module, const LotSource& s, const QString& 
                             const QString& numberCondition, const QList<QPair<QString, QVariant>>& numberBinds,
                             const QString& order)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select " + s.main + " as lotmain, " + s.sub + " as lotsub from " + s.from,
               " where " + s.region + " = :aa"});
     for (const QString& c : s.conditions)

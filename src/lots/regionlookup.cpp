@@ -8,7 +8,7 @@ namespace RegionLookup {
 
 QStringList townshipNames(Tmodule& module)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select umguname from c_umgu order by xcode"});
     q.open();
     QStringList out;
@@ -22,7 +22,7 @@ QStringList villageNames(Tmodule& module, const QString& townshipName)
     const int umgu = P8_Lib::UmguCodeOfName(module, townshipName);
     if (umgu == 0)
         return {};
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select ridongname from c_zipcode ", " where umgucode = :aa order by xcode"});
     q.bind(":aa", umgu);
     q.open();
@@ -34,7 +34,7 @@ QStringList villageNames(Tmodule& module, const QString& townshipName)
 
 bool townshipNameTaken(Tmodule& module, const QString& name)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select umguname from c_umgu ", " where umguname = :aa"});
     q.bind(":aa", entryName(name));
     q.open();

@@ -22,7 +22,7 @@ QString DocumentKinds::table() const
 
 QList<DocumentKinds::Kind> DocumentKinds::kinds()
 {
-    SharedQuery& q = m_module.TempQuery;
+    DbQuery q(m_module, "TempQuery");
     q.setSql({"select * from " + table() + " order by xcode"});
     q.open();
     QList<Kind> out;
@@ -35,7 +35,7 @@ bool DocumentKinds::codeOrNameExists(int code, const QString& name)
 {
     if (code == 0 || entryName(name).isEmpty())
         return true;
-    SharedQuery& q = m_module.FuncQuery;
+    DbQuery q(m_module, "FuncQuery");
     q.setSql({"select * from " + table() + " ", " where xcode = :aa or xname = :bb"});
     q.bind(":aa", code);
     q.bind(":bb", entryName(name));
@@ -47,7 +47,7 @@ bool DocumentKinds::nameExists(const QString& name)
 {
     if (entryName(name).isEmpty())
         return true;
-    SharedQuery& q = m_module.FuncQuery;
+    DbQuery q(m_module, "FuncQuery");
     q.setSql({"select * from " + table() + " ", " where xname = :aa"});
     q.bind(":aa", entryName(name));
     q.open();
@@ -72,7 +72,7 @@ CheckResult DocumentKinds::checkRename(const QString& rowCode, const QString& ty
 
 void DocumentKinds::add(int code, const QString& name)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into " + table() + " (xcode, xname)", " values (:aa, :bb)"});
     q.bind(":aa", code);
     q.bind(":bb", entryName(name));
@@ -81,7 +81,7 @@ void DocumentKinds::add(int code, const QString& name)
 
 void DocumentKinds::rename(int code, const QString& name)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"update " + table() + " set ", " xname = :aa ", " where xcode = :bb"});
     q.bind(":aa", entryName(name));
     q.bind(":bb", code);
@@ -92,7 +92,7 @@ void DocumentKinds::remove(int code)
 {
     if (!deletes())
         throw AppError("환지계획서 문서 종류는 삭제할 수 없습니다.");
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"delete from " + table() + " ", " where xcode = :aa"});
     q.bind(":aa", code);
     q.execute();

@@ -10,7 +10,7 @@ namespace {
 
 void updatePageRow(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry)
 {
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     if (t.isIdn()) {
         q.setSql({"update c_idnfile set xkind = :aa, gkind = :bb ", " where xcode = :cc and fcode = :dd and name = :ee"});
         q.bind(":aa", entry.xkind);
@@ -38,7 +38,7 @@ void updatePageRow(Tmodule& module, const VolumeTables& t, const VolumePage& pag
 void deleteOwnerAndLots(Tmodule& module, const VolumeTables& t, const VolumePage& page)
 {
     for (const QString& table : {t.owner, t.before, t.after}) {
-        SharedQuery& q = module.ExeQuery;
+        DbQuery q(module, "ExeQuery");
         q.setSql({"delete from " + table + " ", " where xcode = :aa and fcode = :bb"});
         q.bind(":aa", page.xcode);
         q.bind(":bb", page.fcode);
@@ -48,7 +48,7 @@ void deleteOwnerAndLots(Tmodule& module, const VolumeTables& t, const VolumePage
 
 void insertOwnerAndLots(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry)
 {
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     q.setSql({"insert into " + t.owner + " (xcode, fcode, oname, oreg)", " values (:aa, :bb, :cc, :dd)"});
     q.bind(":aa", page.xcode);
     q.bind(":bb", page.fcode);
@@ -136,7 +136,7 @@ void modifyPage(Tmodule& module, const VolumeTables& t, const VolumePage& page, 
 
 bool ownerOf(Tmodule& module, const VolumeTables& t, qint64 xcode, int fcode, PageOwner& out)
 {
-    SharedQuery& q = module.TempQuery2;
+    DbQuery q(module, "TempQuery2");
     q.setSql({"select * from " + t.owner + " ", " where xcode = :aa and fcode = :bb"});
     q.bind(":aa", xcode);
     q.bind(":bb", fcode);
@@ -151,7 +151,7 @@ QList<PageLot> lotsOf(Tmodule& module, const VolumeTables& t, qint64 xcode, int 
 {
     QList<PageLot> lots;
     for (bool after : {false, true}) {
-        SharedQuery& q = module.TempQuery2;
+        DbQuery q(module, "TempQuery2");
         q.setSql({"select * from " + (after ? t.after : t.before) + " ", " where xcode = :aa and fcode = :bb"});
         q.bind(":aa", xcode);
         q.bind(":bb", fcode);
@@ -172,7 +172,7 @@ QStringList lotRow(Tmodule& module, const VolumeTables& t, const PageLot& lot)
 
 QString residentNoOfOwner(Tmodule& module, const VolumeTables& t, const QString& name)
 {
-    SharedQuery& q = module.FuncQuery;
+    DbQuery q(module, "FuncQuery");
     q.setSql({"select * from " + t.owner + " ", " where oname = :aa", " order by xcode, fcode"});
     q.bind(":aa", name.trimmed());
     q.open();

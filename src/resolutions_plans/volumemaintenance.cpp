@@ -30,7 +30,7 @@ void forPageTables(Tmodule& module, const VolumeTables& t, const QString& head, 
                    qint64 code, int page)
 {
     for (const QString& table : {t.file, t.before, t.after, t.owner}) {
-        SharedQuery& q = module.ExeQuery;
+        DbQuery q(module, "ExeQuery");
         q.setSql({head.arg(table), where});
         q.bind(":aa", code);
         q.bind(":bb", page);
@@ -40,7 +40,7 @@ void forPageTables(Tmodule& module, const VolumeTables& t, const QString& head, 
 
 void updateVolumeRow(Tmodule& module, const VolumeTables& t, const Volume& v)
 {
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     if (t.isIdn()) {
         q.setSql({"update c_idnbook set sdate = :aa, kname = :bb, bname = :cc ", " where xcode = :dd"});
         q.bind(":bb", v.kname.trimmed());
@@ -124,7 +124,7 @@ void modifyVolume(Tmodule& module, const VolumeTables& t, const QString& archive
             if (moves.move(storedFile(archiveRoot, p.path, p.name), target) != FileMove::Result::Done)
                 throw AppError("파일을 이동할 수 없습니다: " + QDir::toNativeSeparators(target));
         }
-        SharedQuery& q = module.ExeQuery;
+        DbQuery q(module, "ExeQuery");
         q.setSql({"update " + t.file + " set path = :aa ", " where xcode = :bb"});
         q.bind(":aa", folder);
         q.bind(":bb", edited.xcode);
@@ -192,7 +192,7 @@ void restoreVolume(Tmodule& module, const VolumeTables& t, const QString& archiv
     }
     DbTransaction tx(module.ParzDB());
     for (const QString& table : {t.book, t.file, t.owner, t.before, t.after}) {
-        SharedQuery& q = module.ExeQuery;
+        DbQuery q(module, "ExeQuery");
         q.setSql({"delete from " + table + " ", " where xcode = :aa"});
         q.bind(":aa", volumeCode);
         q.execute();

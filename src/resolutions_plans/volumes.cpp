@@ -40,7 +40,7 @@ QString nativeVolumeFolder(const QString& root, const QString& stored)
 // (xcode, fcode, xkind, zcode1, zcode2, ct1, ct2, path, name).
 void insertPageRow(Tmodule& module, const VolumeTables& t, const VolumePage& p)
 {
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     if (t.isIdn()) {
         q.setSql({"insert into c_idnfile (xcode, fcode, xkind, gkind, path, name)",
                   " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
@@ -65,7 +65,7 @@ void insertPageRow(Tmodule& module, const VolumeTables& t, const VolumePage& p)
 
 qint64 insertVolumeRow(Tmodule& module, const VolumeTables& t, const Volume& v)
 {
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     if (t.isIdn()) {
         q.setSql({"insert into c_idnbook (sdate, kname, bname, regcode)", " values (:aa, :bb, :cc, :dd)"});
         q.bind(":bb", v.kname);
@@ -87,7 +87,7 @@ qint64 insertVolumeRow(Tmodule& module, const VolumeTables& t, const Volume& v)
     return q.insertReturningKey("xcode");
 }
 
-VolumePage readPage(const VolumeTables& t, const SharedQuery& q)
+VolumePage readPage(const VolumeTables& t, const DbQuery& q)
 {
     VolumePage p;
     p.xcode = q.integer("xcode");
@@ -223,7 +223,7 @@ VolumePage insertPageAt(Tmodule& module, const VolumeTables& t, const QString& a
     DbTransaction tx(module.ParzDB());
     // Shifting what is not there changes nothing, so the pages shift whether or not p is taken.
     for (const QString& table : {t.file, t.before, t.after, t.owner}) {
-        SharedQuery& q = module.ExeQuery;
+        DbQuery q(module, "ExeQuery");
         q.setSql({"update " + table + " set fcode = fcode + 1 ", " where xcode = :aa and fcode >= :bb"});
         q.bind(":aa", volumeCode);
         q.bind(":bb", p);
@@ -237,7 +237,7 @@ VolumePage insertPageAt(Tmodule& module, const VolumeTables& t, const QString& a
 
 bool volumeOf(Tmodule& module, const VolumeTables& t, qint64 code, Volume& out)
 {
-    SharedQuery& q = module.TempQuery2;
+    DbQuery q(module, "TempQuery2");
     q.setSql({"select * from " + t.book, " where xcode = :aa"});
     q.bind(":aa", code);
     q.open();
@@ -264,7 +264,7 @@ bool volumeOf(Tmodule& module, const VolumeTables& t, qint64 code, Volume& out)
 
 QList<VolumePage> pagesOf(Tmodule& module, const VolumeTables& t, qint64 code)
 {
-    SharedQuery& q = module.TempQuery2;
+    DbQuery q(module, "TempQuery2");
     q.setSql({"select * from " + t.file, " where xcode = :aa ", " order by fcode"});
     q.bind(":aa", code);
     q.open();

@@ -16,7 +16,7 @@ QString lotTable(const VolumeTables& t, bool after)
     return after ? t.after : t.before;
 }
 
-void bindLot(SharedQuery& q, const Query& lot)
+void bindLot(DbQuery& q, const Query& lot)
 {
     q.bind(":aa", lot.regionCode);
     q.bind(":bb", lot.san ? 1 : 0);
@@ -56,7 +56,7 @@ Refusal notFound(const VolumeTables& t, const Query& query)
 
 QList<QStringList> volumeRows(Tmodule& module, const VolumeTables& t, const Query& query)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     switch (query.by) {
     case By::Year:
         q.setSql({"select * from " + t.book, " where sdate = :aa", " order by xcode"});
@@ -102,7 +102,7 @@ QList<QStringList> volumeRows(Tmodule& module, const VolumeTables& t, const Quer
 
 QList<qint64> standbyCodes(Tmodule& module, const VolumeTables& t)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select xcode from " + t.file, " where xkind = :aa ", " group by xcode order by xcode"});
     q.bind(":aa", 0);
     q.open();
@@ -156,7 +156,7 @@ int pageToOpen(const VolumeTables& t, const QList<QStringList>& rows)
 
 QList<int> pagesListingLot(Tmodule& module, const VolumeTables& t, qint64 volumeCode, const Query& lot)
 {
-    SharedQuery& q = module.TempQuery2;
+    DbQuery q(module, "TempQuery2");
     q.setSql({"select fcode from " + lotTable(t, lot.after),
               " where xcode = :ee and zipcode = :aa and ", " san = :bb and juso1 = :cc and juso2 = :dd ",
               " order by fcode"});

@@ -83,7 +83,7 @@ Refusal notFound(const Query& q)
 
 QList<QStringList> volumeRows(Tmodule& module, const VolumeTables& t, const Query& q)
 {
-    SharedQuery& s = module.TempQuery;
+    DbQuery s(module, "TempQuery");
     const QString book = t.book;
     const QString columns = book + ".xcode, " + book + ".sdate, " + kindColumns(t);
     switch (q.by) {
@@ -169,7 +169,7 @@ int pathColumn(const VolumeTables& t)
 QList<QStringList> matchRows(Tmodule& module, const VolumeTables& t, qint64 volumeCode, const Query& q,
                              const QString& rowOwnerName, const QString& rowOwnerNumber)
 {
-    SharedQuery& s = module.TempQuery2;
+    DbQuery s(module, "TempQuery2");
     const QString file = t.file;
     const QString source = q.by == By::Lot ? lotTable(t, q.after) : t.owner;
     const QString numbers =

@@ -5,7 +5,7 @@
 
 LoginOutcome checkLogin(Tmodule& module, const QString& id, const QString& password)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({"select xcode, xid, xpass, xpower from c_member",
               " where xid = :aa",
               " order by xcode"});
@@ -17,10 +17,11 @@ LoginOutcome checkLogin(Tmodule& module, const QString& id, const QString& passw
             continue;
         LoginOutcome out{true, q.text("xid"), int(q.integer("xpower")), int(q.integer("xcode"))};
         if (!PasswordHash::isHash(stored)) {
-            module.ExeQuery.setSql({"update c_member set xpass = :aa", " where xcode = :bb"});
-            module.ExeQuery.bind(":aa", PasswordHash::hash(password));
-            module.ExeQuery.bind(":bb", out.code);
-            module.ExeQuery.execute();
+            DbQuery exeQuery(module, "ExeQuery");
+            exeQuery.setSql({"update c_member set xpass = :aa", " where xcode = :bb"});
+            exeQuery.bind(":aa", PasswordHash::hash(password));
+            exeQuery.bind(":bb", out.code);
+            exeQuery.execute();
         }
         return out;
     }

@@ -20,12 +20,11 @@ const QString kNoData = QStringLiteral("자료없음");
 const QString kNoDataOld = QStringLiteral("자료없슴");   // the older spelling some lookups keep
 const QString kUnregistered = QStringLiteral("미등록");
 
-// Runs one select on FuncQuery with its values bound as :aa, :bb, ... in order;
-// true when it found a row, which is then current.
-bool found(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant> values)
+// Runs one select with its values bound as :aa, :bb, ... in order; true when it found a row,
+// which is then current.
+bool found(DbQuery& q, const QStringList& lines, std::initializer_list<QVariant> values)
 {
     static const std::array<const char*, 3> names{":aa", ":bb", ":cc"};
-    SharedQuery& q = m.FuncQuery;
     q.setSql(lines);
     size_t i = 0;
     for (const QVariant& v : values)
@@ -37,12 +36,14 @@ bool found(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant>
 QString textOr(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant> values,
                const QString& column, const QString& fallback)
 {
-    return found(m, lines, values) ? m.FuncQuery.text(column) : fallback;
+    DbQuery q(m, "FuncQuery");
+    return found(q, lines, values) ? q.text(column) : fallback;
 }
 
 int intOr0(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant> values, const QString& column)
 {
-    return found(m, lines, values) ? int(m.FuncQuery.integer(column)) : 0;
+    DbQuery q(m, "FuncQuery");
+    return found(q, lines, values) ? int(q.integer(column)) : 0;
 }
 
 int currentYear()
@@ -93,9 +94,10 @@ QString RegionName(Tmodule& m, const QString& regionCode, int mode)
     // The code is matched as the stored text, so "01234" finds "01234".
     QString result = kUnregistered;
     qint64 umguCode = 0;
-    if (found(m, {"select * from c_zipcode ", " where xcode = :aa"}, {regionCode})) {
-        umguCode = m.FuncQuery.integer("umgucode");
-        result = m.FuncQuery.text("ridongname");
+    DbQuery q(m, "FuncQuery");
+    if (found(q, {"select * from c_zipcode ", " where xcode = :aa"}, {regionCode})) {
+        umguCode = q.integer("umgucode");
+        result = q.text("ridongname");
     }
     if (mode != 1)
         return result;
@@ -105,9 +107,10 @@ QString RegionName(Tmodule& m, const QString& regionCode, int mode)
 QString RegionCode(Tmodule& m, const QString& umguName, const QString& ridongName)
 {
     const QString none = "00000";
-    if (!found(m, {"select * from c_umgu ", " where umguname = :aa"}, {umguName}))
+    DbQuery q(m, "FuncQuery");
+    if (!found(q, {"select * from c_umgu ", " where umguname = :aa"}, {umguName}))
         return none;
-    const qint64 umguCode = m.FuncQuery.integer("xcode");
+    const qint64 umguCode = q.integer("xcode");
     return textOr(m, {"select * from c_zipcode ", " where umgucode = :aa and ridongname = :bb"},
                   {umguCode, ridongName}, "xcode", none);
 }
@@ -177,18 +180,20 @@ QString Gubun2Name(Tmodule& m, int code2, int level)
 {
     if (level != 1 && level != 2)
         return {};
-    if (!found(m, {"select * from c_gubun2 ", " where code2 = :aa"}, {code2}))
+    DbQuery q(m, "FuncQuery");
+    if (!found(q, {"select * from c_gubun2 ", " where code2 = :aa"}, {code2}))
         return kNoDataOld;
     if (level == 1)
-        return m.FuncQuery.text("name2");
-    return Gubun1Name(m, int(m.FuncQuery.integer("code1")));
+        return q.text("name2");
+    return Gubun1Name(m, int(q.integer("code1")));
 }
 
 int Gubun2Code(Tmodule& m, const QString& name1, const QString& name2)
 {
-    if (!found(m, {"select * from c_gubun1 ", " where name1 = :aa"}, {name1}))
+    DbQuery q(m, "FuncQuery");
+    if (!found(q, {"select * from c_gubun1 ", " where name1 = :aa"}, {name1}))
         return 0;
-    const int code1 = int(m.FuncQuery.integer("code1"));
+    const int code1 = int(q.integer("code1"));
     return intOr0(m, {"select * from c_gubun2 ", " where code1 = :aa and name2 = :bb"}, {code1, name2}, "code2");
 }
 
@@ -204,11 +209,12 @@ QString GubunNameOfLevel(Tmodule& m, int code3, int level)
 {
     if (level < 1 || level > 3)
         return {};
-    if (!found(m, {"select * from c_gubun3 ", " where code3 = :aa"}, {code3}))
+    DbQuery q(m, "FuncQuery");
+    if (!found(q, {"select * from c_gubun3 ", " where code3 = :aa"}, {code3}))
         return kNoDataOld;
     if (level == 3)
-        return m.FuncQuery.text("name3");
-    return Gubun2Name(m, int(m.FuncQuery.integer("code2")), level == 2 ? 1 : 2);
+        return q.text("name3");
+    return Gubun2Name(m, int(q.integer("code2")), level == 2 ? 1 : 2);
 }
 
 // ---------------------------------------------------------------------------- volume kinds

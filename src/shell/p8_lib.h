@@ -7,10 +7,9 @@ class Tmodule;
 // stored and shown forms of dates, resident numbers, scales and roles, entry checks, the random
 // numbers of stored names, and a file's size.
 //
-// Lookups run on the data module's FuncQuery only, so they may be called while TempQuery or
-// TempQuery2 rows are being walked; they leave FuncQuery open on their last select. A lookup that
-// finds no row returns its fixed default text or 0, never an error. Names are matched exactly:
-// a typed "%" or "_" is an ordinary character.
+// Each lookup runs on a DbQuery of its own, so it may be called while another select's rows are
+// being walked. A lookup that finds no row returns its fixed default text or 0, never an error.
+// Names are matched exactly: a typed "%" or "_" is an ordinary character.
 namespace P8_Lib {
 
 // --- Regions: townships (c_umgu) and villages with their five-digit code (c_zipcode) ---

@@ -13,7 +13,7 @@ namespace Setup {
 
 bool hasOfficer(Tmodule& module)
 {
-    SharedQuery& q = module.FuncQuery;
+    DbQuery q(module, "FuncQuery");
     q.setSql({"select count(xcode) as officers from c_member", " where xpower = :aa"});
     q.bind(":aa", 0);
     q.open();
@@ -24,7 +24,7 @@ bool createOfficer(Tmodule& module, const QString& id, const QString& name, cons
 {
     if (hasOfficer(module))
         return false;
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     q.setSql({"insert into c_member (xname, xid, xpass, xmark, xtel, xpower)",
               " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
     q.bind(":aa", name);
@@ -41,7 +41,7 @@ namespace {
 
 void exec(Tmodule& module, const QStringList& sql, const QVariantList& values)
 {
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     q.setSql(sql);
     static const char* const names[] = {":aa", ":bb", ":cc", ":dd"};
     for (int i = 0; i < values.size(); ++i)
@@ -52,7 +52,7 @@ void exec(Tmodule& module, const QStringList& sql, const QVariantList& values)
 qint64 insertName(Tmodule& module, const QString& table, const QString& key, const QStringList& columns,
                   const QVariantList& values)
 {
-    SharedQuery& q = module.ExeQuery;
+    DbQuery q(module, "ExeQuery");
     QStringList params;
     static const char* const names[] = {":aa", ":bb", ":cc"};
     for (int i = 0; i < columns.size(); ++i)
@@ -67,7 +67,7 @@ qint64 insertName(Tmodule& module, const QString& table, const QString& key, con
 
 void addDemoReferenceData(Tmodule& module)
 {
-    SharedQuery& count = module.FuncQuery;
+    DbQuery count(module, "FuncQuery");
     count.setSql({"select count(xcode) as n from c_umgu"});
     count.open();
     if (count.integer("n") > 0)

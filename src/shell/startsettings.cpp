@@ -48,7 +48,7 @@ QString grouped(qint64 n)
 
 qint64 count(Tmodule& module, const QString& sql, const QString& alias, std::optional<int> aa = std::nullopt)
 {
-    SharedQuery& q = module.TempQuery;
+    DbQuery q(module, "TempQuery");
     q.setSql({sql});
     if (aa)
         q.bind(":aa", *aa);

@@ -30,8 +30,8 @@ struct StatusPanel {
 std::optional<StatusPanel> loadSettingsAndConnect(MainState& state, IniFile& ini, ShareMount& share,
                                                   Tmodule& module);
 
-// The status panel for the state as it stands (also the role button's refresh). The registration
-// statistics are counted on TempQuery.
+// The status panel for the state as it stands (also the role button's refresh), with the
+// registration statistics counted anew.
 StatusPanel fillStatusMemo(const MainState& state, IniFile& ini, Tmodule& module);
 
 // At shutdown, and when the settings window applies a new share or mount point: releases the

@@ -13,136 +13,7 @@ namespace {
 Tmodule* g_instance = nullptr;
 }
 
-SharedQuery::SharedQuery(QString role, QString connectionName)
-    : m_role(std::move(role)), m_connection(std::move(connectionName)) {}
-
-void SharedQuery::close()
-{
-    m_rows.clear();
-    m_row = 0;
-    m_active = false;
-}
-
-void SharedQuery::setSql(const QStringList& lines)
-{
-    close();
-    m_lines = lines;
-    m_binds.clear();
-}
-
-void SharedQuery::addLine(const QString& line)
-{
-    m_lines << line;
-}
-
-void SharedQuery::bind(const QString& name, const QVariant& given)
-{
-    // Nothing is ever bound as NULL: a null text (QString()) or no value is an empty text.
-    QVariant value = given;
-    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
-        value = QVariant(QString(""));
-    const QString key = name.startsWith(':') ? name : ':' + name;
-    for (auto& b : m_binds)
-        if (b.first == key) {
-            b.second = value;
-            return;
-        }
-    m_binds.append({key, value});
-}
-
-void SharedQuery::run(QSqlQuery& q)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql()))
-        throw DbError(QString("SQL 문을 준비할 수 없습니다 (%1).\n%2").arg(m_role, q.lastError().text()));
-    for (const auto& b : m_binds)
-        q.bindValue(b.first, b.second);
-    if (!q.exec())
-        throw DbError(QString("SQL 문을 실행할 수 없습니다 (%1).\n%2").arg(m_role, q.lastError().text()));
-}
-
-void SharedQuery::open()
-{
-    close();
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    run(q);
-    while (q.next())
-        m_rows.append(q.record());
-    m_active = true;
-}
-
-int SharedQuery::execute()
-{
-    close();
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    run(q);
-    return q.numRowsAffected();
-}
-
-qint64 SharedQuery::insertReturningKey(const QString& keyColumn)
-{
-    // Both engines (SQLite 3.35 and later, PostgreSQL) hand the generated key back from the insert.
-    addLine("returning " + keyColumn);
-    close();
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    run(q);
-    m_lines.removeLast();
-    if (!q.next())
-        throw DbError(QString("등록한 행의 키를 읽을 수 없습니다 (%1).").arg(m_role));
-    return q.value(0).toLongLong();
-}
-
-QVariant SharedQuery::value(const QString& column) const
-{
-    if (eof())
-        throw DbError(QString("읽을 행이 없습니다 (%1: %2).").arg(m_role, column));
-    const QSqlRecord& r = m_rows.at(m_row);
-    const int i = r.indexOf(column);
-    if (i < 0)
-        throw DbError(QString("열을 찾을 수 없습니다 (%1: %2).").arg(m_role, column));
-    return r.value(i);
-}
-
-QString SharedQuery::text(const QString& column) const
-{
-    const QVariant v = value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-qint64 SharedQuery::integer(const QString& column) const
-{
-    const QString t = text(column).trimmed();
-    if (t.isEmpty())
-        return 0;
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok);
-    if (ok)
-        return v;
-    const double d = t.toDouble(&ok);
-    if (ok)
-        return qint64(d);
-    throw AppError(QString("'%1'은(는) 올바른 정수가 아닙니다.").arg(t));
-}
-
-double SharedQuery::real(const QString& column) const
-{
-    const QString t = text(column).trimmed();
-    if (t.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok)
-        throw AppError(QString("'%1'은(는) 올바른 실수가 아닙니다.").arg(t));
-    return d;
-}
-
-// ---------------------------------------------------------------------------
-
 Tmodule::Tmodule()
-    : ExeQuery("ExeQuery", kConnection),
-      TempQuery("TempQuery", kConnection),
-      TempQuery2("TempQuery2", kConnection),
-      FuncQuery("FuncQuery", kConnection)
 {
     g_instance = this;
 }
@@ -212,7 +83,7 @@ bool Tmodule::openDatabase(const DbConfig& config)
 
 void Tmodule::closeDatabase()
 {
-    closeAllQueries();
+    dropStatements();
     if (QSqlDatabase::contains(kConnection)) {
         QSqlDatabase db = QSqlDatabase::database(kConnection, false);
         if (db.isOpen())
@@ -220,12 +91,37 @@ void Tmodule::closeDatabase()
     }
 }
 
+QSqlQuery& Tmodule::statement(const QString& text, const QString& role)
+{
+    auto kept = m_statements.find(text);
+    if (kept != m_statements.end())
+        return *kept->second;
+    auto q = std::make_unique<QSqlQuery>(ParzDB());
+    // Rows are read once, in order: the drivers then keep no copy of the rows read before.
+    q->setForwardOnly(true);
+    if (!q->prepare(text))
+        throw DbError(QString("SQL 문을 준비할 수 없습니다 (%1).\n%2").arg(role, q->lastError().text()));
+    return *m_statements.emplace(text, std::move(q)).first->second;
+}
+
 void Tmodule::closeAllQueries()
 {
-    TempQuery.close();
-    TempQuery2.close();
-    ExeQuery.close();
-    FuncQuery.close();
+    for (auto& [text, q] : m_statements)
+        q->finish();
+}
+
+bool Tmodule::hasOpenResult() const
+{
+    for (const auto& [text, q] : m_statements)
+        if (q->isActive())
+            return true;
+    return false;
+}
+
+void Tmodule::dropStatements()
+{
+    // A statement outliving its connection would be finalised on a closed handle.
+    m_statements.clear();
 }
 
 // ---------------------------------------------------------------------------

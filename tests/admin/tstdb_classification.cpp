@@ -94,9 +94,10 @@ private slots:
         QCOMPARE(rows[1].code, newer);
 
         // An entry whose parent is gone shows the lookups' default names.
-        m().ExeQuery.setSql({"delete from c_gubun2", " where code2 = :aa"});
-        m().ExeQuery.bind(":aa", m_forestCard);
-        m().ExeQuery.execute();
+        DbQuery exeQuery(m(), "ExeQuery");
+        exeQuery.setSql({"delete from c_gubun2", " where code2 = :aa"});
+        exeQuery.bind(":aa", m_forestCard);
+        exeQuery.execute();
         QCOMPARE(t.rows(3)[1].names, (QStringList{"자료없슴", "자료없슴", "신대장"}));
     }
 

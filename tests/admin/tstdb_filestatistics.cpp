@@ -16,7 +16,7 @@ class TestFileStatistics : public QObject {
 
     QStringList scratchRows()
     {
-        SharedQuery& q = m().TempQuery;
+        DbQuery q(m(), "TempQuery");
         q.setSql({"select xdate, xcount from c_azck"});
         q.open();
         QStringList out;

@@ -50,7 +50,7 @@ class TestMembers : public QObject {
 
     int codeOf(const QString& id)
     {
-        SharedQuery& q = m().FuncQuery;
+        DbQuery q(m(), "FuncQuery");
         q.setSql({"select xcode from c_member", " where xid = :aa"});
         q.bind(":aa", id);
         q.open();
@@ -59,7 +59,7 @@ class TestMembers : public QObject {
 
     QString storedPassword(int code)
     {
-        SharedQuery& q = m().FuncQuery;
+        DbQuery q(m(), "FuncQuery");
         q.setSql({"select xpass from c_member", " where xcode = :aa"});
         q.bind(":aa", code);
         q.open();
@@ -69,7 +69,7 @@ class TestMembers : public QObject {
     // Every row as "id:role", by code.
     QStringList table()
     {
-        SharedQuery& q = m().TempQuery;
+        DbQuery q(m(), "TempQuery");
         q.setSql({"select xid, xpower from c_member order by xcode"});
         q.open();
         QStringList out;

@@ -46,7 +46,7 @@ class TestRegionCodes : public QObject {
 
     QVariantList villageRow(const QString& code)
     {
-        SharedQuery& q = m().TempQuery;
+        DbQuery q(m(), "TempQuery");
         q.setSql({"select * from c_zipcode", " where xcode = :aa"});
         q.bind(":aa", code);
         q.open();
@@ -156,8 +156,9 @@ private slots:
 
     void emptyTablesShowOnlyTheEmptyRow()
     {
-        m().ExeQuery.setSql({"delete from c_zipcode"});
-        m().ExeQuery.execute();
+        DbQuery exeQuery(m(), "ExeQuery");
+        exeQuery.setSql({"delete from c_zipcode"});
+        exeQuery.execute();
         auto w = openActive<Tzip_insert>();
         auto* sgrid = child<CodeGrid>(w.get(), "sgrid");
         QCOMPARE(sgrid->rowCount(), 1);
@@ -262,9 +263,10 @@ private slots:
     // A village whose township no longer exists cannot be modified into township 0.
     void modifyRefusesAVanishedTownship()
     {
-        m().ExeQuery.setSql({"update c_zipcode set umgucode = 77", " where xcode = :aa"});
-        m().ExeQuery.bind(":aa", "41830");
-        m().ExeQuery.execute();
+        DbQuery exeQuery(m(), "ExeQuery");
+        exeQuery.setSql({"update c_zipcode set umgucode = 77", " where xcode = :aa"});
+        exeQuery.bind(":aa", "41830");
+        exeQuery.execute();
         auto w = openActive<Tzip_insert>();
         auto* sgrid = child<CodeGrid>(w.get(), "sgrid");
         sgrid->setCurrentCell(2, 0);

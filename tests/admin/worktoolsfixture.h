@@ -21,7 +21,7 @@ inline QStringList texts(const QList<ReportRow>& rows)
 // insert that returns the generated key.
 inline qint64 runSql(Tmodule& m, const QString& text, const QVariantList& values, const QString& keyColumn = {})
 {
-    SharedQuery& q = m.ExeQuery;
+    DbQuery q(m, "ExeQuery");
     q.setSql({text});
     for (int i = 0; i < values.size(); ++i)
         q.bind(QString(":") + QChar('a' + i) + QChar('a' + i), values[i]);

@@ -85,7 +85,7 @@ class TestDrawingInsert : public QObject {
 
     QStringList rows(const QString& sql)
     {
-        SharedQuery& q = m_app->module().TempQuery;
+        DbQuery q(m_app->module(), "TempQuery");
         q.setSql({sql});
         q.open();
         QStringList out;

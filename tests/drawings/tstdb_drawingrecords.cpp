@@ -62,9 +62,10 @@ class TestDrawingRecords : public QObject {
 
     qint64 count(const QString& table)
     {
-        m_module->FuncQuery.setSql({"select count(*) as n from " + table});
-        m_module->FuncQuery.open();
-        return m_module->FuncQuery.integer("n");
+        DbQuery funcQuery(*m_module, "FuncQuery");
+        funcQuery.setSql({"select count(*) as n from " + table});
+        funcQuery.open();
+        return funcQuery.integer("n");
     }
 
     QStringList archiveFiles()

@@ -201,7 +201,7 @@ private slots:
 
     void orgwdSearchComparesSheetsAndDatesAsIntegers()
     {
-        SharedQuery& q = m_module->ExeQuery;
+        DbQuery q(*m_module, "ExeQuery");
         const QList<QStringList> rows = {{"41001", "9", "19150301", "19301231"},
                                          {"41001", "10", "19201231", "19410101"},
                                          {"41001", "11", "19210101", "19350615"},

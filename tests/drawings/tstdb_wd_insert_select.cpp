@@ -48,7 +48,7 @@ class TestSheetEditing : public QObject {
 
     QStringList rows()
     {
-        SharedQuery& q = m_app->module().TempQuery;
+        DbQuery q(m_app->module(), "TempQuery");
         q.setSql({"select xcode, doho, xscale, remark, path, name from c_pdfile", " order by xbun"});
         q.open();
         QStringList out;

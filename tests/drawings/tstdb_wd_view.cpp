@@ -50,7 +50,7 @@ class TestSheetViews : public QObject {
         QDir().mkpath(m_root + "orgwd/41001");
         const QString name = "o" + doho + ".jpg";
         QFile::copy(scan(), m_root + "orgwd/41001/" + name);
-        SharedQuery& q = m_app->module().ExeQuery;
+        DbQuery q(m_app->module(), "ExeQuery");
         q.setSql({"insert into c_orgwd (xcode, doho, sdate, edate, xscale, path, name)",
                   " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg)"});
         q.bind(":aa", QString("41001"));

@@ -13,7 +13,7 @@ namespace TotalFixture {
 inline qint64 insert(Tmodule& m, const QString& table, const QStringList& columns, const QVariantList& values,
                      const QString& key = QString())
 {
-    SharedQuery& q = m.ExeQuery;
+    DbQuery q(m, "ExeQuery");
     QStringList names;
     for (int i = 0; i < columns.size(); ++i)
         names << QString(":%1%1").arg(QChar('a' + i));

@@ -54,7 +54,7 @@ class TestCardInsert : public QObject {
 
     QStringList rows()
     {
-        SharedQuery& q = m_app->module().TempQuery;
+        DbQuery q(m_app->module(), "TempQuery");
         q.setSql({"select xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile", " order by xbun"});
         q.open();
         QStringList out;
@@ -138,10 +138,11 @@ private slots:
         QFETCH(QString, focus);
 
         // A collective-building classification beside the demo's cards.
-        m_app->module().ExeQuery.setSql({"insert into c_gubun3 (code2, name3)", " values (:aa, :bb)"});
-        m_app->module().ExeQuery.bind(":aa", 1);
-        m_app->module().ExeQuery.bind(":bb", "집합건물");
-        m_app->module().ExeQuery.execute();
+        DbQuery exeQuery(m_app->module(), "ExeQuery");
+        exeQuery.setSql({"insert into c_gubun3 (code2, name3)", " values (:aa, :bb)"});
+        exeQuery.bind(":aa", 1);
+        exeQuery.bind(":bb", "집합건물");
+        exeQuery.execute();
 
         Tcard_insert* w = open();
         w->part<QRadioButton>("FRck1")->click();

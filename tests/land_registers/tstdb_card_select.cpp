@@ -57,7 +57,7 @@ class TestCardSelect : public QObject {
 
     QStringList lots()
     {
-        SharedQuery& q = m_app->module().TempQuery;
+        DbQuery q(m_app->module(), "TempQuery");
         q.setSql({"select juso1, juso2, gubun, frck, path from c_cardfile", " order by xbun"});
         q.open();
         QStringList out;

@@ -40,7 +40,7 @@ class TestCardView : public QObject {
 
     qint64 insert(const QString& table, const QString& key, const QStringList& columns, const QVariantList& values)
     {
-        SharedQuery& q = m_app->module().ExeQuery;
+        DbQuery q(m_app->module(), "ExeQuery");
         QStringList names;
         for (int i = 0; i < columns.size(); ++i)
             names << QString(":%1%1").arg(QChar('a' + i));

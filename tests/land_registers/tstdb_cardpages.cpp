@@ -49,9 +49,10 @@ class TestCardPages : public QObject {
 
     qint64 rowCount()
     {
-        m_module->FuncQuery.setSql({"select count(xbun) as n from c_cardfile"});
-        m_module->FuncQuery.open();
-        return m_module->FuncQuery.integer("n");
+        DbQuery funcQuery(*m_module, "FuncQuery");
+        funcQuery.setSql({"select count(xbun) as n from c_cardfile"});
+        funcQuery.open();
+        return funcQuery.integer("n");
     }
 
     QStringList archiveFiles()
@@ -87,18 +88,19 @@ private slots:
         QVERIFY2(QRegularExpression("^\\d{12}[1-9]\\d?[1-9]\\d?\\.jpg$").match(row.name).hasMatch(), qPrintable(row.name));
         QVERIFY(QFile::exists(archive() + "41001/3/" + row.name));
 
-        m_module->TempQuery.setSql({"select xbun, xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile"});
-        m_module->TempQuery.open();
-        QCOMPARE(m_module->TempQuery.recordCount(), 1);
-        QCOMPARE(m_module->TempQuery.integer("xbun"), row.xbun);
-        QCOMPARE(m_module->TempQuery.text("xcode"), QString("41001"));
-        QCOMPARE(m_module->TempQuery.integer("gubun"), 3);
-        QCOMPARE(m_module->TempQuery.text("juso1"), QString("0012"));   // leading zeros kept
-        QCOMPARE(m_module->TempQuery.text("juso2"), QString());         // "0" stored as none
-        QCOMPARE(m_module->TempQuery.text("juso3"), QString("가온빌라"));
-        QCOMPARE(m_module->TempQuery.integer("frck"), 1);
-        QCOMPARE(m_module->TempQuery.text("path"), QString("41001\\3\\"));
-        QCOMPARE(m_module->TempQuery.text("name"), row.name);
+        DbQuery tempQuery(*m_module, "TempQuery");
+        tempQuery.setSql({"select xbun, xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile"});
+        tempQuery.open();
+        QCOMPARE(tempQuery.recordCount(), 1);
+        QCOMPARE(tempQuery.integer("xbun"), row.xbun);
+        QCOMPARE(tempQuery.text("xcode"), QString("41001"));
+        QCOMPARE(tempQuery.integer("gubun"), 3);
+        QCOMPARE(tempQuery.text("juso1"), QString("0012"));   // leading zeros kept
+        QCOMPARE(tempQuery.text("juso2"), QString());         // "0" stored as none
+        QCOMPARE(tempQuery.text("juso3"), QString("가온빌라"));
+        QCOMPARE(tempQuery.integer("frck"), 1);
+        QCOMPARE(tempQuery.text("path"), QString("41001\\3\\"));
+        QCOMPARE(tempQuery.text("name"), row.name);
     }
 
     void takenNameIsDrawnAgain()

@@ -45,7 +45,7 @@ class TestLotStepping : public QObject {
 
     void exec(const QString& sql, const QVariantList& values)
     {
-        SharedQuery& q = m_module->ExeQuery;
+        DbQuery q(*m_module, "ExeQuery");
         q.setSql({sql});
         for (int i = 0; i < values.size(); ++i)
             q.bind(QString(":v%1").arg(i), values[i]);

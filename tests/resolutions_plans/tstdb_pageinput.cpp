@@ -29,14 +29,15 @@ class TestPageInput : public QObject {
 
     void exec(const QString& sql)
     {
-        m_module->ExeQuery.setSql({sql});
-        m_module->ExeQuery.execute();
+        DbQuery exeQuery(*m_module, "ExeQuery");
+        exeQuery.setSql({sql});
+        exeQuery.execute();
     }
 
     // Each table's rows as "a|b|c" texts.
     QStringList dump(const QString& table, const QStringList& columns)
     {
-        SharedQuery& q = m_module->TempQuery;
+        DbQuery q(*m_module, "TempQuery");
         q.setSql({"select " + columns.join(", ") + " from " + table, " order by " + columns.join(", ")});
         q.open();
         QStringList out;

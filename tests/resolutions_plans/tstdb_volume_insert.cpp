@@ -61,7 +61,7 @@ class TestVolumeInsert : public QObject {
 
     QStringList pageRows(const QString& table)
     {
-        SharedQuery& q = m_app->module().TempQuery;
+        DbQuery q(m_app->module(), "TempQuery");
         q.setSql({"select xcode, fcode, xkind, path, name from " + table, " order by xcode, fcode"});
         q.open();
         QStringList out;
@@ -197,7 +197,7 @@ private slots:
         press(w, "suiButton18");
         QCOMPARE(pageRows("c_hzfile"),
                  QStringList({"1 1 0 2006\\동부지구\\", "1 2 0 2006\\동부지구\\", "1 3 0 2006\\동부지구\\"}));
-        SharedQuery& q = m_app->module().TempQuery;
+        DbQuery q(m_app->module(), "TempQuery");
         q.setSql({"select * from c_hzbook"});
         q.open();
         QCOMPARE(q.text("edate"), QString());

@@ -32,8 +32,9 @@ class TestVolumeSelect : public QObject {
 
     void exec(const QString& sql)
     {
-        m_app->module().ExeQuery.setSql({sql});
-        m_app->module().ExeQuery.execute();
+        DbQuery exeQuery(m_app->module(), "ExeQuery");
+        exeQuery.setSql({sql});
+        exeQuery.execute();
     }
 
     // A page row with its image in the archive.
@@ -176,7 +177,7 @@ private slots:
 
     QStringList dump(const QString& table, const QString& columns)
     {
-        SharedQuery& q = m_app->module().TempQuery;
+        DbQuery q(m_app->module(), "TempQuery");
         q.setSql({"select " + columns + " from " + table, " where xcode = 3 order by " + columns});
         q.open();
         QStringList out;

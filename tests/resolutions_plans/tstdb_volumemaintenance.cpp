@@ -76,8 +76,9 @@ class TestVolumeMaintenance : public QObject {
 
     void exec(const QString& sql)
     {
-        m_module->ExeQuery.setSql({sql});
-        m_module->ExeQuery.execute();
+        DbQuery exeQuery(*m_module, "ExeQuery");
+        exeQuery.setSql({sql});
+        exeQuery.execute();
     }
 
     // Schema changes are not prepared statements on PostgreSQL.
@@ -89,19 +90,21 @@ class TestVolumeMaintenance : public QObject {
 
     qint64 count(const QString& table)
     {
-        m_module->FuncQuery.setSql({"select count(*) as n from " + table});
-        m_module->FuncQuery.open();
-        return m_module->FuncQuery.integer("n");
+        DbQuery funcQuery(*m_module, "FuncQuery");
+        funcQuery.setSql({"select count(*) as n from " + table});
+        funcQuery.open();
+        return funcQuery.integer("n");
     }
 
     // "fcode" of every row of a table, in page order.
     QList<int> pageNumbers(const QString& table)
     {
-        m_module->FuncQuery.setSql({"select fcode from " + table + " order by fcode"});
-        m_module->FuncQuery.open();
+        DbQuery funcQuery(*m_module, "FuncQuery");
+        funcQuery.setSql({"select fcode from " + table + " order by fcode"});
+        funcQuery.open();
         QList<int> numbers;
-        for (; !m_module->FuncQuery.eof(); m_module->FuncQuery.next())
-            numbers << int(m_module->FuncQuery.integer("fcode"));
+        for (; !funcQuery.eof(); funcQuery.next())
+            numbers << int(funcQuery.integer("fcode"));
         return numbers;
     }
 
@@ -140,11 +143,12 @@ class TestVolumeMaintenance : public QObject {
     // Each page's owner and lots carry its original number: the owner names in page order.
     QStringList ownersInOrder()
     {
-        m_module->FuncQuery.setSql({"select oname from c_idnown order by fcode"});
-        m_module->FuncQuery.open();
+        DbQuery funcQuery(*m_module, "FuncQuery");
+        funcQuery.setSql({"select oname from c_idnown order by fcode"});
+        funcQuery.open();
         QStringList names;
-        for (; !m_module->FuncQuery.eof(); m_module->FuncQuery.next())
-            names << m_module->FuncQuery.text("oname");
+        for (; !funcQuery.eof(); funcQuery.next())
+            names << funcQuery.text("oname");
         return names;
     }
 

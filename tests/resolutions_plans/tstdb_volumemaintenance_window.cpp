@@ -29,8 +29,9 @@ class TestVolumeMaintenanceWindow : public QObject {
 
     void exec(const QString& sql)
     {
-        m_app->module().ExeQuery.setSql({sql});
-        m_app->module().ExeQuery.execute();
+        DbQuery exeQuery(m_app->module(), "ExeQuery");
+        exeQuery.setSql({sql});
+        exeQuery.execute();
     }
 
     QString image(const QString& path, int height)

@@ -58,9 +58,10 @@ class TestVolumes : public QObject {
 
     qint64 count(const QString& table)
     {
-        m_module->FuncQuery.setSql({"select count(*) as n from " + table});
-        m_module->FuncQuery.open();
-        return m_module->FuncQuery.integer("n");
+        DbQuery funcQuery(*m_module, "FuncQuery");
+        funcQuery.setSql({"select count(*) as n from " + table});
+        funcQuery.open();
+        return funcQuery.integer("n");
     }
 
     QStringList filesUnder(const QString& root)
@@ -77,8 +78,9 @@ class TestVolumes : public QObject {
 
     void exec(const QString& sql)
     {
-        m_module->ExeQuery.setSql({sql});
-        m_module->ExeQuery.execute();
+        DbQuery exeQuery(*m_module, "ExeQuery");
+        exeQuery.setSql({sql});
+        exeQuery.execute();
     }
 
     Volume idnVolume()
@@ -304,15 +306,16 @@ private slots:
         QCOMPARE(pages[1].xkind, 4);
         QVERIFY(QFile::exists(archive() + QString("2006/%1/").arg(code) + added.name));
 
-        m_module->FuncQuery.setSql({"select fcode from c_idnown"});
-        m_module->FuncQuery.open();
-        QCOMPARE(m_module->FuncQuery.integer("fcode"), 3);
-        m_module->FuncQuery.setSql({"select fcode from c_idnbefor"});
-        m_module->FuncQuery.open();
-        QCOMPARE(m_module->FuncQuery.integer("fcode"), 4);
-        m_module->FuncQuery.setSql({"select fcode from c_idnafter"});
-        m_module->FuncQuery.open();
-        QCOMPARE(m_module->FuncQuery.integer("fcode"), 1);
+        DbQuery funcQuery(*m_module, "FuncQuery");
+        funcQuery.setSql({"select fcode from c_idnown"});
+        funcQuery.open();
+        QCOMPARE(funcQuery.integer("fcode"), 3);
+        funcQuery.setSql({"select fcode from c_idnbefor"});
+        funcQuery.open();
+        QCOMPARE(funcQuery.integer("fcode"), 4);
+        funcQuery.setSql({"select fcode from c_idnafter"});
+        funcQuery.open();
+        QCOMPARE(funcQuery.integer("fcode"), 1);
 
         // After the last page nothing shifts.
         insertPageAt(*m_module, idn(), archive(), code, 5, scan("end.jpg"), 0, fixedClock());

@@ -35,8 +35,9 @@ class TestVolumeSearch : public QObject {
 
     void exec(const QString& sql)
     {
-        m_module->ExeQuery.setSql({sql});
-        m_module->ExeQuery.execute();
+        DbQuery exeQuery(*m_module, "ExeQuery");
+        exeQuery.setSql({sql});
+        exeQuery.execute();
     }
 
     void idnBook(int code, const QString& year, const QString& kname, const QString& bname)

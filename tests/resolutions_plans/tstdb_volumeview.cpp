@@ -27,8 +27,9 @@ class TestVolumeView : public QObject {
 
     void exec(const QString& sql)
     {
-        m_module->ExeQuery.setSql({sql});
-        m_module->ExeQuery.execute();
+        DbQuery exeQuery(*m_module, "ExeQuery");
+        exeQuery.setSql({sql});
+        exeQuery.execute();
     }
     void lot(const QString& table, int code, int page, int san, int main, int sub, const QString& zip = "41001")
     {

@@ -38,7 +38,7 @@ class TestVolumeViewWindow : public QObject {
 
     void exec(const QString& sql)
     {
-        SharedQuery& q = m_app->module().ExeQuery;
+        DbQuery q(m_app->module(), "ExeQuery");
         q.setSql({sql});
         q.execute();
     }

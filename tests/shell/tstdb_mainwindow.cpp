@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
@@ -152,13 +153,12 @@ private slots:
         QVERIFY(child);
         QVERIFY(!main->isEnabled());   // its menus and tool bar cannot be reached
 
-        m_app->module().TempQuery.setSql({"select xcode from c_member"});
-        m_app->module().TempQuery.open();
+        QVERIFY(m_app->module().statement("select xcode from c_member", "TempQuery").exec());
         child->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(child.isNull());
         QVERIFY(main->isEnabled());
-        QVERIFY(!m_app->module().TempQuery.isActive());
+        QVERIFY(!m_app->module().hasOpenResult());
         main->close();
     }
 

@@ -1,11 +1,13 @@
 #include "platform/dberror.h"
 #include "shell/dialect.h"
+#include "shell/login.h"
 #include "shell/tmodule.h"
 #include "shell/ui/guard.h"
 
 #include "scripteddialogs.h"
 #include "testdb.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 class TestModule : public QObject {
@@ -16,7 +18,7 @@ class TestModule : public QObject {
 
     void addVillage(const QString& code, int township, const QString& name)
     {
-        SharedQuery& q = m_module->ExeQuery;
+        DbQuery q(*m_module, "ExeQuery");
         q.setSql({"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:aa, :bb, :cc)"});
         q.bind(":aa", code);
         q.bind(":bb", township);
@@ -40,7 +42,7 @@ private slots:
 
     void insertHandsBackGeneratedKeys()
     {
-        SharedQuery& q = m_module->ExeQuery;
+        DbQuery q(*m_module, "ExeQuery");
         QList<qint64> keys;
         for (const char* name : {"가온읍", "누리면"}) {
             q.setSql({"insert into c_umgu (umguname)", " values (:aa)"});
@@ -50,7 +52,7 @@ private slots:
         QVERIFY(keys[0] > 0);
         QCOMPARE(keys[1], keys[0] + 1);
 
-        SharedQuery& t = m_module->TempQuery;
+        DbQuery t(*m_module, "TempQuery");
         t.setSql({"select xcode, umguname from c_umgu", " where xcode = :aa"});
         t.bind(":aa", keys[1]);
         t.open();
@@ -65,34 +67,94 @@ private slots:
         addVillage("41002", 1, "동문리");
         addVillage("41011", 2, "상리");
 
-        SharedQuery& walk = m_module->TempQuery;
+        DbQuery walk(*m_module, "TempQuery");
         walk.setSql({"select xcode, ridongname from c_zipcode", " order by xcode"});
         walk.open();
         QStringList seen;
         for (; !walk.eof(); walk.next()) {
-            SharedQuery& inner = m_module->TempQuery2;
+            DbQuery inner(*m_module, "TempQuery2");
             inner.setSql({"select count(xcode) as n from c_zipcode", " where umgucode = :aa"});
             inner.bind(":aa", 1);
             inner.open();
-            m_module->ExeQuery.setSql({"update c_zipcode set ridongname = :aa", " where xcode = :bb"});
-            m_module->ExeQuery.bind(":aa", walk.text("ridongname") + "*");
-            m_module->ExeQuery.bind(":bb", walk.text("xcode"));
-            m_module->ExeQuery.execute();
+            DbQuery exeQuery(*m_module, "ExeQuery");
+            exeQuery.setSql({"update c_zipcode set ridongname = :aa", " where xcode = :bb"});
+            exeQuery.bind(":aa", walk.text("ridongname") + "*");
+            exeQuery.bind(":bb", walk.text("xcode"));
+            exeQuery.execute();
             seen << walk.text("xcode") + ":" + QString::number(inner.integer("n"));
         }
         QCOMPARE(seen, QStringList({"41001:2", "41002:2", "41011:2"}));
     }
 
-    void closeAllLeavesEveryQueryClosed()
+    // Each operation walks rows of its own: a second use of the very same statement (other values)
+    // and a core helper selecting too, both inside the walk, leave the walk where it was.
+    void nestedUseLeavesTheOuterWalkAlone()
     {
-        for (SharedQuery* q : {&m_module->TempQuery, &m_module->TempQuery2, &m_module->FuncQuery}) {
-            q->setSql({"select xcode from c_umgu"});
-            q->open();
-            QVERIFY(q->isActive());
+        addVillage("41001", 1, "중앙리");
+        addVillage("41002", 1, "동문리");
+        addVillage("41011", 2, "상리");
+        const QStringList ofTownship{"select xcode from c_zipcode", " where umgucode = :aa", " order by xcode"};
+
+        DbQuery walk(*m_module, "TempQuery");
+        walk.setSql(ofTownship);
+        walk.bind(":aa", 1);
+        walk.open();
+        QStringList seen;
+        for (; !walk.eof(); walk.next()) {
+            DbQuery same(*m_module, "TempQuery");
+            same.setSql(ofTownship);
+            same.bind(":aa", 2);
+            same.open();
+            QVERIFY(!checkLogin(*m_module, "nobody", "x").accepted);
+            seen << walk.text("xcode") + ":" + same.text("xcode");
         }
+        QCOMPARE(seen, QStringList({"41001:41011", "41002:41011"}));
+    }
+
+    // A statement is prepared once per connection and run again for every later use of its text.
+    void sameTextIsPreparedOnce()
+    {
+        addVillage("41001", 1, "중앙리");
+        const QString text = "select ridongname from c_zipcode where xcode = :aa";
+        const int before = m_module->preparedStatementCount();
+        for (const char* code : {"41001", "41002", "41001"}) {
+            DbQuery q(*m_module, "FuncQuery");
+            q.setSql({text});
+            q.bind(":aa", QString(code));
+            q.open();
+            QCOMPARE(q.eof(), QString(code) != "41001");
+        }
+        QCOMPARE(m_module->preparedStatementCount(), before + 1);
+        if (m_module->engine() != DbConfig::Engine::Postgresql)
+            return;
+        // The server itself holds one prepared statement of the text and ran it three times.
+        DbQuery server(*m_module, "TempQuery");
+        server.setSql({"select generic_plans + custom_plans as runs from pg_prepared_statements",
+                       " where statement like :aa"});
+        server.bind(":aa", "%from c_zipcode where xcode = $1%");
+        server.open();
+        QCOMPARE(server.recordCount(), 1);
+        QCOMPARE(server.integer("runs"), 3);
+    }
+
+    // The main window's activation releases what a statement still holds, so no result (and no
+    // read lock of a file database) outlives the window that left it; the statements stay prepared.
+    void closeAllReleasesOpenResults()
+    {
+        addVillage("41001", 1, "중앙리");
+        QSqlQuery& held = m_module->statement("select xcode from c_zipcode", "TempQuery");
+        QVERIFY(held.exec());
+        QVERIFY(m_module->hasOpenResult());
+        const int prepared = m_module->preparedStatementCount();
         m_module->closeAllQueries();
-        for (SharedQuery* q : {&m_module->TempQuery, &m_module->TempQuery2, &m_module->ExeQuery, &m_module->FuncQuery})
-            QVERIFY(!q->isActive());
+        QVERIFY(!m_module->hasOpenResult());
+        QCOMPARE(m_module->preparedStatementCount(), prepared);
+
+        DbQuery again(*m_module, "TempQuery");
+        again.setSql({"select xcode from c_zipcode"});
+        again.open();
+        QCOMPARE(again.text("xcode"), QString("41001"));
+        QVERIFY(!m_module->hasOpenResult());
     }
 
     void transactionRollsBackUnlessCommitted()
@@ -106,7 +168,7 @@ private slots:
             addVillage("41002", 1, "동문리");
             tx.commit();
         }
-        SharedQuery& t = m_module->TempQuery;
+        DbQuery t(*m_module, "TempQuery");
         t.setSql({"select xcode from c_zipcode"});
         t.open();
         QCOMPARE(t.recordCount(), 1);
@@ -120,7 +182,7 @@ private slots:
         addVillage("41002", 1, "9");
         addVillage("41003", 1, QString());   // a null text is stored as an empty text, never NULL
         addVillage("41004", 1, " 100");
-        SharedQuery& t = m_module->TempQuery;
+        DbQuery t(*m_module, "TempQuery");
         t.setSql({"select xcode, ridongname from c_zipcode",
                   " where " + Dialect::intOfText("ridongname") + " < :aa",
                   " order by " + Dialect::intOfText("ridongname") + ", xcode"});
@@ -136,7 +198,7 @@ private slots:
     {
         addVillage("41001", 1, "상%");
         addVillage("41002", 1, "상리");
-        SharedQuery& t = m_module->FuncQuery;
+        DbQuery t(*m_module, "FuncQuery");
         t.setSql({"select xcode from c_zipcode", " where ridongname = :aa"});
         t.bind(":aa", "상%");
         t.open();
@@ -149,9 +211,10 @@ private slots:
         ScriptedDialogs* dialogs = ScriptedDialogs::install();
         bool reachedEnd = false;
         guarded([&] {
-            m_module->ExeQuery.setSql({"insert into c_nosuchtable (a)", " values (:aa)"});
-            m_module->ExeQuery.bind(":aa", 1);
-            m_module->ExeQuery.execute();
+            DbQuery exeQuery(*m_module, "ExeQuery");
+            exeQuery.setSql({"insert into c_nosuchtable (a)", " values (:aa)"});
+            exeQuery.bind(":aa", 1);
+            exeQuery.execute();
             reachedEnd = true;
         });
         QVERIFY(!reachedEnd);
@@ -161,9 +224,10 @@ private slots:
 
         // Reading a column that a select did not return is an error too, not a silent empty text.
         guarded([&] {
-            m_module->TempQuery.setSql({"select xcode from c_umgu"});
-            m_module->TempQuery.open();
-            m_module->TempQuery.text("umguname");
+            DbQuery tempQuery(*m_module, "TempQuery");
+            tempQuery.setSql({"select xcode from c_umgu"});
+            tempQuery.open();
+            tempQuery.text("umguname");
         });
         QCOMPARE(dialogs->texts("error").size(), 2);
     }

@@ -49,7 +49,7 @@ class TestP8LibLookups : public QObject {
         QStringList names;
         for (int i = 0; i < values.size(); ++i)
             names << QString(":%1%1").arg(QChar('a' + i));
-        SharedQuery& q = m().ExeQuery;
+        DbQuery q(m(), "ExeQuery");
         q.setSql({"insert into " + table + " (" + columns.join(", ") + ")", " values (" + names.join(", ") + ")"});
         for (int i = 0; i < values.size(); ++i)
             q.bind(names[i], values[i]);
@@ -230,12 +230,12 @@ private slots:
 
     void lookupsInsideWalksLeaveTheWalksAlone()
     {
-        SharedQuery& outer = m().TempQuery;
+        DbQuery outer(m(), "TempQuery");
         outer.setSql({"select xcode from c_zipcode", " order by xcode"});
         outer.open();
         QStringList seen;
         for (; !outer.eof(); outer.next()) {
-            SharedQuery& inner = m().TempQuery2;
+            DbQuery inner(m(), "TempQuery2");
             inner.setSql({"select code1, name1 from c_gubun1", " order by code1"});
             inner.open();
             for (; !inner.eof(); inner.next())

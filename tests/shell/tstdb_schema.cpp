@@ -81,7 +81,7 @@ class TestSchema : public QObject {
         QStringList params;
         for (int i = 0; i < values.size(); ++i)
             params << QString(":%1%1").arg(QChar('a' + i));
-        SharedQuery& q = m_module->ExeQuery;
+        DbQuery q(*m_module, "ExeQuery");
         q.setSql({"insert into " + table + " (" + columns + ")", " values (" + params.join(", ") + ")"});
         for (int i = 0; i < values.size(); ++i)
             q.bind(params[i], values[i]);
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(Schema::columnsOf(m_module->ParzDB(), table), names);
 
         // A typed key has no default: give the first column whenever it is not generated.
-        SharedQuery& q = m_module->ExeQuery;
+        DbQuery q(*m_module, "ExeQuery");
         const QString first = expected.first();
         if (first.endsWith('*')) {
             q.setSql({"insert into " + table + " default values"});
@@ -151,7 +151,7 @@ private slots:
             q.bind(":aa", first.endsWith('#') ? QVariant(1) : QVariant("1"));
         }
         QCOMPARE(q.execute(), 1);
-        SharedQuery& t = m_module->TempQuery;
+        DbQuery t(*m_module, "TempQuery");
         t.setSql({"select * from " + table});
         t.open();
         QCOMPARE(t.recordCount(), 1);
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(second > first);
 
         // The values land in their own columns, the float area included.
-        SharedQuery& t = m_module->TempQuery;
+        DbQuery t(*m_module, "TempQuery");
         t.setSql({"select * from " + table, " where " + key + " = :aa"});
         t.bind(":aa", second);
         t.open();
@@ -214,7 +214,7 @@ private slots:
     void pageNumbersShiftInOneUpdate()
     {
         for (const QString table : {"c_idnfile", "c_hzfile", "c_idnown", "c_hzafter"}) {
-            SharedQuery& q = m_module->ExeQuery;
+            DbQuery q(*m_module, "ExeQuery");
             for (int page = 1; page <= 3; ++page) {
                 q.setSql({"insert into " + table + " (xcode, fcode)", " values (:aa, :bb)"});
                 q.bind(":aa", 5);
@@ -235,15 +235,16 @@ private slots:
     void openingAgainLeavesDataAlone()
     {
         const qint64 before = insertRow("c_gubun3", "code3", {4, "카드"});
-        m_module->ExeQuery.setSql({"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:aa, :bb, :cc)"});
-        m_module->ExeQuery.bind(":aa", "41001");
-        m_module->ExeQuery.bind(":bb", 1);
-        m_module->ExeQuery.bind(":cc", "중앙리");
-        m_module->ExeQuery.execute();
+        DbQuery exeQuery(*m_module, "ExeQuery");
+        exeQuery.setSql({"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:aa, :bb, :cc)"});
+        exeQuery.bind(":aa", "41001");
+        exeQuery.bind(":bb", 1);
+        exeQuery.bind(":cc", "중앙리");
+        exeQuery.execute();
         delete m_module;
         openModule();
 
-        SharedQuery& t = m_module->TempQuery;
+        DbQuery t(*m_module, "TempQuery");
         t.setSql({"select ridongname from c_zipcode", " where xcode = :aa"});
         t.bind(":aa", "41001");
         t.open();

@@ -15,9 +15,10 @@ class TestSetup : public QObject {
 
     qint64 count(Tmodule& m, const QString& table)
     {
-        m.TempQuery.setSql({"select count(*) as n from " + table});
-        m.TempQuery.open();
-        return m.TempQuery.integer("n");
+        DbQuery tempQuery(m, "TempQuery");
+        tempQuery.setSql({"select count(*) as n from " + table});
+        tempQuery.open();
+        return tempQuery.integer("n");
     }
 
 private slots:
@@ -31,12 +32,13 @@ private slots:
         QVERIFY(!Setup::createOfficer(m, "boss", "다른사람", "second"));
         QCOMPARE(count(m, "c_member"), 1);
 
-        m.TempQuery.setSql({"select xid, xpass, xpower from c_member"});
-        m.TempQuery.open();
-        QCOMPARE(m.TempQuery.text("xid"), QString("admin"));
-        QCOMPARE(m.TempQuery.integer("xpower"), 0);
-        QVERIFY(!m.TempQuery.text("xpass").contains("first"));
-        QVERIFY(PasswordHash::verify(m.TempQuery.text("xpass"), "first"));
+        DbQuery tempQuery(m, "TempQuery");
+        tempQuery.setSql({"select xid, xpass, xpower from c_member"});
+        tempQuery.open();
+        QCOMPARE(tempQuery.text("xid"), QString("admin"));
+        QCOMPARE(tempQuery.integer("xpower"), 0);
+        QVERIFY(!tempQuery.text("xpass").contains("first"));
+        QVERIFY(PasswordHash::verify(tempQuery.text("xpass"), "first"));
     }
 
     void demoDataOnce()
@@ -50,11 +52,12 @@ private slots:
         QCOMPARE(count(m, "c_zipcode"), 7);
         QCOMPARE(count(m, "c_gubun3"), 4);
         // The card branch is the level-2 entry named "카드".
-        m.TempQuery.setSql({"select c_gubun3.name3 from c_gubun2, c_gubun3",
+        DbQuery tempQuery(m, "TempQuery");
+        tempQuery.setSql({"select c_gubun3.name3 from c_gubun2, c_gubun3",
                             " where c_gubun3.code2 = c_gubun2.code2 and c_gubun2.name2 = :aa", " order by code3"});
-        m.TempQuery.bind(":aa", "카드");
-        m.TempQuery.open();
-        QCOMPARE(m.TempQuery.recordCount(), 2);
+        tempQuery.bind(":aa", "카드");
+        tempQuery.open();
+        QCOMPARE(tempQuery.recordCount(), 2);
     }
 
     void demoFoldersKeepWhatIsSet()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -31,7 +32,7 @@ class TestStartup : public QObject {
 
     QString storedPassword(const QString& id)
     {
-        SharedQuery& q = m_app->module().TempQuery;
+        DbQuery q(m_app->module(), "TempQuery");
         q.setSql({"select xpass from c_member", " where xid = :aa"});
         q.bind(":aa", id);
         q.open();
@@ -165,13 +166,11 @@ private slots:
     {
         m_dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
         auto main = start();
-        for (SharedQuery* q : {&m_app->module().TempQuery, &m_app->module().TempQuery2, &m_app->module().FuncQuery}) {
-            q->setSql({"select xcode from c_member"});
-            q->open();
-        }
+        for (const char* text : {"select xcode from c_member", "select xid from c_member"})
+            QVERIFY(m_app->module().statement(text, "TempQuery").exec());
+        QVERIFY(m_app->module().hasOpenResult());
         main->FormActivate();
-        for (SharedQuery* q : {&m_app->module().TempQuery, &m_app->module().TempQuery2, &m_app->module().ExeQuery, &m_app->module().FuncQuery})
-            QVERIFY(!q->isActive());
+        QVERIFY(!m_app->module().hasOpenResult());
         QVERIFY(m_app->module().isConnected());
     }
 

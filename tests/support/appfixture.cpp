@@ -12,10 +12,11 @@ AppFixture::AppFixture()
     if (!m_module.openDatabase(m_db.config()))
         qFatal("test database: %s", qPrintable(m_module.lastError()));
     Setup::createOfficer(m_module, "admin", "담당자", "s3cret!");
-    m_module.TempQuery.setSql({"select xcode from c_member", " where xid = :aa"});
-    m_module.TempQuery.bind(":aa", "admin");
-    m_module.TempQuery.open();
-    m_officerCode = int(m_module.TempQuery.integer("xcode"));
+    DbQuery tempQuery(m_module, "TempQuery");
+    tempQuery.setSql({"select xcode from c_member", " where xid = :aa"});
+    tempQuery.bind(":aa", "admin");
+    tempQuery.open();
+    m_officerCode = int(tempQuery.integer("xcode"));
     m_module.closeAllQueries();
     m_dialogs = ScriptedDialogs::install();
 }
@@ -28,7 +29,7 @@ AppFixture::~AppFixture()
 
 void AppFixture::addUser(const QString& id, const QString& clearPassword, int power)
 {
-    SharedQuery& q = m_module.ExeQuery;
+    DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into c_member (xname, xid, xpass, xmark, xtel, xpower)",
               " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
     q.bind(":aa", "사용자");

@@ -131,7 +131,7 @@ void Tinslist::FormCreate()
         const QString id = main ? main->LoginId : QString();
         gubun->addItem(P8_Lib::MemberNameOfId(m, id), main ? main->LoginCode : 0);
     } else {
-        SharedQuery& q = m.TempQuery;
+        DbQuery q(m, "TempQuery");
         q.setSql({"select * from c_member order by xcode"});
         q.open();
         for (; !q.eof(); q.next())

@@ -137,7 +137,7 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
         const QStringList kinds = DrawingSearch::kindNames(db());
         xkind->addItems(kinds);
         mxkind->addItems(kinds);
-        SharedQuery& q = db().TempQuery;
+        DbQuery q(db(), "TempQuery");
         q.setSql({"select * from c_zimok order by xcode"});
         q.open();
         for (; !q.eof(); q.next())

@@ -55,7 +55,7 @@ QString iniPath(const QWidget* w)
 
 QStringList namesOf(const QString& table)
 {
-    SharedQuery& q = Tmodule::instance()->TempQuery;
+    DbQuery q(*Tmodule::instance(), "TempQuery");
     q.setSql({"select * from " + table + " order by xcode"});
     q.open();
     QStringList names;

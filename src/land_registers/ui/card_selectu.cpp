@@ -358,9 +358,10 @@ void Tcard_select::BatchCopyCardArchive()
     if (!Dialogs::current().question("모든 서류를 일괄 복사하겠습니까?", "확인"))
         return;
     Tmodule& m = *Tmodule::instance();
-    m.FuncQuery.setSql({"select count(xbun) as n from c_cardfile"});
-    m.FuncQuery.open();
-    if (m.FuncQuery.integer("n") == 0) {
+    DbQuery funcQuery(m, "FuncQuery");
+    funcQuery.setSql({"select count(xbun) as n from c_cardfile"});
+    funcQuery.open();
+    if (funcQuery.integer("n") == 0) {
         Dialogs::current().message("데이터가 존재하지 않습니다!");
         return;
     }

@@ -9,7 +9,7 @@ namespace {
 
 QStringList names(const QStringList& sql, const QString& column, int parent)
 {
-    SharedQuery& q = Tmodule::instance()->TempQuery;
+    DbQuery q(*Tmodule::instance(), "TempQuery");
     q.setSql(sql);
     if (parent >= 0)
         q.bind(":aa", parent);

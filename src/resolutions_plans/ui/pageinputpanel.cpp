@@ -150,7 +150,7 @@ void PageInputPanel::fillChoosers()
     const auto fill = [&](QComboBox* box, const QString& table) {
         const QSignalBlocker quiet(box);
         box->clear();
-        SharedQuery& q = module.TempQuery;
+        DbQuery q(module, "TempQuery");
         q.setSql({"select * from " + table, " order by xname, xcode"});
         q.open();
         for (; !q.eof(); q.next())

@@ -106,7 +106,7 @@ QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
         s_xkind = new QComboBox(add);
         s_xkind->setObjectName("s_xkind");
         Tmodule& module = *Tmodule::instance();
-        SharedQuery& q = module.TempQuery;
+        DbQuery q(module, "TempQuery");
         q.setSql({"select * from c_idnkind", " order by xname, xcode"});
         q.open();
         for (; !q.eof(); q.next())
@@ -220,7 +220,7 @@ void VolumeMaintenancePanel::ChoosePageFile()
 
 bool VolumeMaintenancePanel::IsPageNumberTaken(int page) const
 {
-    SharedQuery& q = Tmodule::instance()->FuncQuery;
+    DbQuery q(*Tmodule::instance(), "FuncQuery");
     q.setSql({"select * from " + m_tables.file + " ", " where fcode = :aa and xcode = :bb"});
     q.bind(":aa", page);
     q.bind(":bb", openVolume());

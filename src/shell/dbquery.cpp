@@ -1,0 +1,134 @@
+#include "shell/dbquery.h"
+
+#include "shell/dberror.h"
+#include "shell/tmodule.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+DbQuery::DbQuery(Tmodule& module, QString role) : m_module(module), m_role(std::move(role)) {}
+
+void DbQuery::close()
+{
+    m_rows.clear();
+    m_row = 0;
+    m_active = false;
+}
+
+void DbQuery::setSql(const QStringList& lines)
+{
+    close();
+    m_lines = lines;
+    m_binds.clear();
+}
+
+void DbQuery::addLine(const QString& line)
+{
+    m_lines << line;
+}
+
+void DbQuery::bind(const QString& name, const QVariant& given)
+{
+    // Nothing is ever bound as NULL: a null text (QString()) or no value is an empty text.
+    QVariant value = given;
+    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
+        value = QVariant(QString(""));
+    const QString key = name.startsWith(':') ? name : ':' + name;
+    for (auto& b : m_binds)
+        if (b.first == key) {
+            b.second = value;
+            return;
+        }
+    m_binds.append({key, value});
+}
+
+QSqlQuery& DbQuery::run(const QString& text)
+{
+    close();
+    QSqlQuery& q = m_module.statement(text, m_role);
+    // A kept statement still holds the values of its last use: every name is bound anew.
+    for (const auto& b : m_binds)
+        q.bindValue(b.first, b.second);
+    if (!q.exec()) {
+        const QString error = q.lastError().text();
+        q.finish();
+        throw DbError(QString("SQL 문을 실행할 수 없습니다 (%1).\n%2").arg(m_role, error));
+    }
+    return q;
+}
+
+void DbQuery::open()
+{
+    QSqlQuery& q = run(sql());
+    while (q.next())
+        m_rows.append(q.record());
+    q.finish();
+    m_active = true;
+}
+
+int DbQuery::execute()
+{
+    QSqlQuery& q = run(sql());
+    const int touched = q.numRowsAffected();
+    q.finish();
+    return touched;
+}
+
+qint64 DbQuery::insertReturningKey(const QString& keyColumn)
+{
+    // Both engines (SQLite 3.35 and later, PostgreSQL) hand the generated key back from the insert.
+    QSqlQuery& q = run(sql() + " returning " + keyColumn);
+    const bool found = q.next();
+    const qint64 key = found ? q.value(0).toLongLong() : 0;
+    q.finish();
+    if (!found)
+        throw DbError(QString("등록한 행의 키를 읽을 수 없습니다 (%1).").arg(m_role));
+    return key;
+}
+
+QVariant DbQuery::value(const QString& column) const
+{
+    if (eof())
+        throw DbError(QString("읽을 행이 없습니다 (%1: %2).").arg(m_role, column));
+    const QSqlRecord& r = m_rows.at(m_row);
+    const int i = r.indexOf(column);
+    if (i < 0)
+        throw DbError(QString("열을 찾을 수 없습니다 (%1: %2).").arg(m_role, column));
+    return r.value(i);
+}
+
+QString DbQuery::text(const QString& column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 DbQuery::integer(const QString& column) const
+{
+    const QString t = text(column).trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (ok)
+        return v;
+    const double d = t.toDouble(&ok);
+    if (ok)
+        return qint64(d);
+    throw AppError(QString("'%1'은(는) 올바른 정수가 아닙니다.").arg(t));
+}
+
+double DbQuery::real(const QString& column) const
+{
+    const QString t = text(column).trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        throw AppError(QString("'%1'은(는) 올바른 실수가 아닙니다.").arg(t));
+    return d;
+}
+
+// ---------------------------------------------------------------------------
+
