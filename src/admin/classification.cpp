@@ -48,25 +48,12 @@ QList<Classification::Row> Classification::rows(int level)
 
 QStringList Classification::level1Names()
 {
-    DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from c_gubun1 order by code1"});
-    q.open();
-    QStringList out;
-    for (; !q.eof(); q.next())
-        out << q.text("name1");
-    return out;
+    return P8_Lib::Gubun1Names(m_module);
 }
 
 QStringList Classification::level2Names(const QString& name1)
 {
-    DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from c_gubun2 ", " where code1 = :aa order by code2"});
-    q.bind(":aa", P8_Lib::Gubun1Code(m_module, name1));
-    q.open();
-    QStringList out;
-    for (; !q.eof(); q.next())
-        out << q.text("name2");
-    return out;
+    return P8_Lib::Gubun2Names(m_module, name1);
 }
 
 int Classification::parentCode(int level, const QStringList& parentNames)

@@ -93,6 +93,17 @@ DateRange readRange(const QString& fromText, const QString& toText)
     return {to < from ? DateRange::Outcome::EndBeforeStart : DateRange::Outcome::Search, from, to};
 }
 
+QList<Worker> workers(Tmodule& module)
+{
+    DbQuery q(module, "TempQuery");
+    q.setSql({"select xcode, xname from c_member order by xcode"});
+    q.open();
+    QList<Worker> out;
+    for (; !q.eof(); q.next())
+        out.append({int(q.integer("xcode")), q.text("xname")});
+    return out;
+}
+
 QList<ReportRow> dayRows(Tmodule& module, int memberCode, const QString& workerName, const QDate& from,
                          const QDate& to, const ReportProgress& progress)
 {

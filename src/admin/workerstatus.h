@@ -33,6 +33,14 @@ struct DateRange {
 // throws AppError for one that is not.
 DateRange readRange(const QString& fromText, const QString& toText);
 
+// A user whose registrations the officer may look at: every user, by code, so that two users of
+// the same name stay apart.
+struct Worker {
+    int code = 0;
+    QString name;
+};
+QList<Worker> workers(Tmodule& module);
+
 // The day rows and the total row "합계" of the worker's drawings in the range; no row at all when
 // he registered none. workerName fills the first column of the day rows.
 QList<ReportRow> dayRows(Tmodule& module, int memberCode, const QString& workerName, const QDate& from,

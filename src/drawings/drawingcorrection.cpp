@@ -245,8 +245,6 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
     const bool relocate = edited.xdate != old.xdate;
     if (relocate) {
         const QString source = m_store.imageFile(old);
-        if (source.isEmpty())
-            throw AppError(QString("저장 폴더를 확인하십시오: %1%2").arg(m_root, old.path));
         if (m_kind == DrawingKind::Ck) {
             now.path = ckFolder(edited.xdate);
             const QString folder = folderOf(now.path);
@@ -404,8 +402,6 @@ void Corrector::changeAttachmentKind(const Attachment& a, int newKind)
 
 QString Corrector::restoreTarget(const QString& source, const QString& storedName, MoveJournal& moves) const
 {
-    if (source.isEmpty())
-        throw AppError(QString("저장 폴더를 확인하십시오: %1").arg(m_root));
     if (m_restore.isEmpty() || !QFileInfo(m_restore).isDir())
         throw AppError("복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.");
     const QString name = moves.moveToFreshName(source, m_restore, restoreNames(storedName, m_clock));

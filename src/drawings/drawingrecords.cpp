@@ -107,17 +107,17 @@ QString Store::lotTable() const
 
 QString Store::imageFile(const Record& r) const
 {
-    return ArchivePath::join(m_root, r.path, r.name);
+    return ArchivePath::fileIn(m_root, r.path, r.name);
 }
 
 QString Store::attachmentFile(const Record& drawing, const Attachment& a) const
 {
-    return ArchivePath::join(m_root, drawing.path, a.name);
+    return ArchivePath::fileIn(m_root, drawing.path, a.name);
 }
 
 QString Store::indexSheetFile(const IndexSheet& s) const
 {
-    return ArchivePath::join(m_root, kIndexFolder, s.name);
+    return ArchivePath::fileIn(m_root, kIndexFolder, s.name);
 }
 
 void Store::requireRoot() const

@@ -115,7 +115,7 @@ public:
     QString fileTable() const;
     QString lotTable() const;
 
-    // Native paths of stored images (empty when the stored folder would leave the root).
+    // Native paths of stored images; AppError when the stored folder or name would leave the root.
     QString imageFile(const Record& r) const;
     QString attachmentFile(const Record& drawing, const Attachment& a) const;
     QString indexSheetFile(const IndexSheet& s) const;

@@ -142,13 +142,7 @@ QString remarkText(const DrawingRecords::Record& drawing)
 
 QStringList kindNames(Tmodule& module)
 {
-    DbQuery q(module, "FuncQuery");
-    q.setSql({"select xname from c_ckkind ", " order by xcode"});
-    q.open();
-    QStringList names;
-    for (; !q.eof(); q.next())
-        names << q.text("xname");
-    return names;
+    return P8_Lib::CkKindNames(module);
 }
 
 } // namespace DrawingSearch

@@ -183,6 +183,14 @@ LotSource lotSource(const QString& namePrefix)
     return s;
 }
 
+qint64 pageCount(Tmodule& module)
+{
+    DbQuery q(module, "FuncQuery");
+    q.setSql({"select count(xbun) as n from c_cardfile"});
+    q.open();
+    return q.integer("n");
+}
+
 CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString& target,
                      const std::function<void(int percent)>& progress)
 {

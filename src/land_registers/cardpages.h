@@ -73,6 +73,9 @@ inline StepRules stepRules()
     return r;
 }
 
+// The number of stored pages (front and back sides each count).
+qint64 pageCount(Tmodule& module);
+
 struct CopyReport {
     int copied = 0;
     QStringList failed;        // archive files that could not be copied

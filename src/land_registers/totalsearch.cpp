@@ -246,10 +246,8 @@ std::optional<DocKind> archiveOf(const QString& kind)
 QString storedFile(const Settings& settings, const Hit& hit)
 {
     const std::optional<DocKind> archive = archiveOf(hit.kind);
-    const QString file = archive ? ArchivePath::join(settings.saveDir(*archive), hit.path, hit.name) : QString();
-    if (file.isEmpty())
-        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(hit.path, hit.name));
-    return file;
+    // A kind without an archive of its own has no stored file: the same refusal as a bad folder.
+    return ArchivePath::fileIn(archive ? settings.saveDir(*archive) : QString(), hit.path, hit.name);
 }
 
 std::optional<int> printScalePercent(const QString& zoomText)

@@ -20,6 +20,31 @@ QString DocumentKinds::table() const
     return m_kind == DocKind::Idn ? "c_idnkind" : "c_hzkind";
 }
 
+namespace {
+
+QStringList namesByName(Tmodule& module, const QString& table)
+{
+    DbQuery q(module, "TempQuery");
+    q.setSql({"select xcode, xname from " + table, " order by xname, xcode"});
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << q.text("xname");
+    return out;
+}
+
+} // namespace
+
+QStringList DocumentKinds::namesByName()
+{
+    return ::namesByName(m_module, table());
+}
+
+QStringList DocumentKinds::changeTypeNamesByName(Tmodule& module)
+{
+    return ::namesByName(module, "c_idngubun");
+}
+
 QList<DocumentKinds::Kind> DocumentKinds::kinds()
 {
     DbQuery q(m_module, "TempQuery");

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Tmodule;
 
@@ -27,6 +28,10 @@ public:
     int nameBytes() const { return m_kind == DocKind::Idn ? 100 : 50; }
 
     QList<Kind> kinds();   // by code
+    // The names as the page windows offer them: by name, then code.
+    QStringList namesByName();
+    // The change types (c_idngubun, filled outside the system) in the same order.
+    static QStringList changeTypeNamesByName(Tmodule& module);
     // Code 0, a blank name, or a code or name already stored.
     bool codeOrNameExists(int code, const QString& name);
     // A blank name or a name already stored.

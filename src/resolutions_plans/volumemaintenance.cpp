@@ -17,14 +17,6 @@ namespace {
 
 const QString kNoRestoreFolder = "복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.";
 
-QString storedFile(const QString& root, const QString& folder, const QString& name)
-{
-    const QString path = ArchivePath::join(root, folder, name);
-    if (path.isEmpty())
-        throw AppError(QString("저장 폴더가 올바르지 않습니다: %1").arg(folder));
-    return path;
-}
-
 // One statement per page-keyed table, in the order the tables are listed.
 void forPageTables(Tmodule& module, const VolumeTables& t, const QString& head, const QString& where,
                    qint64 code, int page)
@@ -77,6 +69,16 @@ int insertPosition(int typed, int selectedPage, int lastPage)
     return selectedPage > 0 ? selectedPage : lastPage + 1;
 }
 
+bool IsPageNumberTaken(Tmodule& module, const VolumeTables& t, qint64 volumeCode, int page)
+{
+    DbQuery q(module, "FuncQuery");
+    q.setSql({"select fcode from " + t.file + " ", " where fcode = :aa and xcode = :bb"});
+    q.bind(":aa", page);
+    q.bind(":bb", volumeCode);
+    q.open();
+    return !q.eof();
+}
+
 QString insertQuestion(int position)
 {
     return "선택한 서류를 " + QString::number(position) + " 번으로 추가하겠습니까?";
@@ -119,9 +121,9 @@ void modifyVolume(Tmodule& module, const VolumeTables& t, const QString& archive
         for (const VolumePage& p : pages) {
             if (p.path == folder)
                 continue;
-            const QString target = storedFile(archiveRoot, folder, p.name);
+            const QString target = ArchivePath::fileIn(archiveRoot, folder, p.name);
             // A file of that name already in the new folder would be taken for this page's image.
-            if (moves.move(storedFile(archiveRoot, p.path, p.name), target) != FileMove::Result::Done)
+            if (moves.move(ArchivePath::fileIn(archiveRoot, p.path, p.name), target) != FileMove::Result::Done)
                 throw AppError("파일을 이동할 수 없습니다: " + QDir::toNativeSeparators(target));
         }
         DbQuery q(module, "ExeQuery");
@@ -164,7 +166,7 @@ QString restorePage(Tmodule& module, const VolumeTables& t, const QString& archi
         throw AppError(refusal);
 
     MoveJournal moves;
-    const QString name = moves.moveToFreshName(storedFile(archiveRoot, page.path, page.name), restoreFolder,
+    const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, page.path, page.name), restoreFolder,
                                                StoredNames::restoredNames(page.name, clock));
     DbTransaction tx(module.ParzDB());
     forPageTables(module, t, "delete from %1 ", " where xcode = :aa and fcode = :bb", page.xcode, page.fcode);
@@ -184,7 +186,7 @@ void restoreVolume(Tmodule& module, const VolumeTables& t, const QString& archiv
     MoveJournal moves;
     int done = 0;
     for (const VolumePage& p : pages) {
-        moves.moveToFreshName(storedFile(archiveRoot, p.path, p.name), restoreFolder,
+        moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, p.path, p.name), restoreFolder,
                               StoredNames::restoredNames(p.name, clock));
         ++done;
         if (progress)
@@ -203,7 +205,7 @@ void restoreVolume(Tmodule& module, const VolumeTables& t, const QString& archiv
 
 void replacePageImage(const QString& archiveRoot, const VolumePage& page, const QImage& image)
 {
-    const QString path = storedFile(archiveRoot, page.path, page.name);
+    const QString path = ArchivePath::fileIn(archiveRoot, page.path, page.name);
     if (image.isNull() || !QFileInfo::exists(path))
         throw AppError("변환/저장할 이미지가 없습니다.");
     QSaveFile file(path);

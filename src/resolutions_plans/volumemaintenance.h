@@ -15,6 +15,8 @@ using Volumes::Progress;
 // the selected page (0: none), else one past the last page.
 int insertPosition(int typed, int selectedPage, int lastPage);
 QString insertQuestion(int position);
+// A page of this number is already stored in the volume.
+bool IsPageNumberTaken(Tmodule& module, const VolumeTables& t, qint64 volumeCode, int page);
 // The message after a change-resolution page of this kind name was inserted, or empty.
 QString insertedMessage(const VolumeTables& t, const QString& kindName);
 

@@ -27,10 +27,7 @@ namespace {
 // The native folder of a volume's stored folder; a folder that would leave the root is refused.
 QString nativeVolumeFolder(const QString& root, const QString& stored)
 {
-    const QString probe = ArchivePath::join(root, stored, "probe");
-    if (probe.isEmpty())
-        throw AppError(QString("저장 폴더가 올바르지 않습니다: %1").arg(stored));
-    const QString folder = QFileInfo(probe).absolutePath();
+    const QString folder = ArchivePath::folderIn(root, stored);
     if (!QDir().mkpath(folder))
         throw AppError(QString("폴더를 만들 수 없습니다: %1").arg(folder));
     return folder;

@@ -46,6 +46,17 @@ int intOr0(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant>
     return found(q, lines, values) ? int(q.integer(column)) : 0;
 }
 
+// The values of one column of a select's rows, in order.
+QStringList column(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant> values, const QString& name)
+{
+    DbQuery q(m, "TempQuery");
+    found(q, lines, values);
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << q.text(name);
+    return out;
+}
+
 int currentYear()
 {
     return QDate::currentDate().year();
@@ -164,6 +175,16 @@ QString ZimokNameOfCode(Tmodule& m, const QString& code)
     return textOr(m, {"select * from c_zimok ", " where xcode = :aa"}, {code}, "xname", kNoDataOld);
 }
 
+QStringList CkKindNames(Tmodule& m)
+{
+    return column(m, {"select xname from c_ckkind ", " order by xcode"}, {}, "xname");
+}
+
+QStringList ZimokNames(Tmodule& m)
+{
+    return column(m, {"select xcode, xname from c_zimok order by xcode"}, {}, "xname");
+}
+
 // ---------------------------------------------------------------------------- classification
 
 QString Gubun1Name(Tmodule& m, int code1)
@@ -215,6 +236,23 @@ QString GubunNameOfLevel(Tmodule& m, int code3, int level)
     if (level == 3)
         return q.text("name3");
     return Gubun2Name(m, int(q.integer("code2")), level == 2 ? 1 : 2);
+}
+
+QStringList Gubun1Names(Tmodule& m)
+{
+    return column(m, {"select code1, name1 from c_gubun1 order by code1"}, {}, "name1");
+}
+
+QStringList Gubun2Names(Tmodule& m, const QString& name1)
+{
+    return column(m, {"select code2, name2 from c_gubun2 ", " where code1 = :aa order by code2"},
+                  {Gubun1Code(m, name1)}, "name2");
+}
+
+QStringList Gubun3Names(Tmodule& m, const QString& name1, const QString& name2)
+{
+    return column(m, {"select code3, name3 from c_gubun3 ", " where code2 = :aa order by code3"},
+                  {Gubun2Code(m, name1, name2)}, "name3");
 }
 
 // ---------------------------------------------------------------------------- volume kinds

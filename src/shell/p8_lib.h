@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class Tmodule;
 
@@ -29,8 +30,10 @@ int MemberCodeOfName(Tmodule& m, const QString& name);
 // --- Survey kinds (c_ckkind) and land categories (c_zimok) ---
 QString CkKindName(Tmodule& m, int code);                // "자료없음"
 int CkKindCode(Tmodule& m, const QString& name);
+QStringList CkKindNames(Tmodule& m);                      // by code, as the choosers offer them
 QString ZimokCodeOfName(Tmodule& m, const QString& name); // "00"
 QString ZimokNameOfCode(Tmodule& m, const QString& code); // "자료없슴"
+QStringList ZimokNames(Tmodule& m);                       // by code, as the choosers offer them
 
 // --- Land-register classification (c_gubun1 > c_gubun2 > c_gubun3) ---
 QString Gubun1Name(Tmodule& m, int code1);               // "자료없슴"
@@ -41,6 +44,11 @@ int Gubun2Code(Tmodule& m, const QString& name1, const QString& name2);
 int Gubun3Code(Tmodule& m, const QString& name1, const QString& name2, const QString& name3);
 // The name at level 1, 2 or 3 on the way up from a level-3 code; any other level: "".
 QString GubunNameOfLevel(Tmodule& m, int code3, int level);
+// The names the choosers offer, by code: level 1; the children of a level-1 name; the children of
+// a level-2 name under its level-1 name (none when the names lead to no entry).
+QStringList Gubun1Names(Tmodule& m);
+QStringList Gubun2Names(Tmodule& m, const QString& name1);
+QStringList Gubun3Names(Tmodule& m, const QString& name1, const QString& name2);
 
 // --- Document kinds and change types of the volume kinds ---
 QString HzKindName(Tmodule& m, int code);                // "자료없음"

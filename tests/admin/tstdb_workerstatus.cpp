@@ -37,6 +37,19 @@ private slots:
     }
     void cleanupTestCase() { m_app.reset(); }
 
+    // Every user by code: two users of the same name stay two entries with their own codes.
+    void workersByCode()
+    {
+        QList<int> codes;
+        QStringList names;
+        for (const WorkerStatus::Worker& w : WorkerStatus::workers(m())) {
+            codes << w.code;
+            names << w.name;
+        }
+        QCOMPARE(codes, (QList<int>{m_app->officerCode(), P8_Lib::MemberCodeOfId(m(), "kim1"), m_worker}));
+        QCOMPARE(names, (QStringList{"담당자", "사용자", "사용자"}));
+    }
+
     void excessPay_data()
     {
         QTest::addColumn<int>("lots");

@@ -124,6 +124,20 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, DocumentKinds(m(), DocKind::Ck));
     }
 
+    // The page windows offer the kinds by name, the codes only ordering equal names.
+    void namesForThePageWindows()
+    {
+        QCOMPARE(DocumentKinds(m(), DocKind::Hz).namesByName(), (QStringList{"결의서", "신청서"}));
+        for (const auto& [code, name] : {std::pair{4, "합병"}, std::pair{2, "분할"}, std::pair{1, "합병"}}) {
+            DbQuery q(m(), "ExeQuery");
+            q.setSql({"insert into c_idngubun (xcode, xname)", " values (:aa, :bb)"});
+            q.bind(":aa", code);
+            q.bind(":bb", QString(name));
+            q.execute();
+        }
+        QCOMPARE(DocumentKinds::changeTypeNamesByName(m()), (QStringList{"분할", "합병", "합병"}));
+    }
+
     void changeResolutionWindow()
     {
         auto w = openActive<Tidn_kind>();

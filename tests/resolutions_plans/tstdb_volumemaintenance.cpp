@@ -190,6 +190,18 @@ private slots:
         QCOMPARE(insertPosition(typed, selected, 5), expected);
     }
 
+    // A number is taken only by a page of the same volume, on each volume kind's own table.
+    void pageNumberTaken()
+    {
+        const Registration r = idnVolume(3);
+        const Registration other = hzVolume(5);
+        QVERIFY(IsPageNumberTaken(*m_module, idn(), r.volume.xcode, 3));
+        QVERIFY(!IsPageNumberTaken(*m_module, idn(), r.volume.xcode, 4));
+        QVERIFY(!IsPageNumberTaken(*m_module, idn(), r.volume.xcode + 1, 3));
+        QVERIFY(IsPageNumberTaken(*m_module, hz(), other.volume.xcode, 5));
+        QVERIFY(!IsPageNumberTaken(*m_module, idn(), other.volume.xcode, 5));
+    }
+
     void insertTexts()
     {
         QCOMPARE(insertQuestion(3), QString("선택한 서류를 3 번으로 추가하겠습니까?"));

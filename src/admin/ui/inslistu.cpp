@@ -131,11 +131,8 @@ void Tinslist::FormCreate()
         const QString id = main ? main->LoginId : QString();
         gubun->addItem(P8_Lib::MemberNameOfId(m, id), main ? main->LoginCode : 0);
     } else {
-        DbQuery q(m, "TempQuery");
-        q.setSql({"select * from c_member order by xcode"});
-        q.open();
-        for (; !q.eof(); q.next())
-            gubun->addItem(q.text("xname"), int(q.integer("xcode")));
+        for (const WorkerStatus::Worker& w : WorkerStatus::workers(m))
+            gubun->addItem(w.name, w.code);
     }
     gubun->setCurrentIndex(gubun->count() > 0 ? 0 : -1);
 }

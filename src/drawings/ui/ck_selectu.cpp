@@ -137,11 +137,7 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
         const QStringList kinds = DrawingSearch::kindNames(db());
         xkind->addItems(kinds);
         mxkind->addItems(kinds);
-        DbQuery q(db(), "TempQuery");
-        q.setSql({"select * from c_zimok order by xcode"});
-        q.open();
-        for (; !q.eof(); q.next())
-            zimok2->addItem(q.text("xname"));
+        zimok2->addItems(P8_Lib::ZimokNames(db()));
     });
 
     addFunctionKey(Qt::Key_F1, [this] { rexjuso3->setText(LotNumbers::incremented(rexjuso3->text())); });

@@ -88,13 +88,6 @@ void align(CodeGrid* grid, const QList<QPair<int, Qt::Alignment>>& columns)
                 item->setTextAlignment(alignment | Qt::AlignVCenter);
 }
 
-QString insideArchive(const QString& file, const QString& stored)
-{
-    if (file.isEmpty())
-        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1").arg(stored));
-    return file;
-}
-
 } // namespace
 
 Tck_view::Tck_view(DrawingKind kind, QWidget* parent)
@@ -482,7 +475,7 @@ QString Tck_view::storedFile(int row) const
         return QString();
     const QString path = xgrid->cell(row, Path);
     const QString name = xgrid->cell(row, Name);
-    return insideArchive(ArchivePath::join(m_archiveRoot, path, name), path + name);
+    return ArchivePath::fileIn(m_archiveRoot, path, name);
 }
 
 int Tck_view::zoomItem() const
@@ -602,7 +595,7 @@ void Tck_view::OpenAttachment(int row)
     const Attachment& a = m_attachments[row];
     const Record& drawing = m_drawing;
     const int zoom = a.kind == 0 ? zoomItem() : m_viewer->viewerScale();
-    showOtherImage(insideArchive(store().attachmentFile(drawing, a), drawing.path + a.name), zoom,
+    showOtherImage(store().attachmentFile(drawing, a), zoom,
                    attachmentKindText(a.kind));
 }
 
@@ -611,7 +604,7 @@ void Tck_view::OpenIndexSheet(int row)
     if (!m_indexReady || row < 0 || row >= m_indexSheets.size())
         return;
     const IndexSheet& sheet = m_indexSheets[row];
-    showOtherImage(insideArchive(store().indexSheetFile(sheet), kIndexFolder + sheet.name), zoomItem(), "색인표");
+    showOtherImage(store().indexSheetFile(sheet), zoomItem(), "색인표");
 }
 
 void Tck_view::ScrollToLotMarker(int row)

@@ -53,17 +53,6 @@ QString iniPath(const QWidget* w)
     return main ? main->IniFileName : QString();
 }
 
-QStringList namesOf(const QString& table)
-{
-    DbQuery q(*Tmodule::instance(), "TempQuery");
-    q.setSql({"select * from " + table + " order by xcode"});
-    q.open();
-    QStringList names;
-    for (; !q.eof(); q.next())
-        names << q.text("xname");
-    return names;
-}
-
 void addGridRow(CodeGrid* grid, const QStringList& cells)
 {
     const int row = grid->rowCount() - 1;
@@ -109,8 +98,8 @@ DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
     ResetRegistration();
     guarded([this] {
         m_region->fillTownships();
-        mxkind->addItems(namesOf("c_ckkind"));
-        zimok->addItems(namesOf("c_zimok"));
+        mxkind->addItems(P8_Lib::CkKindNames(*Tmodule::instance()));
+        zimok->addItems(P8_Lib::ZimokNames(*Tmodule::instance()));
         zimok->setCurrentIndex(0);
     });
     addFunctionKeys();

@@ -215,10 +215,7 @@ void Twd_select::LoadSheetForEdit(int r)
     if (!m_listReady || r < 0 || r >= m_rows.size())
         return;
     const MapSheets::Row& row = m_rows[r];
-    const QString file = ArchivePath::join(m_archiveRoot, row.path, row.name);
-    if (file.isEmpty())
-        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(row.path, row.name));
-    showAtChosenZoom(m_viewer, file);
+    showAtChosenZoom(m_viewer, ArchivePath::fileIn(m_archiveRoot, row.path, row.name));
     ResetEditFields();
     m_edit->township()->setCurrentText(m_search->region()->townshipText());
     m_edit->townshipChosen();

@@ -3,6 +3,7 @@
 #include "lots/lotnumbers.h"
 #include "lots/ui/regionpicker.h"
 #include "land_registers/cardentry.h"
+#include "land_registers/cardpages.h"
 #include "land_registers/cardview.h"
 #include "land_registers/ui/cardlotpanel.h"
 #include "shell/ui/refuseentry.h"
@@ -274,10 +275,7 @@ void Tcard_select::LoadCardPageForEdit(int r)
     if (!m_searched || ygrid->cell(r, Gubun1).isEmpty())
         return;
     const CardPages::Row page = pageAt(r);
-    const QString path = ArchivePath::join(m_archiveRoot, page.path, page.name);
-    if (path.isEmpty())
-        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1").arg(ygrid->cell(r, Path)));
-    m_viewer->ShowFile(path);
+    m_viewer->ShowFile(ArchivePath::fileIn(m_archiveRoot, page.path, page.name));
     m_cascade->showTexts(ygrid->cell(r, Gubun1), ygrid->cell(r, Gubun2), ygrid->cell(r, Gubun3));
     rejuso8->setText(ygrid->cell(r, Name));
     FRck->button(ygrid->cell(r, Side) == kFront ? 0 : 1)->setChecked(true);
@@ -358,10 +356,7 @@ void Tcard_select::BatchCopyCardArchive()
     if (!Dialogs::current().question("모든 서류를 일괄 복사하겠습니까?", "확인"))
         return;
     Tmodule& m = *Tmodule::instance();
-    DbQuery funcQuery(m, "FuncQuery");
-    funcQuery.setSql({"select count(xbun) as n from c_cardfile"});
-    funcQuery.open();
-    if (funcQuery.integer("n") == 0) {
+    if (CardPages::pageCount(m) == 0) {
         Dialogs::current().message("데이터가 존재하지 않습니다!");
         return;
     }

@@ -253,10 +253,7 @@ QString Tcard_view::storedFile(int row) const
     if (row < 0 || row >= m_pages.size())
         return {};
     const CardPages::Row& page = m_pages[row];
-    const QString file = ArchivePath::join(m_archiveRoot, page.path, page.name);
-    if (file.isEmpty())
-        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(page.path, page.name));
-    return file;
+    return ArchivePath::fileIn(m_archiveRoot, page.path, page.name);
 }
 
 QImage Tcard_view::storedImage(int row) const

@@ -5,23 +5,6 @@
 #include "shell/tmodule.h"
 #include "shell/ui/guard.h"
 
-namespace {
-
-QStringList names(const QStringList& sql, const QString& column, int parent)
-{
-    DbQuery q(*Tmodule::instance(), "TempQuery");
-    q.setSql(sql);
-    if (parent >= 0)
-        q.bind(":aa", parent);
-    q.open();
-    QStringList out;
-    for (; !q.eof(); q.next())
-        out << q.text(column);
-    return out;
-}
-
-} // namespace
-
 ClassificationCascade::ClassificationCascade(QWidget* host, const QString& level1, const QString& level2,
                                              const QString& level3)
     : QObject(host)
@@ -48,23 +31,19 @@ ClassificationCascade::ClassificationCascade(QWidget* host, const QString& level
 
 void ClassificationCascade::fill()
 {
-    m_levels[0]->fill(names({"select code1, name1 from c_gubun1 order by code1"}, "name1", -1));
+    m_levels[0]->fill(P8_Lib::Gubun1Names(*Tmodule::instance()));
     level1Changed();
 }
 
 void ClassificationCascade::level1Changed()
 {
-    Tmodule& m = *Tmodule::instance();
-    m_levels[1]->fill(names({"select code2, name2 from c_gubun2 ", " where code1 = :aa order by code2"}, "name2",
-                            P8_Lib::Gubun1Code(m, text(1))));
+    m_levels[1]->fill(P8_Lib::Gubun2Names(*Tmodule::instance(), text(1)));
     level2Changed();
 }
 
 void ClassificationCascade::level2Changed()
 {
-    Tmodule& m = *Tmodule::instance();
-    m_levels[2]->fill(names({"select code3, name3 from c_gubun3 ", " where code2 = :aa order by code3"}, "name3",
-                            P8_Lib::Gubun2Code(m, text(1), text(2))));
+    m_levels[2]->fill(P8_Lib::Gubun3Names(*Tmodule::instance(), text(1), text(2)));
 }
 
 QString ClassificationCascade::text(int n) const

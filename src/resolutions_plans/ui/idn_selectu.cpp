@@ -482,10 +482,7 @@ void VolumeSelectForm::OpenPageForInput(int row)
     if (path.isEmpty() || name.isEmpty() || !m_pagesLoaded)
         return;
     m_input->ClearPageAttributes();
-    const QString file = ArchivePath::join(m_archiveRoot, path, name);
-    if (file.isEmpty())
-        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(path, name));
-    showPageFile(m_viewer, file);
+    showPageFile(m_viewer, ArchivePath::fileIn(m_archiveRoot, path, name));
     QStringList cells;
     for (int c = 0; c < fgrid->columnCount(); ++c)
         cells << fgrid->cell(row, c);

@@ -497,10 +497,7 @@ QString VolumeViewForm::storedFile(int row) const
     const int column = pathColumn(m_tables);
     const QString path = fgrid->cell(row, column);
     const QString name = fgrid->cell(row, column + 1);
-    const QString file = ArchivePath::join(m_archiveRoot, path, name);
-    if (file.isEmpty())
-        throw AppError(QString("저장된 파일 위치가 올바르지 않습니다: %1%2").arg(path, name));
-    return file;
+    return ArchivePath::fileIn(m_archiveRoot, path, name);
 }
 
 void VolumeViewForm::OpenPage(int row)

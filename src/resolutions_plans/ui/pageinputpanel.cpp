@@ -1,6 +1,7 @@
 #include "resolutions_plans/ui/pageinputpanel.h"
 
 #include "lots/ui/regionpicker.h"
+#include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/volumesearch.h"
 #include "shell/dialogs.h"
@@ -147,19 +148,15 @@ PageInputPanel::PageInputPanel(const VolumeTables& t, ImageViewerPane* viewer, Q
 void PageInputPanel::fillChoosers()
 {
     Tmodule& module = *Tmodule::instance();
-    const auto fill = [&](QComboBox* box, const QString& table) {
+    const auto fill = [&](QComboBox* box, const QStringList& names) {
         const QSignalBlocker quiet(box);
         box->clear();
-        DbQuery q(module, "TempQuery");
-        q.setSql({"select * from " + table, " order by xname, xcode"});
-        q.open();
-        for (; !q.eof(); q.next())
-            box->addItem(q.text("xname"));
+        box->addItems(names);
         box->setCurrentIndex(box->count() > 0 ? 0 : -1);
     };
-    fill(f_xkind, m_tables.isIdn() ? "c_idnkind" : "c_hzkind");
+    fill(f_xkind, DocumentKinds(module, m_tables.kind).namesByName());
     if (f_gkind)
-        fill(f_gkind, "c_idngubun");
+        fill(f_gkind, DocumentKinds::changeTypeNamesByName(module));
     m_region->fillTownships();
     f_xkindChange();
 }

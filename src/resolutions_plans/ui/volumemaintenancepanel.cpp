@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "platform/inifile.h"
+#include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/volumemaintenance.h"
 #include "shell/dialogs.h"
@@ -106,11 +107,7 @@ QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
         s_xkind = new QComboBox(add);
         s_xkind->setObjectName("s_xkind");
         Tmodule& module = *Tmodule::instance();
-        DbQuery q(module, "TempQuery");
-        q.setSql({"select * from c_idnkind", " order by xname, xcode"});
-        q.open();
-        for (; !q.eof(); q.next())
-            s_xkind->addItem(q.text("xname"));
+        s_xkind->addItems(DocumentKinds(module, DocKind::Idn).namesByName());
         s_xkind->setCurrentIndex(s_xkind->count() > 0 ? 0 : -1);
         new KindKeys(s_xkind, insert);
         addForm->addRow("서류종류 :", s_xkind);
@@ -220,12 +217,7 @@ void VolumeMaintenancePanel::ChoosePageFile()
 
 bool VolumeMaintenancePanel::IsPageNumberTaken(int page) const
 {
-    DbQuery q(*Tmodule::instance(), "FuncQuery");
-    q.setSql({"select * from " + m_tables.file + " ", " where fcode = :aa and xcode = :bb"});
-    q.bind(":aa", page);
-    q.bind(":bb", openVolume());
-    q.open();
-    return !q.eof();
+    return VolumeMaintenance::IsPageNumberTaken(*Tmodule::instance(), m_tables, openVolume(), page);
 }
 
 void VolumeMaintenancePanel::InsertPageAt()
