@@ -1,6 +1,6 @@
 #include "shell/dbquery.h"
 
-#include "shell/dberror.h"
+#include "platform/dberror.h"
 #include "shell/tmodule.h"
 
 #include <QSqlError>
