@@ -48,6 +48,11 @@ int CodeGrid::selectedRow() const
     return m_selected;
 }
 
+int CodeGrid::selectedIndex() const
+{
+    return m_selected >= 0 && m_selected < dataRowCount() ? m_selected : -1;
+}
+
 QString CodeGrid::cell(int row, int column) const
 {
     const QTableWidgetItem* i = item(row, column);

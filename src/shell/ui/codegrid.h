@@ -27,6 +27,8 @@ public:
     int dataRowCount() const { return rowCount() - 1; }
     // The selected data row with a filled code, or -1.
     int selectedRow() const;
+    // The selected data row whatever its cells hold, or -1 (for grids whose rows are records).
+    int selectedIndex() const;
     QString cell(int row, int column) const;
 
 signals:
