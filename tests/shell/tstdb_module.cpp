@@ -8,7 +8,30 @@
 #include "testdb.h"
 
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QtTest>
+
+#include <dlfcn.h>
+
+namespace {
+
+// SQLite's own count of the runs of a statement since it was prepared (sqlite3_stmt_status with
+// SQLITE_STMTSTATUS_RUN), asked of the library the driver has loaded.
+int sqliteRunsSincePrepare(const QSqlQuery& q)
+{
+    using StmtStatus = int (*)(void*, int, int);
+    void* library = dlopen("libsqlite3.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    auto status = library ? reinterpret_cast<StmtStatus>(dlsym(library, "sqlite3_stmt_status")) : nullptr;
+    if (!status)
+        return -1;
+    const QVariant handle = q.driver() ? q.result()->handle() : QVariant();
+    void* stmt = handle.isValid() ? *static_cast<void* const*>(handle.constData()) : nullptr;
+    const int runs = stmt ? status(stmt, 6 /* SQLITE_STMTSTATUS_RUN */, 0) : -1;
+    dlclose(library);
+    return runs;
+}
+
+} // namespace
 
 class TestModule : public QObject {
     Q_OBJECT
@@ -125,8 +148,11 @@ private slots:
             QCOMPARE(q.eof(), QString(code) != "41001");
         }
         QCOMPARE(m_module->preparedStatementCount(), before + 1);
-        if (m_module->engine() != DbConfig::Engine::Postgresql)
+        if (m_module->engine() != DbConfig::Engine::Postgresql) {
+            // The file database counts three runs of the one statement it prepared.
+            QCOMPARE(sqliteRunsSincePrepare(m_module->statement(text, "FuncQuery")), 3);
             return;
+        }
         // The server itself holds one prepared statement of the text and ran it three times.
         DbQuery server(*m_module, "TempQuery");
         server.setSql({"select generic_plans + custom_plans as runs from pg_prepared_statements",
