@@ -6,6 +6,7 @@
 #include "app/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
 
+#include "archivefixture.h"
 #include "appfixture.h"
 #include "drawingfixture.h"
 #include "formdriving.h"
@@ -30,14 +31,7 @@ class TestCkSelect : public QObject {
 
     void prepare(DrawingKind kind)
     {
-        QDir().mkpath(restore());
-        {
-            IniFile ini(m_app->iniPath());
-            Settings s(ini);
-            const DocKind doc = kind == DrawingKind::Ck ? DocKind::Ck : DocKind::Mz;
-            s.setSaveDir(doc, archive());
-            s.setReDir(doc, restore());
-        }
+        fileKinds(m_app->iniPath(), {kind == DrawingKind::Ck ? DocKind::Ck : DocKind::Mz}, {archive(), restore(), {}});
         m_data = std::make_unique<DrawingFixture>(m_app->module(), kind, archive(), m_app->appDir() + "scans/");
     }
 

@@ -107,15 +107,8 @@ private slots:
         m_scans = m_app->appDir() + "scans/";
         m_ckRoot = m_app->appDir() + "archive/ck/";
         m_mzRoot = m_app->appDir() + "archive/mz/";
-        for (const QString& d : {m_scans, m_ckRoot, m_mzRoot})
-            QDir().mkpath(d);
-        {
-            IniFile ini(m_app->iniPath());
-            Settings s(ini);
-            s.setSaveDir(DocKind::Ck, m_ckRoot);
-            s.setSaveDir(DocKind::Mz, m_mzRoot);
-            s.setOpenDir(DocKind::Ck, m_scans);
-        }
+        fileKinds(m_app->iniPath(), {DocKind::Ck}, {m_ckRoot, {}, m_scans});
+        fileKinds(m_app->iniPath(), {DocKind::Mz}, {m_mzRoot, {}, {}});
         m_main = m_app->startAs("admin", "s3cret!");
     }
 

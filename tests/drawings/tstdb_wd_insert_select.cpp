@@ -75,17 +75,7 @@ private slots:
         m_archive = m_app->appDir() + "archive/";
         m_restore = m_app->appDir() + "restore/";
         m_scans = m_app->appDir() + "scans/";
-        for (const QString& d : {m_archive, m_restore, m_scans})
-            QDir().mkpath(d);
-        {
-            IniFile ini(m_app->iniPath());
-            Settings s(ini);
-            for (DocKind k : {DocKind::Wd, DocKind::Pd}) {
-                s.setSaveDir(k, m_archive);
-                s.setReDir(k, m_restore);
-                s.setOpenDir(k, m_scans);
-            }
-        }
+        fileKinds(m_app->iniPath(), {DocKind::Wd, DocKind::Pd}, {m_archive, m_restore, m_scans});
         m_scanNo = 0;
         m_main = m_app->startAs("admin", "s3cret!");
         m_main->show();

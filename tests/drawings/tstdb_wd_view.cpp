@@ -93,16 +93,10 @@ private slots:
         m_app = std::make_unique<AppFixture>();
         Setup::addDemoReferenceData(m_app->module());
         m_root = m_app->appDir() + "archive/";
-        for (const char* d : {"wd", "pd", "orgwd"})
-            QDir().mkpath(m_root + d);
+        fileKinds(m_app->iniPath(), {DocKind::Wd}, {m_root + "wd/", {}, {}});
+        fileKinds(m_app->iniPath(), {DocKind::Pd}, {m_root + "pd/", {}, {}});
+        fileKinds(m_app->iniPath(), {DocKind::Orgwd}, {m_root + "orgwd/", {}, {}});
         QDir().mkpath(m_app->appDir() + "scans");
-        {
-            IniFile ini(m_app->iniPath());
-            Settings s(ini);
-            s.setSaveDir(DocKind::Wd, m_root + "wd/");
-            s.setSaveDir(DocKind::Pd, m_root + "pd/");
-            s.setSaveDir(DocKind::Orgwd, m_root + "orgwd/");
-        }
         m_scanNo = 0;
         sheet(MapSheets::Kind::Wd, "9", "아홉");
         sheet(MapSheets::Kind::Wd, "10", "열");

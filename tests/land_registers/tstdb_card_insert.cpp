@@ -75,16 +75,9 @@ private slots:
         Setup::addDemoReferenceData(m_app->module());
         m_scans = m_app->appDir() + "scans/";
         m_archive = m_app->appDir() + "archive/card/";
-        QDir().mkpath(m_scans);
-        QDir().mkpath(m_archive);
+        fileKinds(m_app->iniPath(), {DocKind::Card}, {m_archive, {}, m_scans});
         for (const QString& n : {"10.jpg", "2.JPG", "1.jpg", "notes.txt"})
             scan(n);
-        {
-            IniFile ini(m_app->iniPath());
-            Settings s(ini);
-            s.setSaveDir(DocKind::Card, m_archive);
-            s.setOpenDir(DocKind::Card, m_scans);
-        }
         m_main = m_app->startAs("admin", "s3cret!");
         m_main->show();
     }

@@ -75,14 +75,8 @@ private slots:
         m_archive = m_app->appDir() + "archive/";
         m_restore = m_app->appDir() + "restore/";
         m_scans = m_app->appDir() + "scans/";
-        for (const QString& d : {m_archive, m_restore, m_scans})
-            QDir().mkpath(d);
-        {
-            IniFile ini(m_app->iniPath());
-            Settings s(ini);
-            s.setSaveDir(DocKind::Card, m_archive);
-            s.setReDir(DocKind::Card, m_restore);
-        }
+        fileKinds(m_app->iniPath(), {DocKind::Card}, {m_archive, m_restore, {}});
+        QDir().mkpath(m_scans);
         m_scanNo = 0;
         page("12", "", 2, 1);
         page("12", "", 1, 0);

@@ -80,8 +80,7 @@ private slots:
         m_app = std::make_unique<AppFixture>();
         m_scans = m_app->appDir() + "scans/";
         m_archive = m_app->appDir() + "archive/";
-        QDir().mkpath(m_scans);
-        QDir().mkpath(m_archive);
+        fileKinds(m_app->iniPath(), {DocKind::Idn, DocKind::Hz}, {m_archive, {}, m_scans});
         scan("a.jpg");
         scan("b.BMP", "BMP");
         scan("c.Jpg");
@@ -89,14 +88,6 @@ private slots:
         QFile png(m_scans + "d.png");
         QVERIFY(png.open(QIODevice::WriteOnly));
         png.close();
-        {
-            IniFile ini(m_app->iniPath());
-            Settings s(ini);
-            for (DocKind k : {DocKind::Idn, DocKind::Hz}) {
-                s.setSaveDir(k, m_archive);
-                s.setOpenDir(k, m_scans);
-            }
-        }
         m_main = m_app->startAs("admin", "s3cret!");
         m_main->show();
     }

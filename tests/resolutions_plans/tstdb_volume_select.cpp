@@ -75,15 +75,8 @@ private slots:
         m_app = std::make_unique<AppFixture>();
         Setup::addDemoReferenceData(m_app->module());
         m_archive = m_app->appDir() + "archive/";
-        QDir().mkpath(m_archive);
-        QDir().mkpath(m_app->appDir() + "restore/");
-        {
-            IniFile ini(m_app->iniPath());
-            Settings s(ini);
-            s.setSaveDir(DocKind::Idn, m_archive);
-            s.setSaveDir(DocKind::Hz, m_archive);
-            s.setReDir(DocKind::Idn, m_app->appDir() + "restore/");
-        }
+        fileKinds(m_app->iniPath(), {DocKind::Idn}, {m_archive, m_app->appDir() + "restore/", {}});
+        fileKinds(m_app->iniPath(), {DocKind::Hz}, {m_archive, {}, {}});
         exec("insert into c_idnkind (xcode, xname) values (1, '신청서')");
         exec("insert into c_idnkind (xcode, xname) values (5, '서류표지')");
         exec("insert into c_idnkind (xcode, xname) values (6, '결의서')");

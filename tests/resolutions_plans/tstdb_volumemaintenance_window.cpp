@@ -71,15 +71,7 @@ private slots:
         Setup::addDemoReferenceData(m_app->module());
         m_archive = m_app->appDir() + "archive/";
         m_restore = m_app->appDir() + "restore/";
-        QDir().mkpath(m_restore);
-        {
-            IniFile ini(m_app->iniPath());
-            Settings s(ini);
-            s.setSaveDir(DocKind::Idn, m_archive);
-            s.setReDir(DocKind::Idn, m_restore);
-            s.setSaveDir(DocKind::Hz, m_archive);
-            s.setReDir(DocKind::Hz, m_restore);
-        }
+        fileKinds(m_app->iniPath(), {DocKind::Idn, DocKind::Hz}, {m_archive, m_restore, {}});
         exec("insert into c_idnkind (xcode, xname) values (1, '신청서')");
         exec("insert into c_idnkind (xcode, xname) values (6, '결의서')");
         exec("insert into c_idnbook (xcode, sdate, kname, bname, regcode) values (57, '2005', 'A-1', '결의서', '')");

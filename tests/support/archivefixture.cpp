@@ -1,5 +1,7 @@
 #include "archivefixture.h"
 
+#include "platform/inifile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -45,3 +47,20 @@ QByteArray checksum(const QString& file)
 }
 
 } // namespace Scans
+
+void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFolders& folders)
+{
+    for (const QString& folder : {folders.archive, folders.restore, folders.source})
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
+    IniFile ini(iniPath);
+    Settings s(ini);
+    for (DocKind kind : kinds) {
+        if (!folders.archive.isEmpty())
+            s.setSaveDir(kind, folders.archive);
+        if (!folders.restore.isEmpty())
+            s.setReDir(kind, folders.restore);
+        if (!folders.source.isEmpty())
+            s.setOpenDir(kind, folders.source);
+    }
+}

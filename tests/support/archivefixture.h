@@ -1,5 +1,8 @@
 #pragma once
+#include "shell/settings.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -23,6 +26,17 @@ QByteArray bytes(const QString& file);
 QByteArray checksum(const QString& file);
 
 } // namespace Scans
+
+// The folders document kinds are filed with, as the settings window sets them: the archive root
+// (savedir), the restore folder (redir) and the source folder (opendir). fileKinds() makes each
+// folder given and writes it for every kind into the settings file; an empty one is left as the
+// file has it.
+struct KindFolders {
+    QString archive;
+    QString restore;
+    QString source;
+};
+void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFolders& folders);
 
 // A temporary folder standing for the program folder and the archive share of a test: archive
 // roots per kind are folders in it ("archive", "scans", "restore", or a kind's own name), each
