@@ -4,6 +4,7 @@
 #include "shell/p8_lib.h"
 #include "shell/setup.h"
 #include "shell/tmodule.h"
+#include "testrows.h"
 
 #include <QVariantList>
 
@@ -15,17 +16,6 @@ inline QStringList texts(const QList<ReportRow>& rows)
         out << QString(r.kind == ReportRow::Kind::Total ? "T " : r.kind == ReportRow::Kind::Subtotal ? "S " : "") +
                    r.cells.join('|');
     return out;
-}
-
-// Runs one statement with the values bound as :aa, :bb, ... in order; with a key column, an
-// insert that returns the generated key.
-inline qint64 runSql(Tmodule& m, const QString& text, const QVariantList& values, const QString& keyColumn = {})
-{
-    DbQuery q(m, "ExeQuery");
-    q.setSql({text});
-    for (int i = 0; i < values.size(); ++i)
-        q.bind(QString(":") + QChar('a' + i) + QChar('a' + i), values[i]);
-    return keyColumn.isEmpty() ? q.execute() : q.insertReturningKey(keyColumn);
 }
 
 // A drawing registered by a member on a day at a time, with its attachments and lots.

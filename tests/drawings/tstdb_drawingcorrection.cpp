@@ -28,9 +28,8 @@ const QString kStamp = "120304120506";
 class TestDrawingCorrection : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<ArchiveFixture> m_dir;
+    std::unique_ptr<ArchiveDbFixture> m_dir;
+    Tmodule* m_module = nullptr;
 
     QString archive() const { return m_dir->archive(); }
     QString scans() const { return m_dir->scans(); }
@@ -117,19 +116,15 @@ class TestDrawingCorrection : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<ArchiveFixture>();
-        m_db = std::make_unique<TestDb>();
-        m_module = std::make_unique<Tmodule>();
-        QVERIFY(m_module->openDatabase(m_db->config()));
-        QDir().mkpath(archive());
+        m_dir = std::make_unique<ArchiveDbFixture>();
+        m_module = &m_dir->module();
         QDir().mkpath(restored());
         P8_Lib::RestartRandom();
     }
 
     void cleanup()
     {
-        m_module.reset();
-        m_db.reset();
+        m_module = nullptr;
         m_dir.reset();
     }
 

@@ -17,9 +17,8 @@ Q_DECLARE_METATYPE(DrawingKind)
 class TestDrawingSearch : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<ArchiveFixture> m_dir;
+    std::unique_ptr<ArchiveDbFixture> m_dir;
+    Tmodule* m_module = nullptr;
 
     Query lot(const QString& main, const QString& sub, bool san = false)
     {
@@ -42,17 +41,14 @@ class TestDrawingSearch : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<ArchiveFixture>();
-        m_db = std::make_unique<TestDb>();
-        m_module = std::make_unique<Tmodule>();
-        QVERIFY(m_module->openDatabase(m_db->config()));
+        m_dir = std::make_unique<ArchiveDbFixture>();
+        m_module = &m_dir->module();
         Setup::addDemoReferenceData(*m_module);
     }
 
     void cleanup()
     {
-        m_module.reset();
-        m_db.reset();
+        m_module = nullptr;
         m_dir.reset();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "land_registers/totalsearch.h"
 #include "shell/tmodule.h"
+#include "testrows.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -10,45 +11,29 @@
 // the lot before and after, area books and survey drawings with attachments. Files are not made.
 namespace TotalFixture {
 
-inline qint64 insert(Tmodule& m, const QString& table, const QStringList& columns, const QVariantList& values,
-                     const QString& key = QString())
-{
-    DbQuery q(m, "ExeQuery");
-    QStringList names;
-    for (int i = 0; i < columns.size(); ++i)
-        names << QString(":%1%1").arg(QChar('a' + i));
-    q.setSql({QString("insert into %1 (%2)").arg(table, columns.join(", ")),
-              QString(" values (%1)").arg(names.join(", "))});
-    for (int i = 0; i < columns.size(); ++i)
-        q.bind(names[i], values[i]);
-    if (key.isEmpty())
-        return q.execute();
-    return q.insertReturningKey(key);
-}
-
 inline void card(Tmodule& m, const QString& region, int gubun, const QString& main, const QString& sub, int frck,
                  const QString& name)
 {
-    insert(m, "c_cardfile", {"xcode", "gubun", "juso1", "juso2", "frck", "path", "name"},
+    insertRow(m, "c_cardfile", {"xcode", "gubun", "juso1", "juso2", "frck", "path", "name"},
            {region, gubun, main, sub, frck, "41001\\", name});
 }
 
 inline void lotRow(Tmodule& m, const QString& table, int xcode, int fcode, int san, int main, int sub)
 {
-    insert(m, table, {"xcode", "fcode", "zipcode", "san", "juso1", "juso2"}, {xcode, fcode, "41001", san, main, sub});
+    insertRow(m, table, {"xcode", "fcode", "zipcode", "san", "juso1", "juso2"}, {xcode, fcode, "41001", san, main, sub});
 }
 
 inline void lotOfDrawing(Tmodule& m, const QString& table, qint64 xbun, int san, const QString& main,
                          const QString& sub)
 {
-    insert(m, table, {"xbun", "xcode", "san", "juso1", "juso2"}, {xbun, "41001", san, main, sub});
+    insertRow(m, table, {"xbun", "xcode", "san", "juso1", "juso2"}, {xbun, "41001", san, main, sub});
 }
 
 inline qint64 drawing(Tmodule& m, const QString& table, const QString& year, int kind, int scale,
                       const QString& doho, const QString& path, const QString& name)
 {
-    return insert(m, table, {"xdate", "xkind", "xscale", "doho", "path", "name"},
-                  {year, kind, scale, doho, path, name}, "xbun");
+    return insertRow(m, table, {"xdate", "xkind", "xscale", "doho", "path", "name"},
+                     {year, kind, scale, doho, path, name}, "xbun");
 }
 
 // Classification c is "토지-카드-대장c", or "임야-카드-대장c" for the forest-only codes. Over the
@@ -57,16 +42,16 @@ inline qint64 drawing(Tmodule& m, const QString& table, const QString& year, int
 inline void fill(Tmodule& m, bool overDemoData = false)
 {
     if (!overDemoData) {
-        insert(m, "c_gubun1", {"code1", "name1"}, {1, "토지"});
-        insert(m, "c_gubun1", {"code1", "name1"}, {2, "임야"});
-        insert(m, "c_gubun2", {"code2", "code1", "name2"}, {1, 1, "카드"});
-        insert(m, "c_gubun2", {"code2", "code1", "name2"}, {2, 2, "카드"});
-        insert(m, "c_ckkind", {"xcode", "xname"}, {1, "지적확정측량"});
-        insert(m, "c_ckkind", {"xcode", "xname"}, {2, "분할측량"});
+        insertRow(m, "c_gubun1", {"code1", "name1"}, {1, "토지"});
+        insertRow(m, "c_gubun1", {"code1", "name1"}, {2, "임야"});
+        insertRow(m, "c_gubun2", {"code2", "code1", "name2"}, {1, 1, "카드"});
+        insertRow(m, "c_gubun2", {"code2", "code1", "name2"}, {2, 2, "카드"});
+        insertRow(m, "c_ckkind", {"xcode", "xname"}, {1, "지적확정측량"});
+        insertRow(m, "c_ckkind", {"xcode", "xname"}, {2, "분할측량"});
     }
     const QList<int> forestOnly{6, 7, 8, 9, 15, 16, 17, 18};
     for (int c = overDemoData ? 5 : 1; c <= 21; ++c)
-        insert(m, "c_gubun3", {"code3", "code2", "name3"}, {c, forestOnly.contains(c) ? 2 : 1, QString("대장%1").arg(c)});
+        insertRow(m, "c_gubun3", {"code3", "code2", "name3"}, {c, forestOnly.contains(c) ? 2 : 1, QString("대장%1").arg(c)});
 
     // Land registers: a back of classification 2 stored before its front; one page of every
     // classification; pages of other lots and another region.
@@ -80,10 +65,10 @@ inline void fill(Tmodule& m, bool overDemoData = false)
     // Change resolutions: page 1 lists 12-3 twice before the change (and 12 without a sub-number),
     // page 2 after; page 3 has no file row; page 4 lists the forest lot 산12-3.
     for (int c : {5, 6})
-        insert(m, "c_idnkind", {"xcode", "xname"}, {c, c == 5 ? "분할" : "합병"});
-    insert(m, "c_idnbook", {"xcode", "sdate", "bname"}, {1, "2011", "가온지구"});
+        insertRow(m, "c_idnkind", {"xcode", "xname"}, {c, c == 5 ? "분할" : "합병"});
+    insertRow(m, "c_idnbook", {"xcode", "sdate", "bname"}, {1, "2011", "가온지구"});
     for (int f : {1, 2, 4})
-        insert(m, "c_idnfile", {"xcode", "fcode", "xkind", "path", "name"},
+        insertRow(m, "c_idnfile", {"xcode", "fcode", "xkind", "path", "name"},
                {1, f, f == 2 ? 6 : 5, "2011\\0001\\", QString("idn%1.jpg").arg(f)});
     lotRow(m, "c_idnbefor", 1, 1, 0, 12, 3);
     lotRow(m, "c_idnbefor", 1, 1, 0, 12, 3);
@@ -93,10 +78,10 @@ inline void fill(Tmodule& m, bool overDemoData = false)
     lotRow(m, "c_idnafter", 1, 2, 0, 12, 3);
 
     // Replotting plans: page 1 lists 12-3 twice before, page 2 after.
-    insert(m, "c_hzkind", {"xcode", "xname"}, {3, "환지계획"});
-    insert(m, "c_hzbook", {"xcode", "sdate", "zname"}, {1, "2010", "나래지구"});
+    insertRow(m, "c_hzkind", {"xcode", "xname"}, {3, "환지계획"});
+    insertRow(m, "c_hzbook", {"xcode", "sdate", "zname"}, {1, "2010", "나래지구"});
     for (int f : {1, 2})
-        insert(m, "c_hzfile", {"xcode", "fcode", "xkind", "path", "name"},
+        insertRow(m, "c_hzfile", {"xcode", "fcode", "xkind", "path", "name"},
                {1, f, 3, "2010\\0001\\", QString("hz%1.jpg").arg(f)});
     lotRow(m, "c_hzbefor", 1, 1, 0, 12, 3);
     lotRow(m, "c_hzbefor", 1, 1, 0, 12, 3);
@@ -114,13 +99,13 @@ inline void fill(Tmodule& m, bool overDemoData = false)
     // the second with one attached document, the third of lot 12 without attachments.
     const qint64 first = drawing(m, "c_ckfile", "2008", 2, 2, "12", "2008\\", "ck1.jpg");
     lotOfDrawing(m, "c_ckjuso", first, 0, "12", "3");
-    insert(m, "c_ckextfile", {"xbun", "kind", "name"}, {first, 2, "ck1-doc.jpg"});
-    insert(m, "c_ckextfile", {"xbun", "kind", "name"}, {first, 0, "ck1-back.jpg"});
-    insert(m, "c_ckextfile", {"xbun", "kind", "name"}, {first, 1, "ck1-att.jpg"});
+    insertRow(m, "c_ckextfile", {"xbun", "kind", "name"}, {first, 2, "ck1-doc.jpg"});
+    insertRow(m, "c_ckextfile", {"xbun", "kind", "name"}, {first, 0, "ck1-back.jpg"});
+    insertRow(m, "c_ckextfile", {"xbun", "kind", "name"}, {first, 1, "ck1-att.jpg"});
     const qint64 second = drawing(m, "c_ckfile", "2007", 1, 7, "3", "2007\\", "ck2.jpg");
     lotOfDrawing(m, "c_ckjuso", second, 0, "12", "3");
     lotOfDrawing(m, "c_ckjuso", second, 0, "12", "3");
-    insert(m, "c_ckextfile", {"xbun", "kind", "name"}, {second, 2, "ck2-doc.jpg"});
+    insertRow(m, "c_ckextfile", {"xbun", "kind", "name"}, {second, 2, "ck2-doc.jpg"});
     const qint64 third = drawing(m, "c_ckfile", "2006", 1, 1, "1", "2006\\", "ck3.jpg");
     lotOfDrawing(m, "c_ckjuso", third, 0, "12", "");
 }

@@ -10,6 +10,7 @@
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/ui/viewformoutput.h"
 
+#include "testrows.h"
 #include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
@@ -40,15 +41,7 @@ class TestCardView : public QObject {
 
     qint64 insert(const QString& table, const QString& key, const QStringList& columns, const QVariantList& values)
     {
-        DbQuery q(m_app->module(), "ExeQuery");
-        QStringList names;
-        for (int i = 0; i < columns.size(); ++i)
-            names << QString(":%1%1").arg(QChar('a' + i));
-        q.setSql({QString("insert into %1 (%2)").arg(table, columns.join(", ")),
-                  QString(" values (%1)").arg(names.join(", "))});
-        for (int i = 0; i < columns.size(); ++i)
-            q.bind(names[i], values[i]);
-        return q.insertReturningKey(key);
+        return insertRow(m_app->module(), table, columns, values, key);
     }
 
     // Each page is told apart by its width.

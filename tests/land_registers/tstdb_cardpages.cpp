@@ -29,9 +29,8 @@ Clock fixedClock()
 class TestCardPages : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<ArchiveFixture> m_dir;
+    std::unique_ptr<ArchiveDbFixture> m_dir;
+    Tmodule* m_module = nullptr;
 
     QString archive() const { return m_dir->archive(); }
     QString scans() const { return m_dir->scans(); }
@@ -63,18 +62,14 @@ class TestCardPages : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<ArchiveFixture>();
-        m_db = std::make_unique<TestDb>();
-        m_module = std::make_unique<Tmodule>();
-        QVERIFY(m_module->openDatabase(m_db->config()));
-        QDir().mkpath(archive());
+        m_dir = std::make_unique<ArchiveDbFixture>();
+        m_module = &m_dir->module();
         P8_Lib::RestartRandom();
     }
 
     void cleanup()
     {
-        m_module.reset();
-        m_db.reset();
+        m_module = nullptr;
         m_dir.reset();
     }
 

@@ -64,3 +64,10 @@ void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFo
             s.setOpenDir(kind, folders.source);
     }
 }
+
+ArchiveDbFixture::ArchiveDbFixture()
+{
+    if (!m_module.openDatabase(m_db.config()))
+        qFatal("test database: %s", qPrintable(m_module.lastError()));
+    QDir().mkpath(archive());
+}

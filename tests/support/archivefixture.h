@@ -1,5 +1,7 @@
 #pragma once
 #include "shell/settings.h"
+#include "shell/tmodule.h"
+#include "testdb.h"
 
 #include <QByteArray>
 #include <QList>
@@ -65,4 +67,17 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// What a test of a core archive operation stands on: the folders above with the archive root
+// made, a fresh database of this run's engine and the data module open on it. One at a time: the
+// data module holds the program's one connection, so end the last before making the next.
+class ArchiveDbFixture : public ArchiveFixture {
+public:
+    ArchiveDbFixture();
+    Tmodule& module() { return m_module; }
+
+private:
+    TestDb m_db;
+    Tmodule m_module;
 };
