@@ -4,6 +4,7 @@
 #include "admin/ui/reportgrid.h"
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 
@@ -23,8 +24,7 @@ Tfcheck::Tfcheck(QWidget* parent) : ChildWindow("fcheck", "파일 분석", "4_3"
     for (const FileStatistics::Layout& l : FileStatistics::layouts())
         items << l.item;
     gubun->fill(items);
-    auto* label = new QLabel("산출 조건 :", conditions);
-    label->setBuddy(gubun);
+    auto* label = FormKit::captionFor("산출 조건 :", gubun);
     auto* search = new QPushButton("검색", conditions);
     search->setObjectName("suiButton18");
     connect(search, &QPushButton::clicked, this, guard([this] { suiButton18Click(); }));

@@ -89,8 +89,7 @@ void Tfconv::buildWindow()
     // "#0": an optional digit or sign, then a digit.
     f_num->setValidator(new QRegularExpressionValidator(QRegularExpression("[-+0-9]?[0-9]"), f_num));
     connect(f_num, &QLineEdit::editingFinished, this, [this] { f_num->setText(frontNumber()); });
-    auto* numberLabel = new QLabel("변환할 파일 앞번호 :", attributes);
-    numberLabel->setBuddy(f_num);
+    auto* numberLabel = FormKit::captionFor("변환할 파일 앞번호 :", f_num);
     (new QFormLayout(attributes))->addRow(numberLabel, f_num);
 
     auto* run = new QGroupBox("실행", this);

@@ -56,14 +56,12 @@ Tinslist::Tinslist(QWidget* parent) : ChildWindow("inslist", "작업자 등록 �
     auto* conditions = new QGroupBox("등록 현황 조회", this);
     xlist = new ListChooser("xlist", conditions);
     xlist->fill({"측량결과도", "면적측정부"});
-    auto* targetLabel = new QLabel("조회 대상 :", conditions);
-    targetLabel->setBuddy(xlist);
+    auto* targetLabel = FormKit::captionFor("조회 대상 :", xlist);
     gubun = new ListChooser("gubun", conditions);
     gubun->setAccessibleName("등록자");
     m1_dt = dateEdit("m1_dt", "시작 접수일자", "시작 등록일자", conditions);
     m2_dt = dateEdit("m2_dt", "끝 접수일자", "끝 등록일자", conditions);
-    auto* dateLabel = new QLabel("조회 일자 :", conditions);
-    dateLabel->setBuddy(m1_dt);
+    auto* dateLabel = FormKit::captionFor("조회 일자 :", m1_dt);
     auto* startCalendar = calendarButton("suiButton15", "시작 등록일자", conditions);
     connect(startCalendar, &QToolButton::clicked, this, guard([this] { suiButton15Click(); }));
     auto* endCalendar = calendarButton("suiButton16", "끝 등록일자", conditions);

@@ -203,8 +203,7 @@ QWidget* DrawingInsert::buildFrontTab()
     auto* regionRow = new QHBoxLayout;
     regionRow->addWidget(m_region->township());
     regionRow->addWidget(m_region->village());
-    auto* regionLabel = new QLabel("주소 :", entry);
-    regionLabel->setBuddy(m_region->township());
+    auto* regionLabel = FormKit::captionFor("주소 :", m_region->township());
     entryForm->addRow(regionLabel, regionRow);
     san = new QCheckBox("산", entry);
     san->setObjectName("san");
@@ -219,8 +218,7 @@ QWidget* DrawingInsert::buildFrontTab()
     lotRow->addWidget(xjuso3);
     lotRow->addWidget(new QLabel("-", entry));
     lotRow->addWidget(xjuso4);
-    auto* lotLabel = new QLabel("지번 :", entry);
-    lotLabel->setBuddy(xjuso3);
+    auto* lotLabel = FormKit::captionFor("지번 :", xjuso3);
     entryForm->addRow(lotLabel, lotRow);
     m_region->setNextField(xjuso3);
     zimok = listBox("zimok", entry);

@@ -7,6 +7,7 @@
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -112,8 +113,7 @@ SheetSearchPanel::SheetSearchPanel(QWidget* window, std::function<void()> search
     m_search->setObjectName("suiButton18");
     connect(m_search, &QPushButton::clicked, this, guard(std::move(search)));
     m_form = new QFormLayout(m_panel);
-    auto* regionLabel = new QLabel("지역 :", m_panel);
-    regionLabel->setBuddy(m_region->township());
+    auto* regionLabel = FormKit::captionFor("지역 :", m_region->township());
     m_form->addRow(regionLabel, inRow({m_region->township(), m_region->village()}));
     m_form->addRow(dohock, inRow({f_doho1, new QLabel("~", m_panel), f_doho2}));
     m_form->addRow(m_search);

@@ -69,8 +69,7 @@ void Twd_insert::buildWindow()
     m_region->setNextField(mdoho);
     connect(mscale, &QComboBox::activated, this, [this] { remark->setFocus(); });
     auto* form = new QFormLayout(entry);
-    auto* regionLabel = new QLabel("지역 :", entry);
-    regionLabel->setBuddy(m_region->township());
+    auto* regionLabel = FormKit::captionFor("지역 :", m_region->township());
     auto* regionRow = new QHBoxLayout;
     regionRow->addWidget(m_region->township());
     regionRow->addWidget(m_region->village());

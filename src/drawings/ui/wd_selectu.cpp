@@ -100,8 +100,7 @@ void Twd_select::buildWindow()
     connect(mscale, &QComboBox::activated, this, [this] { remark->setFocus(); });
     enter->add({mdoho, mscale});
     auto* form = new QFormLayout(editBox);
-    auto* regionLabel = new QLabel("지역 :", editBox);
-    regionLabel->setBuddy(m_edit->township());
+    auto* regionLabel = FormKit::captionFor("지역 :", m_edit->township());
     auto* regionRow = new QHBoxLayout;
     regionRow->addWidget(m_edit->township());
     regionRow->addWidget(m_edit->village());

@@ -111,16 +111,14 @@ void Tcard_insert::buildWindow()
     auto* regionRow = new QHBoxLayout;
     regionRow->addWidget(m_region->township());
     regionRow->addWidget(m_region->village());
-    auto* regionLabel = new QLabel("지역 :", entry);
-    regionLabel->setBuddy(m_region->township());
+    auto* regionLabel = FormKit::captionFor("지역 :", m_region->township());
     form->addRow(regionLabel, regionRow);
 
     m_cascade = new ClassificationCascade(this, "juso2", "juso3", "juso4");
     m_region->setNextField(m_cascade->level(1));
     const char* levelCaptions[3] = {"구분1 :", "구분2 :", "구분3 :"};
     for (int i = 1; i <= 3; ++i) {
-        auto* l = new QLabel(levelCaptions[i - 1], entry);
-        l->setBuddy(m_cascade->level(i));
+        auto* l = FormKit::captionFor(levelCaptions[i - 1], m_cascade->level(i));
         form->addRow(l, m_cascade->level(i));
     }
     juso5 = numberEdit("juso5", entry);
@@ -129,8 +127,7 @@ void Tcard_insert::buildWindow()
     lotRow->addWidget(juso5);
     lotRow->addWidget(new QLabel("-", entry));
     lotRow->addWidget(juso6);
-    auto* lotLabel = new QLabel("지번 :", entry);
-    lotLabel->setBuddy(juso5);
+    auto* lotLabel = FormKit::captionFor("지번 :", juso5);
     juso6->setAccessibleName("부번");
     form->addRow(lotLabel, lotRow);
     juso7 = FormKit::byteLimitedEdit("juso7", 100, entry, "최대 한글 50자리");

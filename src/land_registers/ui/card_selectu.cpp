@@ -18,6 +18,7 @@
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -127,8 +128,7 @@ void Tcard_select::buildWindow()
     rejuso6->setAccessibleName("본번");
     rejuso7 = edit("rejuso7", 4, "최대 숫자 4자리", editBox);
     rejuso7->setAccessibleName("부번");
-    rejuso8 = edit("rejuso8", 0, "최대 한글 20자리", editBox);
-    rejuso8->setValidator(new ByteLimitValidator(100, rejuso8));
+    rejuso8 = FormKit::byteLimitedEdit("rejuso8", 100, editBox, "최대 한글 20자리");
     rejuso8->setAccessibleName("건물명");
     m_cascade->setNextField(rejuso6);
     FRck = new QButtonGroup(this);
@@ -138,20 +138,16 @@ void Tcard_select::buildWindow()
     back->setObjectName("FRck1");
     FRck->addButton(front, 0);
     FRck->addButton(back, 1);
-    auto* editRegionLabel = new QLabel("지역 :", editBox);
-    editRegionLabel->setBuddy(m_edit->township());
+    auto* editRegionLabel = FormKit::captionFor("지역 :", m_edit->township());
     editForm->addRow(editRegionLabel, row({m_edit->township(), m_edit->village()}));
     const char* levelCaptions[3] = {"구분1 :", "구분2 :", "구분3 :"};
     for (int i = 1; i <= 3; ++i) {
-        auto* l = new QLabel(levelCaptions[i - 1], editBox);
-        l->setBuddy(m_cascade->level(i));
+        auto* l = FormKit::captionFor(levelCaptions[i - 1], m_cascade->level(i));
         editForm->addRow(l, m_cascade->level(i));
     }
-    auto* editLotLabel = new QLabel("지번 :", editBox);
-    editLotLabel->setBuddy(rejuso6);
+    auto* editLotLabel = FormKit::captionFor("지번 :", rejuso6);
     editForm->addRow(editLotLabel, row({rejuso6, new QLabel("-", editBox), rejuso7}));
-    auto* editNameLabel = new QLabel("건물 :", editBox);
-    editNameLabel->setBuddy(rejuso8);
+    auto* editNameLabel = FormKit::captionFor("건물 :", rejuso8);
     editForm->addRow(editNameLabel, rejuso8);
     editForm->addRow(new QLabel("면 :", editBox), row({front, back}));
     auto* modify = new QPushButton("수정", editBox);
@@ -194,8 +190,7 @@ void Tcard_select::buildWindow()
         copy->setObjectName("suiButton3");
         connect(copy, &QPushButton::clicked, this, guard([this] { BatchCopyCardArchive(); }));
         auto* copyForm = new QFormLayout(copyBox);
-        auto* targetLabel = new QLabel("복사드라이브 :", copyBox);
-        targetLabel->setBuddy(redv);
+        auto* targetLabel = FormKit::captionFor("복사드라이브 :", redv);
         copyForm->addRow(targetLabel, row({redv, pick}));
         copyForm->addRow(row({ingbar, copy}));
         rightColumn->addWidget(copyBox);

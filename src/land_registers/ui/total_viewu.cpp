@@ -13,6 +13,7 @@
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "shell/ui/printoutput.h"
@@ -116,16 +117,14 @@ QGroupBox* Ttotal_view::buildSearchPanel()
     auto* regionRow = new QHBoxLayout;
     regionRow->addWidget(m_region->township());
     regionRow->addWidget(m_region->village());
-    auto* regionLabel = new QLabel("지역 :", panel);
-    regionLabel->setBuddy(m_region->township());
+    auto* regionLabel = FormKit::captionFor("지역 :", m_region->township());
     form->addRow(regionLabel, regionRow);
     auto* lotRow = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(san), static_cast<QWidget*>(xjuso3),
                        static_cast<QWidget*>(new QLabel("-", panel)), static_cast<QWidget*>(xjuso4),
                        static_cast<QWidget*>(up), static_cast<QWidget*>(down), static_cast<QWidget*>(m_searchButton)})
         lotRow->addWidget(w);
-    auto* lotLabel = new QLabel("지번 :", panel);
-    lotLabel->setBuddy(xjuso3);
+    auto* lotLabel = FormKit::captionFor("지번 :", xjuso3);
     form->addRow(lotLabel, lotRow);
 
     auto* enter = new EnterOrder(this);

@@ -247,8 +247,7 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     refresh->setObjectName("suiButton7");
     connect(refresh, &QPushButton::clicked, this, guard([this] { FillStandbyCodes(); }));
     auto* codeRow = new QHBoxLayout(codes);
-    auto* codeLabel = new QLabel("등록코드 :", codes);
-    codeLabel->setBuddy(f_regcode);
+    auto* codeLabel = FormKit::captionFor("등록코드 :", f_regcode);
     codeRow->addWidget(codeLabel);
     codeRow->addWidget(f_regcode, 1);
     codeRow->addWidget(refresh);
