@@ -7,6 +7,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/refuseentry.h"
 
@@ -27,16 +28,12 @@ CardLotSearch::CardLotSearch(QWidget* window, std::function<void()> search) : QO
     m_lot = new LotSearchPanel(window, window, config);
 
     QWidget* box = m_lot->widget();
-    xjuso5 = new QLineEdit(box);
-    xjuso5->setObjectName("xjuso5");
-    xjuso5->setToolTip("최대 한글 40자리");
-    xjuso5->setValidator(new ByteLimitValidator(80, xjuso5));
+    xjuso5 = FormKit::byteLimitedEdit("xjuso5", 80, box, "최대 한글 40자리");
     xjuso5->setAccessibleName("건물명");
     m_searchButton = new QPushButton("검색", box);
     m_searchButton->setObjectName("suiButton18");
     connect(m_searchButton, &QPushButton::clicked, this, guard([search] { search(); }));
-    auto* nameLabel = new QLabel("건물 :", box);
-    nameLabel->setBuddy(xjuso5);
+    auto* nameLabel = FormKit::captionFor("건물 :", xjuso5);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(xjuso5);
     nameRow->addWidget(m_searchButton);

@@ -5,6 +5,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/gridexportui.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
@@ -125,11 +126,7 @@ QGroupBox* CodeTableForm::panel(const QString& caption, QWidget* parent)
 
 QLineEdit* CodeTableForm::edit(const QString& name, int maxBytes, const QString& hint)
 {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    e->setValidator(new ByteLimitValidator(maxBytes, e));
-    e->setToolTip(hint);
-    return e;
+    return FormKit::byteLimitedEdit(name, maxBytes, this, hint);
 }
 
 ListChooser* CodeTableForm::chooser(const QString& name, const QString& hint)
