@@ -20,10 +20,10 @@ QString classification(const Listed& r)
 
 } // namespace
 
-QStringList gridTexts(Tmodule& m, const CardPages::Row& p)
+Listed listed(Tmodule& m, const CardPages::Row& p)
 {
     return {P8_Lib::GubunNameOfLevel(m, p.gubun, 1), P8_Lib::GubunNameOfLevel(m, p.gubun, 2),
-            P8_Lib::GubunNameOfLevel(m, p.gubun, 3), p.frck ? kBack : kFront, p.juso3, p.path + p.name};
+            P8_Lib::GubunNameOfLevel(m, p.gubun, 3), p.frck ? kBack : kFront, p.juso3, p.xbun};
 }
 
 int otherSide(const QList<Listed>& rows, int selected)

@@ -15,10 +15,6 @@ const QString kFront = QStringLiteral("앞면");
 const QString kBack = QStringLiteral("뒷면");
 const QString kRoster = QStringLiteral("공유지연명부");
 
-// The texts of a result row: 구분1, 구분2, 구분3 (the names of the page's classification), 면
-// ("뒷면" for a back, else "앞면"), 집합건물명, path + name.
-QStringList gridTexts(Tmodule& module, const CardPages::Row& page);
-
 // A result row as the print rules see it.
 struct Listed {
     QString gubun1, gubun2, gubun3;   // classification names (columns 0 to 2)
@@ -26,6 +22,10 @@ struct Listed {
     QString name;                     // building or roster name
     qint64 key = 0;                   // the row key (xbun)
 };
+
+// A page as it is listed: the names of its classification, its side ("뒷면" for a back, else
+// "앞면"), its building or roster name and its row key.
+Listed listed(Tmodule& module, const CardPages::Row& page);
 
 // The other side of the card of the selected row, or -1. The card's pages are the rows of the
 // same classification and name, taken in the order of their row keys (a card's sides are

@@ -202,6 +202,29 @@ private slots:
         QCOMPARE(m_app->dialogs()->texts(), (QStringList{"입력한 구분3을 등록하겠습니까?", "등록이 완료되었습니다."}));
         QCOMPARE(sgrid->dataRowCount(), 2);
     }
+
+    // Two rows show the same name "카드": the one clicked is the one renamed, whatever the other
+    // row shows.
+    void clickedRowIsTheOneChanged()
+    {
+        auto w = openActive<Tgubun>();
+        child<QTabWidget>(w.get(), "sel")->setCurrentIndex(1);
+        auto* xgrid = child<CodeGrid>(w.get(), "xgrid");
+        auto* gname2 = child<QLineEdit>(w.get(), "gname2");
+        QCOMPARE(xgrid->cell(0, 2), QString("카드"));
+        QCOMPARE(xgrid->cell(2, 2), QString("카드"));
+
+        const QRect cell = xgrid->visualRect(xgrid->model()->index(2, 2));
+        QTest::mouseClick(xgrid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(child<ListChooser>(w.get(), "xkind1")->currentText(), QString("임야대장"));
+        QCOMPARE(gname2->text(), QString("카드"));
+        gname2->setText("산카드");
+        m_app->dialogs()->answers = {true};
+        QTest::mouseClick(child<QPushButton>(w.get(), "suiButton2"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts(), (QStringList{"선택한 구분2를 수정하겠습니까?", "수정이 완료되었습니다."}));
+        QCOMPARE(P8_Lib::Gubun2Code(m(), "임야대장", "산카드"), m_forestCard);
+        QCOMPARE(P8_Lib::Gubun2Code(m(), "토지대장", "카드"), m_card);
+    }
 };
 
 NURI_DB_TEST_MAIN(TestClassification)

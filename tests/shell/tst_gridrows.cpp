@@ -22,6 +22,7 @@ class TstGridRows : public QObject {
 private slots:
     void clickedRowGivesItsRecord();
     void changesKeepRowsAndRecordsInStep();
+    void runningNumbersFollowThePlace();
 };
 
 void TstGridRows::clickedRowGivesItsRecord()
@@ -75,6 +76,18 @@ void TstGridRows::changesKeepRowsAndRecordsInStep()
     rows.clear();
     QVERIFY(rows.isEmpty());
     QCOMPARE(grid.rowCount(), 1);
+}
+
+// A running number is shown from the row's place, so it closes up when a row leaves.
+void TstGridRows::runningNumbersFollowThePlace()
+{
+    CodeGrid grid("fgrid", "파일", {"순번", "파일"});
+    GridRows<Member> rows(&grid, [](const Member& m, int index) { return QStringList{QString::number(index + 1), m.name}; });
+    rows.show({{1, "a.jpg"}, {2, "b.jpg"}, {3, "c.jpg"}});
+    rows.removeAt(1);
+    QCOMPARE(grid.cell(0, 0), QString("1"));
+    QCOMPARE(grid.cell(1, 0), QString("2"));
+    QCOMPARE(grid.cell(1, 1), QString("c.jpg"));
 }
 
 QTEST_MAIN(TstGridRows)

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Tck_gu::Tck_gu(QWidget* parent) : CodeTableForm("ck_gu", "측량결과도 등록종목 관리", "4_6", parent)
+Tck_gu::Tck_gu(QWidget* parent)
+    : CodeTableForm("ck_gu", "측량결과도 등록종목 관리", "4_6", parent),
+      pgrid(new CodeGrid("pgrid", "등록된 종목 리스트", {"코드", "등록종목"})),
+      m_kinds(pgrid, [](const SurveyKinds::Kind& k) { return QStringList{QString::number(k.code), k.name}; })
 {
-    pgrid = new CodeGrid("pgrid", "등록된 종목 리스트", {"코드", "등록종목"});
     connect(pgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { pgridClick(row); }); });
 
     zname = edit("zname", 50, "최대 한글 25자리");
@@ -38,16 +40,13 @@ void Tck_gu::FormActivate()
 
 void Tck_gu::LoadList()
 {
-    QList<QStringList> rows;
-    for (const SurveyKinds::Kind& k : SurveyKinds(module()).kinds())
-        rows.append({QString::number(k.code), k.name});
-    pgrid->load(rows);
+    m_kinds.show(SurveyKinds(module()).kinds());
     zname->clear();
 }
 
 void Tck_gu::pgridClick(int row)
 {
-    zname->setText(pgrid->cell(row, 1));
+    zname->setText(m_kinds.at(row).name);
 }
 
 void Tck_gu::suiButton14Click()
@@ -65,12 +64,12 @@ void Tck_gu::suiButton14Click()
 void Tck_gu::suiButton15Click()
 {
     SurveyKinds kinds(module());
-    const int rowCode = pgrid->cell(pgrid->selectedRow(), 0).toInt();
+    const SurveyKinds::Kind* chosen = m_kinds.selected();
     runChange({.selectedIn = pgrid,
                .required = {zname},
                .check = [&] { return kinds.checkModify(zname->text()); },
                .question = "선택한 종목을 수정하겠습니까?",
-               .write = [&] { kinds.update(rowCode, zname->text()); },
+               .write = [&] { kinds.update(chosen->code, zname->text()); },
                .done = "수정이 완료되었습니다.",
                .reload = [this] { LoadList(); },
                .focus = zname});

@@ -1,5 +1,7 @@
 #pragma once
+#include "admin/surveykinds.h"
 #include "shell/ui/codetableform.h"
+#include "shell/ui/gridrows.h"
 
 class QLineEdit;
 
@@ -21,5 +23,6 @@ private:
     void LoadList();
 
     CodeGrid* pgrid = nullptr;
+    GridRows<SurveyKinds::Kind> m_kinds;
     QLineEdit* zname = nullptr;
 };

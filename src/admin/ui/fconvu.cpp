@@ -70,6 +70,9 @@ void Tfconv::buildWindow()
 
     auto* stagedPanel = new QGroupBox("추가된 서류 (한 권)", this);
     fgrid = new CodeGrid("fgrid", "추가된 서류 (한 권)", {"순번", "파일경로", "파일명"}, stagedPanel);
+    m_staged.emplace(fgrid, [](const StandbyNames::Staged& f, int index) {
+        return QStringList{QString::number(index + 1), f.folder, f.name};
+    });
     connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { fgridClick(row); }); });
     suiButton3 = FormKit::button("suiButton3", "추가", stagedPanel, "폴더의 이미지 추가");
     connect(suiButton3, &QPushButton::clicked, this, guard([this] { suiButton3Click(); }));
@@ -148,17 +151,7 @@ void Tfconv::Reset()
     m_browser->refresh();
     m_browser->files()->clearSelection();
     ShellTreeView1Click();
-    m_staged.clear();
-    showStaged();
-}
-
-void Tfconv::showStaged()
-{
-    QList<QStringList> rows;
-    for (qsizetype i = 0; i < m_staged.size(); ++i)
-        rows << QStringList{QString::number(i + 1), m_staged[i].folder, m_staged[i].name};
-    fgrid->load(rows);
-    SelectedStagedRow = -1;
+    m_staged->clear();
 }
 
 void Tfconv::ShellTreeView1Click()
@@ -192,12 +185,11 @@ void Tfconv::fgridClick(int row)
 {
     if (Staging)
         return;
-    SelectedStagedRow = row;
     m_browser->files()->clearSelection();
     pathname->clear();
     imgname->clear();
     ShellTreeView1Click();
-    const StandbyNames::Staged& f = m_staged.at(row);
+    const StandbyNames::Staged& f = m_staged->at(row);
     m_viewer->LoadFile(f.folder + f.name);
     m_viewer->ScaleComboChange();
 }
@@ -206,7 +198,7 @@ void Tfconv::suiButton3Click()
 {
     if (m_browser->selectedFile().isEmpty())
         return;
-    if (!m_staged.isEmpty()) {
+    if (!m_staged->isEmpty()) {
         Dialogs::current().message("등록이 이미 준비중입니다! 신규로 시작하십시오.");
         return;
     }
@@ -214,13 +206,14 @@ void Tfconv::suiButton3Click()
     suiProgressBar1->setValue(0);
     Staging = true;
     const QListWidget* list = m_browser->files();
+    QList<StandbyNames::Staged> volume;
     for (int i = 0; i < list->count(); ++i) {
         const QString name = list->item(i)->text();
         if (StandbyNames::IsStandbyImage(name))
-            m_staged.append({pathname->text(), name});
+            volume.append({pathname->text(), name});
         suiProgressBar1->setValue(percentDone(i + 1, list->count()));
     }
-    showStaged();
+    m_staged->show(volume);
     Staging = false;
     ShellTreeView1Click();
     EnterOrder::focusField(f_num, true);
@@ -230,8 +223,7 @@ void Tfconv::suiButton2Click()
 {
     const int row = fgrid->selectedRow();
     if (row >= 0)
-        m_staged.removeAt(row);
-    showStaged();
+        m_staged->removeAt(row);
 }
 
 void Tfconv::suiButton26Click()
@@ -242,7 +234,7 @@ void Tfconv::suiButton26Click()
 
 void Tfconv::suiButton18Click()
 {
-    if (m_staged.isEmpty()) {
+    if (m_staged->isEmpty()) {
         Dialogs::current().message("서류를 추가한 후 등록하십시오!");
         fgrid->setFocus();
         return;
@@ -257,7 +249,7 @@ void Tfconv::suiButton18Click()
         return;
     suiProgressBar1->setValue(0);
     const QList<StandbyNames::Unconverted> kept =
-        StandbyNames::convert(m_staged, front, [this](int percent) { suiProgressBar1->setValue(percent); });
+        StandbyNames::convert(m_staged->rows(), front, [this](int percent) { suiProgressBar1->setValue(percent); });
     Dialogs::current().message(StandbyNames::outcomeMessage(kept, front));
     Reset();
 }

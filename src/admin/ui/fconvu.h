@@ -1,6 +1,9 @@
 #pragma once
 #include "admin/standbynames.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
+
+#include <optional>
 
 class CodeGrid;
 class ImageViewerPane;
@@ -31,12 +34,10 @@ public:
 private:
     void buildWindow();
     void Reset();
-    void showStaged();
     QString frontNumber() const;
 
     bool Staging = false;
-    int SelectedStagedRow = -1;
-    QList<StandbyNames::Staged> m_staged;
+    std::optional<GridRows<StandbyNames::Staged>> m_staged;   // one volume, in the order it is renamed
 
     SourceBrowser* m_browser = nullptr;
     QLineEdit* pathname = nullptr;

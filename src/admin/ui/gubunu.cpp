@@ -45,6 +45,7 @@ QWidget* Tgubun::buildPage(int level)
         headings << "구분" + n(l) + "명";
     Level& L = m_levels[level];
     L.grid = new CodeGrid(gridNames[level], "등록된 구분" + n(level), headings);
+    L.rows.emplace(L.grid, [](const Classification::Row& r) { return QStringList{QString::number(r.code)} + r.names; });
     connect(L.grid, &CodeGrid::rowChosen, this, [this, level](int row) { guarded([&] { gridClick(level, row); }); });
 
     L.name = edit("gname" + n(level), 20, "최대 10자리");
@@ -94,10 +95,7 @@ void Tgubun::pageActivated(int page)
 
 void Tgubun::LoadList(int level)
 {
-    QList<QStringList> rows;
-    for (const Classification::Row& r : Classification(module()).rows(level))
-        rows.append(QStringList{QString::number(r.code)} + r.names);
-    m_levels[level].grid->load(rows);
+    m_levels[level].rows->show(Classification(module()).rows(level));
     m_levels[level].name->clear();
 }
 
@@ -115,17 +113,17 @@ void Tgubun::FillLevel2Chooser()
 
 void Tgubun::gridClick(int level, int row)
 {
-    const CodeGrid* grid = m_levels[level].grid;
+    const QStringList names = m_levels[level].rows->at(row).names;
     if (level == 3) {
         // The level-2 list is refilled for the row's level 1, so that what the choosers show is
         // also what they offer.
-        skind1->showText(grid->cell(row, 1));
+        skind1->showText(names.value(0));
         FillLevel2Chooser();
-        skind2->showText(grid->cell(row, 2));
+        skind2->showText(names.value(1));
     } else if (level == 2) {
-        xkind1->showText(grid->cell(row, 1));
+        xkind1->showText(names.value(0));
     }
-    m_levels[level].name->setText(grid->cell(row, level));
+    m_levels[level].name->setText(names.value(level - 1));
 }
 
 QStringList Tgubun::parentNames(int level) const
@@ -164,12 +162,12 @@ void Tgubun::modifyEntry(int level)
     Classification tree(module());
     CodeGrid* grid = m_levels[level].grid;
     QLineEdit* name = m_levels[level].name;
-    const int rowCode = grid->cell(grid->selectedRow(), 0).toInt();
+    const Classification::Row* chosen = m_levels[level].rows->selected();
     runChange({.selectedIn = grid,
                .required = {name},
                .check = [&] { return tree.check(level, parentNames(level), name->text()); },
                .question = "선택한 구분" + n(level) + particle(level) + " 수정하겠습니까?",
-               .write = [&] { tree.update(level, rowCode, parentNames(level), name->text()); },
+               .write = [&] { tree.update(level, chosen->code, parentNames(level), name->text()); },
                .done = "수정이 완료되었습니다.",
                .reload = [this, level] { afterChange(level); },
                .focus = name});

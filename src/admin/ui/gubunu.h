@@ -1,7 +1,10 @@
 #pragma once
+#include "admin/classification.h"
 #include "shell/ui/codetableform.h"
+#include "shell/ui/gridrows.h"
 
 #include <array>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -28,6 +31,7 @@ private:
     // The page of a level: its grid, name edit and register button (page index = 3 - level).
     struct Level {
         CodeGrid* grid = nullptr;
+        std::optional<GridRows<Classification::Row>> rows;
         QLineEdit* name = nullptr;
         QPushButton* add = nullptr;
     };

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Column { Code, Name, Id, Mark, Tel, Role };
+enum Column { Code, Name };
 
 // Without a session (no login) the window acts for nobody, with the narrowest rights.
 Members membersOfLogin(Tmodule& module, const QWidget* window)
@@ -27,9 +27,12 @@ Members membersOfLogin(Tmodule& module, const QWidget* window)
 
 Tmember::Tmember(QWidget* parent)
     : CodeTableForm("member", "사용자 관리", "4_9", parent),
-      m_members(std::make_unique<Members>(membersOfLogin(module(), this)))
+      m_members(std::make_unique<Members>(membersOfLogin(module(), this))),
+      sgrid(new CodeGrid("sgrid", "등록된 사용자", {"코드", "성명", "아이디", "소속", "연락처", "권한"})),
+      m_rows(sgrid, [](const Members::Member& m) {
+          return QStringList{QString::number(m.code), m.name, m.id, m.mark, m.tel, P8_Lib::RoleName(m.power)};
+      })
 {
-    sgrid = new CodeGrid("sgrid", "등록된 사용자", {"코드", "성명", "아이디", "소속", "연락처", "권한"});
     sgrid->setColumnHidden(Code, true);
     connect(sgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { sgridClick(row); }); });
 
@@ -90,10 +93,7 @@ void Tmember::FormActivate()
 
 void Tmember::LoadMemberList()
 {
-    QList<QStringList> rows;
-    for (const Members::Member& m : m_members->members())
-        rows.append({QString::number(m.code), m.name, m.id, m.mark, m.tel, P8_Lib::RoleName(m.power)});
-    sgrid->load(rows);
+    m_rows.show(m_members->members());
     for (QLineEdit* e : {mname, mid, mpass, mlabel, mtel})
         e->clear();
     mpower->showText(P8_Lib::RoleName(2));
@@ -101,19 +101,20 @@ void Tmember::LoadMemberList()
 
 void Tmember::sgridClick(int row)
 {
-    mname->setText(sgrid->cell(row, Name));
-    mid->setText(sgrid->cell(row, Id));
+    const Members::Member& m = m_rows.at(row);
+    mname->setText(m.name);
+    mid->setText(m.id);
     mpass->clear();
-    mlabel->setText(sgrid->cell(row, Mark));
-    mtel->setText(sgrid->cell(row, Tel));
+    mlabel->setText(m.mark);
+    mtel->setText(m.tel);
     // A role number the table does not know counts as the narrowest role.
-    const int power = P8_Lib::RoleOfName(sgrid->cell(row, Role));
-    mpower->showText(P8_Lib::RoleName(power >= 0 && power <= 2 ? power : 2));
+    mpower->showText(P8_Lib::RoleName(m.power >= 0 && m.power <= 2 ? m.power : 2));
 }
 
 int Tmember::rowCode() const
 {
-    return sgrid->cell(sgrid->selectedRow(), Code).toInt();
+    const Members::Member* chosen = m_rows.selected();
+    return chosen ? chosen->code : 0;
 }
 
 Members::Entry Tmember::entry() const

@@ -1,6 +1,7 @@
 #pragma once
 #include "admin/members.h"
 #include "shell/ui/codetableform.h"
+#include "shell/ui/gridrows.h"
 
 #include <memory>
 
@@ -34,6 +35,7 @@ private:
 
     std::unique_ptr<Members> m_members;
     CodeGrid* sgrid = nullptr;
+    GridRows<Members::Member> m_rows;
     QLineEdit* mname = nullptr;
     QLineEdit* mid = nullptr;
     QLineEdit* mpass = nullptr;

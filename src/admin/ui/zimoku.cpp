@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Tzimok::Tzimok(QWidget* parent) : CodeTableForm("zimok", "지목 리스트 관리", "4_7", parent)
+Tzimok::Tzimok(QWidget* parent)
+    : CodeTableForm("zimok", "지목 리스트 관리", "4_7", parent),
+      pgrid(new CodeGrid("pgrid", "등록된 지목 리스트", {"코드", "지목", "지목 상세"})),
+      m_categories(pgrid, [](const LandCategories::Category& c) { return QStringList{c.code, c.name, c.mark}; })
 {
-    pgrid = new CodeGrid("pgrid", "등록된 지목 리스트", {"코드", "지목", "지목 상세"});
     connect(pgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { pgridClick(row); }); });
 
     zcode = edit("zcode", 2, "최대 숫자 2자리");
@@ -42,10 +44,7 @@ void Tzimok::FormActivate()
 
 void Tzimok::LoadList()
 {
-    QList<QStringList> rows;
-    for (const LandCategories::Category& c : LandCategories(module()).categories())
-        rows.append({c.code, c.name, c.mark});
-    pgrid->load(rows);
+    m_categories.show(LandCategories(module()).categories());
     zcode->clear();
     zname->clear();
     zmark->clear();
@@ -53,9 +52,10 @@ void Tzimok::LoadList()
 
 void Tzimok::pgridClick(int row)
 {
-    zcode->setText(pgrid->cell(row, 0));
-    zname->setText(pgrid->cell(row, 1));
-    zmark->setText(pgrid->cell(row, 2));
+    const LandCategories::Category& c = m_categories.at(row);
+    zcode->setText(c.code);
+    zname->setText(c.name);
+    zmark->setText(c.mark);
 }
 
 void Tzimok::suiButton14Click()
@@ -73,7 +73,7 @@ void Tzimok::suiButton14Click()
 void Tzimok::suiButton15Click()
 {
     LandCategories categories(module());
-    const QString rowCode = pgrid->cell(pgrid->selectedRow(), 0);
+    const QString rowCode = m_categories.selected() ? m_categories.selected()->code : QString();
     runChange({.selectedIn = pgrid,
                .required = {zcode, zname},
                .check = [&] { return categories.checkModify(rowCode, zcode->text(), zname->text()); },

@@ -1,5 +1,7 @@
 #pragma once
+#include "admin/landcategories.h"
 #include "shell/ui/codetableform.h"
+#include "shell/ui/gridrows.h"
 
 class QLineEdit;
 
@@ -21,6 +23,7 @@ private:
     void LoadList();
 
     CodeGrid* pgrid = nullptr;
+    GridRows<LandCategories::Category> m_categories;
     QLineEdit* zcode = nullptr;
     QLineEdit* zname = nullptr;
     QLineEdit* zmark = nullptr;

@@ -21,6 +21,7 @@ Tzip_insert::Tzip_insert(QWidget* parent) : CodeTableForm("zip_insert", "소관�
 QWidget* Tzip_insert::buildVillagePage()
 {
     sgrid = new CodeGrid("sgrid", "등록된 소관청 코드", {"코드", "구읍면", "동리"});
+    m_villages.emplace(sgrid, [](const RegionCodes::Village& v) { return QStringList{v.code, v.umguName, v.name}; });
     connect(sgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { sgridClick(row); }); });
 
     ukind = chooser("ukind");
@@ -46,6 +47,7 @@ QWidget* Tzip_insert::buildVillagePage()
 QWidget* Tzip_insert::buildTownshipPage()
 {
     xgrid = new CodeGrid("xgrid", "등록된 구·읍·면", {"코드", "구읍면"});
+    m_townships.emplace(xgrid, [](const RegionCodes::Township& t) { return QStringList{QString::number(t.code), t.name}; });
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { xgridClick(row); }); });
 
     uname = edit("uname", 20, "최대 10자리");
@@ -75,20 +77,14 @@ void Tzip_insert::pageActivated(int page)
 
 void Tzip_insert::LoadVillageList()
 {
-    QList<QStringList> rows;
-    for (const RegionCodes::Village& v : RegionCodes(module()).villages())
-        rows.append({v.code, v.umguName, v.name});
-    sgrid->load(rows);
+    m_villages->show(RegionCodes(module()).villages());
     rname->clear();
     xcode->clear();
 }
 
 void Tzip_insert::LoadTownshipList()
 {
-    QList<QStringList> rows;
-    for (const RegionCodes::Township& t : RegionCodes(module()).townships())
-        rows.append({QString::number(t.code), t.name});
-    xgrid->load(rows);
+    m_townships->show(RegionCodes(module()).townships());
     uname->clear();
 }
 
@@ -99,14 +95,15 @@ void Tzip_insert::FillTownshipChooser()
 
 void Tzip_insert::sgridClick(int row)
 {
-    ukind->showText(sgrid->cell(row, 1));
-    rname->setText(sgrid->cell(row, 2));
-    xcode->setText(sgrid->cell(row, 0));
+    const RegionCodes::Village& v = m_villages->at(row);
+    ukind->showText(v.umguName);
+    rname->setText(v.name);
+    xcode->setText(v.code);
 }
 
 void Tzip_insert::xgridClick(int row)
 {
-    uname->setText(xgrid->cell(row, 1));
+    uname->setText(m_townships->at(row).name);
 }
 
 void Tzip_insert::suiButton14Click()
@@ -124,7 +121,7 @@ void Tzip_insert::suiButton14Click()
 void Tzip_insert::suiButton15Click()
 {
     RegionCodes codes(module());
-    const QString rowCode = sgrid->cell(sgrid->selectedRow(), 0);
+    const QString rowCode = m_villages->selected() ? m_villages->selected()->code : QString();
     runChange({.selectedIn = sgrid,
                .required = {rname, xcode},
                .check = [&] { return codes.checkVillageModify(ukind->currentText(), rname->text(), xcode->text(), rowCode); },
@@ -155,7 +152,7 @@ void Tzip_insert::suiButton1Click()
 void Tzip_insert::suiButton2Click()
 {
     RegionCodes codes(module());
-    const int rowCode = xgrid->cell(xgrid->selectedRow(), 0).toInt();
+    const int rowCode = m_townships->selected() ? m_townships->selected()->code : 0;
     runChange({.selectedIn = xgrid,
                .required = {uname},
                .check = [&] { return codes.checkTownshipModify(uname->text()); },

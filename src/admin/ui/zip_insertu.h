@@ -1,5 +1,9 @@
 #pragma once
+#include "admin/regioncodes.h"
 #include "shell/ui/codetableform.h"
+#include "shell/ui/gridrows.h"
+
+#include <optional>
 
 class QLineEdit;
 
@@ -29,9 +33,11 @@ private:
     void FillTownshipChooser();
 
     CodeGrid* sgrid = nullptr;
+    std::optional<GridRows<RegionCodes::Village>> m_villages;
     ListChooser* ukind = nullptr;
     QLineEdit* rname = nullptr;
     QLineEdit* xcode = nullptr;
     CodeGrid* xgrid = nullptr;
+    std::optional<GridRows<RegionCodes::Township>> m_townships;
     QLineEdit* uname = nullptr;
 };

@@ -34,9 +34,11 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-enum Column { Township, Village, Gubun1, Gubun2, Gubun3, Main, Sub, Name, Side, SourcePath, Xcode, Gubun };
+enum Column { Xcode = 10, Gubun };
 const QString kFront = "앞면";
 const QString kBack = "뒷면";
 
@@ -167,6 +169,7 @@ void Tcard_insert::buildWindow()
                              {"구읍면", "동리", "구분1", "구분2", "구분3", "본번", "부번", "집합건물", "면", "파일경로",
                               "xcode", "gubun"},
                              stagedBox);
+    m_staged.emplace(yjusogrid, stagedTexts);
     connect(yjusogrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { yjusogridClick(row); }); });
     auto* unstage = new QPushButton("취소", stagedBox);
     unstage->setObjectName("suiButton2");
@@ -231,12 +234,17 @@ void Tcard_insert::FileListBox1Click()
     m_browser->files()->setFocus();
 }
 
+QStringList Tcard_insert::stagedTexts(const StagedPage& p)
+{
+    const CardPages::Fields& f = p.fields;
+    return {p.township, p.village, p.gubun1, p.gubun2, p.gubun3, f.juso1, f.juso2, f.juso3,
+            f.frck == 1 ? kBack : kFront, p.source, f.xcode, QString::number(f.gubun)};
+}
+
 bool Tcard_insert::IsFileStaged(const QString& file) const
 {
-    for (int r = 0; r < yjusogrid->dataRowCount(); ++r)
-        if (yjusogrid->cell(r, SourcePath) == file)
-            return true;
-    return false;
+    return std::any_of(m_staged->rows().begin(), m_staged->rows().end(),
+                       [&file](const StagedPage& p) { return p.source == file; });
 }
 
 void Tcard_insert::refuse(const Refusal& r)
@@ -259,17 +267,11 @@ void Tcard_insert::StageCardPage()
         return;
     }
     m_staging = true;
-    const int row = yjusogrid->rowCount() - 1;
-    yjusogrid->insertRow(row);
-    const QStringList cells = {m_region->townshipText(), m_region->villageText(), m_cascade->text(1),
-                               m_cascade->text(2), m_cascade->text(3), juso5->text(), juso6->text(), juso7->text(),
-                               FRck->checkedId() == 1 ? kBack : kFront, file, m_region->regionCode(),
-                               QString::number(d.level3Code)};
-    for (int c = 0; c < cells.size(); ++c) {
-        auto* item = new QTableWidgetItem(cells[c]);
-        item->setBackground(CodeGrid::lightRow());
-        yjusogrid->setItem(row, c, item);
-    }
+    m_staged->append({m_region->townshipText(), m_region->villageText(), m_cascade->text(1), m_cascade->text(2),
+                      m_cascade->text(3),
+                      CardPages::Fields{m_region->regionCode(), d.level3Code, juso5->text(), juso6->text(),
+                                        juso7->text(), FRck->checkedId() == 1 ? 1 : 0},
+                      file});
     m_staging = false;
 
     m_browser->selectNext();
@@ -280,24 +282,24 @@ void Tcard_insert::StageCardPage()
 void Tcard_insert::UnstageCardPage()
 {
     const int row = yjusogrid->selectedRow();
-    if (row >= 0 && !yjusogrid->cell(row, Township).isEmpty())
-        yjusogrid->removeRow(row);
+    if (m_staged->contains(row) && !m_staged->at(row).township.isEmpty())
+        m_staged->removeAt(row);
 }
 
 void Tcard_insert::yjusogridClick(int row)
 {
-    if (m_staging || yjusogrid->cell(row, Township).isEmpty())
+    if (m_staging || !m_staged->contains(row) || m_staged->at(row).township.isEmpty())
         return;
     m_browser->files()->clearSelection();
     m_browser->files()->setCurrentItem(nullptr);
     pathname->clear();
     imgname->clear();
-    m_viewer->ShowFile(yjusogrid->cell(row, SourcePath));
+    m_viewer->ShowFile(m_staged->at(row).source);
 }
 
 void Tcard_insert::RegisterStagedCardPages()
 {
-    if (!yjusogrid->hasData()) {
+    if (m_staged->isEmpty()) {
         Dialogs::current().message("서류를 추가한 후 등록하십시오!");
         m_region->township()->setFocus();
         return;
@@ -308,12 +310,9 @@ void Tcard_insert::RegisterStagedCardPages()
     // A page leaves the staging grid as soon as it is stored, so a failure part-way leaves exactly
     // the pages still to be stored, and a second "등록" never stores one twice.
     m_viewer->ClearViewer();
-    while (yjusogrid->hasData()) {
-        const CardPages::Fields f{yjusogrid->cell(0, Xcode), yjusogrid->cell(0, Gubun).toInt(),
-                                  yjusogrid->cell(0, Main), yjusogrid->cell(0, Sub), yjusogrid->cell(0, Name),
-                                  yjusogrid->cell(0, Side) == kFront ? 0 : 1};
-        CardPages::registerPage(module, m_archiveRoot, f, yjusogrid->cell(0, SourcePath));
-        yjusogrid->removeRow(0);
+    while (!m_staged->isEmpty()) {
+        CardPages::registerPage(module, m_archiveRoot, m_staged->at(0).fields, m_staged->at(0).source);
+        m_staged->removeAt(0);
     }
     Dialogs::current().message("등록이 완료되었습니다.");
     ClearStaging();
@@ -326,8 +325,7 @@ void Tcard_insert::ClearStaging()
     FRck->button(0)->setChecked(true);
     m_viewer->ClearViewer();
     m_browser->refresh(0);
-    while (yjusogrid->hasData())
-        yjusogrid->removeRow(0);
+    m_staged->clear();
 }
 
 void Tcard_insert::ResetStaging()

@@ -1,5 +1,9 @@
 #pragma once
+#include "land_registers/cardpages.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
+
+#include <optional>
 
 class ClassificationCascade;
 class CodeGrid;
@@ -38,6 +42,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A page staged for registration: what is stored, the file it comes from, and the names of
+    // its region and classification as they were picked.
+    struct StagedPage {
+        QString township, village, gubun1, gubun2, gubun3;
+        CardPages::Fields fields;
+        QString source;
+    };
+    static QStringList stagedTexts(const StagedPage& page);
+
     void buildWindow();
     bool IsFileStaged(const QString& file) const;
     void ClearStaging();
@@ -58,6 +71,7 @@ private:
     QButtonGroup* FRck = nullptr;
     QPushButton* suiButton4 = nullptr;
     CodeGrid* yjusogrid = nullptr;
+    std::optional<GridRows<StagedPage>> m_staged;
     ImageViewerPane* m_viewer = nullptr;
     EnterOrder* m_enter = nullptr;
 };

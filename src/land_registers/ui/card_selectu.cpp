@@ -40,7 +40,7 @@
 
 namespace {
 
-enum Column { Gubun1, Gubun2, Gubun3, Side, Name, Path, Xbun };
+enum Column { Path = 5, Xbun };
 using CardView::kBack;
 using CardView::kFront;
 const QString kNoRestoreFolder = "복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.";
@@ -113,6 +113,7 @@ void Tcard_select::buildWindow()
     m_resultPanel = new QGroupBox("검색된 서류", this);
     ygrid = new CodeGrid("ygrid", "검색된 서류", {"구분1", "구분2", "구분3", "면", "집합건물명", "path", "xbun"},
                          m_resultPanel);
+    m_found.emplace(ygrid, [](const FoundPage& f) { return foundPageTexts(f) << QString::number(f.page.xbun); });
     connect(ygrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadCardPageForEdit(r); }); });
     auto* resultColumn = new QVBoxLayout(m_resultPanel);
     resultColumn->addWidget(ygrid);
@@ -233,7 +234,8 @@ void Tcard_select::ResetSearchView()
     m_viewer->CancelTool();
     m_searched = false;
     m_viewer->ClearViewer();
-    ygrid->load({}, CodeGrid::lighterRow());
+    m_found->setColour(CodeGrid::lighterRow());
+    m_found->clear();
     rejuso6->clear();
     rejuso7->clear();
     rejuso8->clear();
@@ -254,26 +256,22 @@ void Tcard_select::SearchCardPagesToEdit()
     rejuso6->setText(m_lotSearch->main()->text());
     rejuso7->setText(m_lotSearch->sub()->text());
 
-    const QList<CardPages::Row> pages = m_lotSearch->pages();
-    QList<QStringList> rows;
-    for (const CardPages::Row& p : pages)
-        rows << CardView::gridTexts(*Tmodule::instance(), p) + QStringList{QString::number(p.xbun)};
     m_searched = true;
     // Row 1 is loaded as a click would, so "수정" changes exactly what is shown.
-    m_lotSearch->listPages(ygrid, m_resultPanel, rows);
+    m_lotSearch->listPages(*m_found, m_resultPanel);
     if (m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();
 }
 
 void Tcard_select::LoadCardPageForEdit(int r)
 {
-    if (!m_searched || ygrid->cell(r, Gubun1).isEmpty())
+    if (!m_searched || pageAt(r).xbun == 0)
         return;
-    const CardPages::Row page = pageAt(r);
-    m_viewer->ShowFile(ArchivePath::fileIn(m_archiveRoot, page.path, page.name));
-    m_cascade->showTexts(ygrid->cell(r, Gubun1), ygrid->cell(r, Gubun2), ygrid->cell(r, Gubun3));
-    rejuso8->setText(ygrid->cell(r, Name));
-    FRck->button(ygrid->cell(r, Side) == kFront ? 0 : 1)->setChecked(true);
+    const FoundPage& found = m_found->at(r);
+    m_viewer->ShowFile(ArchivePath::fileIn(m_archiveRoot, found.page.path, found.page.name));
+    m_cascade->showTexts(found.shown.gubun1, found.shown.gubun2, found.shown.gubun3);
+    rejuso8->setText(found.shown.name);
+    FRck->button(found.page.frck ? 1 : 0)->setChecked(true);
 }
 
 CardPages::Row Tcard_select::selectedPage() const
@@ -283,14 +281,10 @@ CardPages::Row Tcard_select::selectedPage() const
 
 CardPages::Row Tcard_select::pageAt(int r) const
 {
-    CardPages::Row row;
-    if (r < 0 || ygrid->cell(r, Gubun1).isEmpty())
-        return row;
-    const QString stored = ygrid->cell(r, Path);
-    row.path = stored.left(stored.lastIndexOf('\\') + 1);
-    row.name = stored.mid(stored.lastIndexOf('\\') + 1);
-    row.xbun = ygrid->cell(r, Xbun).toLongLong();
-    return row;
+    // A row whose classification is no longer named stands for no page, as it cannot be chosen.
+    if (!m_found->contains(r) || m_found->at(r).shown.gubun1.isEmpty())
+        return {};
+    return m_found->at(r).page;
 }
 
 void Tcard_select::ModifyCardPage()

@@ -1,6 +1,9 @@
 #pragma once
 #include "land_registers/cardpages.h"
+#include "land_registers/ui/cardlotpanel.h"
 #include "shell/ui/childwindow.h"
+
+#include <optional>
 
 class CardLotSearch;
 class ClassificationCascade;
@@ -62,6 +65,7 @@ private:
     QButtonGroup* FRck = nullptr;
     QGroupBox* m_resultPanel = nullptr;
     CodeGrid* ygrid = nullptr;
+    std::optional<GridRows<FoundPage>> m_found;
     ImageViewerPane* m_viewer = nullptr;
     QLineEdit* redv = nullptr;
     QProgressBar* ingbar = nullptr;

@@ -36,7 +36,7 @@
 
 namespace {
 
-enum Column { Gubun1, Gubun2, Gubun3, Side, Name, Path };
+constexpr int kPathColumn = 5;
 
 // The settings file of the run, read afresh at each print.
 struct RunSettings {
@@ -71,7 +71,7 @@ Tcard_view::Tcard_view(QWidget* parent) : ChildWindow("card_view", "토지대장
     m_archiveRoot = s.settings.saveDir(DocKind::Card);
     buildWindow();
     ResetSearchView();
-    ygrid->setColumnHidden(Path, true);
+    ygrid->setColumnHidden(kPathColumn, true);
     guarded([this] { m_lotSearch->region()->fillTownships(); });
 
     QLineEdit* main = m_lotSearch->main();
@@ -95,6 +95,7 @@ void Tcard_view::buildWindow()
     m_resultPanel = new QGroupBox("검색된 토지대장", this);
     ygrid = new CodeGrid("ygrid", "검색된 토지대장", {"구분1", "구분2", "구분3", "면", "집합건물명", "파일경로"},
                          m_resultPanel);
+    m_found.emplace(ygrid, foundPageTexts);
     connect(ygrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenCardPage(r); }); });
     (new QVBoxLayout(m_resultPanel))->addWidget(ygrid);
 
@@ -200,8 +201,8 @@ void Tcard_view::ResetSearchView()
     m_viewer->CancelTool();
     m_searched = false;
     m_viewer->ClearImage();
-    m_pages.clear();
-    ygrid->load({}, CodeGrid::lighterRow());
+    m_found->setColour(CodeGrid::lighterRow());
+    m_found->clear();
 }
 
 void Tcard_view::SearchCardPages()
@@ -209,19 +210,15 @@ void Tcard_view::SearchCardPages()
     if (!m_lotSearch->acceptSearch())
         return;
     ResetSearchView();
-    m_pages = m_lotSearch->pages();
-    QList<QStringList> rows;
-    for (const CardPages::Row& p : m_pages)
-        rows << CardView::gridTexts(*Tmodule::instance(), p);
     m_searched = true;
-    m_lotSearch->listPages(ygrid, m_resultPanel, rows);
+    m_lotSearch->listPages(*m_found, m_resultPanel);
     if (m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();
 }
 
 void Tcard_view::OpenCardPage(int row)
 {
-    if (!m_searched || ygrid->cell(row, Gubun1).isEmpty())
+    if (!m_searched || !m_found->contains(row) || m_found->at(row).shown.gubun1.isEmpty())
         return;
     m_viewer->ShowFile(storedFile(row));
 }
@@ -250,9 +247,9 @@ void Tcard_view::StepToLowerLot()
 
 QString Tcard_view::storedFile(int row) const
 {
-    if (row < 0 || row >= m_pages.size())
+    if (!m_found->contains(row))
         return {};
-    const CardPages::Row& page = m_pages[row];
+    const CardPages::Row& page = m_found->at(row).page;
     return ArchivePath::fileIn(m_archiveRoot, page.path, page.name);
 }
 
@@ -264,9 +261,8 @@ QImage Tcard_view::storedImage(int row) const
 QList<CardView::Listed> Tcard_view::listed() const
 {
     QList<CardView::Listed> out;
-    for (int r = 0; r < m_pages.size(); ++r)
-        out << CardView::Listed{ygrid->cell(r, Gubun1), ygrid->cell(r, Gubun2), ygrid->cell(r, Gubun3),
-                                ygrid->cell(r, Side), ygrid->cell(r, Name), m_pages[r].xbun};
+    for (const FoundPage& f : m_found->rows())
+        out << f.shown;
     return out;
 }
 
@@ -280,7 +276,7 @@ void Tcard_view::selectRow(int row)
 void Tcard_view::fillFooter(PrintLayout& layout, int row) const
 {
     RunSettings s(this);
-    CertifiedCopyFooter(layout, ygrid->cell(row, Gubun1), FooterSettings::read(s.settings),
+    CertifiedCopyFooter(layout, m_found->contains(row) ? m_found->at(row).shown.gubun1 : QString(), FooterSettings::read(s.settings),
                         [this] { return staffOfLogin(*Tmodule::instance(), loginId(this)); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
 }
@@ -322,7 +318,7 @@ void Tcard_view::PrintCardPages()
         PrintCertifiedCopy();
         return;
     }
-    if (ygrid->cell(selected, Gubun3) != CardView::kRoster) {
+    if (m_found->at(selected).shown.gubun3 != CardView::kRoster) {
         PrintCertifiedCopy();
         const int other = CardView::otherSide(listed(), selected);
         if (other < 0)

@@ -1,9 +1,12 @@
 #pragma once
 #include "land_registers/cardpages.h"
 #include "land_registers/cardview.h"
+#include "land_registers/ui/cardlotpanel.h"
 #include "shell/ui/childwindow.h"
 
 #include <QImage>
+
+#include <optional>
 
 class CardLotSearch;
 class CodeGrid;
@@ -67,7 +70,7 @@ private:
 
     QString m_archiveRoot;
     bool m_searched = false;
-    QList<CardPages::Row> m_pages;
+    std::optional<GridRows<FoundPage>> m_found;
 
     CardLotSearch* m_lotSearch = nullptr;
     QGroupBox* m_resultPanel = nullptr;

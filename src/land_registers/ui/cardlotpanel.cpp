@@ -18,6 +18,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+QStringList foundPageTexts(const FoundPage& f)
+{
+    return {f.shown.gubun1, f.shown.gubun2, f.shown.gubun3, f.shown.side, f.shown.name, f.page.path + f.page.name};
+}
+
 CardLotSearch::CardLotSearch(QWidget* window, std::function<void()> search) : QObject(window), m_window(window)
 {
     LotPanelConfig config;
@@ -78,19 +83,22 @@ bool CardLotSearch::acceptSearch()
     return true;
 }
 
-QList<CardPages::Row> CardLotSearch::pages() const
-{
-    return CardPages::pagesOfLot(*Tmodule::instance(), region()->regionCode(), main()->text(), sub()->text(),
-                                 xjuso5->text());
-}
 
-void CardLotSearch::listPages(CodeGrid* grid, QGroupBox* panel, const QList<QStringList>& rows) const
+void CardLotSearch::listPages(GridRows<FoundPage>& rows, QGroupBox* panel) const
 {
+    QList<FoundPage> found;
+    // The pages of the lot the fields name, with the name prefix when one is typed.
+    const QList<CardPages::Row> pages = CardPages::pagesOfLot(*Tmodule::instance(), region()->regionCode(),
+                                                              main()->text(), sub()->text(), xjuso5->text());
+    for (const CardPages::Row& p : pages)
+        found.append({p, CardView::listed(*Tmodule::instance(), p)});
     constexpr int kNameColumn = 4;
+    CodeGrid* grid = rows.grid();
     grid->setColumnHidden(kNameColumn, xjuso5->text().isEmpty());
     if (!xjuso5->text().isEmpty())
         grid->setColumnWidth(kNameColumn, 200);
-    grid->load(rows, CodeGrid::lighterRow());
+    rows.setColour(CodeGrid::lighterRow());
+    rows.show(found);
     panel->setTitle(QString("검색된 토지대장 (%1건)").arg(rows.size()));
     if (!rows.isEmpty())
         grid->selectRow(0);

@@ -39,7 +39,7 @@
 
 namespace {
 
-enum Column { Kind, Description, Side, Path, Name };
+enum Column { Path = 3, Name };
 
 // The settings file of the run, read afresh where the window needs it.
 struct RunIni {
@@ -145,6 +145,8 @@ void Ttotal_view::buildWindow()
 
     auto* resultPanel = new QGroupBox("검색된 서류 및 도면", this);
     ygrid = new CodeGrid("ygrid", "검색된 서류 및 도면", {"종류", "구분", "면", "path", "name"}, resultPanel);
+    m_hits.emplace(ygrid, [](const TotalSearch::Hit& h) { return QStringList{h.kind, h.description, h.side, h.path, h.name}; });
+    m_hits->setColour(CodeGrid::lighterRow());
     connect(ygrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenSearchHit(r); }); });
     (new QVBoxLayout(resultPanel))->addWidget(ygrid);
 
@@ -223,7 +225,7 @@ void Ttotal_view::ResetSearchView()
     m_viewer->CancelTool();
     m_searched = false;
     m_viewer->ClearImage();
-    ygrid->load({}, CodeGrid::lighterRow());
+    m_hits->clear();
     if (m_viewer->CheckBox1)
         m_viewer->CheckBox1->setChecked(false);
 }
@@ -239,13 +241,10 @@ void Ttotal_view::SearchAllKinds()
     }
     ResetSearchView();
     const TotalSearch::Lot lot{m_region->regionCode(), san->isChecked(), xjuso3->text(), xjuso4->text()};
-    QList<QStringList> rows;
-    for (const TotalSearch::Hit& h : TotalSearch::search(*Tmodule::instance(), lot))
-        rows << QStringList{h.kind, h.description, h.side, h.path, h.name};
-    ygrid->load(rows, CodeGrid::lighterRow());
+    m_hits->show(TotalSearch::search(*Tmodule::instance(), lot));
     // The last hit added is the current row, as the list was filled row by row.
-    if (!rows.isEmpty())
-        ygrid->selectRow(int(rows.size()) - 1);
+    if (!m_hits->isEmpty())
+        ygrid->selectRow(int(m_hits->size()) - 1);
     m_searched = true;
     if (m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();
@@ -253,13 +252,12 @@ void Ttotal_view::SearchAllKinds()
 
 TotalSearch::Hit Ttotal_view::hitOf(int row) const
 {
-    return TotalSearch::Hit{ygrid->cell(row, Kind), ygrid->cell(row, Description), ygrid->cell(row, Side),
-                            ygrid->cell(row, Path), ygrid->cell(row, Name)};
+    return m_hits->contains(row) ? m_hits->at(row) : TotalSearch::Hit{};
 }
 
 void Ttotal_view::OpenSearchHit(int row)
 {
-    if (!m_searched || row < 0 || ygrid->cell(row, Kind).isEmpty())
+    if (!m_searched || hitOf(row).kind.isEmpty())
         return;
     const QString file = TotalSearch::storedFile(RunIni(this).settings, hitOf(row));
     QComboBox* zoom = m_viewer->ScaleCombo;
@@ -294,10 +292,9 @@ void Ttotal_view::StepToLowerLot()
 
 void Ttotal_view::PrintSearchHit()
 {
-    const int row = ygrid->selectedRow();
-    if (row < 0 || ygrid->cell(row, Kind).isEmpty() || m_viewer->isEmpty())
+    const TotalSearch::Hit hit = hitOf(ygrid->selectedRow());
+    if (hit.kind.isEmpty() || m_viewer->isEmpty())
         return;
-    const TotalSearch::Hit hit = hitOf(row);
     const QString file = TotalSearch::storedFile(RunIni(this).settings, hit);
     if (hit.kind == TotalSearch::kCard)
         PrintLandRegisterHit(file);

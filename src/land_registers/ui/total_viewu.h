@@ -1,6 +1,9 @@
 #pragma once
 #include "land_registers/totalsearch.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
+
+#include <optional>
 
 class CodeGrid;
 class ImageViewerPane;
@@ -47,6 +50,7 @@ private:
     QGroupBox* buildSearchPanel();
     void ClearSearchFields();
     void ResetSearchView();
+    // The hit listed in that row; an empty one for a row that lists none.
     TotalSearch::Hit hitOf(int row) const;
     // The image a print takes: the edited page in the viewer ("수정 출력"), else the stored file.
     QImage printedImage(const QString& file) const;
@@ -59,6 +63,7 @@ private:
     QLineEdit* xjuso4 = nullptr;
     QPushButton* m_searchButton = nullptr;
     CodeGrid* ygrid = nullptr;
+    std::optional<GridRows<TotalSearch::Hit>> m_hits;
     ImageViewerPane* m_viewer = nullptr;
     ViewFormOutput* m_output = nullptr;
     QAction* m_printAction = nullptr;

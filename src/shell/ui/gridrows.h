@@ -18,8 +18,14 @@ template <class Row>
 class GridRows {
 public:
     using Texts = std::function<QStringList(const Row&)>;
+    // For grids whose texts depend on the row's place as well, such as a running number.
+    using PlacedTexts = std::function<QStringList(const Row&, int index)>;
 
-    GridRows(CodeGrid* grid, Texts texts) : m_grid(grid), m_texts(std::move(texts)) {}
+    GridRows(CodeGrid* grid, Texts texts)
+        : m_grid(grid), m_texts([texts = std::move(texts)](const Row& r, int) { return texts(r); })
+    {
+    }
+    GridRows(CodeGrid* grid, PlacedTexts texts) : m_grid(grid), m_texts(std::move(texts)) {}
 
     CodeGrid* grid() const { return m_grid; }
     const QList<Row>& rows() const { return m_rows; }
@@ -64,13 +70,13 @@ private:
     {
         QList<QStringList> texts;
         texts.reserve(m_rows.size());
-        for (const Row& r : m_rows)
-            texts.append(m_texts(r));
+        for (int i = 0; i < m_rows.size(); ++i)
+            texts.append(m_texts(m_rows[i], i));
         m_grid->load(texts, m_colour);
     }
 
     CodeGrid* m_grid;
-    Texts m_texts;
+    PlacedTexts m_texts;
     QList<Row> m_rows;
     QColor m_colour = CodeGrid::lightRow();
 };
