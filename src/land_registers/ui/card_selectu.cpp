@@ -114,6 +114,7 @@ void Tcard_select::buildWindow()
     ygrid = new CodeGrid("ygrid", "검색된 서류", {"구분1", "구분2", "구분3", "면", "집합건물명", "path", "xbun"},
                          m_resultPanel);
     m_found.emplace(ygrid, [](const FoundPage& f) { return foundPageTexts(f) << QString::number(f.page.xbun); });
+    m_found->setColour(CodeGrid::lighterRow());
     connect(ygrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadCardPageForEdit(r); }); });
     auto* resultColumn = new QVBoxLayout(m_resultPanel);
     resultColumn->addWidget(ygrid);
@@ -234,7 +235,6 @@ void Tcard_select::ResetSearchView()
     m_viewer->CancelTool();
     m_searched = false;
     m_viewer->ClearViewer();
-    m_found->setColour(CodeGrid::lighterRow());
     m_found->clear();
     rejuso6->clear();
     rejuso7->clear();

@@ -96,6 +96,7 @@ void Tcard_view::buildWindow()
     ygrid = new CodeGrid("ygrid", "검색된 토지대장", {"구분1", "구분2", "구분3", "면", "집합건물명", "파일경로"},
                          m_resultPanel);
     m_found.emplace(ygrid, foundPageTexts);
+    m_found->setColour(CodeGrid::lighterRow());
     connect(ygrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenCardPage(r); }); });
     (new QVBoxLayout(m_resultPanel))->addWidget(ygrid);
 
@@ -201,7 +202,6 @@ void Tcard_view::ResetSearchView()
     m_viewer->CancelTool();
     m_searched = false;
     m_viewer->ClearImage();
-    m_found->setColour(CodeGrid::lighterRow());
     m_found->clear();
 }
 

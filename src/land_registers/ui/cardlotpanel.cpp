@@ -97,7 +97,6 @@ void CardLotSearch::listPages(GridRows<FoundPage>& rows, QGroupBox* panel) const
     grid->setColumnHidden(kNameColumn, xjuso5->text().isEmpty());
     if (!xjuso5->text().isEmpty())
         grid->setColumnWidth(kNameColumn, 200);
-    rows.setColour(CodeGrid::lighterRow());
     rows.show(found);
     panel->setTitle(QString("검색된 토지대장 (%1건)").arg(rows.size()));
     if (!rows.isEmpty())
