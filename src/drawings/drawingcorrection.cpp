@@ -78,7 +78,8 @@ CheckResult searchCheck(DrawingKind kind, SearchTab tab, const LotQuery& lot, co
     if (lotTab && (lot.village.isEmpty() || lot.main.isEmpty()))
         return refuse("주소를 입력하십시오!", "xjuso1");
     // Drawings check the numbers before the year range, books after it.
-    if (lotTab && kind == DrawingKind::Ck)
+    const bool digitsFirst = DrawingDescription::of(kind).checksDigitsFirst;
+    if (lotTab && digitsFirst)
         if (CheckResult r = LotNumbers::digitsCheck(lot.main, normalisedSub(lot.sub), "xjuso3", "xjuso4"))
             return r;
     if (tab == SearchTab::Kind && !years.on)
@@ -87,7 +88,7 @@ CheckResult searchCheck(DrawingKind kind, SearchTab tab, const LotQuery& lot, co
         return refuse("등록된 파일명을 입력하십시오!", "finddate");
     if (years.on && years.from.toInt() > years.to.toInt())
         return refuse("시작 연도가 범위 연도보다 큽니다! 확인하십시오.", "fdate", true);
-    if (lotTab && kind == DrawingKind::Mz)
+    if (lotTab && !digitsFirst)
         if (CheckResult r = LotNumbers::digitsCheck(lot.main, normalisedSub(lot.sub), "xjuso3", "xjuso4"))
             return r;
     return std::nullopt;
@@ -96,7 +97,7 @@ CheckResult searchCheck(DrawingKind kind, SearchTab tab, const LotQuery& lot, co
 CheckResult lotEntryCheck(DrawingKind kind, bool adding, const LotEntry& entry, bool registered)
 {
     if (entry.village.isEmpty() || entry.lot.juso1.isEmpty())
-        return refuse(kind == DrawingKind::Mz && adding ? "주소를 입력하십시오!" : "주소를 선택하십시오!", "rexjuso1");
+        return refuse(adding ? DrawingDescription::of(kind).noLotToAdd : "주소를 선택하십시오!", "rexjuso1");
     if (CheckResult r = LotNumbers::digitsCheck(entry.lot.juso1, normalisedSub(entry.lot.juso2), "rexjuso3", "rexjuso4"))
         return r;
     if (entry.lot.zimok.toInt() == 0)
@@ -148,14 +149,14 @@ QList<Record> Corrector::recordsOf(const QList<qint64>& keys)
 
 Corrector::Corrector(Tmodule& module, DrawingKind kind, QString archiveRoot, QString restoreFolder,
                      DrawingRecords::Clock clock)
-    : m_module(module), m_kind(kind), m_root(std::move(archiveRoot)), m_restore(std::move(restoreFolder)),
+    : m_module(module), m_desc(DrawingDescription::of(kind)), m_root(std::move(archiveRoot)), m_restore(std::move(restoreFolder)),
       m_clock(clock), m_store(module, kind, m_root, clock)
 {
 }
 
-void Corrector::requireDrawing() const
+void Corrector::requirePart(bool kindHasIt) const
 {
-    if (m_kind != DrawingKind::Ck)
+    if (!kindHasIt)
         throw AppError("측량결과도에만 있는 자료입니다.");
 }
 
@@ -195,9 +196,9 @@ QList<Record> Corrector::searchByKind(int kindCode, const YearRange& years)
 
 QList<Record> Corrector::searchByFileName(const QString& typed, const YearRange& years)
 {
-    requireDrawing();
+    requirePart(m_desc.hasFileNameSearch);
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select xbun from c_ckfile ", " where name = :aa"});
+    q.setSql({"select xbun from " + m_desc.fileTable + " ", " where name = :aa"});
     q.bind(":aa", typed + ".jpg");
     addYearRange(q, years);
     q.addLine(" order by xno, xbun");
@@ -244,53 +245,27 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
     QList<QPair<QString, QString>> renamedAttachments;   // old name, new name
     const bool relocate = edited.xdate != old.xdate;
     if (relocate) {
-        const QString source = m_store.imageFile(old);
-        if (m_kind == DrawingKind::Ck) {
-            now.path = ckFolder(edited.xdate);
-            const QString folder = folderOf(now.path);
-            now.name = moves.moveToFreshName(source, folder, ckNames(old.name, m_clock));
-            for (const Attachment& a : m_store.attachments(old.xbun)) {
-                const QString from = m_store.attachmentFile(old, a);
-                const QString to = moves.moveToFreshName(from, folder, ckNames(a.name, m_clock));
-                if (to != a.name)
-                    renamedAttachments << qMakePair(a.name, to);
-            }
-        } else {
-            const QList<DrawingRecords::Lot> lots = m_store.lots(old.xbun);
-            now.path = mzFolder(lots.isEmpty() ? QString("00000") : lots.first().xcode, edited.xdate);
-            now.name = moves.moveToFreshName(source, folderOf(now.path), mzNames(memberCode, m_clock));
+        const QList<DrawingRecords::Lot> lots = m_store.lots(old.xbun);
+        now.path = m_desc.folderFor(lots.isEmpty() ? QString("00000") : lots.first().xcode, edited.xdate);
+        const QString folder = folderOf(now.path);
+        now.name = moves.moveToFreshName(m_store.imageFile(old), folder, m_desc.namesFor(old.name, memberCode, m_clock));
+        for (const Attachment& a : m_store.attachments(old.xbun)) {
+            const QString from = m_store.attachmentFile(old, a);
+            const QString to = moves.moveToFreshName(from, folder, ckNames(a.name, m_clock));
+            if (to != a.name)
+                renamedAttachments << qMakePair(a.name, to);
         }
     }
 
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
-    if (m_kind == DrawingKind::Ck) {
-        q.setSql({"update c_ckfile set xdate = :aa, xkind = :bb, xscale = :cc, doho = :dd, xno = :ee,",
-                  " ltx = :ff, lty = :gg, rtx = :hh, rty = :ii, rbx = :jj, rby = :kk,",
-                  " lbx = :ll, lby = :mm, remark = :nn, path = :oo, name = :pp", " where xbun = :qq"});
-        q.bind(":ee", now.xno);
-        const char* params[8] = {":ff", ":gg", ":hh", ":ii", ":jj", ":kk", ":ll", ":mm"};
-        for (int i = 0; i < 8; ++i)
-            q.bind(params[i], now.corners[i]);
-        q.bind(":nn", now.remark);
-        q.bind(":oo", now.path);
-        q.bind(":pp", now.name);
-        q.bind(":qq", now.xbun);
-    } else {
-        q.setSql({"update c_mzfile set xdate = :aa, xkind = :bb, xscale = :cc, doho = :dd,",
-                  " remark = :ee, path = :ff, name = :gg", " where xbun = :hh"});
-        q.bind(":ee", now.remark);
-        q.bind(":ff", now.path);
-        q.bind(":gg", now.name);
-        q.bind(":hh", now.xbun);
-    }
-    q.bind(":aa", now.xdate);
-    q.bind(":bb", now.xkind);
-    q.bind(":cc", now.xscale);
-    q.bind(":dd", now.doho);
+    q.setSql({"update " + m_desc.fileTable + " set " + DrawingDescription::assignList(m_desc.fileColumns),
+              " where xbun = :xbun"});
+    m_desc.bindRow(q, now);
+    q.bind(":xbun", now.xbun);
     q.execute();
     for (const auto& renamed : renamedAttachments) {
-        q.setSql({"update c_ckextfile set name = :aa ", " where xbun = :bb and name = :cc"});
+        q.setSql({"update " + m_desc.attachmentTable + " set name = :aa ", " where xbun = :bb and name = :cc"});
         q.bind(":aa", renamed.second);
         q.bind(":bb", now.xbun);
         q.bind(":cc", renamed.first);
@@ -357,9 +332,9 @@ void Corrector::batchRegion(qint64 xbun, const QString& regionCode)
 
 void Corrector::batchSan(qint64 xbun, bool san)
 {
-    requireDrawing();
+    requirePart(m_desc.hasForestBatch);
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update c_ckjuso ", " set san = :aa ", " where xbun = :bb"});
+    q.setSql({"update " + m_desc.lotTable + " ", " set san = :aa ", " where xbun = :bb"});
     q.bind(":aa", san ? 1 : 0);
     q.bind(":bb", xbun);
     q.execute();
@@ -369,14 +344,14 @@ void Corrector::batchSan(qint64 xbun, bool san)
 
 Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& sourceFile)
 {
-    requireDrawing();
+    requirePart(m_desc.hasAttachments);
     const Record drawing = m_store.record(xbun);
     MoveJournal moves;
     Attachment a{xbun, kind, moves.moveToFreshName(sourceFile, folderOf(drawing.path),
                                                    ckNames(QFileInfo(sourceFile).fileName(), m_clock))};
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into c_ckextfile (xbun, kind, name)", " values (:aa, :bb, :cc)"});
+    q.setSql({"insert into " + m_desc.attachmentTable + " (xbun, kind, name)", " values (:aa, :bb, :cc)"});
     q.bind(":aa", a.xbun);
     q.bind(":bb", a.kind);
     q.bind(":cc", a.name);
@@ -388,9 +363,9 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
 
 void Corrector::changeAttachmentKind(const Attachment& a, int newKind)
 {
-    requireDrawing();
+    requirePart(m_desc.hasAttachments);
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update c_ckextfile set kind = :aa ", " where xbun = :bb and kind = :cc and name = :dd"});
+    q.setSql({"update " + m_desc.attachmentTable + " set kind = :aa ", " where xbun = :bb and kind = :cc and name = :dd"});
     q.bind(":aa", newKind);
     q.bind(":bb", a.xbun);
     q.bind(":cc", a.kind);
@@ -411,8 +386,7 @@ QString Corrector::restoreTarget(const QString& source, const QString& storedNam
 QStringList Corrector::restoreBundle(qint64 xbun)
 {
     const Record r = m_store.record(xbun);
-    const QList<Attachment> attachments =
-        m_kind == DrawingKind::Ck ? m_store.attachments(xbun) : QList<Attachment>();
+    const QList<Attachment> attachments = m_store.attachments(xbun);
     MoveJournal moves;
     QStringList restored{restoreTarget(m_store.imageFile(r), r.name, moves)};
     for (const Attachment& a : attachments)
@@ -421,8 +395,8 @@ QStringList Corrector::restoreBundle(qint64 xbun)
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
     QStringList tables{m_store.fileTable(), m_store.lotTable()};
-    if (m_kind == DrawingKind::Ck)
-        tables << "c_ckextfile";
+    if (m_desc.hasAttachments)
+        tables << m_desc.attachmentTable;
     for (const QString& table : tables) {
         q.setSql({"delete from " + table + " ", " where xbun = :aa"});
         q.bind(":aa", xbun);
@@ -435,13 +409,13 @@ QStringList Corrector::restoreBundle(qint64 xbun)
 
 QString Corrector::restoreAttachment(const Attachment& a)
 {
-    requireDrawing();
+    requirePart(m_desc.hasAttachments);
     const Record drawing = m_store.record(a.xbun);
     MoveJournal moves;
     const QString restored = restoreTarget(m_store.attachmentFile(drawing, a), a.name, moves);
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"delete from c_ckextfile ", " where xbun = :aa and kind = :bb and name = :cc"});
+    q.setSql({"delete from " + m_desc.attachmentTable + " ", " where xbun = :aa and kind = :bb and name = :cc"});
     q.bind(":aa", a.xbun);
     q.bind(":bb", a.kind);
     q.bind(":cc", a.name);
@@ -453,9 +427,9 @@ QString Corrector::restoreAttachment(const Attachment& a)
 
 int Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
 {
-    requireDrawing();
+    requirePart(m_desc.hasVolumeNumber);
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select xbun from c_ckfile ", " where xno = :aa ", " order by xbun"});
+    q.setSql({"select xbun from " + m_desc.fileTable + " ", " where xno = :aa ", " order by xbun"});
     q.bind(":aa", xno);
     const QList<qint64> keys = keysOf(q);
     for (int i = 0; i < keys.size(); ++i) {
@@ -468,12 +442,12 @@ int Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
 
 QString Corrector::restoreIndexSheet(const IndexSheet& s)
 {
-    requireDrawing();
+    requirePart(m_desc.hasIndexSheets);
     MoveJournal moves;
     const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"delete from c_ckidx ", " where xbun = :aa"});
+    q.setSql({"delete from " + m_desc.indexTable + " ", " where xbun = :aa"});
     q.bind(":aa", s.xbun);
     q.execute();
     tx.commit();

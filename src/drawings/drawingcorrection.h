@@ -81,7 +81,7 @@ public:
               DrawingRecords::Clock clock = DrawingRecords::systemClock);
 
     DrawingRecords::Store& store() { return m_store; }
-    DrawingKind kind() const { return m_kind; }
+    DrawingKind kind() const { return m_desc.kind; }
 
     // Result rows in the order the window lists them; every drawing once.
     QList<Record> searchByLot(const LotQuery& lot, const YearRange& years);
@@ -122,10 +122,10 @@ private:
     QList<Record> recordsOf(const QList<qint64>& keys);
     QString folderOf(const QString& storedFolder) const;
     QString restoreTarget(const QString& source, const QString& storedName, MoveJournal& moves) const;
-    void requireDrawing() const;
+    void requirePart(bool kindHasIt) const;
 
     Tmodule& m_module;
-    DrawingKind m_kind;
+    const DrawingDescription& m_desc;
     QString m_root;
     QString m_restore;
     DrawingRecords::Clock m_clock;

@@ -94,6 +94,11 @@ CheckResult registerBookCheck(const Bundle& b, int currentYear)
     return codesCheck(b);
 }
 
+CheckResult registerCheck(const DrawingDescription& kind, const Bundle& b, int currentYear)
+{
+    return kind.hasMarkers ? registerDrawingCheck(b, currentYear) : registerBookCheck(b, currentYear);
+}
+
 CheckResult indexSheetCheck(bool filePicked, const QString& volume)
 {
     if (!filePicked)

@@ -1,4 +1,5 @@
 #pragma once
+#include "drawings/drawingkind.h"
 #include "shell/refusal.h"
 
 #include <QString>
@@ -31,6 +32,8 @@ struct Bundle {
 };
 CheckResult registerDrawingCheck(const Bundle& b, int currentYear);
 CheckResult registerBookCheck(const Bundle& b, int currentYear);
+// The check of the kind: a kind with lot markers wants every lot marked.
+CheckResult registerCheck(const DrawingDescription& kind, const Bundle& b, int currentYear);
 
 // "등록" of the index-sheet tab.
 CheckResult indexSheetCheck(bool filePicked, const QString& volume);

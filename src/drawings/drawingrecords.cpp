@@ -3,7 +3,6 @@
 #include "platform/dberror.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
-#include "shell/p8_lib.h"
 #include "shell/storednames.h"
 #include "shell/tmodule.h"
 
@@ -29,29 +28,6 @@ NameDrawer ownThenStamped(const QString& own, const std::function<QString()>& st
             throw AppError(QString("같은 이름의 파일이 이미 있습니다. 잠시 후 다시 등록하십시오.\n%1").arg(own));
         }
     };
-}
-
-Record readRecord(const DbQuery& q, DrawingKind kind)
-{
-    Record r;
-    r.xbun = q.integer("xbun");
-    r.xdate = q.text("xdate");
-    r.xkind = int(q.integer("xkind"));
-    r.xscale = int(q.integer("xscale"));
-    r.doho = q.text("doho");
-    r.remark = q.text("remark");
-    r.path = q.text("path");
-    r.name = q.text("name");
-    if (kind == DrawingKind::Ck) {
-        r.xno = int(q.integer("xno"));
-        const char* cols[8] = {"ltx", "lty", "rtx", "rty", "rbx", "rby", "lbx", "lby"};
-        for (int i = 0; i < 8; ++i)
-            r.corners[i] = q.text(cols[i]);
-        r.iuser = int(q.integer("iuser"));
-        r.idate = q.text("idate");
-        r.itime = q.text("itime");
-    }
-    return r;
 }
 
 } // namespace
@@ -91,18 +67,8 @@ NameDrawer mzNames(int memberCode, const Clock& clock)
 // ---------------------------------------------------------------- Store
 
 Store::Store(Tmodule& module, DrawingKind kind, QString archiveRoot, Clock clock)
-    : m_module(module), m_kind(kind), m_root(std::move(archiveRoot)), m_clock(std::move(clock))
+    : m_module(module), m_desc(DrawingDescription::of(kind)), m_root(std::move(archiveRoot)), m_clock(std::move(clock))
 {
-}
-
-QString Store::fileTable() const
-{
-    return m_kind == DrawingKind::Ck ? "c_ckfile" : "c_mzfile";
-}
-
-QString Store::lotTable() const
-{
-    return m_kind == DrawingKind::Ck ? "c_ckjuso" : "c_mzjuso";
 }
 
 QString Store::imageFile(const Record& r) const
@@ -142,24 +108,20 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
         throw AppError("지번이 없습니다.");
     const QDateTime now = m_clock();
     MoveJournal moves;
-    if (m_kind == DrawingKind::Ck) {
-        record.path = ckFolder(record.xdate);
-        const QString folder = archiveFolder(record.path);
-        record.name = moves.moveToFreshName(sourceFile, folder, ckNames(QFileInfo(sourceFile).fileName(), m_clock));
+    record.path = m_desc.folderFor(lots.first().xcode, record.xdate);
+    const QString folder = archiveFolder(record.path);
+    record.name = moves.moveToFreshName(sourceFile, folder,
+                                        m_desc.namesFor(QFileInfo(sourceFile).fileName(), memberCode, m_clock));
+    if (m_desc.hasRegistrant) {
         record.iuser = memberCode;
         record.idate = now.toString("yyyyMMdd");
         record.itime = now.toString("HHmm");
-    } else {
-        record.path = mzFolder(lots.first().xcode, record.xdate);
-        record.name = moves.moveToFreshName(sourceFile, archiveFolder(record.path), mzNames(memberCode, m_clock));
     }
     QList<Attachment> stored;
-    if (m_kind == DrawingKind::Ck) {
-        const QString folder = archiveFolder(record.path);
+    if (m_desc.hasAttachments)
         for (const AttachmentSource& a : attachments)
             stored << Attachment{0, a.kind,
                                  moves.moveToFreshName(a.file, folder, ckNames(QFileInfo(a.file).fileName(), m_clock))};
-    }
 
     DbTransaction tx(m_module.ParzDB());
     record.xbun = insertRecord(record);
@@ -169,7 +131,7 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
     }
     DbQuery q(m_module, "ExeQuery");
     for (const Attachment& a : stored) {
-        q.setSql({"insert into c_ckextfile (xbun, kind, name)", " values (:aa, :bb, :cc)"});
+        q.setSql({"insert into " + m_desc.attachmentTable + " (xbun, kind, name)", " values (:aa, :bb, :cc)"});
         q.bind(":aa", record.xbun);
         q.bind(":bb", a.kind);
         q.bind(":cc", a.name);
@@ -183,53 +145,19 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
 qint64 Store::insertRecord(const Record& r)
 {
     DbQuery q(m_module, "ExeQuery");
-    if (m_kind == DrawingKind::Ck) {
-        q.setSql({"insert into c_ckfile (xdate, xkind, xscale, doho, xno, ltx, lty, rtx, rty, rbx, rby, lbx, lby,",
-                  " remark, path, name, iuser, idate, itime)",
-                  " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh, :ii, :jj, :kk, :ll, :mm,",
-                  " :nn, :oo, :pp, :qq, :rr, :ss)"});
-        q.bind(":ee", r.xno);
-        const char* params[8] = {":ff", ":gg", ":hh", ":ii", ":jj", ":kk", ":ll", ":mm"};
-        for (int i = 0; i < 8; ++i)
-            q.bind(params[i], r.corners[i]);
-        q.bind(":nn", r.remark);
-        q.bind(":oo", r.path);
-        q.bind(":pp", r.name);
-        q.bind(":qq", r.iuser);
-        q.bind(":rr", r.idate);
-        q.bind(":ss", r.itime);
-    } else {
-        q.setSql({"insert into c_mzfile (xdate, xkind, xscale, doho, remark, path, name)",
-                  " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg)"});
-        q.bind(":ee", r.remark);
-        q.bind(":ff", r.path);
-        q.bind(":gg", r.name);
-    }
-    q.bind(":aa", r.xdate);
-    q.bind(":bb", r.xkind);
-    q.bind(":cc", r.xscale);
-    q.bind(":dd", r.doho);
+    q.setSql({"insert into " + m_desc.fileTable + " (" + DrawingDescription::columnList(m_desc.fileColumns) + ")",
+              " values (" + DrawingDescription::bindList(m_desc.fileColumns) + ")"});
+    m_desc.bindRow(q, r);
     return q.insertReturningKey("xbun");
 }
 
 void Store::insertLot(qint64 xbun, const Lot& lot)
 {
     DbQuery q(m_module, "ExeQuery");
-    if (m_kind == DrawingKind::Ck) {
-        q.setSql({"insert into c_ckjuso (xbun, xcode, san, juso1, juso2, zimok, xv, yv)",
-                  " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)"});
-        q.bind(":gg", lot.xv);
-        q.bind(":hh", lot.yv);
-    } else {
-        q.setSql({"insert into c_mzjuso (xbun, xcode, san, juso1, juso2, zimok)",
-                  " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
-    }
-    q.bind(":aa", xbun);
-    q.bind(":bb", lot.xcode);
-    q.bind(":cc", lot.san ? 1 : 0);
-    q.bind(":dd", lot.juso1);
-    q.bind(":ee", normalisedSub(lot.juso2));   // "0" is stored as no sub-number
-    q.bind(":ff", lot.zimok);
+    q.setSql({"insert into " + m_desc.lotTable + " (xbun, " + DrawingDescription::columnList(m_desc.lotColumns) + ")",
+              " values (:xbun, " + DrawingDescription::bindList(m_desc.lotColumns) + ")"});
+    q.bind(":xbun", xbun);
+    m_desc.bindLot(q, lot);
     q.execute();
 }
 
@@ -246,7 +174,7 @@ IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int mem
                                    indexNames(xno, QFileInfo(sourceFile).fileName(), m_clock));
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into c_ckidx (xno, name, iuser, idate, itime)", " values (:aa, :bb, :cc, :dd, :ee)"});
+    q.setSql({"insert into " + m_desc.indexTable + " (xno, name, iuser, idate, itime)", " values (:aa, :bb, :cc, :dd, :ee)"});
     q.bind(":aa", s.xno);
     q.bind(":bb", s.name);
     q.bind(":cc", s.iuser);
@@ -261,7 +189,7 @@ IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int mem
 qint64 Store::ReadBackByStoredFile(const QString& xdate, int xkind, const QString& path, const QString& name)
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from " + fileTable() + " ",
+    q.setSql({"select xbun from " + m_desc.fileTable + " ",
               " where xdate = :aa and xkind = :bb and path = :cc and name = :dd order by xbun"});
     q.bind(":aa", xdate);
     q.bind(":bb", xkind);
@@ -274,38 +202,34 @@ qint64 Store::ReadBackByStoredFile(const QString& xdate, int xkind, const QStrin
 Record Store::record(qint64 xbun)
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from " + fileTable() + " ", " where xbun = :aa"});
+    q.setSql({"select xbun, " + DrawingDescription::columnList(m_desc.fileColumns) + " from " + m_desc.fileTable + " ",
+              " where xbun = :aa"});
     q.bind(":aa", xbun);
     q.open();
     if (q.eof())
         throw AppError("자료가 더 이상 없습니다. 다시 검색하십시오.");
-    return readRecord(q, m_kind);
+    return m_desc.readRow(q);
 }
 
 QList<Lot> Store::lots(qint64 xbun)
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from " + lotTable() + " ", " where xbun = :aa order by xcode, san, juso1, juso2, zimok"});
-    if (m_kind == DrawingKind::Ck)
-        q.addLine(", xv, yv");
+    q.setSql({"select " + DrawingDescription::columnList(m_desc.lotColumns) + " from " + m_desc.lotTable + " ",
+              " where xbun = :aa order by " + DrawingDescription::columnList(m_desc.lotColumns)});
     q.bind(":aa", xbun);
     q.open();
     QList<Lot> out;
-    for (; !q.eof(); q.next()) {
-        Lot l{q.text("xcode"), q.flag("san"), q.text("juso1"), q.text("juso2"), q.text("zimok"), 0, 0};
-        if (m_kind == DrawingKind::Ck) {
-            l.xv = int(q.integer("xv"));
-            l.yv = int(q.integer("yv"));
-        }
-        out << l;
-    }
+    for (; !q.eof(); q.next())
+        out << m_desc.readLot(q);
     return out;
 }
 
 QList<Attachment> Store::attachments(qint64 xbun)
 {
+    if (!m_desc.hasAttachments)
+        return {};
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from c_ckextfile ", " where xbun = :aa order by kind, name"});
+    q.setSql({"select xbun, kind, name from " + m_desc.attachmentTable + " ", " where xbun = :aa order by kind, name"});
     q.bind(":aa", xbun);
     q.open();
     QList<Attachment> out;
@@ -316,8 +240,11 @@ QList<Attachment> Store::attachments(qint64 xbun)
 
 QList<IndexSheet> Store::indexSheets(int xno)
 {
+    if (!m_desc.hasIndexSheets)
+        return {};
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from c_ckidx ", " where xno = :aa order by xbun"});
+    q.setSql({"select xbun, xno, name, iuser, idate, itime from " + m_desc.indexTable + " ",
+              " where xno = :aa order by xbun"});
     q.bind(":aa", xno);
     q.open();
     QList<IndexSheet> out;
@@ -329,8 +256,7 @@ QList<IndexSheet> Store::indexSheets(int xno)
 
 int Store::lotCount(qint64 xbun)
 {
-    return m_kind == DrawingKind::Ck ? P8_Lib::CkParcelCount(m_module, int(xbun))
-                                     : P8_Lib::MzParcelCount(m_module, int(xbun));
+    return m_desc.lotCount(m_module, xbun);
 }
 
 } // namespace DrawingRecords

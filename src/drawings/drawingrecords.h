@@ -1,4 +1,5 @@
 #pragma once
+#include "drawings/drawingkind.h"
 #include "lots/lotnumbers.h"
 #include "shell/storednames.h"
 #include <QDateTime>
@@ -12,9 +13,9 @@ class Tmodule;
 
 // The stored form of survey result drawings (c_ckfile, c_ckjuso, c_ckextfile, c_ckidx under the
 // ck archive root) and area measurement books (c_mzfile, c_mzjuso under the mz root). The two kinds
-// are twins: one class, configured by DrawingKind, serves both; what only drawings have (corner
-// coordinates, volume number, marker positions, attachments, index sheets) is ignored for books.
-enum class DrawingKind { Ck, Mz };
+// are twins: one class, configured by the kind's DrawingDescription, serves both; what only
+// drawings have (corner coordinates, volume number, marker positions, attachments, index sheets)
+// is ignored for books.
 
 namespace DrawingRecords {
 
@@ -110,10 +111,11 @@ class Store {
 public:
     Store(Tmodule& module, DrawingKind kind, QString archiveRoot, Clock clock = systemClock);
 
-    DrawingKind kind() const { return m_kind; }
+    DrawingKind kind() const { return m_desc.kind; }
+    const DrawingDescription& description() const { return m_desc; }
     QString archiveRoot() const { return m_root; }
-    QString fileTable() const;
-    QString lotTable() const;
+    QString fileTable() const { return m_desc.fileTable; }
+    QString lotTable() const { return m_desc.lotTable; }
 
     // Native paths of stored images; AppError when the stored folder or name would leave the root.
     QString imageFile(const Record& r) const;
@@ -151,7 +153,7 @@ private:
     void requireRoot() const;
 
     Tmodule& m_module;
-    DrawingKind m_kind;
+    const DrawingDescription& m_desc;
     QString m_root;
     Clock m_clock;
 };

@@ -14,12 +14,12 @@ const QString kYearsReversed = QStringLiteral("시작 연도가 범위 연도보
 
 QString fileTable(DrawingKind kind)
 {
-    return kind == DrawingKind::Ck ? "c_ckfile" : "c_mzfile";
+    return DrawingDescription::of(kind).fileTable;
 }
 
 QString lotTable(DrawingKind kind)
 {
-    return kind == DrawingKind::Ck ? "c_ckjuso" : "c_mzjuso";
+    return DrawingDescription::of(kind).lotTable;
 }
 
 // The kind and year conditions both the search and the arrows add, with their binds.
@@ -95,8 +95,7 @@ QList<Found> search(Tmodule& module, DrawingKind kind, const Query& query)
 
 QStringList resultRow(Tmodule& module, DrawingKind kind, const Found& f)
 {
-    const int lots = kind == DrawingKind::Ck ? P8_Lib::CkParcelCount(module, int(f.xbun))
-                                             : P8_Lib::MzParcelCount(module, int(f.xbun));
+    const int lots = DrawingDescription::of(kind).lotCount(module, f.xbun);
     return {f.xdate, P8_Lib::CkKindName(module, f.xkind), P8_Lib::ScaleText(f.xscale), f.doho,
             QString::number(lots), QString::number(f.xbun), f.path, f.name};
 }

@@ -185,6 +185,11 @@ QStringList ZimokNames(Tmodule& m)
     return column(m, {"select xcode, xname from c_zimok order by xcode"}, {}, "xname");
 }
 
+QStringList ZimokCodes(Tmodule& m)
+{
+    return column(m, {"select xcode, xname from c_zimok order by xcode"}, {}, "xcode");
+}
+
 // ---------------------------------------------------------------------------- classification
 
 QString Gubun1Name(Tmodule& m, int code1)

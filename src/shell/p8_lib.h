@@ -34,6 +34,7 @@ QStringList CkKindNames(Tmodule& m);                      // by code, as the cho
 QString ZimokCodeOfName(Tmodule& m, const QString& name); // "00"
 QString ZimokNameOfCode(Tmodule& m, const QString& code); // "자료없슴"
 QStringList ZimokNames(Tmodule& m);                       // by code, as the choosers offer them
+QStringList ZimokCodes(Tmodule& m);                       // in the same order: the code of each name
 
 // --- Land-register classification (c_gubun1 > c_gubun2 > c_gubun3) ---
 QString Gubun1Name(Tmodule& m, int code1);               // "자료없슴"

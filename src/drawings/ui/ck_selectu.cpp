@@ -64,11 +64,6 @@ Tmodule& db()
     return *Tmodule::instance();
 }
 
-QString nounOf(DrawingKind kind)
-{
-    return kind == DrawingKind::Ck ? "측량결과도" : "면적측정부";
-}
-
 QLineEdit* edit(const QString& name, QWidget* parent, int maxLength = 0)
 {
     auto* e = new QLineEdit(parent);
@@ -110,12 +105,13 @@ bool ask(const QString& question)
 } // namespace
 
 Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
-    : ChildWindow(kind == DrawingKind::Ck ? "ck_select" : "mz_select", nounOf(kind) + " 수정", "3_15", parent),
-      m_kind(kind)
+    : ChildWindow(DrawingDescription::of(kind).shortName + "_select", DrawingDescription::of(kind).noun + " 수정",
+                  "3_15", parent),
+      m_desc(DrawingDescription::of(kind))
 {
     IniFile ini(settingsFile(this));
     Settings settings(ini);
-    const DocKind doc = isCk() ? DocKind::Ck : DocKind::Mz;
+    const DocKind doc = m_desc.archive;
     m_root = settings.saveDir(doc);
     m_restore = settings.reDir(doc);
     buildWindow();
@@ -123,13 +119,14 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
         Dialogs::current().message("복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.");
         m_restore = "C:\\";
     }
-    m_corrector = std::make_unique<Corrector>(db(), m_kind, m_root, m_restore);
+    m_corrector = std::make_unique<Corrector>(db(), m_desc.kind, m_root, m_restore);
     if (marked)
         marked->setChecked(settings.ckMarked());
     const MainState* main = ChildWindow::stateOf(this);
-    if (isCk() && main && main->LoginPower != 0)
+    // Restoring a whole volume is for the managing administrator only.
+    if (m_desc.hasVolumeNumber && main && main->LoginPower != 0)
         xsel->setTabVisible(3, false);
-    m_viewer->SelectZoomItem(isCk() ? 9 : m_viewer->viewerScale());
+    m_viewer->SelectZoomItem(m_desc.keepsZoomOnOpen ? 9 : m_viewer->viewerScale());
     ResetSearchView();
     guarded([this] {
         m_search->fillTownships();
@@ -138,6 +135,7 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
         xkind->addItems(kinds);
         mxkind->addItems(kinds);
         zimok2->addItems(P8_Lib::ZimokNames(db()));
+        m_categoryCodes = P8_Lib::ZimokCodes(db());
     });
 
     addFunctionKey(Qt::Key_F1, [this] { rexjuso3->setText(LotNumbers::incremented(rexjuso3->text())); });
@@ -145,7 +143,7 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
     addFunctionKey(Qt::Key_F3, [this] { rexjuso4->clear(); });
     addFunctionKey(Qt::Key_F5, [this] { rexjuso4->setText(LotNumbers::incremented(rexjuso4->text())); });
     addFunctionKey(Qt::Key_F9, [this] { rexjuso4->setText(LotNumbers::decremented(rexjuso4->text())); });
-    if (isCk())
+    if (m_desc.hasMarkers)
         addFunctionKey(Qt::Key_F7, [this] { StartLotMarker(); });
     addFunctionKey(Qt::Key_F8, [this] { AddRegisteredLot(); });
     for (int key : {Qt::Key_F10, Qt::Key_F11})
@@ -157,7 +155,7 @@ Tck_select::~Tck_select() = default;
 void Tck_select::buildWindow()
 {
     resize(1280, 900);
-    m_viewer = new ImageViewerPane(viewerHostConfig(isCk() ? ViewerHost::Tck_select : ViewerHost::Tmz_select), this);
+    m_viewer = new ImageViewerPane(viewerHostConfig(m_desc.selectHost), this);
     connect(m_viewer, &ImageViewerPane::toolCancelled, this, [this] { endPendingMarker(); });
 
     xsel = new QTabWidget(this);
@@ -165,24 +163,33 @@ void Tck_select::buildWindow()
     auto* first = new QWidget(xsel);
     auto* column = new QVBoxLayout(first);
     column->addWidget(buildSearchTab());
-    m_resultPanel = new QGroupBox("검색된 " + nounOf(m_kind), first);
+    m_resultPanel = new QGroupBox("검색된 " + m_desc.noun, first);
     QStringList headings{"연도", "종목", "축척", "도호", "지번수", "xbun", "path", "name"};
-    if (isCk())
+    if (m_desc.hasVolumeNumber)
         headings << "xno";
     xgrid = new CodeGrid("xgrid", m_resultPanel->title(), headings, m_resultPanel);
     for (int c = Xbun; c < headings.size(); ++c)
         xgrid->setColumnHidden(c, true);
+    m_results = GridRows<Record>(xgrid, [this](const Record& r) {
+        QStringList row = DrawingSearch::resultRow(
+            db(), m_desc.kind, DrawingSearch::Found{r.xbun, r.xdate, r.xkind, r.xscale, r.doho, r.path, r.name});
+        if (m_desc.hasVolumeNumber)
+            row << QString::number(r.xno);
+        return row;
+    });
+    m_results.setColour(CodeGrid::lighterRow());
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadBundleForEdit(r); }); });
     (new QVBoxLayout(m_resultPanel))->addWidget(xgrid);
     column->addWidget(m_resultPanel, 1);
     column->addWidget(buildAttributePanel());
     xsel->addTab(first, "조회/정보수정");
-    xsel->addTab(buildLotTab(), isCk() ? "지번" : "지번수정");
-    if (isCk()) {
+    xsel->addTab(buildLotTab(), m_desc.lotTabCaption);
+    if (m_desc.hasAttachments)
         xsel->addTab(buildAttachmentTab(), "뒤/첨부");
+    if (m_desc.hasVolumeNumber)
         xsel->addTab(buildVolumeTab(), "일괄");
+    if (m_desc.hasIndexSheets)
         xsel->addTab(buildIndexTab(), "색인표");
-    }
 
     auto* run = new QGroupBox("실행", this);
     m_runPanel = run;
@@ -190,7 +197,7 @@ void Tck_select::buildWindow()
     restore->setToolTip("입력 폴더로 복구");
     connect(restore, &QPushButton::clicked, this, guard([this] { RestoreBundle(); }));
     (new QVBoxLayout(run))->addWidget(restore);
-    connect(xsel, &QTabWidget::currentChanged, this, [this](int tab) { m_runPanel->setVisible(!isCk() || tab < 3); });
+    connect(xsel, &QTabWidget::currentChanged, this, [this](int tab) { m_runPanel->setVisible(tab < 3); });
 
     auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
@@ -226,7 +233,7 @@ QWidget* Tck_select::buildSearchTab()
     xkind = combo("xkind", kindPage);
     (new QFormLayout(kindPage))->addRow("종목 :", xkind);
     sel->addTab(kindPage, "등록종목검색");
-    if (isCk()) {
+    if (m_desc.hasFileNameSearch) {
         auto* namePage = new QWidget(sel);
         finddate = edit("finddate", namePage);
         (new QFormLayout(namePage))->addRow("파일명 :", finddate);
@@ -243,7 +250,7 @@ QWidget* Tck_select::buildSearchTab()
     auto* search = button("suiButton18", "검색", box);
     connect(search, &QPushButton::clicked, this, guard([this] { SearchBundlesToEdit(); }));
     form->addRow(extck, inRow({fdate, new QLabel("~", box), rdate}));
-    if (isCk()) {
+    if (m_desc.hasMarkers) {
         marked = new QCheckBox(" 검색 지번 마커 표기", box);
         marked->setObjectName("marked");
         form->addRow(marked, search);
@@ -274,7 +281,7 @@ QWidget* Tck_select::buildSearchTab()
 
 QWidget* Tck_select::buildAttributePanel()
 {
-    auto* panel = new QGroupBox(nounOf(m_kind) + " 정보 수정", this);
+    auto* panel = new QGroupBox(m_desc.noun + " 정보 수정", this);
     auto* tabs = new QTabWidget(panel);
     tabs->setObjectName("suiPageControl1");
     auto* info = new QWidget(tabs);
@@ -288,12 +295,12 @@ QWidget* Tck_select::buildAttributePanel()
     form->addRow("종목 :", mxkind);
     form->addRow("도호 :", mdoho);
     form->addRow("축척 :", mscale);
-    if (isCk()) {
+    if (m_desc.hasVolumeNumber) {
         mxno = edit("mxno", info, 3);
         form->addRow("권 번호 :", mxno);
     }
     tabs->addTab(info, "도면정보");
-    if (isCk()) {
+    if (m_desc.hasCorners) {
         for (const QString& name : kCornerNames)
             m_corners << edit(name, tabs, 7);
         for (int half = 0; half < 2; ++half) {
@@ -329,10 +336,14 @@ QWidget* Tck_select::buildLotTab()
 {
     auto* page = new QWidget(this);
     auto* column = new QVBoxLayout(page);
-    QStringList headings{"구읍면", "동리", "구분", "본번", "부번", isCk() ? "목" : "지목"};
-    if (isCk())
+    QStringList headings{"구읍면", "동리", "구분", "본번", "부번", m_desc.zimokHeading};
+    if (m_desc.hasMarkers)
         headings << "xp" << "yp";
     zgrid = new CodeGrid("zgrid", "등록된 지번", headings, page);
+    m_lots = GridRows<DrawingRecords::Lot>(zgrid, [this](const DrawingRecords::Lot& lot) {
+        return DrawingSearch::lotRow(db(), lot).mid(0, zgrid->columnCount());
+    });
+    m_lots.setColour(CodeGrid::lighterRow());
     connect(zgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadLotForEdit(r); }); });
     m_lotPanel = panelOf("등록된 지번", page, zgrid);
     column->addWidget(m_lotPanel, 1);
@@ -352,7 +363,7 @@ QWidget* Tck_select::buildLotTab()
 
     auto* buttons = new QHBoxLayout;
     QPushButton* add = nullptr;
-    if (isCk()) {
+    if (m_desc.hasMarkers) {
         add = button("suiButton7", "마커", entry);
         connect(add, &QPushButton::clicked, this, guard([this] { StartLotMarker(); }));
         buttons->addWidget(add);
@@ -379,7 +390,7 @@ QWidget* Tck_select::buildLotTab()
     buttons->addWidget(remove);
     buttons->addWidget(batch);
     form->addRow(buttons);
-    if (isCk()) {
+    if (m_desc.hasForestBatch) {
         auto* batck = new QGroupBox(entry);
         batck->setObjectName("batck");
         m_batchRegion = new QRadioButton("지역일괄", batck);
@@ -405,6 +416,8 @@ QWidget* Tck_select::buildAttachmentTab()
     auto* column = new QVBoxLayout(page);
     ygrid = new CodeGrid("ygrid", "등록된 뒷면, 첨부서류", {"서류종류", "name"}, page);
     ygrid->setColumnHidden(1, true);
+    m_attachments = GridRows<Attachment>(ygrid, [](const Attachment& a) { return QStringList{attachmentKindText(a.kind), a.name}; });
+    m_attachments.setColour(CodeGrid::lighterRow());
     connect(ygrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { ShowAttachmentForEdit(r); }); });
     m_attachmentPanel = panelOf("등록된 뒷면, 첨부서류", page, ygrid);
     column->addWidget(m_attachmentPanel, 1);
@@ -467,6 +480,9 @@ QWidget* Tck_select::buildIndexTab()
     igrid = new CodeGrid("igrid", "등록된 색인표", {"서류종류", "name", "xbun"}, page);
     igrid->setColumnHidden(1, true);
     igrid->setColumnHidden(2, true);
+    m_indexSheets = GridRows<IndexSheet>(igrid, [](const IndexSheet& sheet) {
+        return QStringList{"색인표", sheet.name, QString::number(sheet.xbun)};
+    });
     connect(igrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { ShowIndexSheet(r); }); });
     auto* listPanel = new QGroupBox("등록된 색인표", page);
     auto* l = new QVBoxLayout(listPanel);
@@ -515,12 +531,10 @@ void Tck_select::ResetEditFields()
         c->setText("0");
     remark->clear();
     m_lots.clear();
-    zgrid->load({}, CodeGrid::lighterRow());
     rexjuso3->clear();
     rexjuso4->clear();
-    m_attachments.clear();
     if (ygrid) {
-        ygrid->load({}, CodeGrid::lighterRow());
+        m_attachments.clear();
         pathname2->clear();
         imgname2->clear();
         m_pickedFile.clear();
@@ -533,7 +547,7 @@ void Tck_select::ResetSearchView()
 {
     if (suiProgressBar1)
         suiProgressBar1->setValue(0);
-    xgrid->load({}, CodeGrid::lighterRow());
+    m_results.clear();
     ResetEditFields();
 }
 
@@ -558,7 +572,7 @@ void Tck_select::SearchBundlesToEdit()
         xjuso4->clear();
     const LotQuery lot{m_search->villageText(), m_search->regionCode(), san->isChecked(), xjuso3->text(),
                        xjuso4->text()};
-    if (refused(searchCheck(m_kind, tab, lot, years(), finddate ? finddate->text() : QString())))
+    if (refused(searchCheck(m_desc.kind, tab, lot, years(), finddate ? finddate->text() : QString())))
         return;
     ResetSearchView();
     m_resultsReady = false;
@@ -569,18 +583,10 @@ void Tck_select::SearchBundlesToEdit()
         found = m_corrector->searchByKind(P8_Lib::CkKindCode(db(), xkind->currentText()), years());
     else
         found = m_corrector->searchByFileName(finddate->text(), years());
-    QList<QStringList> rows;
-    for (const Record& r : found) {
-        QStringList row = DrawingSearch::resultRow(
-            db(), m_kind, DrawingSearch::Found{r.xbun, r.xdate, r.xkind, r.xscale, r.doho, r.path, r.name});
-        if (isCk())
-            row << QString::number(r.xno);
-        rows << row;
-    }
-    xgrid->load(rows, CodeGrid::lighterRow());
+    m_results.show(found);
     m_resultsReady = true;
-    m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(nounOf(m_kind)).arg(rows.size()));
-    if (rows.size() == 1)
+    m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(m_desc.noun).arg(found.size()));
+    if (found.size() == 1)
         xgrid->selectRow(0);
     m_viewer->setFocus();
 }
@@ -599,13 +605,13 @@ void Tck_select::StepToLowerLot()
 
 void Tck_select::LoadBundleForEdit(int row)
 {
-    if (!m_resultsReady || row < 0 || xgrid->cell(row, Xbun).isEmpty())
+    if (!m_resultsReady || !m_results.contains(row))
         return;
     ResetEditFields();
-    m_open = m_corrector->store().record(xgrid->cell(row, Xbun).toLongLong());
+    m_open = m_corrector->store().record(m_results.at(row).xbun);
     m_viewer->LoadFile(m_corrector->store().imageFile(m_open));
     mdate->setText(m_open.xdate);
-    const int kindItem = mxkind->findText(xgrid->cell(row, KindName));
+    const int kindItem = mxkind->findText(P8_Lib::CkKindName(db(), m_results.at(row).xkind));
     if (kindItem >= 0)
         mxkind->setCurrentIndex(kindItem);
     mscale->setCurrentIndex(qBound(0, m_open.xscale, int(kScales.size()) - 1));
@@ -626,9 +632,9 @@ void Tck_select::LoadBundleForEdit(int row)
 void Tck_select::markSearchedLot()
 {
     const int row = zgrid->selectedRow();
-    if (row < 0 || row >= m_lots.size() || m_viewer->isEmpty())
+    if (row < 0 || !m_lots.contains(row) || m_viewer->isEmpty())
         return;
-    const DrawingRecords::Lot& lot = m_lots[row];
+    const DrawingRecords::Lot& lot = m_lots.at(row);
     const QStringList cells = DrawingSearch::lotRow(db(), lot);
     const QString label =
         LotMarkers::lotLabel(cells[0], cells[1], lot.san, LotMarkers::lotText(lot.juso1, lot.juso2, cells[5]));
@@ -648,7 +654,7 @@ void Tck_select::ModifyBundle()
     const int kindCode = P8_Lib::CkKindCode(db(), mxkind->currentText());
     if (refused(modifyCheck(mdate->text(), kindCode)))
         return;
-    if (!ask(nounOf(m_kind) + " 정보를 수정합니다. 수정하겠습니까?"))
+    if (!ask(m_desc.noun + " 정보를 수정합니다. 수정하겠습니까?"))
         return;
     Record edited = m_open;
     edited.xdate = mdate->text();
@@ -674,18 +680,15 @@ void Tck_select::ReloadLotGrid()
     m_lotsReady = false;
     rexjuso3->clear();
     rexjuso4->clear();
-    m_lots = m_corrector->store().lots(m_open.xbun);
-    QList<QStringList> rows;
+    const QList<DrawingRecords::Lot> lots = m_corrector->store().lots(m_open.xbun);
     int searched = -1;
-    for (int i = 0; i < m_lots.size(); ++i) {
-        const DrawingRecords::Lot& lot = m_lots[i];
-        QStringList row = DrawingSearch::lotRow(db(), lot);
-        rows << (isCk() ? row : row.mid(0, 6));
+    for (int i = 0; i < lots.size(); ++i) {
+        const DrawingRecords::Lot& lot = lots[i];
         if (sel->currentIndex() == 0 && lot.san == san->isChecked() && lot.xcode == m_search->regionCode()
             && lot.juso1 == xjuso3->text() && lot.juso2 == xjuso4->text())
             searched = i;
     }
-    zgrid->load(rows, CodeGrid::lighterRow());
+    m_lots.show(lots);
     m_lotsReady = true;
     if (!m_lots.isEmpty())
         zgrid->selectRow(searched < 0 ? 0 : searched);
@@ -700,7 +703,7 @@ void Tck_select::RefreshCountCaptions()
 
 void Tck_select::LoadLotForEdit(int row)
 {
-    if (!m_lotsReady || row < 0 || row >= m_lots.size())
+    if (!m_lotsReady || !m_lots.contains(row))
         return;
     if (m_otherImage && documentOpen()) {
         if (pathname2) {
@@ -711,20 +714,22 @@ void Tck_select::LoadLotForEdit(int row)
         m_otherImage = false;
         m_viewer->LoadFile(m_corrector->store().imageFile(m_open));
     }
-    const QStringList cells = DrawingSearch::lotRow(db(), m_lots[row]);
+    const DrawingRecords::Lot& lot = m_lots.at(row);
+    const QStringList cells = DrawingSearch::lotRow(db(), lot);
     m_edit->township()->setCurrentText(cells[0]);
     m_edit->townshipChosen();
     m_edit->village()->setCurrentText(cells[1]);
-    resan->setChecked(m_lots[row].san);
-    rexjuso3->setText(m_lots[row].juso1);
-    rexjuso4->setText(m_lots[row].juso2);
-    zimok2->setCurrentText(cells[5]);
-    if (isCk() && !m_viewer->isEmpty()) {
+    resan->setChecked(lot.san);
+    rexjuso3->setText(lot.juso1);
+    rexjuso4->setText(lot.juso2);
+    if (const int category = int(m_categoryCodes.indexOf(lot.zimok)); category >= 0)
+        zimok2->setCurrentIndex(category);
+    if (m_desc.hasMarkers && !m_viewer->isEmpty()) {
         ImageView* view = m_viewer->view();
         const double scale = view->scale();
         const QSize port = view->viewport()->size();
-        view->setScroll(QPoint(int(std::lround(m_lots[row].xv * scale - port.width() / 2.0)),
-                               int(std::lround(m_lots[row].yv * scale - port.height() / 2.0))));
+        view->setScroll(QPoint(int(std::lround(lot.xv * scale - port.width() / 2.0)),
+                               int(std::lround(lot.yv * scale - port.height() / 2.0))));
     }
 }
 
@@ -735,14 +740,15 @@ LotEntry Tck_select::lotEntry() const
     lot.san = resan->isChecked();
     lot.juso1 = rexjuso3->text();
     lot.juso2 = rexjuso4->text();
-    lot.zimok = P8_Lib::ZimokCodeOfName(db(), zimok2->currentText());
+    // The code of the picked item: two categories may share a name.
+    lot.zimok = m_categoryCodes.value(zimok2->currentIndex(), "00");
     return LotEntry{m_edit->villageText(), lot};
 }
 
 DrawingRecords::Lot Tck_select::selectedLot() const
 {
     const int row = zgrid->selectedRow();
-    return row >= 0 && row < m_lots.size() ? m_lots[row] : DrawingRecords::Lot();
+    return m_lots.contains(row) ? m_lots.at(row) : DrawingRecords::Lot();
 }
 
 void Tck_select::endPendingMarker()
@@ -756,10 +762,10 @@ void Tck_select::endPendingMarker()
 
 void Tck_select::StartLotMarker()
 {
-    if (!isCk() || !documentOpen() || m_viewer->isEmpty() || m_markerPending)
+    if (!m_desc.hasMarkers || !documentOpen() || m_viewer->isEmpty() || m_markerPending)
         return;
     const LotEntry e = lotEntry();
-    if (refused(lotEntryCheck(m_kind, true, e, m_corrector->isLotRegistered(m_open.xbun, e.lot))))
+    if (refused(lotEntryCheck(m_desc.kind, true, e, m_corrector->isLotRegistered(m_open.xbun, e.lot))))
         return;
     m_viewer->PanMode = 0;
     m_markerPending = true;
@@ -779,7 +785,7 @@ void Tck_select::AddRegisteredLot()
 {
     if (!documentOpen() || m_viewer->isEmpty())
         return;
-    if (isCk()) {
+    if (m_desc.hasMarkers) {
         if (!m_markerPending || vx->text().isEmpty() || vy->text().isEmpty())
             return;
         m_markerPending = false;
@@ -805,7 +811,7 @@ void Tck_select::AddRegisteredLot()
         return;
     }
     const LotEntry e = lotEntry();
-    if (refused(lotEntryCheck(m_kind, true, e, m_corrector->isLotRegistered(m_open.xbun, e.lot))))
+    if (refused(lotEntryCheck(m_desc.kind, true, e, m_corrector->isLotRegistered(m_open.xbun, e.lot))))
         return;
     if (!ask("선택한 지번을 추가하겠습니까?"))
         return;
@@ -821,7 +827,7 @@ void Tck_select::ModifyRegisteredLot()
     if (!documentOpen() || m_viewer->isEmpty() || m_lots.isEmpty() || zgrid->selectedRow() < 0)
         return;
     const LotEntry e = lotEntry();
-    if (refused(lotEntryCheck(m_kind, false, e, m_corrector->isLotRegistered(m_open.xbun, e.lot))))
+    if (refused(lotEntryCheck(m_desc.kind, false, e, m_corrector->isLotRegistered(m_open.xbun, e.lot))))
         return;
     if (!ask("선택한 지번을 수정하겠습니까?"))
         return;
@@ -837,7 +843,7 @@ void Tck_select::DeleteRegisteredLot()
         return;
     if (refused(deleteLotCheck(m_lots.size())))
         return;
-    if (!ask(isCk() ? "선택한 지번의 좌표를 삭제하겠습니까?" : "선택한 지번을 삭제하겠습니까?"))
+    if (!ask(m_desc.deleteLotQuestion))
         return;
     m_corrector->deleteLot(m_open.xbun, selectedLot());
     Dialogs::current().message("삭제 되었습니다.");
@@ -874,11 +880,7 @@ void Tck_select::ReloadAttachmentGrid()
     imgname2->clear();
     m_pickedFile.clear();
     kindbox->setCurrentIndex(0);
-    m_attachments = m_corrector->store().attachments(m_open.xbun);
-    QList<QStringList> rows;
-    for (const Attachment& a : m_attachments)
-        rows << QStringList{attachmentKindText(a.kind), a.name};
-    ygrid->load(rows, CodeGrid::lighterRow());
+    m_attachments.show(m_corrector->store().attachments(m_open.xbun));
     m_attachmentsReady = true;
 }
 
@@ -890,10 +892,10 @@ void Tck_select::showOtherImage(const QString& file)
 
 void Tck_select::ShowAttachmentForEdit(int row)
 {
-    if (!m_attachmentsReady || row < 0 || row >= m_attachments.size())
+    if (!m_attachmentsReady || !m_attachments.contains(row))
         return;
-    kindbox->setCurrentIndex(qBound(0, m_attachments[row].kind, 2));
-    showOtherImage(m_corrector->store().attachmentFile(m_open, m_attachments[row]));
+    kindbox->setCurrentIndex(qBound(0, m_attachments.at(row).kind, 2));
+    showOtherImage(m_corrector->store().attachmentFile(m_open, m_attachments.at(row)));
 }
 
 void Tck_select::PickAttachmentFile()
@@ -942,11 +944,11 @@ void Tck_select::AddAttachmentToBundle()
 void Tck_select::ChangeAttachmentKind()
 {
     const int row = ygrid->selectedRow();
-    if (!documentOpen() || row < 0 || row >= m_attachments.size())
+    if (!documentOpen() || !m_attachments.contains(row))
         return;
     if (!ask("선택한 첨부 서류 종류를 수정하겠습니까?"))
         return;
-    m_corrector->changeAttachmentKind(m_attachments[row], kindbox->currentIndex());
+    m_corrector->changeAttachmentKind(m_attachments.at(row), kindbox->currentIndex());
     Dialogs::current().message("수정이 완료되었습니다.");
     ReloadAttachmentGrid();
 }
@@ -962,7 +964,7 @@ void Tck_select::RestoreBundle()
 {
     if (!documentOpen())
         return;
-    if (!ask("선택한 " + nounOf(m_kind) + " 한 묶음을 복구하겠습니까?"))
+    if (!ask("선택한 " + m_desc.noun + " 한 묶음을 복구하겠습니까?"))
         return;
     m_corrector->restoreBundle(m_open.xbun);
     Dialogs::current().message("한 묶음의 복구가 완료되었습니다.");
@@ -973,11 +975,11 @@ void Tck_select::RestoreBundle()
 void Tck_select::RestoreAttachment()
 {
     const int row = ygrid->selectedRow();
-    if (!documentOpen() || row < 0 || row >= m_attachments.size())
+    if (!documentOpen() || !m_attachments.contains(row))
         return;
     if (!ask("선택한 첨부 서류를 복구하겠습니까?"))
         return;
-    const QString restored = m_corrector->restoreAttachment(m_attachments[row]);
+    const QString restored = m_corrector->restoreAttachment(m_attachments.at(row));
     Dialogs::current().message(restoredText(restored));
     ReloadAttachmentGrid();
     RefreshCountCaptions();
@@ -999,29 +1001,25 @@ void Tck_select::SearchIndexSheets()
     if (refused(indexSearchCheck(idxno->text())))
         return;
     m_indexReady = false;
-    m_indexSheets = m_corrector->store().indexSheets(idxno->text().toInt());
-    QList<QStringList> rows;
-    for (const IndexSheet& s : m_indexSheets)
-        rows << QStringList{"색인표", s.name, QString::number(s.xbun)};
-    igrid->load(rows, CodeGrid::lightRow());
+    m_indexSheets.show(m_corrector->store().indexSheets(idxno->text().toInt()));
     m_indexReady = true;
 }
 
 void Tck_select::ShowIndexSheet(int row)
 {
-    if (!m_indexReady || row < 0 || row >= m_indexSheets.size())
+    if (!m_indexReady || !m_indexSheets.contains(row))
         return;
-    showOtherImage(m_corrector->store().indexSheetFile(m_indexSheets[row]));
+    showOtherImage(m_corrector->store().indexSheetFile(m_indexSheets.at(row)));
 }
 
 void Tck_select::RestoreIndexSheet()
 {
     const int row = igrid->selectedRow();
-    if (row < 0 || row >= m_indexSheets.size())
+    if (!m_indexSheets.contains(row))
         return;
     if (!ask("선택한 색인표를 복구하겠습니까?"))
         return;
-    const QString restored = m_corrector->restoreIndexSheet(m_indexSheets[row]);
+    const QString restored = m_corrector->restoreIndexSheet(m_indexSheets.at(row));
     Dialogs::current().message(restoredText(restored));
     m_viewer->Reset();
     SearchIndexSheets();

@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/drawingcorrection.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
 
 #include <memory>
 
@@ -64,7 +65,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool isCk() const { return m_kind == DrawingKind::Ck; }
     void buildWindow();
     QWidget* buildSearchTab();
     QWidget* buildAttributePanel();
@@ -86,7 +86,7 @@ private:
     DrawingRecords::Lot selectedLot() const;
     QString restoredText(const QString& restoredFile) const;
 
-    DrawingKind m_kind;
+    const DrawingDescription& m_desc;
     QString m_root;
     QString m_restore;
     std::unique_ptr<DrawingCorrection::Corrector> m_corrector;
@@ -97,9 +97,11 @@ private:
     bool m_otherImage = false;
     bool m_markerPending = false;
     DrawingRecords::Record m_open;   // the document opened last; xbun 0 when none
-    QList<DrawingRecords::Lot> m_lots;
-    QList<DrawingRecords::Attachment> m_attachments;
-    QList<DrawingRecords::IndexSheet> m_indexSheets;
+    GridRows<DrawingRecords::Record> m_results{nullptr, {}};
+    GridRows<DrawingRecords::Lot> m_lots{nullptr, {}};
+    GridRows<DrawingRecords::Attachment> m_attachments{nullptr, {}};
+    GridRows<DrawingRecords::IndexSheet> m_indexSheets{nullptr, {}};
+    QStringList m_categoryCodes;   // the code of each item of zimok2
     QString m_pickedFile;
 
     ImageViewerPane* m_viewer = nullptr;

@@ -62,14 +62,27 @@ QString settingsFile(const QWidget* w)
     return main ? main->IniFileName : QString();
 }
 
-QString windowClassOf(DrawingKind kind)
+QString windowClassOf(const DrawingDescription& kind)
 {
-    return kind == DrawingKind::Ck ? "Tck_view" : "Tmz_view";
+    return "T" + kind.shortName + "_view";
 }
 
-QString nounOf(DrawingKind kind)
+// The output buttons of the view, by the kind's own component names.
+ViewFormOutput::Config outputsOf(const DrawingDescription& kind)
 {
-    return kind == DrawingKind::Ck ? "측량결과도" : "면적측정부";
+    using Op = ViewFormOutput::Op;
+    ViewFormOutput::Config outputs;
+    if (kind.sendsToCad) {
+        outputs.buttons = {{Op::CapturePrint, "suiButton3"}, {Op::CaptureSave, "suiButton10"},
+                           {Op::CaptureToWord, "suiButton7"}, {Op::SaveImageAs, "suiButton1"},
+                           {Op::ChangePrinter, "suiButton15"}};
+    } else {
+        outputs.buttons = {{Op::CapturePrint, "suiButton7"}, {Op::CaptureSave, "suiButton12"},
+                           {Op::CaptureToWord, "suiButton10"}, {Op::ImageToWord, "suiButton11"},
+                           {Op::ChangePrinter, "suiButton15"}};
+        outputs.notFoundMessage = kind.noun + "를 찾을 수 없습니다! 담당자에게 문의하십시오.";
+    }
+    return outputs;
 }
 
 QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
@@ -91,13 +104,13 @@ void align(CodeGrid* grid, const QList<QPair<int, Qt::Alignment>>& columns)
 } // namespace
 
 Tck_view::Tck_view(DrawingKind kind, QWidget* parent)
-    : ChildWindow(kind == DrawingKind::Ck ? "ck_view" : "mz_view",
-                  kind == DrawingKind::Ck ? "측량결과도 조회" : "면적측정부 조회", "3_16", parent),
-      m_kind(kind)
+    : ChildWindow(DrawingDescription::of(kind).shortName + "_view", DrawingDescription::of(kind).noun + " 조회",
+                  "3_16", parent),
+      m_desc(DrawingDescription::of(kind))
 {
     IniFile ini(settingsFile(this));
     Settings settings(ini);
-    m_archiveRoot = settings.saveDir(isCk() ? DocKind::Ck : DocKind::Mz);
+    m_archiveRoot = settings.saveDir(m_desc.archive);
     buildWindow();
     if (marked)
         marked->setChecked(settings.ckMarked());
@@ -124,13 +137,13 @@ Tck_view::Tck_view(DrawingKind kind, QWidget* parent)
 void Tck_view::buildWindow()
 {
     resize(1280, 900);
-    ViewerHostConfig config = viewerHostConfig(isCk() ? ViewerHost::Tck_view : ViewerHost::Tmz_view);
-    if (!isCk()) {
+    ViewerHostConfig config = viewerHostConfig(m_desc.viewHost);
+    {
         IniFile ini(settingsFile(this));
-        config.markerFile = Settings(ini).marker();
+        config.markerFile = Settings(ini).marker();   // used where the pane has its stamp
     }
     m_viewer = new ImageViewerPane(config, this);
-    if (isCk()) {
+    if (!m_desc.reopensFromMenu) {
         // "명도15 + 보정" turned off reloads the drawing as its double click does.
         connect(m_viewer, &ImageViewerPane::reloadRequested, this,
                 [this] { guarded([this] { OpenBundle(xgrid->selectedRow()); }); });
@@ -144,14 +157,18 @@ void Tck_view::buildWindow()
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(buildSearchPanel());
-    m_resultPanel = new QGroupBox("검색된 " + nounOf(m_kind), this);
+    m_resultPanel = new QGroupBox("검색된 " + m_desc.noun, this);
     xgrid = new CodeGrid("xgrid", m_resultPanel->title(), {"연도", "종목", "축척", "도호", "지번", "xbun", "path", "name"},
                          m_resultPanel);
-    if (isCk())
+    m_results = GridRows<DrawingSearch::Found>(xgrid, [this](const DrawingSearch::Found& f) {
+        return DrawingSearch::resultRow(*Tmodule::instance(), m_desc.kind, f);
+    });
+    m_results.setColour(CodeGrid::lighterRow());
+    if (m_desc.opensOnDoubleClick)
         connect(xgrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenBundle(r); }); });
     else
         connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { OpenBundle(r); }); });
-    if (isCk() && m_viewer->overlayAction) {
+    if (m_viewer->overlayAction) {
         // "오버랩" lays the selected row's drawing over the one shown.
         QAction* overlay = m_viewer->overlayAction;
         xgrid->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -183,7 +200,7 @@ QWidget* Tck_view::buildSearchPanel()
     config.caption = "지번 검색";
     config.sanName = "san";
     config.rules = DrawingSearch::stepRules();
-    config.source = [this] { return DrawingSearch::lotSource(m_kind, query()); };
+    config.source = [this] { return DrawingSearch::lotSource(m_desc.kind, query()); };
     config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
     config.afterStep = [this] { SearchBundles(); };
     m_lot = new LotSearchPanel(this, this, config);
@@ -228,7 +245,7 @@ QWidget* Tck_view::buildSearchPanel()
 
     form->addRow(dhck, xkind);
     form->addRow(extck, inRow({fdate, new QLabel("~", panel), rdate}));
-    if (isCk()) {
+    if (m_desc.hasMarkers) {
         marked = new QCheckBox(" 검색 지번 마커 표기", panel);
         marked->setObjectName("marked");
         form->addRow(marked, m_searchButton);
@@ -240,19 +257,22 @@ QWidget* Tck_view::buildSearchPanel()
 
 QWidget* Tck_view::buildLowerPart()
 {
-    QStringList lotHeadings{"구읍면", "동리", "구분", "본번", "부번", isCk() ? "목" : "지목"};
-    if (isCk())
+    QStringList lotHeadings{"구읍면", "동리", "구분", "본번", "부번", m_desc.zimokHeading};
+    if (m_desc.hasMarkers)
         lotHeadings << "xv" << "yv";
     m_lotPanel = new QGroupBox("등록된 지번", this);
     zgrid = new CodeGrid("zgrid", m_lotPanel->title(), lotHeadings, m_lotPanel);
-    if (isCk()) {
+    m_lots = GridRows<Lot>(zgrid, [this](const Lot& lot) {
+        return DrawingSearch::lotRow(*Tmodule::instance(), lot).mid(0, zgrid->columnCount());
+    });
+    if (m_desc.hasMarkers) {
         zgrid->setColumnHidden(Xv, true);
         zgrid->setColumnHidden(Yv, true);
+        connect(zgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { ScrollToLotMarker(r); }); });
     }
     (new QVBoxLayout(m_lotPanel))->addWidget(zgrid);
-    if (!isCk())
+    if (!m_desc.hasAttachments)
         return m_lotPanel;
-    connect(zgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { ScrollToLotMarker(r); }); });
 
     suiPageControl1 = new QTabWidget(this);
     suiPageControl1->setObjectName("suiPageControl1");
@@ -261,6 +281,7 @@ QWidget* Tck_view::buildLowerPart()
     m_attachmentPanel = new QGroupBox("등록된 첨부 서류", this);
     ygrid = new CodeGrid("ygrid", m_attachmentPanel->title(), {"서류종류", "name"}, m_attachmentPanel);
     ygrid->setColumnHidden(1, true);
+    m_attachments = GridRows<Attachment>(ygrid, [](const Attachment& a) { return QStringList{attachmentKindText(a.kind), a.name}; });
     connect(ygrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenAttachment(r); }); });
     (new QVBoxLayout(m_attachmentPanel))->addWidget(ygrid);
     suiPageControl1->addTab(m_attachmentPanel, "뒤/첨부");
@@ -275,6 +296,7 @@ QWidget* Tck_view::buildLowerPart()
     auto* indexPanel = new QGroupBox("등록된 색인표", this);
     igrid = new CodeGrid("igrid", indexPanel->title(), {"서류종류", "name"}, indexPanel);
     igrid->setColumnHidden(1, true);
+    m_indexSheets = GridRows<IndexSheet>(igrid, [](const IndexSheet& sheet) { return QStringList{"색인표", sheet.name}; });
     connect(igrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenIndexSheet(r); }); });
     (new QVBoxLayout(indexPanel))->addWidget(igrid);
     suiPageControl1->addTab(indexPanel, "색인표");
@@ -283,35 +305,26 @@ QWidget* Tck_view::buildLowerPart()
 
 QWidget* Tck_view::buildOutputs()
 {
-    using Op = ViewFormOutput::Op;
     auto* box = new QGroupBox("출력", this);
     auto* grid = new QGridLayout(box);
-    auto* print = new QPushButton(isCk() ? "도면 출력" : "출력", box);
+    auto* print = new QPushButton(m_desc.printCaption, box);
     print->setObjectName("suiButton13");
     connect(print, &QPushButton::clicked, this, guard([this] { PrintDrawingClick(); }));
     grid->addWidget(print, 0, 0);
-    ViewFormOutput::Config outputs;
-    if (isCk()) {
+    if (m_desc.printsToScreenRatio) {
         scprnck = new QCheckBox("□출력", box);
         scprnck->setObjectName("scprnck");
         scprnck->setToolTip("화면비율에 맞게 출력");
         grid->addWidget(scprnck, 0, 1);
-        outputs.buttons = {{Op::CapturePrint, "suiButton3"}, {Op::CaptureSave, "suiButton10"},
-                           {Op::CaptureToWord, "suiButton7"}, {Op::SaveImageAs, "suiButton1"},
-                           {Op::ChangePrinter, "suiButton15"}};
-    } else {
-        outputs.buttons = {{Op::CapturePrint, "suiButton7"}, {Op::CaptureSave, "suiButton12"},
-                           {Op::CaptureToWord, "suiButton10"}, {Op::ImageToWord, "suiButton11"},
-                           {Op::ChangePrinter, "suiButton15"}};
-        outputs.notFoundMessage = "면적측정부를 찾을 수 없습니다! 담당자에게 문의하십시오.";
     }
+    ViewFormOutput::Config outputs = outputsOf(m_desc);
     outputs.storedFile = [this] { return storedFile(xgrid->selectedRow()); };
     m_output = new ViewFormOutput(this, m_viewer, outputs);
     const QList<QToolButton*> buttons = m_output->buttons();
     for (int i = 0; i < buttons.size(); ++i)
         grid->addWidget(buttons[i], 1 + i / 2, i % 2);
     const int next = 2 + int(buttons.size()) / 2;
-    if (isCk()) {
+    if (m_desc.sendsToCad) {
         auto* cad = new QPushButton("MicroStation", box);
         cad->setObjectName("suiButton2");
         cad->setToolTip("MicroStation으로 보내기");
@@ -346,11 +359,12 @@ void Tck_view::firstShow()
 
 void Tck_view::closeEvent(QCloseEvent* event)
 {
-    if (isCk()) {
+    if (marked) {
         IniFile ini(settingsFile(this));
         Settings(ini).setCkMarked(marked->isChecked());
-        CadLink::DeleteCadLinkFiles();
     }
+    if (m_desc.sendsToCad)
+        CadLink::DeleteCadLinkFiles();
     ChildWindow::closeEvent(event);
 }
 
@@ -377,7 +391,7 @@ void Tck_view::ResetSearchView()
     if (remark)
         remark->clear();
     m_resultsReady = false;
-    xgrid->load({}, CodeGrid::lighterRow());
+    m_results.clear();
     ResetDrawingView();
 }
 
@@ -397,11 +411,10 @@ void Tck_view::ResetDrawingView()
     if (remark)
         remark->clear();
     m_lots.clear();
-    m_attachments.clear();
-    m_indexSheets.clear();
-    for (CodeGrid* g : {zgrid, ygrid, igrid})
-        if (g)
-            g->load({});
+    if (ygrid)
+        m_attachments.clear();
+    if (igrid)
+        m_indexSheets.clear();
 }
 
 void Tck_view::SearchBundles()
@@ -418,21 +431,18 @@ void Tck_view::SearchBundles()
         refuseEntry(this, *refused);
         return;
     }
-    const qint64 shown = xgrid->dataRowCount() == 1 ? xgrid->cell(0, Xbun).toLongLong() : 0;
-    const QList<DrawingSearch::Found> found = DrawingSearch::search(*Tmodule::instance(), m_kind, query());
+    const qint64 shown = m_results.size() == 1 ? m_results.at(0).xbun : 0;
+    const QList<DrawingSearch::Found> found = DrawingSearch::search(*Tmodule::instance(), m_desc.kind, query());
     if (shown != 0 && found.size() == 1 && found[0].xbun == shown) {
         LocateSearchedLot();
         return;
     }
     ResetSearchView();
-    QList<QStringList> rows;
-    for (const DrawingSearch::Found& f : found)
-        rows << DrawingSearch::resultRow(*Tmodule::instance(), m_kind, f);
-    xgrid->load(rows, CodeGrid::lighterRow());
+    m_results.show(found);
     align(xgrid, {{Year, Qt::AlignHCenter}, {Doho, Qt::AlignRight}, {LotCount, Qt::AlignRight}});
     m_resultsReady = true;
-    m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(nounOf(m_kind)).arg(rows.size()));
-    if (rows.size() == 1)
+    m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(m_desc.noun).arg(found.size()));
+    if (found.size() == 1)
         xgrid->selectRow(0);
     focusZoom();
 }
@@ -440,15 +450,15 @@ void Tck_view::SearchBundles()
 void Tck_view::LocateSearchedLot()
 {
     // A marker belongs on the drawing, not on an attachment shown in its place.
-    if (isCk() && m_otherImage) {
+    if (m_otherImage) {
         OpenBundle(xgrid->selectedRow());
         return;
     }
-    const int row = DrawingSearch::searchedLot(m_lots, query());
+    const int row = DrawingSearch::searchedLot(m_lots.rows(), query());
     if (row < 0)
         return;
     zgrid->selectRow(row);
-    if (isCk() && marked->isChecked())
+    if (marked && marked->isChecked())
         MarkSelectedLot();
 }
 
@@ -466,16 +476,14 @@ void Tck_view::StepToLowerLot()
 
 Store Tck_view::store() const
 {
-    return Store(*Tmodule::instance(), m_kind, m_archiveRoot);
+    return Store(*Tmodule::instance(), m_desc.kind, m_archiveRoot);
 }
 
 QString Tck_view::storedFile(int row) const
 {
-    if (row < 0 || xgrid->cell(row, Name).isEmpty())
+    if (!m_results.contains(row) || m_results.at(row).name.isEmpty())
         return QString();
-    const QString path = xgrid->cell(row, Path);
-    const QString name = xgrid->cell(row, Name);
-    return ArchivePath::fileIn(m_archiveRoot, path, name);
+    return ArchivePath::fileIn(m_archiveRoot, m_results.at(row).path, m_results.at(row).name);
 }
 
 int Tck_view::zoomItem() const
@@ -505,20 +513,18 @@ void Tck_view::focusZoom()
 
 void Tck_view::OpenBundle(int row)
 {
-    if (!m_resultsReady || row < 0 || xgrid->cell(row, Xbun).isEmpty())
+    if (!m_resultsReady || !m_results.contains(row))
         return;
     ResetDrawingView();
     Store s = store();
-    const qint64 xbun = xgrid->cell(row, Xbun).toLongLong();
-    if (isCk()) {
+    const qint64 xbun = m_results.at(row).xbun;
+    if (remark) {
         m_drawing = s.record(xbun);
         remark->setPlainText(DrawingSearch::remarkText(m_drawing));
+    }
+    if (igrid) {
         m_indexReady = false;
-        m_indexSheets = s.indexSheets(m_drawing.xno);
-        QList<QStringList> sheets;
-        for (const IndexSheet& sheet : m_indexSheets)
-            sheets << QStringList{"색인표", sheet.name};
-        igrid->load(sheets);
+        m_indexSheets.show(s.indexSheets(m_drawing.xno));
         m_indexReady = true;
     }
     const int zoom = zoomItem();
@@ -526,50 +532,38 @@ void Tck_view::OpenBundle(int row)
     m_viewer->ShowWaitPicture();
     setProgress(30);
     m_viewer->LoadFile(storedFile(row));
-    m_viewer->SelectZoomItem(isCk() ? zoom : m_viewer->viewerScale());
+    m_viewer->SelectZoomItem(m_desc.keepsZoomOnOpen ? zoom : m_viewer->viewerScale());
     if (suiPageControl1 && suiPageControl1->currentIndex() != 0)
         suiPageControl1->setCurrentIndex(0);
 
-    listLots(s.lots(xbun), isCk());
-    if (isCk()) {
+    listLots(s.lots(xbun));
+    if (ygrid) {
         m_attachmentsReady = false;
-        m_attachments = s.attachments(xbun);
-        QList<QStringList> rows;
-        for (const Attachment& a : m_attachments)
-            rows << QStringList{attachmentKindText(a.kind), a.name};
-        ygrid->load(rows);
+        m_attachments.show(s.attachments(xbun));
         m_attachmentsReady = true;
         m_attachmentPanel->setTitle(QString("등록된 첨부 서류 (%1건)").arg(m_attachments.size()));
         setProgress(100);
         hideProgress();
     }
-    int searched = DrawingSearch::searchedLot(m_lots, query());
+    int searched = DrawingSearch::searchedLot(m_lots.rows(), query());
     if (searched < 0 && !m_lots.isEmpty())
         searched = 0;
     if (searched >= 0) {
         zgrid->selectRow(searched);
         zgrid->scrollToItem(zgrid->item(searched, 0));
-        if (isCk() && marked->isChecked())
+        if (marked && marked->isChecked())
             MarkSelectedLot();
     }
     m_lotPanel->setTitle(QString("등록된 지번 (%1건)").arg(m_lots.size()));
     focusZoom();
 }
 
-void Tck_view::listLots(const QList<DrawingRecords::Lot>& lots, bool progress)
+void Tck_view::listLots(const QList<DrawingRecords::Lot>& lots)
 {
     m_lotsReady = false;
-    m_lots = lots;
-    QList<QStringList> rows;
-    for (int i = 0; i < lots.size(); ++i) {
-        QStringList row = DrawingSearch::lotRow(*Tmodule::instance(), lots[i]);
-        if (!isCk())
-            row = row.mid(0, Xv);
-        rows << row;
-        if (progress)
-            setProgress(30 + (i + 1) * 60 / int(lots.size()));
-    }
-    zgrid->load(rows);
+    for (int i = 0; i < lots.size(); ++i)
+        setProgress(30 + (i + 1) * 60 / int(lots.size()));
+    m_lots.show(lots);
     align(zgrid, {{Gubun, Qt::AlignHCenter}, {Category, Qt::AlignHCenter}});
     m_lotsReady = true;
 }
@@ -592,7 +586,7 @@ void Tck_view::OpenAttachment(int row)
 {
     if (!m_attachmentsReady || row < 0 || row >= m_attachments.size())
         return;
-    const Attachment& a = m_attachments[row];
+    const Attachment& a = m_attachments.at(row);
     const Record& drawing = m_drawing;
     const int zoom = a.kind == 0 ? zoomItem() : m_viewer->viewerScale();
     showOtherImage(store().attachmentFile(drawing, a), zoom,
@@ -603,7 +597,7 @@ void Tck_view::OpenIndexSheet(int row)
 {
     if (!m_indexReady || row < 0 || row >= m_indexSheets.size())
         return;
-    const IndexSheet& sheet = m_indexSheets[row];
+    const IndexSheet& sheet = m_indexSheets.at(row);
     showOtherImage(store().indexSheetFile(sheet), zoomItem(), "색인표");
 }
 
@@ -619,8 +613,8 @@ void Tck_view::ScrollToLotMarker(int row)
     ImageView* view = m_viewer->view();
     const double scale = view->scale();
     const QSize port = view->viewport()->size();
-    view->setScroll(QPoint(int(std::lround(m_lots[row].xv * scale - port.width() / 2.0)),
-                           int(std::lround(m_lots[row].yv * scale - port.height() / 2.0))));
+    view->setScroll(QPoint(int(std::lround(m_lots.at(row).xv * scale - port.width() / 2.0)),
+                           int(std::lround(m_lots.at(row).yv * scale - port.height() / 2.0))));
 }
 
 void Tck_view::MarkSelectedLot()
@@ -628,9 +622,10 @@ void Tck_view::MarkSelectedLot()
     const int row = zgrid->selectedRow();
     if (row < 0 || row >= m_lots.size() || m_viewer->isEmpty())
         return;
-    const DrawingRecords::Lot& lot = m_lots[row];
-    const QString label = LotMarkers::lotLabel(zgrid->cell(row, Township), zgrid->cell(row, Village), lot.san,
-                                               LotMarkers::lotText(lot.juso1, lot.juso2, zgrid->cell(row, Category)));
+    const DrawingRecords::Lot& lot = m_lots.at(row);
+    const QStringList names = DrawingSearch::lotRow(*Tmodule::instance(), lot);
+    const QString label = LotMarkers::lotLabel(names[Township], names[Village], lot.san,
+                                               LotMarkers::lotText(lot.juso1, lot.juso2, names[Category]));
     PositionedLayer* layer = m_viewer->CreateCenteredLayer();
     layer->setLocation(LotMarkers::markerLocation(QPointF(lot.xv, lot.yv)));
     layer->setPainter(LotMarkers::lotMarkerPainter(QPoint(lot.xv, lot.yv), label));
@@ -650,8 +645,8 @@ void Tck_view::ReopenSelectedRow()
 
 void Tck_view::PrintDrawingClick()
 {
-    const bool other = isCk() && m_otherImage;
-    ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClassOf(m_kind)),
+    const bool other = m_otherImage;
+    ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClassOf(m_desc)),
                         {other ? m_otherFile : storedFile(xgrid->selectedRow()), xgrid->hasData(),
                          other ? std::optional<QString>(m_otherKind) : std::nullopt, QString(),
                          scprnck && scprnck->isChecked()});
@@ -660,6 +655,6 @@ void Tck_view::PrintDrawingClick()
 void Tck_view::CadLinkClick()
 {
     const int row = xgrid->selectedRow();
-    ::CadLinkClick(m_viewer, {windowClassOf(m_kind), row >= 0, m_viewer->isEmpty(),
+    ::CadLinkClick(m_viewer, {windowClassOf(m_desc), row >= 0, m_viewer->isEmpty(),
                               m_otherImage ? m_otherFile : storedFile(row), m_otherImage});
 }

@@ -2,6 +2,7 @@
 #include "drawings/drawingrecords.h"
 #include "drawings/drawingsearch.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
 
 class CodeGrid;
 class LotSearchPanel;
@@ -51,7 +52,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool isCk() const { return m_kind == DrawingKind::Ck; }
     void buildWindow();
     QWidget* buildSearchPanel();
     QWidget* buildLowerPart();
@@ -61,7 +61,7 @@ private:
     void LocateSearchedLot();
     void MarkSelectedLot();
     DrawingSearch::Query query() const;
-    void listLots(const QList<DrawingRecords::Lot>& lots, bool progress);
+    void listLots(const QList<DrawingRecords::Lot>& lots);
     // Another image of the drawing in place of it, at the zoom it asks.
     void showOtherImage(const QString& file, int zoomItem, const QString& kindText);
     DrawingRecords::Store store() const;
@@ -71,7 +71,7 @@ private:
     void hideProgress();
     void focusZoom();
 
-    DrawingKind m_kind;
+    const DrawingDescription& m_desc;
     QString m_archiveRoot;
     // Off while the grid fills: its open and click operations do nothing then.
     bool m_resultsReady = false;
@@ -82,9 +82,10 @@ private:
     QString m_otherFile;        // the attachment or index sheet shown
     QString m_otherKind;        // its kind text
     DrawingRecords::Record m_drawing;   // the drawing opened last
-    QList<DrawingRecords::Lot> m_lots;
-    QList<DrawingRecords::Attachment> m_attachments;
-    QList<DrawingRecords::IndexSheet> m_indexSheets;
+    GridRows<DrawingSearch::Found> m_results{nullptr, {}};
+    GridRows<DrawingRecords::Lot> m_lots{nullptr, {}};
+    GridRows<DrawingRecords::Attachment> m_attachments{nullptr, {}};
+    GridRows<DrawingRecords::IndexSheet> m_indexSheets{nullptr, {}};
 
     LotSearchPanel* m_lot = nullptr;
     RegionPicker* m_region = nullptr;

@@ -84,16 +84,16 @@ private:
 void DrawingInsert::buildWindow()
 {
     resize(1280, 900);
-    m_viewer = new ImageViewerPane(viewerHostConfig(isCk() ? ViewerHost::Tck_insert : ViewerHost::Tmz_insert), this);
+    m_viewer = new ImageViewerPane(viewerHostConfig(m_desc.insertHost), this);
     connect(m_viewer, &ImageViewerPane::toolCancelled, this, [this] { endPendingMarker(); });
 
     sel = new QTabWidget(this);
     sel->setObjectName("sel");
     sel->addTab(buildFrontTab(), "앞면");
-    if (isCk()) {
+    if (m_desc.hasAttachments)
         sel->addTab(buildAttachmentTab(), "뒷면, 첨부서류");
+    if (m_desc.hasIndexSheets)
         sel->addTab(buildIndexTab(), "색인표");
-    }
 
     m_runPanel = new QGroupBox("실행", this);
     m_runPanel->setObjectName("Panel_run");
@@ -147,9 +147,11 @@ QWidget* DrawingInsert::buildFrontTab()
     xsel->addTab(info, "도면정보");
     remark = FormKit::byteLimitedEdit("remark", 100, xsel);
     remark->setAccessibleName("비고");
-    if (isCk()) {
+    if (m_desc.hasVolumeNumber) {
         mxno = digitsEdit("mxno", 3, info);
         FormKit::addCaptionedRow(infoForm, "권번 :", mxno);
+    }
+    if (m_desc.hasCorners) {
         const char* names[8] = {"mltx", "mlty", "mrtx", "mrty", "mrbx", "mrby", "mlbx", "mlby"};
         for (const char* n : names)
             m_corners << digitsEdit(n, 7, xsel);
@@ -169,7 +171,8 @@ QWidget* DrawingInsert::buildFrontTab()
         xsel->addTab(bottom, "하단좌표");
     }
     xsel->addTab(remark, "비고");
-    if (isCk()) {
+    // The automatic entry reads the year and the volume number from the picked name.
+    if (m_desc.hasVolumeNumber) {
         auto* setup = new QWidget(xsel);
         auto* setupForm = new QFormLayout(setup);
         dminsck = new QCheckBox(" 도면정보 자동입력", setup);
@@ -188,9 +191,9 @@ QWidget* DrawingInsert::buildFrontTab()
     connect(xsel, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 0)
             EnterOrder::focusField(mdate, true);
-        else if (isCk() && tab == 1)
+        else if (m_desc.hasCorners && tab == 1)
             EnterOrder::focusField(m_corners[0], true);
-        else if (isCk() && tab == 2)
+        else if (m_desc.hasCorners && tab == 2)
             EnterOrder::focusField(m_corners[6], true);
         else if (xsel->widget(tab) == remark)
             remark->setFocus();
@@ -230,7 +233,7 @@ QWidget* DrawingInsert::buildFrontTab()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove);
-    if (isCk()) {
+    if (m_desc.hasMarkers) {
         auto* start = button("suiButton6", "마커", entry);
         auto* apply = button("suiButton16", "적용", entry);
         connect(start, &QPushButton::clicked, this, guard([this] { StartLotMarker(); }));
@@ -247,26 +250,34 @@ QWidget* DrawingInsert::buildFrontTab()
     entryForm->addRow(buttons);
     connect(zimok, &QComboBox::activated, this, [add] { add->setFocus(); });
 
-    QStringList headings = {"구읍면", "동리", "구분", "본번", "부번", isCk() ? "목" : "지목"};
-    if (isCk())
+    QStringList headings = {"구읍면", "동리", "구분", "본번", "부번", m_desc.zimokHeading};
+    if (m_desc.hasMarkers)
         headings << "xp" << "yp";
     headings << "xcode";
     jusogrid = new CodeGrid("jusogrid", "지번 목록", headings, page);
     jusogrid->setColumnHidden(headings.size() - 1, true);
     connect(jusogrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { jusogridClick(row); }); });
+    m_lots = GridRows<ListedLot>(jusogrid, [this](const ListedLot& l) { return lotTexts(l); });
 
     m_enter = new EnterOrder(this);
-    if (isCk()) {
-        m_enter->add({mdate, mxkind, mdoho, mscale, mxno});
+    QList<QWidget*> infoOrder = {mdate, mxkind, mdoho, mscale};
+    if (mxno)
+        infoOrder << mxno;
+    m_enter->add(infoOrder);
+    if (m_desc.hasCorners) {
         m_enter->add({m_corners[0], m_corners[1], m_corners[2], m_corners[3]});
         m_enter->add({m_corners[6], m_corners[7], m_corners[4], m_corners[5]});
-        m_enter->add({xjuso3, xjuso4, add});
-        m_enter->add({xdtgu, xdt, findChild<QPushButton*>("suiButton12")});
-        m_enter->add({zimok, add});
-    } else {
-        m_enter->add({mdate, mxkind, mdoho, mscale});
-        m_enter->add({xjuso3, xjuso4, zimok, add});
     }
+    // Where every lot gets a marker, Enter goes from the sub-number straight to "추가" and the
+    // category is picked apart; elsewhere the category follows the numbers.
+    if (m_desc.hasMarkers)
+        m_enter->add({xjuso3, xjuso4, add});
+    else
+        m_enter->add({xjuso3, xjuso4, zimok, add});
+    if (xdtgu)
+        m_enter->add({xdtgu, xdt, findChild<QPushButton*>("suiButton12")});
+    if (m_desc.hasMarkers)
+        m_enter->add({zimok, add});
     new YearEnterGuard(mdate);
 
     auto* column = new QVBoxLayout(page);
@@ -276,7 +287,7 @@ QWidget* DrawingInsert::buildFrontTab()
     column->addWidget(xsel);
     column->addWidget(entry);
     column->addWidget(jusogrid, 1);
-    if (isCk()) {
+    if (m_desc.hasMarkers) {
         auto* legend = new QLabel(" F1 : 본번 증가\n F2 : 본번 감소\n F3 : 부번 삭제\n F5 : 부번 증가\n F6 : 지번 추가\n"
                                   " F7 : 마커 시작\n F8 : 마커 적용\n F9 : 부번 감소\n F10 : 뷰어 확대\n"
                                   " F11 : 뷰어 축소\n F12 : 도움말",
@@ -303,7 +314,10 @@ QWidget* DrawingInsert::buildAttachmentTab()
     connect(suiButton15, &QPushButton::clicked, this, guard([this] { AddAttachmentToList(); }));
     connect(remove, &QPushButton::clicked, this, guard([this] { RemoveAttachmentFromList(); }));
     xgrid = new CodeGrid("xgrid", "첨부 목록", {"서류 종류", "경로", "파일명", "ckdoc"}, page);
-    xgrid->setColumnHidden(KindIndex, true);
+    xgrid->setColumnHidden(3, true);
+    m_attachments = GridRows<ListedAttachment>(xgrid, [](const ListedAttachment& a) {
+        return QStringList{attachmentKindText(a.kind), a.folder, a.fileName, QString::number(a.kind)};
+    });
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { xgridClick(row); }); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(kindbox);

@@ -53,53 +53,30 @@ QString iniPath(const QWidget* w)
     return main ? main->IniFileName : QString();
 }
 
-void addGridRow(CodeGrid* grid, const QStringList& cells)
-{
-    const int row = grid->rowCount() - 1;
-    grid->insertRow(row);
-    for (int c = 0; c < cells.size(); ++c) {
-        auto* item = new QTableWidgetItem(cells[c]);
-        item->setBackground(CodeGrid::lightRow());
-        grid->setItem(row, c, item);
-    }
-}
-
-void setCell(CodeGrid* grid, int row, int column, const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setBackground(CodeGrid::lightRow());
-    grid->setItem(row, column, item);
-}
-
-void emptyGrid(CodeGrid* grid)
-{
-    while (grid->hasData())
-        grid->removeRow(0);
-}
-
 } // namespace
 
 DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
-    : ChildWindow(kind == DrawingKind::Ck ? "ck_insert" : "mz_insert",
-                  kind == DrawingKind::Ck ? "측량결과도 등록" : "면적측정부 등록", "3_14", parent),
-      m_kind(kind)
+    : ChildWindow(DrawingDescription::of(kind).shortName + "_insert", DrawingDescription::of(kind).noun + " 등록",
+                  "3_14", parent),
+      m_desc(DrawingDescription::of(kind))
 {
     IniFile ini(iniPath(this));
     Settings settings(ini);
-    const DocKind doc = isCk() ? DocKind::Ck : DocKind::Mz;
+    const DocKind doc = m_desc.archive;
     m_sourceFolder = settings.openDir(doc);
     m_archiveRoot = settings.saveDir(doc);
     m_previewDialog = settings.view(doc);
     buildWindow();
     if (dminsck)
         dminsck->setChecked(settings.ckDmins());
-    if (!isCk())
+    if (m_desc.entryKeepsYear)
         mdate->setText(QString::number(QDate::currentDate().year()));
     ResetRegistration();
     guarded([this] {
         m_region->fillTownships();
         mxkind->addItems(P8_Lib::CkKindNames(*Tmodule::instance()));
         zimok->addItems(P8_Lib::ZimokNames(*Tmodule::instance()));
+        m_categoryCodes = P8_Lib::ZimokCodes(*Tmodule::instance());
         zimok->setCurrentIndex(0);
     });
     addFunctionKeys();
@@ -112,7 +89,7 @@ void DrawingInsert::addFunctionKeys()
     addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
     addFunctionKey(Qt::Key_F5, [this] { xjuso4->setText(LotNumbers::incremented(xjuso4->text())); });
     addFunctionKey(Qt::Key_F6, [this] { AddLotToList(); });
-    if (isCk()) {
+    if (m_desc.hasMarkers) {
         addFunctionKey(Qt::Key_F7, [this] { StartLotMarker(); });
         addFunctionKey(Qt::Key_F8, [this] { ApplyLotMarker(); });
     }
@@ -135,8 +112,8 @@ void DrawingInsert::closeEvent(QCloseEvent* event)
         IniFile ini(iniPath(this));
         Settings settings(ini);
         if (!m_lastPickedFolder.isEmpty())
-            settings.setOpenDir(isCk() ? DocKind::Ck : DocKind::Mz, m_lastPickedFolder);
-        if (isCk())
+            settings.setOpenDir(m_desc.archive, m_lastPickedFolder);
+        if (dminsck)
             settings.setCkDmins(dminsck->isChecked());
     });
     ChildWindow::closeEvent(event);
@@ -172,8 +149,7 @@ bool DrawingInsert::showPicked(const QString& file)
 
 void DrawingInsert::PickDrawingFile()
 {
-    const bool listed = jusogrid->hasData() || (xgrid && xgrid->hasData());
-    const bool rowsListed = isCk() ? listed : jusogrid->hasData();
+    const bool rowsListed = !m_lots.isEmpty() || !m_attachments.isEmpty();
     if (const CheckResult r = DrawingEntry::pickDrawingCheck(rowsListed)) {
         refuse(*r);
         return;
@@ -187,11 +163,19 @@ void DrawingInsert::PickDrawingFile()
     imgname->setText(info.fileName());
     if (!showPicked(file))
         return;
-    if (isCk() && dminsck->isChecked()) {
+    if (dminsck && dminsck->isChecked()) {
         mdate->setText(DrawingEntry::ParseStandbyFileName(info.fileName(), DrawingEntry::NamePart::Year));
         mxno->setText(DrawingEntry::ParseStandbyFileName(info.fileName(), DrawingEntry::NamePart::Volume));
     }
     EnterOrder::focusField(mdate, true);
+}
+
+QStringList DrawingInsert::lotTexts(const ListedLot& l) const
+{
+    QStringList texts = {l.township, l.village, l.lot.san ? kForest : kLand, l.lot.juso1, l.lot.juso2, l.category};
+    if (m_desc.hasMarkers)
+        texts << (l.marked ? QString::number(l.lot.xv) : QString()) << (l.marked ? QString::number(l.lot.yv) : QString());
+    return texts << l.lot.xcode;
 }
 
 bool DrawingInsert::IsLotListed() const
@@ -199,9 +183,9 @@ bool DrawingInsert::IsLotListed() const
     const QString entered =
         DrawingEntry::lotListKey(m_region->townshipText(), m_region->villageText(), san->isChecked() ? kForest : kLand,
                                  xjuso3->text(), xjuso4->text(), zimok->currentText());
-    for (int r = 0; r < jusogrid->dataRowCount(); ++r)
-        if (DrawingEntry::lotListKey(jusogrid->cell(r, Township), jusogrid->cell(r, Village), jusogrid->cell(r, Gubun),
-                                     jusogrid->cell(r, Main), jusogrid->cell(r, Sub), jusogrid->cell(r, Category))
+    for (const ListedLot& l : m_lots.rows())
+        if (DrawingEntry::lotListKey(l.township, l.village, l.lot.san ? kForest : kLand, l.lot.juso1, l.lot.juso2,
+                                     l.category)
             == entered)
             return true;
     return false;
@@ -215,19 +199,29 @@ void DrawingInsert::AddLotToList()
         refuse(*r);
         return;
     }
-    QStringList cells = {m_region->townshipText(), m_region->villageText(), san->isChecked() ? kForest : kLand,
-                         xjuso3->text(), xjuso4->text(), zimok->currentText()};
-    if (isCk())
-        cells << QString() << QString();
-    cells << m_region->regionCode();
-    addGridRow(jusogrid, cells);
-    jusogrid->selectRow(jusogrid->dataRowCount() - 1);
+    ListedLot l;
+    l.lot.xcode = m_region->regionCode();
+    l.lot.san = san->isChecked();
+    l.lot.juso1 = xjuso3->text();
+    l.lot.juso2 = xjuso4->text();
+    // The code of the picked item: two categories may share a name.
+    l.lot.zimok = m_categoryCodes.value(zimok->currentIndex(), "00");
+    l.township = m_region->townshipText();
+    l.village = m_region->villageText();
+    l.category = zimok->currentText();
+    m_lots.append(l);
+    jusogrid->selectRow(int(m_lots.size()) - 1);
     EnterOrder::focusField(xjuso3, true);
 }
 
 int DrawingInsert::selectedLotRow() const
 {
     return jusogrid->selectedRow();
+}
+
+const DrawingInsert::ListedLot* DrawingInsert::selectedLot() const
+{
+    return selectedLotRow() < 0 ? nullptr : m_lots.selected();
 }
 
 void DrawingInsert::RemoveLotFromList()
@@ -241,35 +235,31 @@ void DrawingInsert::RemoveLotFromList()
     }
     if (!Dialogs::current().question("지번을 취소하겠습니까?", "확인"))
         return;
-    if (isCk() && !jusogrid->cell(row, Xp).isEmpty()) {
+    const ListedLot& l = m_lots.at(row);
+    if (l.marked) {
         PositionedLayer* layer = m_viewer->CreateCenteredLayer();
-        layer->setPainter(LotMarkers::strikeThroughPainter(
-            QPoint(jusogrid->cell(row, Xp).toInt(), jusogrid->cell(row, Yp).toInt()),
-            jusogrid->cell(row, Gubun) != kLand));
+        layer->setPainter(LotMarkers::strikeThroughPainter(QPoint(l.lot.xv, l.lot.yv), l.lot.san));
         m_viewer->SelectLayer(layer);
         m_viewer->FlattenLayers();
     }
-    jusogrid->removeRow(row);
-    if (jusogrid->hasData())
-        jusogrid->selectRow(jusogrid->dataRowCount() - 1);
+    m_lots.removeAt(row);
+    if (!m_lots.isEmpty())
+        jusogrid->selectRow(int(m_lots.size()) - 1);
 }
 
 QString DrawingInsert::pendingLabel() const
 {
-    const int row = selectedLotRow();
-    if (row < 0)
+    const ListedLot* l = selectedLot();
+    if (!l)
         return QString();
-    return LotMarkers::lotLabel(jusogrid->cell(row, Township), jusogrid->cell(row, Village),
-                                jusogrid->cell(row, Gubun) == kForest,
-                                LotMarkers::lotText(jusogrid->cell(row, Main), jusogrid->cell(row, Sub),
-                                                    jusogrid->cell(row, Category)));
+    return LotMarkers::lotLabel(l->township, l->village, l->lot.san,
+                                LotMarkers::lotText(l->lot.juso1, l->lot.juso2, l->category));
 }
 
 void DrawingInsert::StartLotMarker()
 {
-    const int row = selectedLotRow();
-    if (imgname->text().isEmpty() || m_markerPending || m_attachmentShown || row < 0
-        || !jusogrid->cell(row, Xp).isEmpty())
+    const ListedLot* l = selectedLot();
+    if (imgname->text().isEmpty() || m_markerPending || m_attachmentShown || !l || l->marked)
         return;
     m_viewer->PanMode = 0;
     m_markerPending = true;
@@ -286,16 +276,18 @@ void DrawingInsert::StartLotMarker()
 void DrawingInsert::ApplyLotMarker()
 {
     const int row = selectedLotRow();
-    if (vx->text().isEmpty() || vy->text().isEmpty() || !m_markerPending || row < 0
-        || !jusogrid->cell(row, Xp).isEmpty())
+    if (vx->text().isEmpty() || vy->text().isEmpty() || !m_markerPending || row < 0 || m_lots.at(row).marked)
         return;
     m_viewer->FlattenLayers();   // burns the marker in and leaves its image-pixel centre in vx, vy
-    setCell(jusogrid, row, Xp, vx->text());
-    setCell(jusogrid, row, Yp, vy->text());
+    ListedLot marked = m_lots.at(row);
+    marked.lot.xv = vx->text().toInt();
+    marked.lot.yv = vy->text().toInt();
+    marked.marked = true;
+    m_lots.update(row, marked);
     vx->clear();
     vy->clear();
     m_markerPending = false;
-    if (row + 1 < jusogrid->dataRowCount())
+    if (row + 1 < m_lots.size())
         jusogrid->selectRow(row + 1);
 }
 
@@ -310,8 +302,8 @@ void DrawingInsert::endPendingMarker()
 
 bool DrawingInsert::HasUnmarkedLot() const
 {
-    for (int r = 0; r < jusogrid->dataRowCount(); ++r)
-        if (jusogrid->cell(r, Xp).isEmpty())
+    for (const ListedLot& l : m_lots.rows())
+        if (!l.marked)
             return true;
     return false;
 }
@@ -328,12 +320,12 @@ void DrawingInsert::showFrontAgain()
 
 void DrawingInsert::jusogridClick(int row)
 {
-    if (!isCk())
+    if (!m_desc.hasMarkers || !m_lots.contains(row))
         return;
     showFrontAgain();
-    if (!jusogrid->cell(row, Xp).isEmpty())
-    {
-        const QPointF target(jusogrid->cell(row, Xp).toInt(), jusogrid->cell(row, Yp).toInt());
+    const ListedLot& l = m_lots.at(row);
+    if (l.marked) {
+        const QPointF target(l.lot.xv, l.lot.yv);
         const QPointF shift = (target - m_viewer->view()->viewportCenterInImage()) * m_viewer->scale();
         m_viewer->view()->scrollBy(qRound(shift.x()), qRound(shift.y()));
     }
@@ -341,13 +333,13 @@ void DrawingInsert::jusogridClick(int row)
 
 void DrawingInsert::xgridClick(int row)
 {
-    if (showPicked(xgrid->cell(row, Folder) + xgrid->cell(row, FileName)))
+    if (m_attachments.contains(row) && showPicked(m_attachments.at(row).file()))
         m_attachmentShown = true;
 }
 
 void DrawingInsert::PickAttachmentFile()
 {
-    if (const CheckResult r = DrawingEntry::pickAttachmentCheck(jusogrid->hasData())) {
+    if (const CheckResult r = DrawingEntry::pickAttachmentCheck(!m_lots.isEmpty())) {
         refuse(*r);
         return;
     }
@@ -369,8 +361,8 @@ void DrawingInsert::AddAttachmentToList()
         return;
     const QString file = pathname2->text() + imgname2->text();
     bool listed = file == pathname->text() + imgname->text();
-    for (int r = 0; r < xgrid->dataRowCount() && !listed; ++r)
-        listed = xgrid->cell(r, Folder) + xgrid->cell(r, FileName) == file;
+    for (const ListedAttachment& a : m_attachments.rows())
+        listed = listed || a.file() == file;
     if (listed) {
         Dialogs::current().message("이미 추가한 도면입니다! 확인하십시오.");
         pathname2->clear();
@@ -378,9 +370,8 @@ void DrawingInsert::AddAttachmentToList()
         part<QPushButton>("suiButton11")->setFocus();
         return;
     }
-    addGridRow(xgrid, {kindbox->currentText(), pathname2->text(), imgname2->text(),
-                       QString::number(kindbox->currentIndex())});
-    xgrid->selectRow(xgrid->dataRowCount() - 1);
+    m_attachments.append(ListedAttachment{kindbox->currentIndex(), pathname2->text(), imgname2->text()});
+    xgrid->selectRow(int(m_attachments.size()) - 1);
     suiButton15->setEnabled(false);
     pathname2->clear();
     imgname2->clear();
@@ -391,9 +382,9 @@ void DrawingInsert::RemoveAttachmentFromList()
     const int row = xgrid->selectedRow();
     if (row < 0 || !Dialogs::current().question("추가한 첨부 서류를 취소하겠습니까?", "확인"))
         return;
-    xgrid->removeRow(row);
-    if (xgrid->hasData())
-        xgrid->selectRow(xgrid->dataRowCount() - 1);
+    m_attachments.removeAt(row);
+    if (!m_attachments.isEmpty())
+        xgrid->selectRow(int(m_attachments.size()) - 1);
 }
 
 void DrawingInsert::ConvertEraYear()
@@ -411,31 +402,20 @@ void DrawingInsert::RegisterBundle()
     Tmodule& module = *Tmodule::instance();
     DrawingEntry::Bundle b;
     b.filePicked = !imgname->text().isEmpty();
-    b.lotCount = jusogrid->dataRowCount();
+    b.lotCount = int(m_lots.size());
     b.year = mdate->text();
-    b.unmarkedLot = isCk() && HasUnmarkedLot();
+    b.unmarkedLot = m_desc.hasMarkers && HasUnmarkedLot();
     b.kindCode = P8_Lib::CkKindCode(module, mxkind->currentText());
     QList<Lot> lots;
-    for (int r = 0; r < jusogrid->dataRowCount(); ++r) {
-        Lot lot{jusogrid->cell(r, jusogrid->columnCount() - 1), jusogrid->cell(r, Gubun) != kLand, jusogrid->cell(r, Main),
-                jusogrid->cell(r, Sub), P8_Lib::ZimokCodeOfName(module, jusogrid->cell(r, Category))};
-        if (isCk()) {
-            lot.xv = jusogrid->cell(r, Xp).toInt();
-            lot.yv = jusogrid->cell(r, Yp).toInt();
-        }
-        b.unknownCategory = b.unknownCategory || lot.zimok == "00";
-        lots << lot;
+    for (const ListedLot& l : m_lots.rows()) {
+        b.unknownCategory = b.unknownCategory || l.lot.zimok == "00";
+        lots << l.lot;
     }
-    const int thisYear = QDate::currentDate().year();
-    const CheckResult refused =
-        isCk() ? DrawingEntry::registerDrawingCheck(b, thisYear) : DrawingEntry::registerBookCheck(b, thisYear);
-    if (refused) {
+    if (const CheckResult refused = DrawingEntry::registerCheck(m_desc, b, QDate::currentDate().year())) {
         refuse(*refused);
         return;
     }
-    const QString question = isCk() ? "측량결과도 한 묶음을 등록합니다. 등록하겠습니까?"
-                                    : "입력한 면적측정부를 등록합니다. 등록하겠습니까?";
-    if (!Dialogs::current().question(question, "확인"))
+    if (!Dialogs::current().question(m_desc.registerQuestion, "확인"))
         return;
 
     Record record;
@@ -444,26 +424,20 @@ void DrawingInsert::RegisterBundle()
     record.xscale = mscale->currentIndex();
     record.doho = mdoho->text();
     record.remark = remark->text();
-    QList<AttachmentSource> attachments;
-    int member = 0;
-    if (isCk()) {
+    if (mxno)
         record.xno = mxno->text().toInt();
-        for (int i = 0; i < 8; ++i)
-            record.corners[i] = m_corners[i]->text();
-        for (int r = 0; r < xgrid->dataRowCount(); ++r)
-            attachments << AttachmentSource{xgrid->cell(r, KindIndex).toInt(),
-                                            xgrid->cell(r, Folder) + xgrid->cell(r, FileName)};
-        member = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginCode : 0;
-    } else {
-        member = P8_Lib::MemberCodeOfId(module, ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginId : QString());
-    }
-    Store(module, m_kind, m_archiveRoot)
+    for (int i = 0; i < m_corners.size(); ++i)
+        record.corners[i] = m_corners[i]->text();
+    QList<AttachmentSource> attachments;
+    for (const ListedAttachment& a : m_attachments.rows())
+        attachments << AttachmentSource{a.kind, a.file()};
+    const MainState* state = ChildWindow::stateOf(this);
+    const int member = m_desc.registrantIsLoginCode ? (state ? state->LoginCode : 0)
+                                                    : P8_Lib::MemberCodeOfId(module, state ? state->LoginId : QString());
+    Store(module, m_desc.kind, m_archiveRoot)
         .registerBundle(record, lots, pathname->text() + imgname->text(), attachments, member);
     Dialogs::current().message("등록이 완료되었습니다.");
-    if (isCk())
-        ResetAfterRegistration();
-    else
-        clearEntry();
+    ResetAfterRegistration();
     part<QPushButton>("suiButton7")->setFocus();
 }
 
@@ -487,32 +461,35 @@ void DrawingInsert::clearEntry()
     xjuso3->clear();
     xjuso4->clear();
     remark->clear();
-    emptyGrid(jusogrid);
-    if (isCk()) {
+    m_lots.clear();
+    if (vx) {
         vx->clear();
         vy->clear();
-        for (QLineEdit* c : m_corners)
-            c->setText("0");
+    }
+    for (QLineEdit* c : m_corners)
+        c->setText("0");
+    if (xgrid) {
         pathname2->clear();
         imgname2->clear();
-        emptyGrid(xgrid);
+        m_attachments.clear();
         kindbox->setCurrentIndex(0);
         suiButton15->setEnabled(false);
-        sel->setCurrentIndex(0);
-    } else {
-        mdoho->setText("0");
     }
+    if (m_desc.entryKeepsYear)
+        mdoho->setText("0");
+    sel->setCurrentIndex(0);
     xsel->setCurrentIndex(0);
 }
 
 void DrawingInsert::ResetRegistration()
 {
     clearEntry();
-    if (isCk()) {
+    if (!m_desc.entryKeepsYear) {
         mdate->setText("0");
         mdoho->setText("0");
-        mxno->setText("0");
     }
+    if (mxno)
+        mxno->setText("0");
 }
 
 void DrawingInsert::ResetAfterRegistration()
@@ -541,7 +518,7 @@ void DrawingInsert::RegisterIndexSheet()
     if (!Dialogs::current().question("측량결과도 색인표를 등록합니다. 등록하겠습니까?", "확인"))
         return;
     const int member = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginCode : 0;
-    Store(*Tmodule::instance(), m_kind, m_archiveRoot)
+    Store(*Tmodule::instance(), m_desc.kind, m_archiveRoot)
         .registerIndexSheet(idxno->text().toInt(), pathname3->text() + imgname3->text(), member);
     Dialogs::current().message("등록이 완료되었습니다.");
     pathname3->clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/drawingrecords.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
 
 class CodeGrid;
 class EnterOrder;
@@ -26,6 +27,22 @@ public:
     ImageViewerPane* viewer() const { return m_viewer; }
     RegionPicker* region() const { return m_region; }
     CodeGrid* lotList() const { return jusogrid; }
+    // A lot of the list as it will be stored, with the names it is shown by.
+    struct ListedLot {
+        DrawingRecords::Lot lot;   // codes, numbers and (once marked) the marker position
+        QString township;
+        QString village;
+        QString category;
+        bool marked = false;
+    };
+    // An attachment of the list: its kind and the picked file.
+    struct ListedAttachment {
+        int kind = 0;
+        QString folder;     // native, with a trailing separator
+        QString fileName;
+        QString file() const { return folder + fileName; }
+    };
+    const QList<ListedLot>& listedLots() const { return m_lots.rows(); }
     CodeGrid* attachmentList() const { return xgrid; }
     bool markerPending() const { return m_markerPending; }
 
@@ -51,11 +68,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Drawings add the marker columns xp, yp; the hidden region code is always the last column.
-    enum LotColumn { Township, Village, Gubun, Main, Sub, Category, Xp, Yp };
-    enum AttachmentColumn { KindText, Folder, FileName, KindIndex };
-
-    bool isCk() const { return m_kind == DrawingKind::Ck; }
+    QStringList lotTexts(const ListedLot& l) const;
     void buildWindow();
     QWidget* buildFrontTab();
     QWidget* buildAttachmentTab();
@@ -69,12 +82,13 @@ private:
     bool IsLotListed() const;
     bool HasUnmarkedLot() const;
     QString pendingLabel() const;
+    const ListedLot* selectedLot() const;
     void endPendingMarker();
     void showFrontAgain();
     int selectedLotRow() const;
     QString pickFile();
 
-    DrawingKind m_kind;
+    const DrawingDescription& m_desc;
     QString m_archiveRoot;
     QString m_sourceFolder;
     QString m_lastPickedFolder;
@@ -105,11 +119,14 @@ private:
     QLineEdit* vx = nullptr;
     QLineEdit* vy = nullptr;
     CodeGrid* jusogrid = nullptr;
+    GridRows<ListedLot> m_lots{nullptr, {}};
+    QStringList m_categoryCodes;   // the code of each item of zimok
     QLineEdit* pathname2 = nullptr;
     QLineEdit* imgname2 = nullptr;
     QComboBox* kindbox = nullptr;
     QPushButton* suiButton15 = nullptr;
     CodeGrid* xgrid = nullptr;
+    GridRows<ListedAttachment> m_attachments{nullptr, {}};
     QLineEdit* pathname3 = nullptr;
     QLineEdit* imgname3 = nullptr;
     QLineEdit* idxno = nullptr;

@@ -36,7 +36,7 @@ const QString kBadFile = "올바른 파일포맷이 아니거나 파일을 찾�
 }
 
 Twd_insert::Twd_insert(MapSheets::Kind kind, QWidget* parent)
-    : ChildWindow(kind == MapSheets::Kind::Wd ? "wd_insert" : "pd_insert", MapSheets::info(kind).noun + " 등록",
+    : ChildWindow(MapSheets::info(kind).shortName + "_insert", MapSheets::info(kind).noun + " 등록",
                   "3_14", parent),
       m_kind(kind)
 {
@@ -57,7 +57,7 @@ void Twd_insert::buildWindow()
     const QString noun = MapSheets::info(m_kind).noun;
     resize(1280, 900);
     m_viewer = new ImageViewerPane(
-        viewerHostConfig(m_kind == MapSheets::Kind::Wd ? ViewerHost::Twd_insert : ViewerHost::Tpd_insert), this);
+        viewerHostConfig(MapSheets::info(m_kind).insertHost), this);
 
     auto* entry = new QGroupBox(noun + " 정보 입력", this);
     m_region = new RegionPicker(this, "xjuso1", "xjuso2", RegionPicker::Shape::Sheet);

@@ -40,7 +40,7 @@ const QString kNoRestoreFolder = "복구할 디렉토리가 존재하지 않습�
 }
 
 Twd_select::Twd_select(MapSheets::Kind kind, QWidget* parent)
-    : ChildWindow(kind == MapSheets::Kind::Wd ? "wd_select" : "pd_select", MapSheets::info(kind).noun + " 수정",
+    : ChildWindow(MapSheets::info(kind).shortName + "_select", MapSheets::info(kind).noun + " 수정",
                   "3_16", parent),
       m_kind(kind)
 {
@@ -72,7 +72,7 @@ void Twd_select::buildWindow()
     const QString noun = MapSheets::info(m_kind).noun;
     resize(1280, 900);
     m_viewer = new ImageViewerPane(
-        viewerHostConfig(m_kind == MapSheets::Kind::Wd ? ViewerHost::Twd_select : ViewerHost::Tpd_select), this);
+        viewerHostConfig(MapSheets::info(m_kind).selectHost), this);
     addReopenItem(m_viewer, this, [this] { ReopenSelectedRow(); });
 
     m_search = new SheetSearchPanel(this, [this] { SearchSheets(); });
@@ -81,6 +81,8 @@ void Twd_select::buildWindow()
 
     m_resultPanel = new QGroupBox("검색된 " + noun, this);
     xgrid = sheetGrid(m_resultPanel->title(), m_resultPanel);
+    m_rows = GridRows<MapSheets::Row>(xgrid, sheetGridRow);
+    m_rows.setColour(CodeGrid::lighterRow());
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadSheetForEdit(r); }); });
     ingbar = new QProgressBar(m_resultPanel);
     ingbar->setObjectName("ingbar");
@@ -174,7 +176,6 @@ void Twd_select::ResetSearchView()
     m_viewer->ClearViewer();
     ingbar->setValue(0);
     m_rows.clear();
-    xgrid->load({}, CodeGrid::lighterRow());
     ResetEditFields();
 }
 
@@ -189,11 +190,7 @@ void Twd_select::SearchSheets()
         MapSheets::searchSheets(*Tmodule::instance(), m_kind, m_search->region()->regionCode(), range);
     ResetSearchView();
     m_listReady = false;
-    m_rows = rows;
-    QList<QStringList> texts;
-    for (const MapSheets::Row& row : rows)
-        texts << sheetGridRow(row);
-    xgrid->load(texts, CodeGrid::lighterRow());
+    m_rows.show(rows);
     ingbar->setValue(rows.isEmpty() ? 0 : 100);
     m_listReady = true;
     m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(MapSheets::info(m_kind).noun).arg(rows.size()));
@@ -205,15 +202,14 @@ void Twd_select::SearchSheets()
 
 const MapSheets::Row* Twd_select::selectedSheet() const
 {
-    const int r = xgrid->selectedRow();
-    return r >= 0 && r < m_rows.size() ? &m_rows[r] : nullptr;
+    return xgrid->selectedRow() < 0 ? nullptr : m_rows.selected();
 }
 
 void Twd_select::LoadSheetForEdit(int r)
 {
-    if (!m_listReady || r < 0 || r >= m_rows.size())
+    if (!m_listReady || !m_rows.contains(r))
         return;
-    const MapSheets::Row& row = m_rows[r];
+    const MapSheets::Row& row = m_rows.at(r);
     showAtChosenZoom(m_viewer, ArchivePath::fileIn(m_archiveRoot, row.path, row.name));
     ResetEditFields();
     m_edit->township()->setCurrentText(m_search->region()->townshipText());

@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/mapsheets.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
 
 class CodeGrid;
 class ImageViewerPane;
@@ -49,7 +50,7 @@ private:
     QString m_archiveRoot;
     QString m_restoreFolder;
     bool m_listReady = false;
-    QList<MapSheets::Row> m_rows;
+    GridRows<MapSheets::Row> m_rows{nullptr, {}};
 
     SheetSearchPanel* m_search = nullptr;
     QGroupBox* m_resultPanel = nullptr;

@@ -37,7 +37,6 @@
 
 namespace {
 
-enum Column { Doho, Scale, Remark, Xbun, Path, Name };
 enum OrgColumn { StartDate, EndDate, OrgScale, OrgDoho, OrgPath, OrgName };
 
 struct Kind {
@@ -134,6 +133,8 @@ void Twd_view::buildWindow()
         xgrid = sheetGrid(m_resultPanel->title(), m_resultPanel);
         connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { OpenSheet(r); }); });
     }
+    m_list = GridRows<ListedSheet>(xgrid, [](const ListedSheet& l) { return l.texts; });
+    m_list.setColour(CodeGrid::lighterRow());
     ingbar = new QProgressBar(m_resultPanel);
     ingbar->setObjectName("ingbar");
     ingbar->setRange(0, 100);
@@ -230,7 +231,7 @@ void Twd_view::ResetSearchView()
     m_viewer->Reset();
     m_viewer->ClearViewer();
     ingbar->setValue(0);
-    xgrid->load({}, CodeGrid::lighterRow());
+    m_list.clear();
     if (remark)
         remark->clear();
 }
@@ -257,10 +258,10 @@ void Twd_view::SearchSheets()
                                                                m_search->region()->regionCode(), range);
     ResetSearchView();
     m_listReady = false;
-    QList<QStringList> texts;
+    QList<ListedSheet> found;
     for (const MapSheets::Row& row : rows)
-        texts << sheetGridRow(row);
-    xgrid->load(texts, CodeGrid::lighterRow());
+        found << ListedSheet{sheetGridRow(row), row.path, row.name, row.remark};
+    m_list.show(found);
     ingbar->setValue(rows.isEmpty() ? 0 : 100);
     m_listReady = true;
     listed(int(rows.size()));
@@ -281,11 +282,12 @@ void Twd_view::searchOrgSheets()
     const QList<MapSheets::OrgSheet> rows = MapSheets::searchOrgSheets(*Tmodule::instance(), search);
     ResetSearchView();
     m_listReady = false;
-    QList<QStringList> texts;
+    QList<ListedSheet> found;
     for (const MapSheets::OrgSheet& o : rows)
-        texts << QStringList{MapSheets::dashedDate(o.sdate), MapSheets::dashedDate(o.edate),
-                             P8_Lib::ScaleText(o.xscale), o.doho, o.path, o.name};
-    xgrid->load(texts, CodeGrid::lighterRow());
+        found << ListedSheet{{MapSheets::dashedDate(o.sdate), MapSheets::dashedDate(o.edate),
+                               P8_Lib::ScaleText(o.xscale), o.doho, o.path, o.name},
+                              o.path, o.name, QString()};
+    m_list.show(found);
     ingbar->setValue(rows.isEmpty() ? 0 : 100);
     m_listReady = true;
     listed(int(rows.size()));
@@ -293,24 +295,20 @@ void Twd_view::searchOrgSheets()
 
 QString Twd_view::storedFile(int row) const
 {
-    if (row < 0)
+    if (!m_list.contains(row) || m_list.at(row).name.isEmpty())
         return QString();
-    const bool org = m_sheets == Sheets::Orgwd;
-    const QString path = xgrid->cell(row, org ? int(OrgPath) : int(Path));
-    const QString name = xgrid->cell(row, org ? int(OrgName) : int(Name));
-    if (name.isEmpty())
-        return QString();
-    return ArchivePath::fileIn(m_archiveRoot, path, name);
+    return ArchivePath::fileIn(m_archiveRoot, m_list.at(row).path, m_list.at(row).name);
 }
 
 void Twd_view::OpenSheet(int row)
 {
+    // A first map without a stored name has nothing to open.
     const bool org = m_sheets == Sheets::Orgwd;
-    if (!m_listReady || row < 0 || xgrid->cell(row, org ? int(OrgName) : int(Xbun)).isEmpty())
+    if (!m_listReady || !m_list.contains(row) || (org && m_list.at(row).name.isEmpty()))
         return;
     showAtChosenZoom(m_viewer, storedFile(row));
     if (remark)
-        remark->setPlainText(xgrid->cell(row, Remark));
+        remark->setPlainText(m_list.at(row).remark);
     if (m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/mapsheets.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
 
 class CodeGrid;
 class ImageViewerPane;
@@ -46,9 +47,18 @@ private:
     QString storedFile(int row) const;
     QString windowClass() const;
 
+    // A found sheet of either table: what the grid shows, and what opening it needs.
+    struct ListedSheet {
+        QStringList texts;
+        QString path;
+        QString name;
+        QString remark;
+    };
+
     Sheets m_sheets;
     QString m_archiveRoot;
     bool m_listReady = false;
+    GridRows<ListedSheet> m_list{nullptr, {}};
 
     SheetSearchPanel* m_search = nullptr;
     QCheckBox* stck = nullptr;

@@ -56,6 +56,15 @@ public:
         m_rows[i] = std::move(row);
         refill();
     }
+    // Rewrites row i's texts in place: the grid keeps its selection and sends no choice.
+    void update(int i, Row row)
+    {
+        m_rows[i] = std::move(row);
+        const QStringList texts = m_texts(m_rows[i]);
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            if (QTableWidgetItem* item = m_grid->item(i, c))
+                item->setText(texts.value(c));
+    }
     void removeAt(int i)
     {
         m_rows.removeAt(i);

@@ -1,0 +1,201 @@
+#include "drawings/drawingkind.h"
+
+#include "drawings/drawingrecords.h"
+#include "shell/dbquery.h"
+#include "shell/p8_lib.h"
+
+#include <QHash>
+
+namespace {
+
+using DrawingRecords::Lot;
+using DrawingRecords::Record;
+
+// How one column of a row is written from and read into its record. Every column of both kinds
+// is listed once here; a kind's column list picks the ones its table has.
+template <class Row>
+struct Column {
+    std::function<QVariant(const Row&)> value;
+    std::function<void(Row&, const DbQuery&)> read;
+};
+
+template <class Row>
+Column<Row> textColumn(QString Row::*field, const char* name)
+{
+    return {[field](const Row& r) { return QVariant(r.*field); },
+            [field, name](Row& r, const DbQuery& q) { r.*field = q.text(name); }};
+}
+
+template <class Row>
+Column<Row> intColumn(int Row::*field, const char* name)
+{
+    return {[field](const Row& r) { return QVariant(r.*field); },
+            [field, name](Row& r, const DbQuery& q) { r.*field = int(q.integer(name)); }};
+}
+
+const char* const kCornerColumns[8] = {"ltx", "lty", "rtx", "rty", "rbx", "rby", "lbx", "lby"};
+
+const QHash<QString, Column<Record>>& allRecordColumns()
+{
+    static const QHash<QString, Column<Record>> columns = [] {
+        QHash<QString, Column<Record>> c{
+            {"xdate", textColumn(&Record::xdate, "xdate")},   {"xkind", intColumn(&Record::xkind, "xkind")},
+            {"xscale", intColumn(&Record::xscale, "xscale")}, {"doho", textColumn(&Record::doho, "doho")},
+            {"xno", intColumn(&Record::xno, "xno")},          {"remark", textColumn(&Record::remark, "remark")},
+            {"path", textColumn(&Record::path, "path")},      {"name", textColumn(&Record::name, "name")},
+            {"iuser", intColumn(&Record::iuser, "iuser")},    {"idate", textColumn(&Record::idate, "idate")},
+            {"itime", textColumn(&Record::itime, "itime")},
+        };
+        for (int i = 0; i < 8; ++i) {
+            const char* name = kCornerColumns[i];
+            c.insert(name, {[i](const Record& r) { return QVariant(r.corners[i]); },
+                            [i, name](Record& r, const DbQuery& q) { r.corners[i] = q.text(name); }});
+        }
+        return c;
+    }();
+    return columns;
+}
+
+const QHash<QString, Column<Lot>>& allLotColumns()
+{
+    static const QHash<QString, Column<Lot>> columns{
+        {"xcode", textColumn(&Lot::xcode, "xcode")},
+        {"san", {[](const Lot& l) { return QVariant(l.san ? 1 : 0); }, [](Lot& l, const DbQuery& q) { l.san = q.flag("san"); }}},
+        {"juso1", textColumn(&Lot::juso1, "juso1")},
+        // "0" is stored as no sub-number, so a lot is found by one form of its number
+        {"juso2", {[](const Lot& l) { return QVariant(DrawingRecords::normalisedSub(l.juso2)); },
+                   [](Lot& l, const DbQuery& q) { l.juso2 = q.text("juso2"); }}},
+        {"zimok", textColumn(&Lot::zimok, "zimok")},
+        {"xv", intColumn(&Lot::xv, "xv")},
+        {"yv", intColumn(&Lot::yv, "yv")},
+    };
+    return columns;
+}
+
+template <class Row>
+void bindColumns(DbQuery& q, const QHash<QString, Column<Row>>& all, const QStringList& columns, const Row& row)
+{
+    for (const QString& c : columns)
+        q.bind(":" + c, all[c].value(row));
+}
+
+template <class Row>
+void readColumns(const DbQuery& q, const QHash<QString, Column<Row>>& all, const QStringList& columns, Row& row)
+{
+    for (const QString& c : columns)
+        all[c].read(row, q);
+}
+
+DrawingDescription drawings()
+{
+    DrawingDescription d{DrawingKind::Ck, DocKind::Ck, "c_ckfile", "c_ckjuso", "c_ckextfile", "c_ckidx", {}, {}};
+    d.fileColumns = QStringList{"xdate", "xkind", "xscale", "doho", "xno"};
+    for (const char* corner : kCornerColumns)
+        d.fileColumns << corner;
+    d.fileColumns << QStringList{"remark", "path", "name", "iuser", "idate", "itime"};
+    d.lotColumns = {"xcode", "san", "juso1", "juso2", "zimok", "xv", "yv"};
+    d.hasAttachments = d.hasIndexSheets = d.hasCorners = d.hasMarkers = d.hasVolumeNumber = d.hasRegistrant = true;
+    d.hasFileNameSearch = d.hasForestBatch = d.checksDigitsFirst = true;
+    d.shortName = "ck";
+    d.noun = "측량결과도";
+    d.zimokHeading = "목";
+    d.noLotToAdd = "주소를 선택하십시오!";
+    d.registerQuestion = "측량결과도 한 묶음을 등록합니다. 등록하겠습니까?";
+    d.deleteLotQuestion = "선택한 지번의 좌표를 삭제하겠습니까?";
+    d.lotTabCaption = "지번";
+    d.printCaption = "도면 출력";
+    d.insertHost = ViewerHost::Tck_insert;
+    d.selectHost = ViewerHost::Tck_select;
+    d.viewHost = ViewerHost::Tck_view;
+    d.sendsToCad = d.keepsZoomOnOpen = d.opensOnDoubleClick = d.registrantIsLoginCode = d.printsToScreenRatio = true;
+    d.parcelCount = P8_Lib::CkParcelCount;
+    return d;
+}
+
+DrawingDescription books()
+{
+    DrawingDescription d{DrawingKind::Mz, DocKind::Mz, "c_mzfile", "c_mzjuso", {}, {}, {}, {}};
+    d.fileColumns = {"xdate", "xkind", "xscale", "doho", "remark", "path", "name"};
+    d.lotColumns = {"xcode", "san", "juso1", "juso2", "zimok"};
+    d.shortName = "mz";
+    d.noun = "면적측정부";
+    d.zimokHeading = "지목";
+    d.noLotToAdd = "주소를 입력하십시오!";
+    d.registerQuestion = "입력한 면적측정부를 등록합니다. 등록하겠습니까?";
+    d.deleteLotQuestion = "선택한 지번을 삭제하겠습니까?";
+    d.lotTabCaption = "지번수정";
+    d.printCaption = "출력";
+    d.insertHost = ViewerHost::Tmz_insert;
+    d.selectHost = ViewerHost::Tmz_select;
+    d.viewHost = ViewerHost::Tmz_view;
+    d.entryKeepsYear = d.reopensFromMenu = true;
+    d.parcelCount = P8_Lib::MzParcelCount;
+    return d;
+}
+
+} // namespace
+
+const DrawingDescription& DrawingDescription::of(DrawingKind kind)
+{
+    static const DrawingDescription ck = drawings();
+    static const DrawingDescription mz = books();
+    return kind == DrawingKind::Ck ? ck : mz;
+}
+
+QString DrawingDescription::folderFor(const QString& firstRegionCode, const QString& year) const
+{
+    return kind == DrawingKind::Ck ? DrawingRecords::ckFolder(year) : DrawingRecords::mzFolder(firstRegionCode, year);
+}
+
+std::function<QString()> DrawingDescription::namesFor(const QString& pickedName, int memberCode,
+                                                      const StoredNames::Clock& clock) const
+{
+    return kind == DrawingKind::Ck ? DrawingRecords::ckNames(pickedName, clock)
+                                   : DrawingRecords::mzNames(memberCode, clock);
+}
+
+void DrawingDescription::bindRow(DbQuery& q, const Record& r) const
+{
+    bindColumns(q, allRecordColumns(), fileColumns, r);
+}
+
+Record DrawingDescription::readRow(const DbQuery& q) const
+{
+    Record r;
+    r.xbun = q.integer("xbun");
+    readColumns(q, allRecordColumns(), fileColumns, r);
+    return r;
+}
+
+void DrawingDescription::bindLot(DbQuery& q, const Lot& lot) const
+{
+    bindColumns(q, allLotColumns(), lotColumns, lot);
+}
+
+Lot DrawingDescription::readLot(const DbQuery& q) const
+{
+    Lot lot;
+    readColumns(q, allLotColumns(), lotColumns, lot);
+    return lot;
+}
+
+QString DrawingDescription::columnList(const QStringList& columns)
+{
+    return columns.join(", ");
+}
+
+QString DrawingDescription::bindList(const QStringList& columns)
+{
+    QStringList binds;
+    for (const QString& c : columns)
+        binds << ":" + c;
+    return binds.join(", ");
+}
+
+QString DrawingDescription::assignList(const QStringList& columns)
+{
+    QStringList assigns;
+    for (const QString& c : columns)
+        assigns << c + " = :" + c;
+    return assigns.join(", ");
+}
