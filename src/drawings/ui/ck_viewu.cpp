@@ -262,7 +262,7 @@ QWidget* Tck_view::buildLowerPart()
         lotHeadings << "xv" << "yv";
     m_lotPanel = new QGroupBox("등록된 지번", this);
     zgrid = new CodeGrid("zgrid", m_lotPanel->title(), lotHeadings, m_lotPanel);
-    m_lots = GridRows<Lot>(zgrid, [this](const Lot& lot) {
+    m_lots = GridRows<DrawingRecords::Lot>(zgrid, [this](const DrawingRecords::Lot& lot) {
         return DrawingSearch::lotRow(*Tmodule::instance(), lot).mid(0, zgrid->columnCount());
     });
     if (m_desc.hasMarkers) {
