@@ -293,6 +293,37 @@ private slots:
         QVERIFY(!w->lotList()->hasData());
     }
 
+    // Two categories may share a name: the lot keeps the code of the item picked, not the first
+    // code the shown name finds.
+    void lotKeepsTheCodeOfThePickedCategory()
+    {
+        DbQuery add(m_app->module(), "ExeQuery");
+        add.setSql({"insert into c_zimok (xcode, xname, xmark)", " values (:aa, :bb, :cc)"});
+        add.bind(":aa", "21");
+        add.bind(":bb", "대");
+        add.bind(":cc", "대지");
+        add.execute();
+        auto w = open<Tmz_insert>();
+        pickFront(w.get(), scan("book.jpg"));
+        auto* zimok = w->part<QComboBox>("zimok");
+        auto* addButton = w->part<QPushButton>("suiButton4");
+        typeRegion(w.get(), "41001");
+        w->part<QLineEdit>("xjuso3")->setText("1");
+        pick(zimok, "대");   // the first "대" of the list
+        QTest::mouseClick(addButton, Qt::LeftButton);
+        typeRegion(w.get(), "41001");
+        w->part<QLineEdit>("xjuso3")->setText("2");
+        zimok->setFocus();
+        QTest::keyClick(zimok, Qt::Key_End);   // the last item: the other "대"
+        QTest::mouseClick(addButton, Qt::LeftButton);
+        QCOMPARE(w->lotList()->cell(0, 5), QString("대"));
+        QCOMPARE(w->lotList()->cell(1, 5), QString("대"));
+        dialogs().answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton1"), Qt::LeftButton);
+        QCOMPARE(dialogs().texts("message").last(), QString("등록이 완료되었습니다."));
+        QCOMPARE(rows("select juso1, zimok from c_mzjuso order by juso1"), QStringList({"1|08", "2|21"}));
+    }
+
     void failedMoveTellsTheUserAndWritesNothing()
     {
         auto w = open<Tck_insert>();

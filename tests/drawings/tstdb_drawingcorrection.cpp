@@ -178,9 +178,12 @@ private slots:
         e.doho = "9";
         e.corners = {"a", "b", "c", "d", "e", "f", "g", "h"};
         e.remark = "고침";
+        e.iuser = 99;   // the registrant is the row's own: a correction never rewrites it
+        e.idate = "20000101";
         c.modifyBundle(e, 7);
         QCOMPARE(rows("select xdate, xkind, xscale, doho, xno, ltx, lby, remark, path, name from c_ckfile"),
                  QStringList({"1985|3|3|9|40|a|h|고침|1985\\|d.jpg"}));
+        QCOMPARE(rows("select iuser, idate, itime from c_ckfile"), QStringList({"7|" + r.idate + "|" + r.itime}));
         QCOMPARE(files(archive()), QStringList({"1985/back_d.jpg", "1985/d.jpg", "1985/doc_d.jpg"}));
 
         e.xkind = 0;   // a kind name that no longer resolves
