@@ -97,10 +97,10 @@ private:
     bool m_otherImage = false;
     bool m_markerPending = false;
     DrawingRecords::Record m_open;   // the document opened last; xbun 0 when none
-    GridRows<DrawingRecords::Record> m_results{nullptr, {}};
-    GridRows<DrawingRecords::Lot> m_lots{nullptr, {}};
-    GridRows<DrawingRecords::Attachment> m_attachments{nullptr, {}};
-    GridRows<DrawingRecords::IndexSheet> m_indexSheets{nullptr, {}};
+    GridRows<DrawingRecords::Record> m_results{nullptr, GridRows<DrawingRecords::Record>::Texts()};
+    GridRows<DrawingRecords::Lot> m_lots{nullptr, GridRows<DrawingRecords::Lot>::Texts()};
+    GridRows<DrawingRecords::Attachment> m_attachments{nullptr, GridRows<DrawingRecords::Attachment>::Texts()};
+    GridRows<DrawingRecords::IndexSheet> m_indexSheets{nullptr, GridRows<DrawingRecords::IndexSheet>::Texts()};
     QStringList m_categoryCodes;   // the code of each item of zimok2
     QString m_pickedFile;
 

@@ -82,10 +82,10 @@ private:
     QString m_otherFile;        // the attachment or index sheet shown
     QString m_otherKind;        // its kind text
     DrawingRecords::Record m_drawing;   // the drawing opened last
-    GridRows<DrawingSearch::Found> m_results{nullptr, {}};
-    GridRows<DrawingRecords::Lot> m_lots{nullptr, {}};
-    GridRows<DrawingRecords::Attachment> m_attachments{nullptr, {}};
-    GridRows<DrawingRecords::IndexSheet> m_indexSheets{nullptr, {}};
+    GridRows<DrawingSearch::Found> m_results{nullptr, GridRows<DrawingSearch::Found>::Texts()};
+    GridRows<DrawingRecords::Lot> m_lots{nullptr, GridRows<DrawingRecords::Lot>::Texts()};
+    GridRows<DrawingRecords::Attachment> m_attachments{nullptr, GridRows<DrawingRecords::Attachment>::Texts()};
+    GridRows<DrawingRecords::IndexSheet> m_indexSheets{nullptr, GridRows<DrawingRecords::IndexSheet>::Texts()};
 
     LotSearchPanel* m_lot = nullptr;
     RegionPicker* m_region = nullptr;

@@ -119,14 +119,14 @@ private:
     QLineEdit* vx = nullptr;
     QLineEdit* vy = nullptr;
     CodeGrid* jusogrid = nullptr;
-    GridRows<ListedLot> m_lots{nullptr, {}};
+    GridRows<ListedLot> m_lots{nullptr, GridRows<ListedLot>::Texts()};
     QStringList m_categoryCodes;   // the code of each item of zimok
     QLineEdit* pathname2 = nullptr;
     QLineEdit* imgname2 = nullptr;
     QComboBox* kindbox = nullptr;
     QPushButton* suiButton15 = nullptr;
     CodeGrid* xgrid = nullptr;
-    GridRows<ListedAttachment> m_attachments{nullptr, {}};
+    GridRows<ListedAttachment> m_attachments{nullptr, GridRows<ListedAttachment>::Texts()};
     QLineEdit* pathname3 = nullptr;
     QLineEdit* imgname3 = nullptr;
     QLineEdit* idxno = nullptr;

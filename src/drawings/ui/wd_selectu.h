@@ -50,7 +50,7 @@ private:
     QString m_archiveRoot;
     QString m_restoreFolder;
     bool m_listReady = false;
-    GridRows<MapSheets::Row> m_rows{nullptr, {}};
+    GridRows<MapSheets::Row> m_rows{nullptr, GridRows<MapSheets::Row>::Texts()};
 
     SheetSearchPanel* m_search = nullptr;
     QGroupBox* m_resultPanel = nullptr;

@@ -58,7 +58,7 @@ private:
     Sheets m_sheets;
     QString m_archiveRoot;
     bool m_listReady = false;
-    GridRows<ListedSheet> m_list{nullptr, {}};
+    GridRows<ListedSheet> m_list{nullptr, GridRows<ListedSheet>::Texts()};
 
     SheetSearchPanel* m_search = nullptr;
     QCheckBox* stck = nullptr;

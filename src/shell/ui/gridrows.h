@@ -60,7 +60,7 @@ public:
     void update(int i, Row row)
     {
         m_rows[i] = std::move(row);
-        const QStringList texts = m_texts(m_rows[i]);
+        const QStringList texts = m_texts(m_rows[i], i);
         for (int c = 0; c < m_grid->columnCount(); ++c)
             if (QTableWidgetItem* item = m_grid->item(i, c))
                 item->setText(texts.value(c));
