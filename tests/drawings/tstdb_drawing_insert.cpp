@@ -324,6 +324,21 @@ private slots:
         QCOMPARE(rows("select juso1, zimok from c_mzjuso order by juso1"), QStringList({"1|08", "2|21"}));
     }
 
+    void categoryRemovedSinceListingIsRefused()
+    {
+        auto w = open<Tmz_insert>();
+        pickFront(w.get(), scan("book.jpg"));
+        addLot(w.get(), "41001", "1", "");
+        DbQuery remove(m_app->module(), "ExeQuery");
+        remove.setSql({"delete from c_zimok ", " where xcode = :aa"});
+        remove.bind(":aa", "08");   // "대"
+        remove.execute();
+        dialogs().answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton1"), Qt::LeftButton);
+        QCOMPARE(dialogs().texts("message").last(), QString("지목을 선택하십시오!"));
+        QCOMPARE(rows("select name from c_mzfile"), QStringList());
+    }
+
     void failedMoveTellsTheUserAndWritesNothing()
     {
         auto w = open<Tck_insert>();

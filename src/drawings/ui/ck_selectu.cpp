@@ -740,8 +740,9 @@ LotEntry Tck_select::lotEntry() const
     lot.san = resan->isChecked();
     lot.juso1 = rexjuso3->text();
     lot.juso2 = rexjuso4->text();
-    // The code of the picked item: two categories may share a name.
-    lot.zimok = m_categoryCodes.value(zimok2->currentIndex(), "00");
+    // The code of the picked item (two categories may share a name), while it still names one.
+    const QString category = m_categoryCodes.value(zimok2->currentIndex());
+    lot.zimok = P8_Lib::ZimokCodes(db()).contains(category) ? category : QString("00");
     return LotEntry{m_edit->villageText(), lot};
 }
 

@@ -406,9 +406,11 @@ void DrawingInsert::RegisterBundle()
     b.year = mdate->text();
     b.unmarkedLot = m_desc.hasMarkers && HasUnmarkedLot();
     b.kindCode = P8_Lib::CkKindCode(module, mxkind->currentText());
+    // A category removed since the lot was listed no longer counts as one.
+    const QStringList categories = P8_Lib::ZimokCodes(module);
     QList<Lot> lots;
     for (const ListedLot& l : m_lots.rows()) {
-        b.unknownCategory = b.unknownCategory || l.lot.zimok == "00";
+        b.unknownCategory = b.unknownCategory || !categories.contains(l.lot.zimok);
         lots << l.lot;
     }
     if (const CheckResult refused = DrawingEntry::registerCheck(m_desc, b, QDate::currentDate().year())) {
