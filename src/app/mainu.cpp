@@ -401,6 +401,8 @@ void Tmain::FormCreate()
     m_state.AppDir = resolveAppDir();
     m_state.IniFileName = m_state.AppDir + "zovizez.ini";
     IniFile ini(m_state.IniFileName);
+    if (!ini.readProblem().isEmpty())
+        Dialogs::current().message(ini.readProblem());
 
     Tmodule* module = Tmodule::instance();
     m_state.DbConnected = module && module->openDatabase(DbConfig::fromIni(ini, m_state.AppDir));
@@ -413,7 +415,8 @@ void Tmain::FormCreate()
         m_state.LoginId = kLoginCancelled;
     } else {
         // Remembered before the password is tested, so the next start offers the same id.
-        ini.writeString("public", "systemid", id);
+        if (ini.readProblem().isEmpty())
+            ini.writeString("public", "systemid", id);
         const LoginOutcome login = checkLogin(*module, id, password);
         if (!login.accepted) {
             m_state.LoginId = kLoginRefused;

@@ -79,12 +79,13 @@ int main(int argc, char* argv[])
     if (parser.isSet(appDirOpt))
         qputenv("NURIDOC_APPDIR", QDir(parser.value(appDirOpt)).absolutePath().toUtf8());
     const QString appDir = resolveAppDir();
-    IniFile ini(appDir + "zovizez.ini");
-    DbConfig config = DbConfig::fromIni(ini, appDir);
-    if (!ini.hasKey("database", "engine"))
-        config.writeTo(ini, appDir);
-
     try {
+        IniFile ini(appDir + "zovizez.ini");
+        if (!ini.readProblem().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(ini.readProblem()));
+        DbConfig config = DbConfig::fromIni(ini, appDir);
+        if (!ini.hasKey("database", "engine"))
+            config.writeTo(ini, appDir);
         Tmodule module;
         if (!module.openDatabase(config)) {
             std::fprintf(stderr, "데이터베이스를 열 수 없습니다: %s\n", qPrintable(module.lastError()));

@@ -6,6 +6,8 @@
 #include "shell/archivepath.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
+#include "shell/picturecheck.h"
+#include "shell/storednames.h"
 #include "shell/tmodule.h"
 
 #include <QDir>
@@ -345,6 +347,8 @@ void Corrector::batchSan(qint64 xbun, bool san)
 Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& sourceFile)
 {
     requirePart(m_desc.hasAttachments);
+    PictureCheck::require(sourceFile);
+    StoredNames::requireKeepableName(sourceFile);
     const Record drawing = m_store.record(xbun);
     MoveJournal moves;
     Attachment a{xbun, kind, moves.moveToFreshName(sourceFile, folderOf(drawing.path),

@@ -3,6 +3,7 @@
 #include "platform/dberror.h"
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
+#include "shell/picturecheck.h"
 #include "shell/storednames.h"
 #include "shell/tmodule.h"
 
@@ -106,6 +107,14 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
 {
     if (lots.isEmpty())
         throw AppError("지번이 없습니다.");
+    PictureCheck::require(sourceFile);
+    for (const AttachmentSource& a : attachments)
+        PictureCheck::require(a.file);
+    // A survey drawing and its attachments keep the names they were picked under.
+    if (m_desc.kind == DrawingKind::Ck)
+        StoredNames::requireKeepableName(sourceFile);
+    for (const AttachmentSource& a : attachments)
+        StoredNames::requireKeepableName(a.file);
     const QDateTime now = m_clock();
     MoveJournal moves;
     record.path = m_desc.folderFor(lots.first().xcode, record.xdate);
@@ -163,6 +172,8 @@ void Store::insertLot(qint64 xbun, const Lot& lot)
 
 IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int memberCode)
 {
+    PictureCheck::require(sourceFile);
+    StoredNames::requireKeepableName(sourceFile);
     const QDateTime now = m_clock();
     IndexSheet s;
     s.xno = xno;

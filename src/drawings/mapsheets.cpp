@@ -5,6 +5,7 @@
 #include "shell/archivepath.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
+#include "shell/picturecheck.h"
 #include "shell/storednames.h"
 #include "shell/tmodule.h"
 
@@ -73,6 +74,7 @@ QString drawStoredName(const QDateTime& now, int memberCode)
 Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Fields& fields,
                   const QString& sourceFile, int memberCode, const Clock& clock)
 {
+    PictureCheck::require(sourceFile);
     Row row;
     static_cast<Fields&>(row) = fields;
     row.path = folderFor(fields.xcode);

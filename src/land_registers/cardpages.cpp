@@ -6,6 +6,7 @@
 #include "shell/archivepath.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
+#include "shell/picturecheck.h"
 #include "shell/storednames.h"
 #include "shell/tmodule.h"
 
@@ -88,6 +89,7 @@ bool allowsName(const QString& level3Name)
 Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, const QString& sourceFile,
                  const Clock& clock)
 {
+    PictureCheck::require(sourceFile);
     normalise(fields);
     Row row;
     static_cast<Fields&>(row) = fields;

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,8 +14,14 @@ enum class Result { Done, TargetExists, Failed };
 
 // Renames in place when both lie on one file system, otherwise copies to a new file and
 // removes the source only once the copy is complete. Creates the target's folder.
-Result moveNoOverwrite(const QString& source, const QString& target);
-Result copyNoOverwrite(const QString& source, const QString& target);
+// A failure leaves its cause (an errno value) in *error when given.
+Result moveNoOverwrite(const QString& source, const QString& target, int* error = nullptr);
+Result copyNoOverwrite(const QString& source, const QString& target, int* error = nullptr);
+
+// The cause of a failed move in words for the user (disk full, no permission, ...).
+QString causeText(int error);
+// "파일을 옮길 수 없습니다." with its cause and both paths.
+QString cannotMoveMessage(const QString& source, const QString& target, int error);
 
 } // namespace FileMove
 
@@ -32,7 +39,14 @@ public:
     // name is taken; returns the name. Throws AppError when the move fails.
     QString moveToFreshName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
     void commit() { m_moves.clear(); }
-    void rollback();
+    // Moves every file back. A file that cannot go back stays where it is, and its move stays
+    // recorded (moves() still lists it); the returned lines name both paths and the cause.
+    QStringList rollback();
+    const QList<QPair<QString, QString>>& moves() const { return m_moves; }
+
+    // The move-backs that failed while an operation was being undone after its error (the
+    // journal's owner is gone by then); the window that shows the error shows these with it.
+    static QStringList takeUndoFailures();
 
 private:
     QList<QPair<QString, QString>> m_moves;   // source, target

@@ -4,7 +4,12 @@
 #include "platform/textcodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +19,37 @@ QString unquote(QString v)
     if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
         v = v.mid(1, v.size() - 2);
     return v;
+}
+
+QString cannotSave(const QString& path)
+{
+    return QString("설정 파일을 저장할 수 없습니다: %1").arg(path);
+}
+
+// Creates the file empty, readable by its owner only: it holds the database password.
+bool createPrivate(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST;
+    ::close(fd);
+    return true;
+}
+
+// The file as it stood before this program first rewrote it; an existing backup is never replaced.
+bool keepBackup(const QString& path)
+{
+    const QString backup = path + ".bak";
+    if (QFileInfo::exists(backup) || !QFileInfo::exists(path))
+        return true;
+    QFile original(path);
+    if (!original.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = original.readAll();
+    if (!createPrivate(backup))
+        return false;
+    QFile out(backup);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
 }
 
 } // namespace
@@ -27,12 +63,20 @@ void IniFile::reload()
 {
     m_head.clear();
     m_sections.clear();
+    m_readProblem.clear();
+    m_byteOrderMark = false;
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (f.exists())
+            m_readProblem = QString("설정 파일을 읽을 수 없습니다. 설정은 저장되지 않습니다: %1").arg(m_path);
         return;
-    QString text = decodeLegacyText(f.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    }
+    const DecodedText decoded = decodeText(f.readAll());
+    if (!decoded.clean())
+        m_readProblem = QString("설정 파일의 글자를 읽을 수 없습니다 (UTF-8도 CP949도 아닙니다). "
+                                "설정은 저장되지 않습니다: %1").arg(m_path);
+    m_byteOrderMark = decoded.byteOrderMark;
+    const QString& text = decoded.text;
 
     for (const QString& raw : text.split('\n')) {
         QString line = raw;
@@ -103,6 +147,8 @@ QStringList IniFile::sectionNames() const
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    if (!m_readProblem.isEmpty())
+        throw AppError(m_readProblem);
     Section* target = nullptr;
     for (Section& s : m_sections)
         if (s.name.compare(section, Qt::CaseInsensitive) == 0) {
@@ -142,7 +188,14 @@ void IniFile::save() const
         out += '[' + s.name + "]\n";
         put(s.entries);
     }
+    QByteArray bytes = out.toUtf8();
+    if (m_byteOrderMark)
+        bytes.prepend("\xEF\xBB\xBF");
+    // The replacement takes over the permissions of the file it replaces, so a new one is made
+    // private first.
+    if (!keepBackup(m_path) || !createPrivate(m_path))
+        throw AppError(cannotSave(m_path));
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit())
-        throw AppError(QString("설정 파일을 저장할 수 없습니다: %1").arg(m_path));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
+        throw AppError(cannotSave(m_path));
 }

@@ -4,6 +4,7 @@
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
 #include "shell/p8_lib.h"
+#include "shell/picturecheck.h"
 #include "shell/tmodule.h"
 
 #include <QDir>
@@ -174,6 +175,8 @@ Registration registerVolume(Tmodule& module, const VolumeTables& t, const QStrin
     v.bname = v.bname.trimmed();
     v.zname = v.zname.trimmed();
     v.regcode = RegistrationToken(clock());
+    for (const QString& source : sourceFiles)
+        PictureCheck::require(source);
     if (progress)
         progress(0);
 
@@ -205,6 +208,7 @@ Registration registerVolume(Tmodule& module, const VolumeTables& t, const QStrin
 VolumePage insertPageAt(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, qint64 volumeCode,
                         int p, const QString& sourceFile, int xkind, const Clock& clock)
 {
+    PictureCheck::require(sourceFile);
     Volume v;
     if (!volumeOf(module, t, volumeCode, v))
         throw AppError(readBackMessage(QString::number(volumeCode)));

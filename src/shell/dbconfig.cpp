@@ -1,5 +1,6 @@
 #include "shell/dbconfig.h"
 
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 
 #include <QDir>
@@ -14,8 +15,13 @@ const char* const kDefaultFile = "data/nuridoc.db";
 DbConfig DbConfig::fromIni(const IniFile& ini, const QString& appDir)
 {
     DbConfig c;
+    // A misspelt engine must not quietly open (and create) an empty database of the other kind.
     const QString engine = ini.readString(kSection, "engine", "sqlite").trimmed().toLower();
-    c.engine = engine == "postgresql" ? Engine::Postgresql : Engine::Sqlite;
+    if (engine != engineName(Engine::Sqlite) && engine != engineName(Engine::Postgresql))
+        throw AppError(QString("설정 파일의 데이터베이스 종류(engine=%1)를 알 수 없습니다. "
+                               "sqlite 또는 postgresql 중 하나로 적으십시오.\n%2")
+                           .arg(engine, ini.path()));
+    c.engine = engine == engineName(Engine::Postgresql) ? Engine::Postgresql : Engine::Sqlite;
 
     QString file = ini.readString(kSection, "file", kDefaultFile);
     file.replace('\\', '/');

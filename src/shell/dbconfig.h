@@ -17,6 +17,7 @@ struct DbConfig {
     QString user;
     QString password;
 
+    // Throws AppError naming the allowed engines when the engine is none of them.
     static DbConfig fromIni(const IniFile& ini, const QString& appDir);
     // Writes everything but the password; a database file inside appDir is written relative to it.
     void writeTo(IniFile& ini, const QString& appDir = QString()) const;

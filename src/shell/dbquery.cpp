@@ -45,16 +45,28 @@ void DbQuery::bind(const QString& name, const QVariant& given)
 QSqlQuery& DbQuery::run(const QString& text)
 {
     close();
-    QSqlQuery& q = m_module.statement(text, m_role);
-    // A kept statement still holds the values of its last use: every name is bound anew.
-    for (const auto& b : m_binds)
-        q.bindValue(b.first, b.second);
-    if (!q.exec()) {
-        const QString error = q.lastError().text();
-        q.finish();
-        throw DbError(QString("SQL 문을 실행할 수 없습니다 (%1).\n%2").arg(m_role, error));
+    for (bool retried = false;; retried = true) {
+        QSqlQuery* q = nullptr;
+        try {
+            q = &m_module.statement(text, m_role);
+        } catch (const DbError&) {
+            // The prepare needs the server too: a lost connection shows first here.
+            QSqlQuery probe(m_module.ParzDB());
+            if (!retried && !probe.exec("select 1") && m_module.reopenIfLost(probe.lastError()))
+                continue;
+            throw;
+        }
+        // A kept statement still holds the values of its last use: every name is bound anew.
+        for (const auto& b : m_binds)
+            q->bindValue(b.first, b.second);
+        if (q->exec())
+            return *q;
+        const QSqlError error = q->lastError();
+        q->finish();
+        if (!retried && m_module.reopenIfLost(error))
+            continue;
+        throw DbError(QString("SQL 문을 실행할 수 없습니다 (%1).\n%2").arg(m_role, error.text()));
     }
-    return q;
 }
 
 void DbQuery::open()

@@ -7,6 +7,12 @@
 // The pieces every kind's stored and restored file names are made of.
 namespace StoredNames {
 
+// A picked file whose name is kept in the archive (survey drawings, their attachments and index
+// sheets) must have a name that every desktop can open and restore again: no folder separator
+// of either system, no control character, no leading dot (a hidden file, or a step out of the
+// folder). Throws AppError with the reason for the user otherwise.
+void requireKeepableName(const QString& pickedFile);
+
 // Where the names take their time from; tests hand in a fixed clock.
 using Clock = std::function<QDateTime()>;
 QDateTime systemClock();

@@ -4,10 +4,13 @@
 #include "shell/schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 Tmodule* g_instance = nullptr;
@@ -62,6 +65,12 @@ bool Tmodule::openDatabase(const DbConfig& config)
     } else {
         const QFileInfo file(config.file);
         QDir().mkpath(file.absolutePath());
+        // The database holds the password hashes: a new one is readable by its owner only
+        // (SQLite gives its journal files the database file's permissions).
+        if (!file.exists()) {
+            QFile created(file.absoluteFilePath());
+            created.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner);
+        }
         db = QSqlDatabase::addDatabase("QSQLITE", kConnection);
         db.setDatabaseName(file.absoluteFilePath());
         db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
@@ -118,6 +127,43 @@ bool Tmodule::hasOpenResult() const
     return false;
 }
 
+namespace {
+
+// The server's SQLSTATE classes of a broken connection; libpq gives none for a socket it lost.
+bool looksDisconnected(const QSqlError& e)
+{
+    const QString code = e.nativeErrorCode();
+    return code.isEmpty() || code.startsWith("08") || code.startsWith("57P");
+}
+
+const char* const kServerAway = "데이터베이스 서버와 연결할 수 없습니다. 서버와 네트워크 상태를 확인한 뒤 다시 시도하십시오.";
+const char* const kWorkCut = "데이터베이스 서버와 연결이 끊어져 작업을 마치지 못했습니다. 다시 시도하십시오.";
+
+} // namespace
+
+bool Tmodule::reopenIfLost(const QSqlError& failure)
+{
+    // A file database has no connection to lose.
+    if (m_engine != DbConfig::Engine::Postgresql || !QSqlDatabase::contains(kConnection) || !looksDisconnected(failure))
+        return false;
+    QSqlDatabase db = ParzDB();
+    {
+        QSqlQuery probe(db);
+        if (probe.exec("select 1"))
+            return false;
+        if (!looksDisconnected(probe.lastError()))
+            return false;
+    }
+    // The same connection is opened again (not a new one), so every copy of its handle stays good.
+    dropStatements();
+    db.close();
+    if (!db.open())
+        throw DbError(QString("%1\n%2").arg(kServerAway, db.lastError().text()));
+    if (m_openTransactions > 0)
+        throw DbError(kWorkCut);
+    return true;
+}
+
 void Tmodule::dropStatements()
 {
     // A statement outliving its connection would be finalised on a closed handle.
@@ -128,12 +174,18 @@ void Tmodule::dropStatements()
 
 DbTransaction::DbTransaction(const QSqlDatabase& db) : m_db(db)
 {
-    if (!m_db.transaction())
+    Tmodule* module = Tmodule::instance();
+    if (!m_db.transaction()
+        && !(module && module->reopenIfLost(m_db.lastError()) && m_db.transaction()))
         throw DbError(QString("트랜잭션을 시작할 수 없습니다.\n%1").arg(m_db.lastError().text()));
+    if (module)
+        ++module->m_openTransactions;
 }
 
 DbTransaction::~DbTransaction()
 {
+    if (Tmodule* module = Tmodule::instance())
+        module->m_openTransactions = std::max(0, module->m_openTransactions - 1);
     if (!m_done)
         m_db.rollback();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+class QSqlError;
 class QSqlQuery;
 
 // The data module: the one connection of the program and the statements prepared on it.
@@ -38,6 +39,15 @@ public:
     // later DbQuery of the same text (a prepare is a round trip to the server and a parse). Throws
     // DbError naming the role when the text does not prepare; such a text is not kept.
     QSqlQuery& statement(const QString& text, const QString& role);
+
+    // After a statement failed: when the server connection itself is gone (the server restarted,
+    // the network dropped), opens it again with the same configuration and returns true, so the
+    // caller may run its statement once more. Throws DbError with a message for the user when
+    // the server cannot be reached, or when the connection broke in the middle of a transaction
+    // (its work is lost and must be started again; the next operation finds the new connection).
+    // Returns false when the connection is fine (the statement itself failed).
+    bool reopenIfLost(const QSqlError& failure);
+    int openTransactions() const { return m_openTransactions; }
     int preparedStatementCount() const { return int(m_statements.size()); }
 
     // Releases whatever result a kept statement still holds (rows, the read lock of a file
@@ -47,14 +57,17 @@ public:
     bool hasOpenResult() const;
 
 private:
+    friend class DbTransaction;
     void dropStatements();
 
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
     DbConfig::Engine m_engine = DbConfig::Engine::Sqlite;
     QString m_lastError;
+    int m_openTransactions = 0;
 };
 
 // A scope that runs its statements in one transaction: rolled back unless commit() is reached.
+// A connection found lost when the transaction begins is opened again first.
 class DbTransaction {
 public:
     explicit DbTransaction(const QSqlDatabase& db);

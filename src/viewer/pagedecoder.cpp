@@ -1,6 +1,7 @@
 #include "viewer/pagedecoder.h"
 
 #include "platform/dberror.h"
+#include "shell/picturecheck.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -58,10 +59,13 @@ Header readHeader(const QString& path)
     return h;
 }
 
-void ensureAllocationLimit(QSize size)
+void ensureAllocationLimit(QSize size, const QString& path)
 {
     if (!size.isValid())
         return;
+    const QString tooLarge = PictureCheck::sizeProblem(path, size);
+    if (!tooLarge.isEmpty())
+        throw AppError(tooLarge);
     const int limit = QImageReader::allocationLimit();
     // The reader counts four bytes a pixel whatever the format.
     const qint64 needed = (qint64(size.width()) * size.height() * 4 >> 20) + 1;
@@ -78,7 +82,7 @@ PageCanvas decode(const QString& path, const std::atomic<bool>* cancel)
     prepare(reader);
     const QSize size = reader.size();
     const QImage::Format format = reader.imageFormat();
-    ensureAllocationLimit(size);
+    ensureAllocationLimit(size, path);
 
     QImage decoded;
     PageCanvas canvas;
@@ -107,6 +111,7 @@ QImage decodeReduced(const QString& path, int denominator)
     const QSize size = reader.size();
     if (!size.isValid())
         throw AppError(unreadable(path, reader.errorString()));
+    ensureAllocationLimit(size, path);
     reader.setScaledSize(QSize((size.width() + denominator - 1) / denominator,
                                (size.height() + denominator - 1) / denominator));
     QImage image;
@@ -119,7 +124,7 @@ QImage decodeImage(const QString& path)
 {
     QImageReader reader(path);
     prepare(reader);
-    ensureAllocationLimit(reader.size());
+    ensureAllocationLimit(reader.size(), path);
     QImage image;
     if (!reader.read(&image))
         throw AppError(unreadable(path, reader.errorString()));

@@ -10,7 +10,7 @@
 
 // Reading page pictures. The format is decided from the file's content, never from its name
 // (scanners leave BMP bytes under ".jpg"), and the decoder's memory limit is raised to the
-// picture's size, so that large scans open. Every failure throws AppError with the reader's
+// picture's size, so that large scans open, up to the largest scan the archive takes. Every failure throws AppError with the reader's
 // reason.
 namespace PageDecoder {
 
@@ -23,8 +23,9 @@ struct Header {
 Header readHeader(const QString& path);
 
 // Raises QImageReader's allocation limit (a process-wide setting) so that a picture of this
-// size is not refused; never lowers it.
-void ensureAllocationLimit(QSize size);
+// size is not refused; never lowers it. A size over the largest scan the archive takes
+// (PictureCheck::kMaxPixels) is refused instead: throws AppError, before anything is allocated.
+void ensureAllocationLimit(QSize size, const QString& path = QString());
 
 // Decodes the whole picture straight into page storage. When cancel becomes true the reading
 // stops early and an empty canvas is returned.

@@ -49,7 +49,7 @@ void ViewerPage::load(const QString& path)
     const PageDecoder::Header header = PageDecoder::readHeader(path);
     if (m_job)
         clear();   // a page still loading has nothing whole to fall back to
-    PageDecoder::ensureAllocationLimit(header.size);
+    PageDecoder::ensureAllocationLimit(header.size, path);
     const qint64 pixels = header.size.isValid() ? qint64(header.size.width()) * header.size.height() : 0;
     if (pixels < kBackgroundPixels) {
         PageCanvas page = PageDecoder::decode(path);

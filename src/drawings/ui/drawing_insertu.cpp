@@ -8,6 +8,7 @@
 #include "platform/inifile.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
+#include "shell/picturecheck.h"
 #include "shell/settings.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
@@ -139,6 +140,7 @@ bool DrawingInsert::showPicked(const QString& file)
 {
     m_viewer->ShowWaitPicture();
     try {
+        PictureCheck::require(file);
         m_viewer->ShowFile(file);
     } catch (const AppError&) {
         Dialogs::current().message(kBadFile);

@@ -5,6 +5,7 @@
 #include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "shell/dialogs.h"
+#include "shell/picturecheck.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 #include "shell/ui/enterorder.h"
@@ -175,6 +176,7 @@ void Twd_insert::PickDrawingFile()
     pathname->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
     imgname->setText(info.fileName());
     try {
+        PictureCheck::require(file);
         m_viewer->LoadFile(file);
     } catch (const AppError&) {
         ImgBar->hide();

@@ -7,6 +7,7 @@
 #include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "shell/dialogs.h"
+#include "shell/picturecheck.h"
 #include "shell/settings.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
@@ -266,6 +267,7 @@ void Tcard_insert::StageCardPage()
         refuse(*r);
         return;
     }
+    PictureCheck::require(file);
     m_staging = true;
     m_staged->append({m_region->townshipText(), m_region->villageText(), m_cascade->text(1), m_cascade->text(2),
                       m_cascade->text(3),

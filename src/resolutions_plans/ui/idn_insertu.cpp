@@ -3,6 +3,7 @@
 #include "platform/inifile.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "shell/dialogs.h"
+#include "shell/picturecheck.h"
 #include "shell/settings.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
@@ -206,6 +207,9 @@ void VolumeInsertForm::StageFolderImages()
         Dialogs::current().message("등록이 이미 준비중입니다! 신규로 시작하십시오.");
         return;
     }
+    for (int i = 0; i < list->count(); ++i)
+        if (Volumes::IsImageFileName(list->item(i)->text()))
+            PictureCheck::require(QDir::fromNativeSeparators(pathname->text()) + list->item(i)->text());
     suiButton3->setEnabled(false);
     suiProgressBar1->setValue(0);
     m_staging = true;

@@ -7,6 +7,7 @@
 #include "resolutions_plans/volumemaintenance.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
+#include "shell/picturecheck.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 #include "shell/ui/childwindow.h"
@@ -209,6 +210,7 @@ void VolumeMaintenancePanel::ChoosePageFile()
     pathname->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
     imgname->setText(info.fileName());
     try {
+        PictureCheck::require(file);
         showPageFile(m_viewer, file);
     } catch (const AppError&) {
         Dialogs::current().message("올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!");

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/dberror.h"
+#include "platform/filemove.h"
 #include "shell/dialogs.h"
 
 #include <QApplication>
@@ -15,7 +16,9 @@ void guarded(F&& handler)
     try {
         std::forward<F>(handler)();
     } catch (const AppError& e) {
-        Dialogs::current().error(e.message());
+        // Files that could not be put back while the failed work was undone are named with its error.
+        const QStringList stranded = MoveJournal::takeUndoFailures();
+        Dialogs::current().error(stranded.isEmpty() ? e.message() : e.message() + "\n\n" + stranded.join("\n\n"));
     } catch (const std::exception& e) {
         Dialogs::current().error(QString::fromLocal8Bit(e.what()));
     }

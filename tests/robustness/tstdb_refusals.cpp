@@ -1,0 +1,264 @@
+// Refusals that must leave the archive and the rows exactly as they were: bad pictures, names no
+// desktop could open again, stale rows, a wrong password; and the copies and names that must
+// never collide.
+#include "drawings/drawingcorrection.h"
+#include "drawings/drawingrecords.h"
+#include "land_registers/cardpages.h"
+#include "platform/dberror.h"
+#include "resolutions_plans/volumes.h"
+#include "shell/login.h"
+#include "shell/p8_lib.h"
+#include "shell/tmodule.h"
+
+#include "archivefixture.h"
+#include "badfiles.h"
+#include "testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kNoon(QDate(2012, 3, 4), QTime(12, 5, 6));
+const auto kClock = [] { return kNoon; };
+
+QString refusalOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestRefusals : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Tmodule> m_module;
+    std::unique_ptr<ArchiveFixture> m_dir;
+
+    Tmodule& m() { return *m_module; }
+    QString archive() const { return m_dir->archive(); }
+
+    qint64 count(const QString& table)
+    {
+        DbQuery q(m(), "FuncQuery");
+        q.setSql({"select count(*) as n from " + table});
+        q.open();
+        return q.integer("n");
+    }
+
+    CardPages::Fields lot(const QString& xcode, const QString& main)
+    {
+        return CardPages::Fields{xcode, 3, main, "0", QString(), 0};
+    }
+
+    DrawingRecords::Record drawing()
+    {
+        DrawingRecords::Record r;
+        r.xdate = "1985";
+        r.xkind = 2;
+        r.xscale = 3;
+        r.xno = 12;
+        r.corners = {"1", "2", "3", "4", "5", "6", "7", "8"};
+        return r;
+    }
+
+    QList<DrawingRecords::Lot> oneLot() { return {DrawingRecords::Lot{"41001", false, "12", "0", "08", 1200, 850}}; }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<ArchiveFixture>();
+        m_db = std::make_unique<TestDb>();
+        m_module = std::make_unique<Tmodule>();
+        QVERIFY(m_module->openDatabase(m_db->config()));
+        QDir().mkpath(archive());
+        P8_Lib::RestartRandom();
+    }
+
+    void cleanup()
+    {
+        m_module.reset();
+        m_db.reset();
+        m_dir.reset();
+    }
+
+    // Each bad file, offered to each kind of registration, gets its message; no row is written
+    // and no file moves (the good pages offered with it stay in the scan folder too).
+    void badFilesWriteNothing_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < BadFiles::all().size(); ++i)
+            QTest::newRow(BadFiles::all()[i].label) << i;
+    }
+
+    void badFilesWriteNothing()
+    {
+        QFETCH(int, index);
+        const BadFiles::Case& c = BadFiles::all()[index];
+        const QString bad = BadFiles::write(m_dir->filePath("scans/bad.jpg"), c.bytes());
+        const QString good = m_dir->scan("good.jpg");
+        const QByteArray badBytes = Scans::bytes(bad);
+        const QString expected = QString::fromUtf8(c.message);
+
+        const QList<QPair<QString, std::function<void()>>> registrations = {
+            {"land register page", [&] { CardPages::registerPage(m(), archive(), lot("41001", "12"), bad, kClock); }},
+            {"volume", [&] {
+                 Volume v;
+                 v.sdate = "2006";
+                 v.kname = "A-1";
+                 v.bname = "결의서";
+                 Volumes::registerVolume(m(), VolumeTables::of(DocKind::Idn), archive(), v, {good, bad}, kClock);
+             }},
+            {"volume page insert", [&] {
+                 Volumes::insertPageAt(m(), VolumeTables::of(DocKind::Idn), archive(), 1, 1, bad, 0, kClock);
+             }},
+            {"survey drawing", [&] {
+                 DrawingRecords::Store(m(), DrawingKind::Ck, archive(), kClock).registerBundle(drawing(), oneLot(), good, {{1, bad}}, 1);
+             }},
+            {"index sheet", [&] { DrawingRecords::Store(m(), DrawingKind::Ck, archive(), kClock).registerIndexSheet(3, bad, 1); }},
+        };
+        for (const auto& [what, work] : registrations) {
+            const QString message = refusalOf(work);
+            QVERIFY2(message.startsWith(expected), qPrintable(what + ": " + message));
+        }
+        for (const char* table : {"c_cardfile", "c_idnbook", "c_idnfile", "c_ckfile", "c_ckextfile", "c_ckidx"})
+            QCOMPARE(count(table), 0);
+        QCOMPARE(m_dir->filesUnder("archive"), QStringList());
+        QCOMPARE(Scans::bytes(bad), badBytes);
+        QVERIFY(QFile::exists(good));
+    }
+
+    // A survey drawing keeps the picked name: one no desktop could open or restore is refused
+    // before anything moves; an unusual but sound one goes in and comes back out.
+    void keptNamesCanBeRestored_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("backslash") << "2012\\도면.jpg" << true;
+        QTest::newRow("leading dot") << ".도면.jpg" << true;
+        QTest::newRow("tab") << "도면\t1.jpg" << true;
+        QTest::newRow("new line") << "도면\n1.jpg" << true;
+        QTest::newRow("spaces, marks and hangul") << "측량 결과 #1 (최종) 'b'.jpg" << false;
+    }
+
+    void keptNamesCanBeRestored()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        const QString source = m_dir->scan(name);
+        DrawingRecords::Store store(m(), DrawingKind::Ck, archive(), kClock);
+        DrawingRecords::Record stored;
+        const QString message = refusalOf([&] { stored = store.registerBundle(drawing(), oneLot(), source, {}, 1); });
+        if (refused) {
+            QVERIFY2(message.startsWith("파일 이름에 쓸 수 없는 글자가 있습니다"), qPrintable(message));
+            QVERIFY(QFile::exists(source));
+            QCOMPARE(count("c_ckfile"), 0);
+            QCOMPARE(m_dir->filesUnder("archive"), QStringList());
+            return;
+        }
+        QCOMPARE(message, QString());
+        QCOMPARE(stored.name, name);
+        QVERIFY(QFile::exists(store.imageFile(stored)));
+        DrawingCorrection::Corrector corrector(m(), DrawingKind::Ck, archive(), m_dir->restore(), kClock);
+        const QStringList restored = corrector.restoreBundle(stored.xbun);
+        QCOMPARE(restored.size(), 1);
+        QVERIFY(QFile::exists(restored[0]));
+        QCOMPARE(QFileInfo(restored[0]).fileName(), "re_" + name);
+        QCOMPARE(count("c_ckfile"), 0);
+    }
+
+    // A page whose row another desktop deleted meanwhile: the correction and the restore fail,
+    // and the image goes back to where its row said it was.
+    void staleRowMovesImageBack()
+    {
+        const CardPages::Row row = CardPages::registerPage(m(), archive(), lot("41001", "12"), m_dir->scan("a.jpg"), kClock);
+        const QString stored = archive() + "41001/3/" + row.name;
+        const QByteArray bytes = Scans::bytes(stored);
+        DbQuery del(m(), "ExeQuery");
+        del.setSql({"delete from c_cardfile where xbun = :aa"});
+        del.bind(":aa", row.xbun);
+        QCOMPARE(del.execute(), 1);
+
+        const QString corrected = refusalOf([&] {
+            CardPages::modifyPage(m(), archive(), row, lot("41012", "7"), CardPages::Layout::ByRegion, kClock);
+        });
+        QCOMPARE(corrected, QString("수정할 서류가 더 이상 없습니다. 다시 검색하십시오."));
+        const QString restored = refusalOf([&] { CardPages::restorePage(m(), archive(), m_dir->restore(), row, kClock); });
+        QCOMPARE(restored, QString("복구할 서류가 더 이상 없습니다. 다시 검색하십시오."));
+        QCOMPARE(m_dir->filesUnder("archive"), QStringList{"41001/3/" + row.name});
+        QCOMPARE(Scans::bytes(stored), bytes);
+        QCOMPARE(m_dir->filesUnder("restore"), QStringList());
+    }
+
+    // Two pages whose copies would share one name in the copy folder: the first copy stays, the
+    // second is reported, never written over it.
+    void batchCopyNeverReplacesSameName()
+    {
+        P8_Lib::RestartRandom();
+        const CardPages::Row first = CardPages::registerPage(m(), archive(), lot("41001", "1"), m_dir->scan("a.jpg", QSize(8, 6), qRgb(1, 2, 3)), kClock);
+        P8_Lib::RestartRandom();
+        const CardPages::Row second = CardPages::registerPage(m(), archive(), lot("41012", "2"), m_dir->scan("b.jpg", QSize(8, 6), qRgb(250, 250, 9)), kClock);
+        QCOMPARE(second.name, first.name);   // same clock, same draws, two region folders
+        const QString target = m_dir->filePath("usb");
+        QDir().mkpath(target);
+
+        const CardPages::CopyReport r = CardPages::batchCopy(m(), archive(), target, nullptr);
+        QCOMPARE(r.copied, 1);
+        QCOMPARE(r.sharedNames.size(), 1);
+        const QString copy = target + "/복사데이터/410/3/" + first.name;
+        const QString winner = Scans::checksum(archive() + "41001/3/" + first.name) == Scans::checksum(copy)
+            ? archive() + "41001/3/" + first.name : archive() + "41012/3/" + second.name;
+        QCOMPARE(Scans::checksum(copy), Scans::checksum(winner));
+        QCOMPARE(Scans::filesUnder(target), QStringList{"복사데이터/410/3/" + first.name});
+    }
+
+    // A row that still holds its password in clear text: a wrong password is refused and leaves
+    // the stored value as it was; the right one is let in.
+    void wrongPasswordKeepsClearValue()
+    {
+        DbQuery q(m(), "ExeQuery");
+        q.setSql({"insert into c_member (xname, xid, xpass, xmark, xtel, xpower)",
+                  " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
+        q.bind(":aa", QString("김주무관"));
+        q.bind(":bb", QString("kim"));
+        q.bind(":cc", QString("1234"));
+        q.bind(":dd", QString());
+        q.bind(":ee", QString());
+        q.bind(":ff", 1);
+        q.execute();
+        auto storedPassword = [&] {
+            DbQuery s(m(), "TempQuery");
+            s.setSql({"select xpass from c_member", " where xid = :aa"});
+            s.bind(":aa", QString("kim"));
+            s.open();
+            return s.text("xpass");
+        };
+        for (const QString& wrong : {QString("12345"), QString("123"), QString(), QString("1234 ")}) {
+            QVERIFY(!checkLogin(m(), "kim", wrong).accepted);
+            QCOMPARE(storedPassword(), QString("1234"));
+        }
+        QVERIFY(checkLogin(m(), "kim", "1234").accepted);
+    }
+
+    // The random part of a volume page's stored name is always two numbers of two digits each,
+    // so every name has the same length and form.
+    void volumePageNamesKeepTheirDigits()
+    {
+        const QRegularExpression form("^57_3_120304120506[1-9][0-9][1-9][0-9]\\.jpg$");
+        for (int i = 0; i < 2000; ++i) {
+            const QString name = Volumes::drawStoredName(57, 3, kNoon);
+            QVERIFY2(form.match(name).hasMatch(), qPrintable(name));
+        }
+    }
+};
+
+NURI_DB_TEST_MAIN(TestRefusals)
+#include "tstdb_refusals.moc"
