@@ -5,23 +5,12 @@
 #include "viewer/pagedecoder.h"
 
 #include "archivefixture.h"
+#include "refusalof.h"
 #include "badfiles.h"
 
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QtTest>
-
-namespace {
-QString refusalOf(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return QString();
-}
-}
 
 class TestBadFiles : public QObject {
     Q_OBJECT

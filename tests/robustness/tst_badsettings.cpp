@@ -6,6 +6,8 @@
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 
+#include "refusalof.h"
+
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -26,16 +28,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QString refusalOf(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return QString();
 }
 
 mode_t modeOf(const QString& path)

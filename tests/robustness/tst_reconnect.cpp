@@ -4,6 +4,8 @@
 #include "shell/setup.h"
 #include "shell/tmodule.h"
 
+#include "refusalof.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -79,16 +81,6 @@ private:
     bool m_ok = false;
 };
 
-QString failureOf(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestReconnect : public QObject {
@@ -120,15 +112,15 @@ private slots:
         // While the server is away the user is told so, in place of a driver's text; a
         // transaction cannot begin either.
         QVERIFY(server.stop());
-        const QString away = failureOf([&] { Setup::hasOfficer(module); });
+        const QString away = refusalOf([&] { Setup::hasOfficer(module); });
         QVERIFY2(away.startsWith("데이터베이스 서버와 연결할 수 없습니다."), qPrintable(away));
-        const QString awayWriting = failureOf([&] { Setup::addDemoReferenceData(module); });
+        const QString awayWriting = refusalOf([&] { Setup::addDemoReferenceData(module); });
         QVERIFY2(awayWriting.startsWith("데이터베이스 서버와 연결할 수 없습니다."), qPrintable(awayWriting));
 
         // Back again: both kinds of work go on without a restart of the program.
         QVERIFY(server.start());
         QVERIFY(Setup::hasOfficer(module));
-        QCOMPARE(failureOf([&] { Setup::addDemoReferenceData(module); }), QString());
+        QCOMPARE(refusalOf([&] { Setup::addDemoReferenceData(module); }), QString());
         QVERIFY(module.isConnected());
     }
 };

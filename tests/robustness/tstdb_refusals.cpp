@@ -12,6 +12,7 @@
 
 #include "archivefixture.h"
 #include "badfiles.h"
+#include "refusalof.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -23,16 +24,6 @@ namespace {
 
 const QDateTime kNoon(QDate(2012, 3, 4), QTime(12, 5, 6));
 const auto kClock = [] { return kNoon; };
-
-QString refusalOf(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -80,6 +71,7 @@ private slots:
         m_module = std::make_unique<Tmodule>();
         QVERIFY(m_module->openDatabase(m_db->config()));
         QDir().mkpath(archive());
+        QDir().mkpath(m_dir->restore());
         P8_Lib::RestartRandom();
     }
 
