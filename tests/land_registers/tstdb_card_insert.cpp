@@ -10,6 +10,7 @@
 
 #include "archivefixture.h"
 #include "appfixture.h"
+#include "badfiles.h"
 #include "formdriving.h"
 
 #include <QDir>
@@ -143,6 +144,18 @@ private slots:
         QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
         QCOMPARE(m_app->dialogs()->texts("message"), QStringList{message});
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QVERIFY(!w->staging()->hasData());
+        w->close();
+    }
+
+    // A picture cut short is refused when it is staged, with the reason, and never reaches the grid.
+    void stagingRefusesABrokenPicture()
+    {
+        BadFiles::write(m_scans + "1.jpg", BadFiles::truncatedJpeg());
+        Tcard_insert* w = open();
+        describe(w, "12", "0");
+        QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts("error"), QStringList{"그림 파일이 손상되었습니다 (끝까지 읽을 수 없습니다): " + m_scans + "1.jpg"});
         QVERIFY(!w->staging()->hasData());
         w->close();
     }
