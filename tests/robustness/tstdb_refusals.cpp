@@ -3,6 +3,7 @@
 // never collide.
 #include "drawings/drawingcorrection.h"
 #include "drawings/drawingrecords.h"
+#include "drawings/mapsheets.h"
 #include "land_registers/cardpages.h"
 #include "platform/dberror.h"
 #include "resolutions_plans/volumes.h"
@@ -116,12 +117,15 @@ private slots:
                  DrawingRecords::Store(m(), DrawingKind::Ck, archive(), kClock).registerBundle(drawing(), oneLot(), good, {{1, bad}}, 1);
              }},
             {"index sheet", [&] { DrawingRecords::Store(m(), DrawingKind::Ck, archive(), kClock).registerIndexSheet(3, bad, 1); }},
+            {"map sheet", [&] {
+                 MapSheets::registerSheet(m(), MapSheets::Kind::Wd, archive(), MapSheets::Fields{"41001", "12", 3, ""}, bad, 7, kClock);
+             }},
         };
         for (const auto& [what, work] : registrations) {
             const QString message = refusalOf(work);
             QVERIFY2(message.startsWith(expected), qPrintable(what + ": " + message));
         }
-        for (const char* table : {"c_cardfile", "c_idnbook", "c_idnfile", "c_ckfile", "c_ckextfile", "c_ckidx"})
+        for (const char* table : {"c_cardfile", "c_idnbook", "c_idnfile", "c_ckfile", "c_ckextfile", "c_ckidx", "c_wdfile"})
             QCOMPARE(count(table), 0);
         QCOMPARE(m_dir->filesUnder("archive"), QStringList());
         QCOMPARE(Scans::bytes(bad), badBytes);
