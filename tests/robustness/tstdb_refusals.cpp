@@ -31,11 +31,9 @@ const auto kClock = [] { return kNoon; };
 class TestRefusals : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Tmodule> m_module;
-    std::unique_ptr<ArchiveFixture> m_dir;
+    std::unique_ptr<ArchiveDbFixture> m_dir;
 
-    Tmodule& m() { return *m_module; }
+    Tmodule& m() { return m_dir->module(); }
     QString archive() const { return m_dir->archive(); }
 
     qint64 count(const QString& table)
@@ -67,21 +65,12 @@ class TestRefusals : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<ArchiveFixture>();
-        m_db = std::make_unique<TestDb>();
-        m_module = std::make_unique<Tmodule>();
-        QVERIFY(m_module->openDatabase(m_db->config()));
-        QDir().mkpath(archive());
+        m_dir = std::make_unique<ArchiveDbFixture>();
         QDir().mkpath(m_dir->restore());
         P8_Lib::RestartRandom();
     }
 
-    void cleanup()
-    {
-        m_module.reset();
-        m_db.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_dir.reset(); }
 
     // Each bad file, offered to each kind of registration, gets its message; no row is written
     // and no file moves (the good pages offered with it stay in the scan folder too).
