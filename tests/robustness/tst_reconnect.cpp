@@ -122,6 +122,29 @@ private slots:
         QVERIFY(Setup::hasOfficer(module));
         QCOMPARE(refusalOf([&] { Setup::addDemoReferenceData(module); }), QString());
         QVERIFY(module.isConnected());
+
+        // Lost in the middle of a transaction: the statement is not run again on the new
+        // connection (it would land outside the transaction); the work is refused whole.
+        const QString cut = refusalOf([&] {
+            DbTransaction tx(module.ParzDB());
+            DbQuery insert(module, "ExeQuery");
+            insert.setSql({"insert into c_umgu (umguname) values (:aa)"});
+            insert.bind(":aa", QString("끊긴읍"));
+            insert.execute();
+            QVERIFY(server.stop());
+            QVERIFY(server.start());
+            insert.bind(":aa", QString("끊긴면"));
+            insert.execute();
+            tx.commit();
+        });
+        QVERIFY2(cut.startsWith("데이터베이스 서버와 연결이 끊어져 작업을 마치지 못했습니다."), qPrintable(cut));
+        DbQuery count(module, "FuncQuery");
+        count.setSql({"select count(xcode) as n from c_umgu where umguname in (:aa, :bb)"});
+        count.bind(":aa", QString("끊긴읍"));
+        count.bind(":bb", QString("끊긴면"));
+        count.open();
+        QCOMPARE(count.integer("n"), 0);
+        QCOMPARE(module.openTransactions(), 0);
     }
 };
 
