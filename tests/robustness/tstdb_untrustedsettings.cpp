@@ -1,0 +1,84 @@
+// The program started on a settings file it cannot trust: it says so, works on what it could
+// read, and leaves the file exactly as it found it.
+#include "app/mainu.h"
+#include "shell/mainstate.h"
+
+#include "appfixture.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void append(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestUntrustedSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> m_app;
+
+private slots:
+    void init() { m_app = std::make_unique<AppFixture>(); }
+    void cleanup() { m_app.reset(); }
+
+    // A UTF-8 file with one broken byte: a warning at start, the login goes on, the file (and
+    // the login id it would have remembered) is left alone.
+    void brokenByteIsWarnedAndKept()
+    {
+        QByteArray broken = QString("[public]\r\nsystemid=김담당\r\n").toUtf8();
+        broken.insert(broken.indexOf("담당") + 3, '\xB0');
+        append(m_app->iniPath(), broken);
+        const QByteArray before = bytesOf(m_app->iniPath());
+        QFile::remove(m_app->iniPath() + ".bak");   // the fixture's own setup rewrote the file
+
+        auto main = m_app->startAs("admin", "s3cret!");
+        QCOMPARE(main->state().LoginId, QString("admin"));
+        const QStringList messages = m_app->dialogs()->texts("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("설정 파일의 글자를 읽을 수 없습니다 (UTF-8도 CP949도 아닙니다)."), qPrintable(messages[0]));
+        QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
+        QCOMPARE(bytesOf(m_app->iniPath()), before);
+        QVERIFY(!QFile::exists(m_app->iniPath() + ".bak"));
+        main->close();
+    }
+
+    // A misspelt engine opens nothing: the error names the allowed values and the program ends
+    // as it does without a database.
+    void unknownEngineOpensNothing()
+    {
+        QByteArray bytes = bytesOf(m_app->iniPath());
+        const QString engine = TestDb::engineName();
+        bytes.replace("engine=" + engine.toUtf8(), "engine=" + engine.left(engine.size() - 2).toUtf8());
+        QFile f(m_app->iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+
+        auto main = m_app->startAs("admin", "s3cret!");
+        QVERIFY(!main->state().DbConnected);
+        const QStringList errors = m_app->dialogs()->texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("sqlite 또는 postgresql 중 하나로 적으십시오."), qPrintable(errors[0]));
+        main->show();
+        main->FormActivate();
+        QCOMPARE(m_app->dialogs()->texts("message"),
+                 QStringList{"데이터 베이스와 연결되지 않았습니다. 네트워크 연결 상태를 확인하십시오!"});
+        QCOMPARE(bytesOf(m_app->iniPath()), bytes);
+    }
+};
+
+NURI_DB_TEST_MAIN(TestUntrustedSettings)
+#include "tstdb_untrustedsettings.moc"
