@@ -6,6 +6,8 @@
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 
+#include "archivefixture.h"
+#include "badfiles.h"
 #include "refusalof.h"
 
 #include <QFile>
@@ -16,19 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 mode_t modeOf(const QString& path)
 {
@@ -68,7 +57,7 @@ private slots:
         QFETCH(QString, refusal);
         QTemporaryDir dir;
         const QString path = dir.filePath("zovizez.ini");
-        writeBytes(path, bytes);
+        BadFiles::write(path, bytes);
 
         IniFile ini(path);
         QVERIFY2(ini.readProblem().startsWith(readMessage), qPrintable(ini.readProblem()));
@@ -79,7 +68,7 @@ private slots:
             Settings(ini, dir.filePath("credentials")).setSystemId("박주무관");
         });
         QVERIFY2(failed.startsWith(refusal), qPrintable(failed));
-        QCOMPARE(bytesOf(path), bytes);
+        QCOMPARE(Scans::bytes(path), bytes);
         QVERIFY(!QFile::exists(path + ".bak"));
     }
 
@@ -90,20 +79,20 @@ private slots:
         QTemporaryDir dir;
         const QString legacy = dir.filePath("legacy.ini");
         const QByteArray cp949 = QStringEncoder("windows-949").encode(QString("[print]\r\nprtlabel=가온군수\r\n"));
-        writeBytes(legacy, cp949);
+        BadFiles::write(legacy, cp949);
         IniFile old(legacy);
         QCOMPARE(old.readProblem(), QString());
         old.writeString("print", "frame", "1");
-        QCOMPARE(bytesOf(legacy + ".bak"), cp949);
+        QCOMPARE(Scans::bytes(legacy + ".bak"), cp949);
         QCOMPARE(IniFile(legacy).readString("print", "prtlabel", ""), QString("가온군수"));
         old.writeString("print", "color", "1");
-        QCOMPARE(bytesOf(legacy + ".bak"), cp949);   // the original, not the first rewrite
+        QCOMPARE(Scans::bytes(legacy + ".bak"), cp949);   // the original, not the first rewrite
 
         const QString marked = dir.filePath("marked.ini");
-        writeBytes(marked, "\xEF\xBB\xBF[database]\r\nengine=sqlite\r\n[public]\r\nsystemid=" + QString("김담당").toUtf8() + "\r\n");
+        BadFiles::write(marked, "\xEF\xBB\xBF[database]\r\nengine=sqlite\r\n[public]\r\nsystemid=" + QString("김담당").toUtf8() + "\r\n");
         IniFile withMark(marked);
         withMark.writeString("public", "memock", "1");
-        const QByteArray after = bytesOf(marked);
+        const QByteArray after = Scans::bytes(marked);
         QVERIFY(after.startsWith("\xEF\xBB\xBF[database]\n"));
         IniFile again(marked);
         QCOMPARE(again.readString("database", "engine", ""), QString("sqlite"));

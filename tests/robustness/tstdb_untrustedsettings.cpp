@@ -4,17 +4,13 @@
 #include "shell/mainstate.h"
 
 #include "appfixture.h"
+#include "archivefixture.h"
+#include "badfiles.h"
 
 #include <QFile>
 #include <QtTest>
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void append(const QString& path, const QByteArray& bytes)
 {
@@ -41,7 +37,7 @@ private slots:
         QByteArray broken = QString("[public]\r\nsystemid=김담당\r\n").toUtf8();
         broken.insert(broken.indexOf("담당") + 3, '\xB0');
         append(m_app->iniPath(), broken);
-        const QByteArray before = bytesOf(m_app->iniPath());
+        const QByteArray before = Scans::bytes(m_app->iniPath());
         QFile::remove(m_app->iniPath() + ".bak");   // the fixture's own setup rewrote the file
 
         auto main = m_app->startAs("admin", "s3cret!");
@@ -50,7 +46,7 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].startsWith("설정 파일의 글자를 읽을 수 없습니다 (UTF-8도 CP949도 아닙니다)."), qPrintable(messages[0]));
         QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
-        QCOMPARE(bytesOf(m_app->iniPath()), before);
+        QCOMPARE(Scans::bytes(m_app->iniPath()), before);
         QVERIFY(!QFile::exists(m_app->iniPath() + ".bak"));
         main->close();
     }
@@ -59,13 +55,10 @@ private slots:
     // as it does without a database.
     void unknownEngineOpensNothing()
     {
-        QByteArray bytes = bytesOf(m_app->iniPath());
+        QByteArray bytes = Scans::bytes(m_app->iniPath());
         const QString engine = TestDb::engineName();
         bytes.replace("engine=" + engine.toUtf8(), "engine=" + engine.left(engine.size() - 2).toUtf8());
-        QFile f(m_app->iniPath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
+        BadFiles::write(m_app->iniPath(), bytes);
 
         auto main = m_app->startAs("admin", "s3cret!");
         QVERIFY(!main->state().DbConnected);
@@ -76,7 +69,7 @@ private slots:
         main->FormActivate();
         QCOMPARE(m_app->dialogs()->texts("message"),
                  QStringList{"데이터 베이스와 연결되지 않았습니다. 네트워크 연결 상태를 확인하십시오!"});
-        QCOMPARE(bytesOf(m_app->iniPath()), bytes);
+        QCOMPARE(Scans::bytes(m_app->iniPath()), bytes);
     }
 };
 
