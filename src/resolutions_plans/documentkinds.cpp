@@ -7,17 +7,20 @@ namespace {
 
 const QString kTakenOrWrong = QStringLiteral("이미 등록된 문서코드/명이거나 잘못된 입력입니다! 확인하십시오.");
 
-} // namespace
-
-DocumentKinds::DocumentKinds(Tmodule& module, DocKind kind) : m_module(module), m_kind(kind)
+const VolumeKind& volumeKind(DocKind kind)
 {
     if (kind != DocKind::Idn && kind != DocKind::Hz)
         throw AppError("문서 종류는 이동결의서와 환지계획서에만 있습니다.");
+    return VolumeKind::of(kind);
 }
+
+} // namespace
+
+DocumentKinds::DocumentKinds(Tmodule& module, DocKind kind) : m_module(module), m_kind(volumeKind(kind)) {}
 
 QString DocumentKinds::table() const
 {
-    return m_kind == DocKind::Idn ? "c_idnkind" : "c_hzkind";
+    return m_kind.documentKinds;
 }
 
 namespace {
@@ -48,7 +51,7 @@ QStringList DocumentKinds::changeTypeNamesByName(Tmodule& module)
 QList<DocumentKinds::Kind> DocumentKinds::kinds()
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from " + table() + " order by xcode"});
+    q.setSql({"select xcode, xname from " + table() + " order by xcode"});
     q.open();
     QList<Kind> out;
     for (; !q.eof(); q.next())
@@ -61,7 +64,7 @@ bool DocumentKinds::codeOrNameExists(int code, const QString& name)
     if (code == 0 || entryName(name).isEmpty())
         return true;
     DbQuery q(m_module, "FuncQuery");
-    q.setSql({"select * from " + table() + " ", " where xcode = :aa or xname = :bb"});
+    q.setSql({"select xcode, xname from " + table() + " ", " where xcode = :aa or xname = :bb"});
     q.bind(":aa", code);
     q.bind(":bb", entryName(name));
     q.open();
@@ -73,7 +76,7 @@ bool DocumentKinds::nameExists(const QString& name)
     if (entryName(name).isEmpty())
         return true;
     DbQuery q(m_module, "FuncQuery");
-    q.setSql({"select * from " + table() + " ", " where xname = :aa"});
+    q.setSql({"select xcode, xname from " + table() + " ", " where xname = :aa"});
     q.bind(":aa", entryName(name));
     q.open();
     return !q.eof();

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/mainstate.h"
+#include "resolutions_plans/volumekind.h"
 #include "shell/refusal.h"
 
 #include <QList>
@@ -23,9 +23,9 @@ public:
     // kind: DocKind::Idn or DocKind::Hz.
     DocumentKinds(Tmodule& module, DocKind kind);
 
-    bool deletes() const { return m_kind == DocKind::Idn; }
+    bool deletes() const { return m_kind.kindsDelete; }
     // The widest name in CP949 bytes.
-    int nameBytes() const { return m_kind == DocKind::Idn ? 100 : 50; }
+    int nameBytes() const { return m_kind.kindNameBytes; }
 
     QList<Kind> kinds();   // by code
     // The names as the page windows offer them: by name, then code.
@@ -49,5 +49,5 @@ private:
     QString table() const;
 
     Tmodule& m_module;
-    DocKind m_kind;
+    const VolumeKind& m_kind;
 };

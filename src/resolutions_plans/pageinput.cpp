@@ -8,34 +8,25 @@ namespace PageInput {
 
 namespace {
 
-void updatePageRow(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry)
+void updatePageRow(Tmodule& module, const VolumeKind& t, VolumePage page, const Entry& entry)
 {
+    page.xkind = entry.xkind;
+    page.gkind = isOwnerKind(t, entry.kindName) ? entry.gkind : 0;
+    page.zcode1 = entry.zcode1;
+    page.zcode2 = entry.zcode2;
+    page.ct1 = entry.ct1;
+    page.ct2 = entry.ct2;
+    const QStringList columns = QStringList{"xkind"} + t.pageColumns;
     DbQuery q(module, "ExeQuery");
-    if (t.isIdn()) {
-        q.setSql({"update c_idnfile set xkind = :aa, gkind = :bb ", " where xcode = :cc and fcode = :dd and name = :ee"});
-        q.bind(":aa", entry.xkind);
-        q.bind(":bb", isOwnerKind(t, entry.kindName) ? entry.gkind : 0);
-        q.bind(":cc", page.xcode);
-        q.bind(":dd", page.fcode);
-        q.bind(":ee", page.name);
-    } else {
-        q.setSql({"update c_hzfile set xkind = :aa, zcode1 = :bb, zcode2 = :cc, ct1 = :dd, ct2 = :ee ",
-                  " where xcode = :ff and fcode = :gg and name = :hh"});
-        q.bind(":aa", entry.xkind);
-        q.bind(":bb", entry.zcode1);
-        q.bind(":cc", entry.zcode2);
-        q.bind(":dd", entry.ct1);
-        q.bind(":ee", entry.ct2);
-        q.bind(":ff", page.xcode);
-        q.bind(":gg", page.fcode);
-        q.bind(":hh", page.name);
-    }
+    q.setSql({"update " + t.file + " set " + assignments(columns) + " ",
+              " where xcode = :xcode and fcode = :fcode and name = :name"});
+    VolumeKind::bindPage(q, page, columns + QStringList{"xcode", "fcode", "name"});
     // Owner and lot rows for a page that is no longer there would belong to no page.
     if (q.execute() != 1)
         throw AppError("입력할 서류가 더 이상 없습니다. 다시 검색하십시오.");
 }
 
-void deleteOwnerAndLots(Tmodule& module, const VolumeTables& t, const VolumePage& page)
+void deleteOwnerAndLots(Tmodule& module, const VolumeKind& t, const VolumePage& page)
 {
     for (const QString& table : {t.owner, t.before, t.after}) {
         DbQuery q(module, "ExeQuery");
@@ -46,7 +37,7 @@ void deleteOwnerAndLots(Tmodule& module, const VolumeTables& t, const VolumePage
     }
 }
 
-void insertOwnerAndLots(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry)
+void insertOwnerAndLots(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry)
 {
     DbQuery q(module, "ExeQuery");
     q.setSql({"insert into " + t.owner + " (xcode, fcode, oname, oreg)", " values (:aa, :bb, :cc, :dd)"});
@@ -70,18 +61,14 @@ void insertOwnerAndLots(Tmodule& module, const VolumeTables& t, const VolumePage
 
 } // namespace
 
-bool isOwnerKind(const VolumeTables& t, const QString& kindName)
+bool isOwnerKind(const VolumeKind& t, const QString& kindName)
 {
-    if (t.isIdn())
-        return kindName == "신청서" || kindName == "토지이동지조서";
-    return kindName == "환지계획서";
+    return t.ownerKinds.contains(kindName);
 }
 
-QString sideName(const VolumeTables& t, bool after)
+QString sideName(const VolumeKind& t, bool after)
 {
-    if (t.isIdn())
-        return after ? "이동후" : "이동전";
-    return after ? "환지" : "종전";
+    return after ? t.afterNoun : t.beforeNoun;
 }
 
 CheckResult checkInput(const ShownPage& page, const QString& kindName)
@@ -100,20 +87,19 @@ CheckResult checkModify(const ShownPage& page)
     return std::nullopt;
 }
 
-QList<Refusal> softQuestions(const VolumeTables& t, const Entry& entry, bool residentNoBlank)
+QList<Refusal> softQuestions(const VolumeKind& t, const Entry& entry, bool residentNoBlank)
 {
     QList<Refusal> questions;
     if (!isOwnerKind(t, entry.kindName))
         return questions;
-    const QString ownerField = t.isIdn() ? "f_oname" : "f_pname";
     if (entry.owner.oname.trimmed().isEmpty() && residentNoBlank)
-        questions << Refusal{"소유자 정보가 입력되지 않았습니다! 입력하겠습니까?", ownerField, true};
+        questions << Refusal{"소유자 정보가 입력되지 않았습니다! 입력하겠습니까?", t.ownerField, true};
     if (entry.lots.isEmpty())
         questions << Refusal{"주소가 입력되지 않았습니다! 입력하겠습니까?", QString(), false};
     return questions;
 }
 
-void inputPage(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry)
+void inputPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry)
 {
     DbTransaction tx(module.ParzDB());
     updatePageRow(module, t, page, entry);
@@ -122,7 +108,7 @@ void inputPage(Tmodule& module, const VolumeTables& t, const VolumePage& page, c
     tx.commit();
 }
 
-void modifyPage(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry)
+void modifyPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry)
 {
     DbTransaction tx(module.ParzDB());
     updatePageRow(module, t, page, entry);
@@ -134,10 +120,10 @@ void modifyPage(Tmodule& module, const VolumeTables& t, const VolumePage& page, 
     tx.commit();
 }
 
-bool ownerOf(Tmodule& module, const VolumeTables& t, qint64 xcode, int fcode, PageOwner& out)
+bool ownerOf(Tmodule& module, const VolumeKind& t, qint64 xcode, int fcode, PageOwner& out)
 {
     DbQuery q(module, "TempQuery2");
-    q.setSql({"select * from " + t.owner + " ", " where xcode = :aa and fcode = :bb"});
+    q.setSql({"select oname, oreg from " + t.owner + " ", " where xcode = :aa and fcode = :bb"});
     q.bind(":aa", xcode);
     q.bind(":bb", fcode);
     q.open();
@@ -147,12 +133,13 @@ bool ownerOf(Tmodule& module, const VolumeTables& t, qint64 xcode, int fcode, Pa
     return true;
 }
 
-QList<PageLot> lotsOf(Tmodule& module, const VolumeTables& t, qint64 xcode, int fcode)
+QList<PageLot> lotsOf(Tmodule& module, const VolumeKind& t, qint64 xcode, int fcode)
 {
     QList<PageLot> lots;
     for (bool after : {false, true}) {
         DbQuery q(module, "TempQuery2");
-        q.setSql({"select * from " + (after ? t.after : t.before) + " ", " where xcode = :aa and fcode = :bb"});
+        q.setSql({"select zipcode, san, juso1, juso2 from " + (after ? t.after : t.before) + " ",
+                  " where xcode = :aa and fcode = :bb"});
         q.bind(":aa", xcode);
         q.bind(":bb", fcode);
         q.open();
@@ -163,17 +150,17 @@ QList<PageLot> lotsOf(Tmodule& module, const VolumeTables& t, qint64 xcode, int 
     return lots;
 }
 
-QStringList lotRow(Tmodule& module, const VolumeTables& t, const PageLot& lot)
+QStringList lotRow(Tmodule& module, const VolumeKind& t, const PageLot& lot)
 {
     const auto number = [](int n) { return n == 0 ? QString() : QString::number(n); };
     return {P8_Lib::RegionName(module, lot.zipcode, 1), P8_Lib::RegionName(module, lot.zipcode, 2),
             lot.san == 1 ? "임야" : "토지", number(lot.juso1), number(lot.juso2), sideName(t, lot.after), lot.zipcode};
 }
 
-QString residentNoOfOwner(Tmodule& module, const VolumeTables& t, const QString& name)
+QString residentNoOfOwner(Tmodule& module, const VolumeKind& t, const QString& name)
 {
     DbQuery q(module, "FuncQuery");
-    q.setSql({"select * from " + t.owner + " ", " where oname = :aa", " order by xcode, fcode"});
+    q.setSql({"select oreg from " + t.owner + " ", " where oname = :aa", " order by xcode, fcode"});
     q.bind(":aa", name.trimmed());
     q.open();
     if (q.eof())

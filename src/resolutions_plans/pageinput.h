@@ -27,9 +27,9 @@ struct PageLot {
 namespace PageInput {
 
 // "신청서" and "토지이동지조서" (change resolutions), "환지계획서" (replotting plans).
-bool isOwnerKind(const VolumeTables& t, const QString& kindName);
+bool isOwnerKind(const VolumeKind& t, const QString& kindName);
 // "이동전"/"이동후" (change resolutions), "종전"/"환지" (replotting plans).
-QString sideName(const VolumeTables& t, bool after);
+QString sideName(const VolumeKind& t, bool after);
 
 // What "입력" and "수정" write. gkind is kept only for owner kinds; the district and serial
 // numbers are written for every replotting-plan kind.
@@ -53,25 +53,25 @@ CheckResult checkModify(const ShownPage& page);                           // "�
 
 // The soft checks of an owner kind, in order, as questions: the entry goes on with Yes; a No
 // stops it and focuses the Refusal's field (empty: none).
-QList<Refusal> softQuestions(const VolumeTables& t, const Entry& entry, bool residentNoBlank);
+QList<Refusal> softQuestions(const VolumeKind& t, const Entry& entry, bool residentNoBlank);
 
 // Writes the page's kind and codes and, for owner kinds, its owner and lots: one transaction.
 // Throws AppError when the page row is gone.
-void inputPage(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry);
+void inputPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry);
 // Rewrites the page: kind and codes, and its owner and lots deleted and (owner kinds) written
 // again from the entry: one transaction.
-void modifyPage(Tmodule& module, const VolumeTables& t, const VolumePage& page, const Entry& entry);
+void modifyPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry);
 
 // The page's owner and lots, as stored (before first, then after).
-bool ownerOf(Tmodule& module, const VolumeTables& t, qint64 xcode, int fcode, PageOwner& out);
-QList<PageLot> lotsOf(Tmodule& module, const VolumeTables& t, qint64 xcode, int fcode);
+bool ownerOf(Tmodule& module, const VolumeKind& t, qint64 xcode, int fcode, PageOwner& out);
+QList<PageLot> lotsOf(Tmodule& module, const VolumeKind& t, qint64 xcode, int fcode);
 // The lot-list row of a stored lot: "구읍면", "동리", "임야"/"토지", main and sub (empty for 0),
 // side, region code.
-QStringList lotRow(Tmodule& module, const VolumeTables& t, const PageLot& lot);
+QStringList lotRow(Tmodule& module, const VolumeKind& t, const PageLot& lot);
 
 // The resident number of the first owner of that name, formatted "000000-0000000"; empty when
 // no owner has that name.
-QString residentNoOfOwner(Tmodule& module, const VolumeTables& t, const QString& name);
+QString residentNoOfOwner(Tmodule& module, const VolumeKind& t, const QString& name);
 
 // The lot list's duplicate key: township + village + "임야"/"토지" + main + ";" + sub + ";" + side.
 QString lotKey(const QStringList& row);

@@ -18,7 +18,7 @@ namespace {
 const QString kNoRestoreFolder = "복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.";
 
 // One statement per page-keyed table, in the order the tables are listed.
-void forPageTables(Tmodule& module, const VolumeTables& t, const QString& head, const QString& where,
+void forPageTables(Tmodule& module, const VolumeKind& t, const QString& head, const QString& where,
                    qint64 code, int page)
 {
     for (const QString& table : {t.file, t.before, t.after, t.owner}) {
@@ -30,27 +30,15 @@ void forPageTables(Tmodule& module, const VolumeTables& t, const QString& head, 
     }
 }
 
-void updateVolumeRow(Tmodule& module, const VolumeTables& t, const Volume& v)
+void updateVolumeRow(Tmodule& module, const VolumeKind& t, Volume v)
 {
+    v.kname = v.kname.trimmed();
+    v.bname = v.bname.trimmed();
+    v.zname = v.zname.trimmed();
+    const QStringList columns = QStringList{"sdate"} + t.volumeColumns;
     DbQuery q(module, "ExeQuery");
-    if (t.isIdn()) {
-        q.setSql({"update c_idnbook set sdate = :aa, kname = :bb, bname = :cc ", " where xcode = :dd"});
-        q.bind(":bb", v.kname.trimmed());
-        q.bind(":cc", v.bname.trimmed());
-        q.bind(":dd", v.xcode);
-    } else {
-        q.setSql({"update c_hzbook set sdate = :aa, edate = :bb, zname = :cc, xarea = :dd, ",
-                  " jbct = :ee, jact = :ff, obct = :gg, oact = :hh ", " where xcode = :ii"});
-        q.bind(":bb", v.edate);
-        q.bind(":cc", v.zname.trimmed());
-        q.bind(":dd", v.xarea);
-        q.bind(":ee", v.jbct);
-        q.bind(":ff", v.jact);
-        q.bind(":gg", v.obct);
-        q.bind(":hh", v.oact);
-        q.bind(":ii", v.xcode);
-    }
-    q.bind(":aa", v.sdate);
+    q.setSql({"update " + t.book + " set " + assignments(columns) + " ", " where xcode = :xcode"});
+    VolumeKind::bindVolume(q, v, columns + QStringList{"xcode"});
     if (q.execute() != 1)
         throw AppError(Volumes::readBackMessage(QString::number(v.xcode)));
 }
@@ -69,7 +57,7 @@ int insertPosition(int typed, int selectedPage, int lastPage)
     return selectedPage > 0 ? selectedPage : lastPage + 1;
 }
 
-bool IsPageNumberTaken(Tmodule& module, const VolumeTables& t, qint64 volumeCode, int page)
+bool IsPageNumberTaken(Tmodule& module, const VolumeKind& t, qint64 volumeCode, int page)
 {
     DbQuery q(module, "FuncQuery");
     q.setSql({"select fcode from " + t.file + " ", " where fcode = :aa and xcode = :bb"});
@@ -84,37 +72,35 @@ QString insertQuestion(int position)
     return "선택한 서류를 " + QString::number(position) + " 번으로 추가하겠습니까?";
 }
 
-QString insertedMessage(const VolumeTables& t, const QString& kindName)
+QString insertedMessage(const VolumeKind& t, const QString& kindName)
 {
-    if (!t.isIdn())
-        return "서류가 추가되었습니다. 환지계획서 등록(입력)을 선택하여 서류 정보를 입력하십시오.";
-    if (kindName == "신청서" || kindName == "토지이동지조서")
-        return "서류가 추가되었습니다. 서류속성입력 및 수정을 선택하여 서류 정보를 입력하십시오.";
+    if (t.insertPromptsEveryKind || t.ownerKinds.contains(kindName))
+        return "서류가 추가되었습니다. " + t.pageEntryWindow + "을 선택하여 서류 정보를 입력하십시오.";
     return {};
 }
 
-CheckResult checkModification(const VolumeTables& t, const Volume& edited)
+CheckResult checkModification(const VolumeKind& t, const Volume& edited)
 {
-    const QString required = t.isIdn() ? edited.bname : edited.zname;
-    if (edited.sdate == "0000" || required.trimmed().isEmpty() || (!t.isIdn() && edited.xarea == 0))
+    // A replotting plan without its area could not be summarised.
+    if (edited.sdate == "0000" || t.requiredName(edited).trimmed().isEmpty() || (t.planned && edited.xarea == 0))
         return Refusal{"필수 정보를 입력한 후 수정하십시오!", "s_sdate", false};
     return std::nullopt;
 }
 
-bool foldersChange(const VolumeTables& t, const Volume& listed, const Volume& edited)
+bool foldersChange(const VolumeKind& t, const Volume& listed, const Volume& edited)
 {
     if (edited.sdate != listed.sdate)
         return true;
-    return !t.isIdn() && edited.zname.trimmed() != listed.zname.trimmed();
+    return t.foldersByDistrict && edited.zname.trimmed() != listed.zname.trimmed();
 }
 
-void modifyVolume(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, const Volume& listed,
+void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const Volume& listed,
                   const Volume& edited)
 {
     MoveJournal moves;
     DbTransaction tx(module.ParzDB());
     if (foldersChange(t, listed, edited)) {
-        const QString folder = Volumes::volumeFolder(t, edited);
+        const QString folder = t.folderOf(edited);
         const QList<VolumePage> pages = Volumes::pagesOf(module, t, edited.xcode);
         if (pages.isEmpty())
             throw AppError(Volumes::readBackMessage(QString::number(edited.xcode)));
@@ -142,12 +128,12 @@ QString restoredMessage(const QString& restoreFolder)
     return restoreFolder + " 으로 복구가 완료되었습니다.";
 }
 
-QString volumeRestoreQuestion(const VolumeTables& t)
+QString volumeRestoreQuestion(const VolumeKind& t)
 {
-    return t.isIdn() ? "선택한 이동결의서 한 권을 복구하겠습니까?" : "선택한 환지계획서 한 권을 복구하겠습니까?";
+    return "선택한 " + t.noun + " 한 권을 복구하겠습니까?";
 }
 
-QString pageRestoreRefusal(Tmodule& module, const VolumeTables& t, const QString& restoreFolder,
+QString pageRestoreRefusal(Tmodule& module, const VolumeKind& t, const QString& restoreFolder,
                            const VolumePage& page)
 {
     if (Volumes::pagesOf(module, t, page.xcode).size() <= 1)
@@ -159,7 +145,7 @@ QString pageRestoreRefusal(Tmodule& module, const VolumeTables& t, const QString
     return {};
 }
 
-QString restorePage(Tmodule& module, const VolumeTables& t, const QString& archiveRoot,
+QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archiveRoot,
                     const QString& restoreFolder, const VolumePage& page, const Clock& clock)
 {
     if (const QString refusal = pageRestoreRefusal(module, t, restoreFolder, page); !refusal.isEmpty())
@@ -177,7 +163,7 @@ QString restorePage(Tmodule& module, const VolumeTables& t, const QString& archi
     return QDir(restoreFolder).filePath(name);
 }
 
-void restoreVolume(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, const QString& restoreFolder,
+void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const QString& restoreFolder,
                    qint64 volumeCode, const Clock& clock, const Progress& progress)
 {
     if (!restoreFolderExists(restoreFolder))

@@ -16,33 +16,33 @@ using Volumes::Progress;
 int insertPosition(int typed, int selectedPage, int lastPage);
 QString insertQuestion(int position);
 // A page of this number is already stored in the volume.
-bool IsPageNumberTaken(Tmodule& module, const VolumeTables& t, qint64 volumeCode, int page);
+bool IsPageNumberTaken(Tmodule& module, const VolumeKind& t, qint64 volumeCode, int page);
 // The message after a change-resolution page of this kind name was inserted, or empty.
-QString insertedMessage(const VolumeTables& t, const QString& kindName);
+QString insertedMessage(const VolumeKind& t, const QString& kindName);
 
 // The checks of "수정": the year and the required name (replotting plans: also the area).
-CheckResult checkModification(const VolumeTables& t, const Volume& edited);
+CheckResult checkModification(const VolumeKind& t, const Volume& edited);
 // The files move when the year (replotting plans: or the trimmed district name) changes.
-bool foldersChange(const VolumeTables& t, const Volume& listed, const Volume& edited);
+bool foldersChange(const VolumeKind& t, const Volume& listed, const Volume& edited);
 // Writes the edited attributes of volume edited.xcode, moving its pages into the new folder when
 // the folder changes. Throws AppError with the read-back message when the volume has no pages
 // and its folder would change.
-void modifyVolume(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, const Volume& listed,
+void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const Volume& listed,
                   const Volume& edited);
 
 bool restoreFolderExists(const QString& restoreFolder);
 QString restoredMessage(const QString& restoreFolder);
-QString volumeRestoreQuestion(const VolumeTables& t);
+QString volumeRestoreQuestion(const VolumeKind& t);
 // Why the page cannot be restored (the only page, no page chosen, no restore folder), or empty.
-QString pageRestoreRefusal(Tmodule& module, const VolumeTables& t, const QString& restoreFolder,
+QString pageRestoreRefusal(Tmodule& module, const VolumeKind& t, const QString& restoreFolder,
                            const VolumePage& page);
 // Moves the page's file to the restore folder under its restored name, deletes its rows and
 // closes the gap. Refused for the only page of a volume. Returns the restored file's path.
-QString restorePage(Tmodule& module, const VolumeTables& t, const QString& archiveRoot,
+QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archiveRoot,
                     const QString& restoreFolder, const VolumePage& page, const Clock& clock = Volumes::systemClock);
 // Moves every page file of the volume to the restore folder and deletes the volume with all
 // its rows.
-void restoreVolume(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, const QString& restoreFolder,
+void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const QString& restoreFolder,
                    qint64 volumeCode, const Clock& clock = Volumes::systemClock, const Progress& progress = {});
 
 // Writes the image as JPEG in place of the page's stored file; the old file stays whole until

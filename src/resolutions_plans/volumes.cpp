@@ -10,17 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-const VolumeTables& VolumeTables::of(DocKind kind)
-{
-    static const VolumeTables idn{DocKind::Idn, "c_idnbook", "c_idnfile", "c_idnbefor", "c_idnafter", "c_idnown"};
-    static const VolumeTables hz{DocKind::Hz, "c_hzbook", "c_hzfile", "c_hzbefor", "c_hzafter", "c_hzown"};
-    if (kind == DocKind::Idn)
-        return idn;
-    if (kind == DocKind::Hz)
-        return hz;
-    throw AppError("권 단위 서류가 아닙니다.");
-}
-
 namespace Volumes {
 
 namespace {
@@ -34,74 +23,20 @@ QString nativeVolumeFolder(const QString& root, const QString& stored)
     return folder;
 }
 
-// The page row: change resolutions (xcode, fcode, xkind, gkind, path, name), replotting plans
-// (xcode, fcode, xkind, zcode1, zcode2, ct1, ct2, path, name).
-void insertPageRow(Tmodule& module, const VolumeTables& t, const VolumePage& p)
+void insertPageRow(Tmodule& module, const VolumeKind& t, const VolumePage& p)
 {
     DbQuery q(module, "ExeQuery");
-    if (t.isIdn()) {
-        q.setSql({"insert into c_idnfile (xcode, fcode, xkind, gkind, path, name)",
-                  " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
-        q.bind(":dd", p.gkind);
-        q.bind(":ee", p.path);
-        q.bind(":ff", p.name);
-    } else {
-        q.setSql({"insert into c_hzfile (xcode, fcode, xkind, zcode1, zcode2, ct1, ct2, path, name)",
-                  " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh, :ii)"});
-        q.bind(":dd", p.zcode1);
-        q.bind(":ee", p.zcode2);
-        q.bind(":ff", p.ct1);
-        q.bind(":gg", p.ct2);
-        q.bind(":hh", p.path);
-        q.bind(":ii", p.name);
-    }
-    q.bind(":aa", p.xcode);
-    q.bind(":bb", p.fcode);
-    q.bind(":cc", p.xkind);
+    q.setSql(insertLines(t.file, t.pageRowColumns()));
+    VolumeKind::bindPage(q, p, t.pageRowColumns());
     q.execute();
 }
 
-qint64 insertVolumeRow(Tmodule& module, const VolumeTables& t, const Volume& v)
+qint64 insertVolumeRow(Tmodule& module, const VolumeKind& t, const Volume& v)
 {
     DbQuery q(module, "ExeQuery");
-    if (t.isIdn()) {
-        q.setSql({"insert into c_idnbook (sdate, kname, bname, regcode)", " values (:aa, :bb, :cc, :dd)"});
-        q.bind(":bb", v.kname);
-        q.bind(":cc", v.bname);
-        q.bind(":dd", v.regcode);
-    } else {
-        q.setSql({"insert into c_hzbook (sdate, edate, zname, xarea, jbct, jact, obct, oact, regcode)",
-                  " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh, :ii)"});
-        q.bind(":bb", v.edate);
-        q.bind(":cc", v.zname);
-        q.bind(":dd", v.xarea);
-        q.bind(":ee", v.jbct);
-        q.bind(":ff", v.jact);
-        q.bind(":gg", v.obct);
-        q.bind(":hh", v.oact);
-        q.bind(":ii", v.regcode);
-    }
-    q.bind(":aa", v.sdate);
+    q.setSql(insertLines(t.book, t.volumeRowColumns()));
+    VolumeKind::bindVolume(q, v, t.volumeRowColumns());
     return q.insertReturningKey("xcode");
-}
-
-VolumePage readPage(const VolumeTables& t, const DbQuery& q)
-{
-    VolumePage p;
-    p.xcode = q.integer("xcode");
-    p.fcode = int(q.integer("fcode"));
-    p.xkind = int(q.integer("xkind"));
-    if (t.isIdn()) {
-        p.gkind = int(q.integer("gkind"));
-    } else {
-        p.zcode1 = int(q.integer("zcode1"));
-        p.zcode2 = int(q.integer("zcode2"));
-        p.ct1 = int(q.integer("ct1"));
-        p.ct2 = int(q.integer("ct2"));
-    }
-    p.path = q.text("path");
-    p.name = q.text("name");
-    return p;
 }
 
 } // namespace
@@ -126,12 +61,6 @@ QString drawStoredName(qint64 volumeCode, int page, const QDateTime& now)
     return QString("%1_%2_%3%4%5.jpg").arg(volumeCode).arg(page).arg(now.toString("yyMMddHHmmss")).arg(a).arg(b);
 }
 
-QString volumeFolder(const VolumeTables& t, const Volume& v)
-{
-    const QString second = t.isIdn() ? QString::number(v.xcode) : v.zname.trimmed();
-    return v.sdate + "\\" + second + "\\";
-}
-
 bool IsImageFileName(const QString& name)
 {
     static const QStringList forms = {".JPG", ".jpg", ".BMP", ".bmp"};
@@ -153,12 +82,11 @@ QString storedCompletionDate(const QString& dashed)
     return dashed == "0000-00-00" ? QString() : P8_Lib::DashedDateToCompact(dashed);
 }
 
-CheckResult checkRegistration(const VolumeTables& t, int stagedCount, const Volume& v)
+CheckResult checkRegistration(const VolumeKind& t, int stagedCount, const Volume& v)
 {
     if (stagedCount <= 0)
         return Refusal{"서류를 추가한 후 등록하십시오!", "fgrid", false};
-    const QString required = t.isIdn() ? v.bname : v.zname;
-    if (v.sdate == "0000" || required.trimmed().isEmpty())
+    if (v.sdate == "0000" || t.requiredName(v).trimmed().isEmpty())
         return Refusal{"필수 정보를 입력한 후 등록하십시오!", "f_sdate", false};
     return std::nullopt;
 }
@@ -168,7 +96,7 @@ QString readBackMessage(const QString& code)
     return "데이터베이스 중복 등록/검색 오류입니다! 담당자와 상의하십오\n오류코드 : " + code;
 }
 
-Registration registerVolume(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, Volume v,
+Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, Volume v,
                             const QStringList& sourceFiles, const Clock& clock, const Progress& progress)
 {
     v.kname = v.kname.trimmed();
@@ -184,7 +112,7 @@ Registration registerVolume(Tmodule& module, const VolumeTables& t, const QStrin
     MoveJournal moves;
     DbTransaction tx(module.ParzDB());
     v.xcode = insertVolumeRow(module, t, v);
-    const QString stored = volumeFolder(t, v);
+    const QString stored = t.folderOf(v);
     const QString folder = nativeVolumeFolder(archiveRoot, stored);
     int page = 0;
     for (const QString& source : sourceFiles) {
@@ -205,7 +133,7 @@ Registration registerVolume(Tmodule& module, const VolumeTables& t, const QStrin
     return result;
 }
 
-VolumePage insertPageAt(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, qint64 volumeCode,
+VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, qint64 volumeCode,
                         int p, const QString& sourceFile, int xkind, const Clock& clock)
 {
     PictureCheck::require(sourceFile);
@@ -216,7 +144,7 @@ VolumePage insertPageAt(Tmodule& module, const VolumeTables& t, const QString& a
     page.xcode = volumeCode;
     page.fcode = p;
     page.xkind = xkind;
-    page.path = volumeFolder(t, v);
+    page.path = t.folderOf(v);
 
     MoveJournal moves;
     page.name = moves.moveToFreshName(sourceFile, nativeVolumeFolder(archiveRoot, page.path),
@@ -236,42 +164,27 @@ VolumePage insertPageAt(Tmodule& module, const VolumeTables& t, const QString& a
     return page;
 }
 
-bool volumeOf(Tmodule& module, const VolumeTables& t, qint64 code, Volume& out)
+bool volumeOf(Tmodule& module, const VolumeKind& t, qint64 code, Volume& out)
 {
     DbQuery q(module, "TempQuery2");
-    q.setSql({"select * from " + t.book, " where xcode = :aa"});
+    q.setSql({"select xcode, " + t.volumeRowColumns().join(", ") + " from " + t.book, " where xcode = :aa"});
     q.bind(":aa", code);
     q.open();
     if (q.eof())
         return false;
-    out = Volume{};
-    out.xcode = q.integer("xcode");
-    out.sdate = q.text("sdate");
-    out.regcode = q.text("regcode");
-    if (t.isIdn()) {
-        out.kname = q.text("kname");
-        out.bname = q.text("bname");
-    } else {
-        out.edate = q.text("edate");
-        out.zname = q.text("zname");
-        out.xarea = q.real("xarea");
-        out.jbct = int(q.integer("jbct"));
-        out.jact = int(q.integer("jact"));
-        out.obct = int(q.integer("obct"));
-        out.oact = int(q.integer("oact"));
-    }
+    out = t.readVolume(q);
     return true;
 }
 
-QList<VolumePage> pagesOf(Tmodule& module, const VolumeTables& t, qint64 code)
+QList<VolumePage> pagesOf(Tmodule& module, const VolumeKind& t, qint64 code)
 {
     DbQuery q(module, "TempQuery2");
-    q.setSql({"select * from " + t.file, " where xcode = :aa ", " order by fcode"});
+    q.setSql({"select " + t.pageRowColumns().join(", ") + " from " + t.file, " where xcode = :aa ", " order by fcode"});
     q.bind(":aa", code);
     q.open();
     QList<VolumePage> pages;
     for (; !q.eof(); q.next())
-        pages << readPage(t, q);
+        pages << t.readPage(q);
     return pages;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/mainstate.h"
+#include "resolutions_plans/volumekind.h"
 #include "shell/refusal.h"
 
 #include <QDateTime>
@@ -11,15 +11,7 @@
 
 class Tmodule;
 
-// Bound volumes of scanned pages: change resolutions (c_idnbook / c_idnfile) and replotting plans
-// (c_hzbook / c_hzfile). One set of operations serves both kinds; VolumeTables names what differs.
-struct VolumeTables {
-    DocKind kind;
-    QString book, file, before, after, owner;
-
-    static const VolumeTables& of(DocKind kind);   // DocKind::Idn or DocKind::Hz
-    bool isIdn() const { return kind == DocKind::Idn; }
-};
+// Bound volumes of scanned pages, of either volume kind (VolumeKind says what differs).
 
 struct Volume {
     qint64 xcode = 0;
@@ -55,8 +47,6 @@ using Progress = std::function<void(int percent)>;
 QString RegistrationToken(const QDateTime& now);
 // volume code + "_" + page + "_" + "YYMMDDHHMMSS" + two two-digit draws + ".jpg".
 QString drawStoredName(qint64 volumeCode, int page, const QDateTime& now);
-// "sdate\district\" (replotting plans) or "sdate\code\" (change resolutions).
-QString volumeFolder(const VolumeTables& t, const Volume& v);
 
 // Exactly ".JPG", ".jpg", ".BMP" or ".bmp".
 bool IsImageFileName(const QString& name);
@@ -67,7 +57,7 @@ QStringList stagedImageFiles(const QStringList& listed);
 QString storedCompletionDate(const QString& dashed);
 
 // The checks of "등록" in order: something staged, then year and the required name.
-CheckResult checkRegistration(const VolumeTables& t, int stagedCount, const Volume& v);
+CheckResult checkRegistration(const VolumeKind& t, int stagedCount, const Volume& v);
 
 struct Registration {
     Volume volume;
@@ -76,20 +66,20 @@ struct Registration {
 // Writes the volume row (its key from the insert), moves every source into the volume's folder
 // under fresh names and writes one standby page row per file, numbered in the given order: all
 // or nothing (files go back to their sources when a row fails). Texts are stored trimmed.
-Registration registerVolume(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, Volume v,
+Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, Volume v,
                             const QStringList& sourceFiles, const Clock& clock = systemClock,
                             const Progress& progress = {});
 
 // Puts a page at position p of a volume: the pages from p on (with their owners and lots) move
 // one up when p is taken, the file moves into the volume's folder and the row is written, all or
 // nothing. Throws AppError with the read-back message when the volume does not exist.
-VolumePage insertPageAt(Tmodule& module, const VolumeTables& t, const QString& archiveRoot, qint64 volumeCode,
+VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, qint64 volumeCode,
                         int p, const QString& sourceFile, int xkind, const Clock& clock = systemClock);
 
 // The read-back failure message for a token or a volume code.
 QString readBackMessage(const QString& code);
 
-bool volumeOf(Tmodule& module, const VolumeTables& t, qint64 code, Volume& out);
-QList<VolumePage> pagesOf(Tmodule& module, const VolumeTables& t, qint64 code);   // by page number
+bool volumeOf(Tmodule& module, const VolumeKind& t, qint64 code, Volume& out);
+QList<VolumePage> pagesOf(Tmodule& module, const VolumeKind& t, qint64 code);   // by page number
 
 } // namespace Volumes

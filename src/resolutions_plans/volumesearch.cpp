@@ -11,7 +11,7 @@ namespace {
 
 const QString kStandby = "자료없음";
 
-QString lotTable(const VolumeTables& t, bool after)
+QString lotTable(const VolumeKind& t, bool after)
 {
     return after ? t.after : t.before;
 }
@@ -26,19 +26,17 @@ void bindLot(DbQuery& q, const Query& lot)
 
 } // namespace
 
-CheckResult checkQuery(const VolumeTables& t, const Query& query)
+CheckResult checkQuery(const VolumeKind& t, const Query& query)
 {
     if (query.by == By::SecondAttribute && query.second.trimmed().isEmpty()) {
-        if (t.isIdn())
-            return Refusal{"검색할 분류번호를 입력하십시오!", "f_kname", false};
-        return Refusal{"검색할 지구명칭을 입력하십시오!", "f_zname", false};
+        return Refusal{t.secondMissing, t.secondField, false};
     }
     if (query.by == By::Lot && (query.regionCode.isEmpty() || query.main == 0))
         return Refusal{"검색할 주소를 입력하십시오!", "sjuso1", false};
     return std::nullopt;
 }
 
-Refusal notFound(const VolumeTables& t, const Query& query)
+Refusal notFound(const VolumeKind& t, const Query& query)
 {
     const QString message = "검색한 대장이 존재하지 않습니다.";
     switch (query.by) {
@@ -47,37 +45,35 @@ Refusal notFound(const VolumeTables& t, const Query& query)
     case By::Lot:
         return Refusal{message, "sjuso1", false};
     case By::SecondAttribute:
-        return Refusal{message, t.isIdn() ? "f_kname" : "f_zname", true};
+        return Refusal{message, t.secondField, true};
     case By::Year:
         break;
     }
     return Refusal{message, "f_sdate", true};
 }
 
-QList<QStringList> volumeRows(Tmodule& module, const VolumeTables& t, const Query& query)
+QList<Volume> volumeRows(Tmodule& module, const VolumeKind& t, const Query& query)
 {
     DbQuery q(module, "TempQuery");
+    const QString all = "xcode, " + t.volumeRowColumns().join(", ");
     switch (query.by) {
     case By::Year:
-        q.setSql({"select * from " + t.book, " where sdate = :aa", " order by xcode"});
+        q.setSql({"select " + all + " from " + t.book, " where sdate = :aa", " order by xcode"});
         q.bind(":aa", query.year);
         break;
     case By::SecondAttribute: {
-        // Classification numbers are found anywhere in the number, district names by their start.
-        const QString text = query.second.trimmed();
-        q.setSql({"select * from " + t.book,
-                  " where " + Dialect::likeCondition(t.isIdn() ? "kname" : "zname", ":aa"), " order by xcode"});
-        q.bind(":aa", t.isIdn() ? "%" + Dialect::prefixPattern(text) : Dialect::prefixPattern(text));
+        q.setSql({"select " + all + " from " + t.book, " where " + Dialect::likeCondition(t.secondColumn, ":aa"),
+                  " order by xcode"});
+        q.bind(":aa", t.secondPattern(query.second));
         break;
     }
     case By::Code:
-        q.setSql({"select * from " + t.book, " where xcode = :aa"});
+        q.setSql({"select " + all + " from " + t.book, " where xcode = :aa"});
         q.bind(":aa", query.code);
         break;
     case By::Lot: {
         const QString lots = lotTable(t, query.after);
-        // The listed columns differ by kind: replotting volumes have a district name and an end date.
-        const QString columns = t.isIdn() ? "b.xcode, b.sdate, b.kname, b.bname" : "b.xcode, b.sdate, b.edate, b.zname";
+        const QString columns = "b." + QString(all).replace(", ", ", b.");
         q.setSql({"select " + columns + " ",
                   " from " + t.book + " b, " + lots + " l ",
                   " where b.xcode = l.xcode and ",
@@ -89,18 +85,18 @@ QList<QStringList> volumeRows(Tmodule& module, const VolumeTables& t, const Quer
     }
     }
     q.open();
-    QList<QStringList> rows;
-    for (; !q.eof(); q.next()) {
-        if (t.isIdn())
-            rows << QStringList{q.text("sdate"), q.text("kname"), q.text("bname"), q.text("xcode")};
-        else
-            rows << QStringList{q.text("sdate"), P8_Lib::CompactDateToDashed(q.text("edate")), q.text("zname"),
-                                q.text("xcode")};
-    }
+    QList<Volume> rows;
+    for (; !q.eof(); q.next())
+        rows << t.readVolume(q);
     return rows;
 }
 
-QList<qint64> standbyCodes(Tmodule& module, const VolumeTables& t)
+QStringList volumeTexts(const VolumeKind& t, const Volume& v)
+{
+    return QStringList{v.sdate} + t.listTexts(v) + QStringList{QString::number(v.xcode)};
+}
+
+QList<qint64> standbyCodes(Tmodule& module, const VolumeKind& t)
 {
     DbQuery q(module, "TempQuery");
     q.setSql({"select xcode from " + t.file, " where xkind = :aa ", " group by xcode order by xcode"});
@@ -119,42 +115,45 @@ QString codePair(int first, int second)
     return second == 0 ? QString::number(first) : QString("%1-%2").arg(first).arg(second);
 }
 
-QList<QStringList> pageRows(Tmodule& module, const VolumeTables& t, qint64 volumeCode)
+QList<ListedPage> pageRows(Tmodule& module, const VolumeKind& t, qint64 volumeCode)
 {
-    QList<QStringList> rows;
+    QList<ListedPage> rows;
     for (const VolumePage& p : Volumes::pagesOf(module, t, volumeCode)) {
-        const QString entered = p.xkind != 0 ? "v" : "";
-        if (t.isIdn()) {
-            const QString gubun = p.gkind == 0 ? QString() : P8_Lib::IdnGubunName(module, p.gkind);
-            rows << QStringList{QString::number(p.fcode), P8_Lib::IdnKindName(module, p.xkind), gubun, entered,
-                                p.path, p.name};
-        } else {
-            rows << QStringList{QString::number(p.fcode), codePair(p.zcode1, p.zcode2), codePair(p.ct1, p.ct2),
-                                P8_Lib::HzKindName(module, p.xkind), entered, p.path, p.name};
-        }
+        const bool changes = t.pageColumns.contains("gkind") && p.gkind != 0;
+        rows << ListedPage{p, t.kindName(module, p.xkind), changes ? P8_Lib::IdnGubunName(module, p.gkind) : QString()};
     }
     return rows;
 }
 
-int kindColumn(const VolumeTables& t)
+QStringList pageTexts(const VolumeKind& t, const ListedPage& l)
 {
-    return t.isIdn() ? 1 : 3;
+    const VolumePage& p = l.page;
+    const QString entered = p.xkind != 0 ? "v" : "";
+    if (t.planned)
+        return {QString::number(p.fcode), codePair(p.zcode1, p.zcode2), codePair(p.ct1, p.ct2), l.kindName, entered,
+                p.path, p.name};
+    return {QString::number(p.fcode), l.kindName, l.changeName, entered, p.path, p.name};
 }
 
-int pathColumn(const VolumeTables& t)
+int kindColumn(const VolumeKind& t)
 {
-    return t.isIdn() ? 4 : 5;
+    return t.planned ? 3 : 1;
 }
 
-int pageToOpen(const VolumeTables& t, const QList<QStringList>& rows)
+int pathColumn(const VolumeKind& t)
+{
+    return t.planned ? 5 : 4;
+}
+
+int pageToOpen(const QList<ListedPage>& rows)
 {
     for (int i = 0; i < rows.size(); ++i)
-        if (rows[i].value(kindColumn(t)) == kStandby)
+        if (rows[i].kindName == kStandby)
             return i;
     return rows.isEmpty() ? -1 : 0;
 }
 
-QList<int> pagesListingLot(Tmodule& module, const VolumeTables& t, qint64 volumeCode, const Query& lot)
+QList<int> pagesListingLot(Tmodule& module, const VolumeKind& t, qint64 volumeCode, const Query& lot)
 {
     DbQuery q(module, "TempQuery2");
     q.setSql({"select fcode from " + lotTable(t, lot.after),

@@ -26,30 +26,41 @@ struct Query {
 };
 
 // The refusals before a search: an empty second attribute, a lot without village or main number.
-CheckResult checkQuery(const VolumeTables& t, const Query& query);
+CheckResult checkQuery(const VolumeKind& t, const Query& query);
 // "검색한 대장이 존재하지 않습니다." with the focus on the query's input.
-Refusal notFound(const VolumeTables& t, const Query& query);
+Refusal notFound(const VolumeKind& t, const Query& query);
 
-// The volume-list rows: "연도", "분류번호" or "준공일자" (dashed), "서류명칭" or "지구명칭", and the
-// hidden volume code. Ordered by code.
-QList<QStringList> volumeRows(Tmodule& module, const VolumeTables& t, const Query& query);
+// The found volumes, ordered by code.
+QList<Volume> volumeRows(Tmodule& module, const VolumeKind& t, const Query& query);
+// A volume as its list shows it: "연도", the kind's two list columns, and the hidden volume code.
+QStringList volumeTexts(const VolumeKind& t, const Volume& v);
 
 // The codes of the volumes that still hold standby pages, ascending.
-QList<qint64> standbyCodes(Tmodule& module, const VolumeTables& t);
+QList<qint64> standbyCodes(Tmodule& module, const VolumeKind& t);
 
-// The page-list rows of a volume in page order. Change resolutions: "순번", "문서종류", "이동종목",
-// "입력", path, name; replotting plans: "순번", "지구", "연번", "문서종류", "입력", path, name.
-QList<QStringList> pageRows(Tmodule& module, const VolumeTables& t, qint64 volumeCode);
-int kindColumn(const VolumeTables& t);
-int pathColumn(const VolumeTables& t);
-// The row to open: the first standby page ("자료없음"), else the first page; -1 when none.
-int pageToOpen(const VolumeTables& t, const QList<QStringList>& rows);
+// A page of a volume's page list with the names its codes stand for.
+struct ListedPage {
+    VolumePage page;
+    QString kindName;     // "자료없음" for a standby page or a deleted kind
+    QString changeName;   // the change type (change resolutions), empty for none
+};
+
+// The pages of a volume in page order.
+QList<ListedPage> pageRows(Tmodule& module, const VolumeKind& t, qint64 volumeCode);
+// A page as the input list shows it. Change resolutions: "순번", "문서종류", "이동종목", "입력",
+// path, name; replotting plans: "순번", "지구", "연번", "문서종류", "입력", path, name.
+QStringList pageTexts(const VolumeKind& t, const ListedPage& p);
+// Where the input list shows the kind name and the (hidden) path and name.
+int kindColumn(const VolumeKind& t);
+int pathColumn(const VolumeKind& t);
+// The row to open: the first page showing no kind ("자료없음"), else the first page; -1 when none.
+int pageToOpen(const QList<ListedPage>& rows);
 
 // "12-3", "12" when the second part is 0, "" when the first is 0.
 QString codePair(int first, int second);
 
 // The page numbers of a volume that list the searched lot on its side, ascending.
-QList<int> pagesListingLot(Tmodule& module, const VolumeTables& t, qint64 volumeCode, const Query& lot);
+QList<int> pagesListingLot(Tmodule& module, const VolumeKind& t, qint64 volumeCode, const Query& lot);
 
 // The lot tab's arrows (fields sjuso1 .. sjuso4): checked as the land registers are, the found
 // lot shown as decimal text.

@@ -16,16 +16,9 @@ namespace {
 
 const QString kNoNumber = "000000-0000000";
 
-QString lotTable(const VolumeTables& t, bool after)
+QString lotTable(const VolumeKind& t, bool after)
 {
     return after ? t.after : t.before;
-}
-
-// The two kind columns each volume list shows after the year.
-QString kindColumns(const VolumeTables& t)
-{
-    const QString b = t.book + ".";
-    return t.isIdn() ? b + "kname, " + b + "bname" : b + "edate, " + b + "zname";
 }
 
 QString residentDigits(const QString& typed)
@@ -40,14 +33,13 @@ bool ownerSearch(const Query& q)
 
 } // namespace
 
-CheckResult checkQuery(const VolumeTables& t, const Query& q)
+CheckResult checkQuery(const VolumeKind& t, const Query& q)
 {
-    const QString person = t.isIdn() ? "신청인" : "소유자";
+    const QString& person = t.personNoun;
     switch (q.by) {
     case By::SecondAttribute:
         if (q.second.trimmed().isEmpty())
-            return t.isIdn() ? Refusal{"검색할 분류번호를 입력하십시오!", "f_kname", false}
-                             : Refusal{"검색할 지구명칭을 입력하십시오!", "f_zname", false};
+            return Refusal{t.secondMissing, t.secondField, false};
         break;
     case By::Lot:
         if (q.regionCode.isEmpty() || q.main == 0)
@@ -81,24 +73,21 @@ Refusal notFound(const Query& q)
     return Refusal{message, "f_pid", false};
 }
 
-QList<QStringList> volumeRows(Tmodule& module, const VolumeTables& t, const Query& q)
+QList<FoundVolume> volumeRows(Tmodule& module, const VolumeKind& t, const Query& q)
 {
     DbQuery s(module, "TempQuery");
     const QString book = t.book;
-    const QString columns = book + ".xcode, " + book + ".sdate, " + kindColumns(t);
+    const QString columns = book + "." + QString("xcode, " + t.volumeRowColumns().join(", ")).replace(", ", ", " + book + ".");
     switch (q.by) {
     case By::Year:
-        s.setSql({"select * from " + book, " where sdate = :aa", " order by xcode"});
+        s.setSql({"select " + columns + " from " + book, " where sdate = :aa", " order by xcode"});
         s.bind(":aa", q.year);
         break;
-    case By::SecondAttribute: {
-        // Classification numbers are found anywhere in the number, district names by their start.
-        const QString text = q.second.trimmed();
-        s.setSql({"select * from " + book, " where " + Dialect::likeCondition(t.isIdn() ? "kname" : "zname", ":aa"),
+    case By::SecondAttribute:
+        s.setSql({"select " + columns + " from " + book, " where " + Dialect::likeCondition(t.secondColumn, ":aa"),
                   " order by xcode"});
-        s.bind(":aa", t.isIdn() ? "%" + Dialect::prefixPattern(text) : Dialect::prefixPattern(text));
+        s.bind(":aa", t.secondPattern(q.second));
         break;
-    }
     case By::Lot: {
         const QString lots = lotTable(t, q.after);
         s.setSql({"select " + columns, " from " + book + ", " + lots,
@@ -126,54 +115,48 @@ QList<QStringList> volumeRows(Tmodule& module, const VolumeTables& t, const Quer
     }
     s.open();
     const bool owners = ownerSearch(q);
-    QList<QStringList> rows;
-    for (; !s.eof(); s.next()) {
-        QStringList row{s.text("xcode"), owners ? s.text("oname") : QString(),
-                        owners ? P8_Lib::FormatResidentNo(s.text("oreg")) : QString(), s.text("sdate")};
-        if (t.isIdn())
-            row << s.text("kname") << s.text("bname");
-        else
-            row << P8_Lib::CompactDateToDashed(s.text("edate")) << s.text("zname");
-        rows << row;
-    }
+    QList<FoundVolume> rows;
+    for (; !s.eof(); s.next())
+        rows << FoundVolume{t.readVolume(s), owners ? s.text("oname") : QString(), owners ? s.text("oreg") : QString()};
     return rows;
 }
 
-QList<QStringList> pageRows(Tmodule& module, const VolumeTables& t, qint64 volumeCode)
+QStringList volumeTexts(const VolumeKind& t, const FoundVolume& f)
+{
+    const QString number = f.ownerNumber.isEmpty() ? QString() : P8_Lib::FormatResidentNo(f.ownerNumber);
+    return QStringList{QString::number(f.volume.xcode), f.ownerName, number, f.volume.sdate} + t.listTexts(f.volume);
+}
+
+QStringList pageTexts(const VolumeKind& t, const VolumeSearch::ListedPage& l)
 {
     using VolumeSearch::codePair;
-    QList<QStringList> rows;
-    for (const VolumePage& p : Volumes::pagesOf(module, t, volumeCode)) {
-        if (t.isIdn()) {
-            rows << QStringList{QString::number(p.fcode),
-                                p.xkind == 0 ? QString() : P8_Lib::IdnKindName(module, p.xkind),
-                                p.gkind == 0 ? QString() : P8_Lib::IdnGubunName(module, p.gkind), p.path, p.name};
-        } else {
-            rows << QStringList{QString::number(p.fcode), codePair(p.zcode1, p.zcode2), codePair(p.ct1, p.ct2),
-                                P8_Lib::HzKindName(module, p.xkind), p.path, p.name};
-        }
-    }
-    return rows;
+    const VolumePage& p = l.page;
+    if (t.planned)
+        return {QString::number(p.fcode), codePair(p.zcode1, p.zcode2), codePair(p.ct1, p.ct2), l.kindName, p.path,
+                p.name};
+    return {QString::number(p.fcode), p.xkind == 0 ? QString() : l.kindName, l.changeName, p.path, p.name};
 }
 
-int kindColumn(const VolumeTables& t)
+int kindColumn(const VolumeKind& t)
 {
-    return t.isIdn() ? 1 : 3;
+    return t.planned ? 3 : 1;
 }
 
-int pathColumn(const VolumeTables& t)
+int pathColumn(const VolumeKind& t)
 {
-    return t.isIdn() ? 3 : 4;
+    return t.planned ? 4 : 3;
 }
 
-QList<QStringList> matchRows(Tmodule& module, const VolumeTables& t, qint64 volumeCode, const Query& q,
-                             const QString& rowOwnerName, const QString& rowOwnerNumber)
+QList<PageMatch> matchRows(Tmodule& module, const VolumeKind& t, qint64 volumeCode, const Query& q,
+                           const QString& rowOwnerName, const QString& rowOwnerNumber)
 {
     DbQuery s(module, "TempQuery2");
     const QString file = t.file;
     const QString source = q.by == By::Lot ? lotTable(t, q.after) : t.owner;
-    const QString numbers =
-        t.isIdn() ? QString() : ", " + file + ".zcode1, " + file + ".zcode2, " + file + ".ct1, " + file + ".ct2";
+    QString numbers;
+    for (const QString& c : t.pageColumns)
+        if (c != "gkind")
+            numbers += ", " + file + "." + c;
     s.setSql({"select " + file + ".fcode" + numbers + " ",
               " from " + source + ", " + file, " where " + source + ".xcode = " + file + ".xcode and ",
               " " + source + ".fcode = " + file + ".fcode and ", " " + file + ".xcode = :aa and "});
@@ -188,26 +171,33 @@ QList<QStringList> matchRows(Tmodule& module, const VolumeTables& t, qint64 volu
         // The row names one owner exactly: a longer name beginning with it is someone else.
         s.addLine(" " + source + ".oname = :bb and " + source + ".oreg = :cc ");
         s.bind(":bb", rowOwnerName);
-        s.bind(":cc", P8_Lib::UnformatResidentNo(rowOwnerNumber));
+        s.bind(":cc", rowOwnerNumber);
     }
     s.addLine(" order by " + file + ".fcode");
     s.bind(":aa", volumeCode);
     s.open();
-    QList<QStringList> rows;
+    QList<PageMatch> rows;
     QList<int> seen;
     for (; !s.eof(); s.next()) {
         const int page = int(s.integer("fcode"));
         if (seen.contains(page))
             continue;   // a page listing the lot twice is one match
         seen << page;
-        if (t.isIdn())
-            rows << QStringList{QString::number(page)};
-        else
-            rows << QStringList{QString::number(page),
-                                VolumeSearch::codePair(int(s.integer("zcode1")), int(s.integer("zcode2"))),
-                                VolumeSearch::codePair(int(s.integer("ct1")), int(s.integer("ct2")))};
+        PageMatch m{page};
+        if (t.planned)
+            m = PageMatch{page, int(s.integer("zcode1")), int(s.integer("zcode2")), int(s.integer("ct1")),
+                          int(s.integer("ct2"))};
+        rows << m;
     }
     return rows;
+}
+
+QStringList matchTexts(const VolumeKind& t, const PageMatch& m)
+{
+    using VolumeSearch::codePair;
+    if (t.planned)
+        return {QString::number(m.page), codePair(m.zcode1, m.zcode2), codePair(m.ct1, m.ct2)};
+    return {QString::number(m.page)};
 }
 
 QStringList summaryLines(const Volume& v)
@@ -219,10 +209,10 @@ QStringList summaryLines(const Volume& v)
             " 소유자 : 종전 " + count(v.obct) + ", 환지 " + count(v.oact)};
 }
 
-LotSource lotSource(const VolumeTables& t, bool after, bool san)
+LotSource lotSource(const VolumeKind& t, bool after, bool san)
 {
     LotSource s{lotTable(t, after), "zipcode", "juso1", "juso2", false, {}, {}};
-    if (t.isIdn()) {
+    if (t.lotsBySan) {
         s.conditions << " and san = :ee";
         s.binds << qMakePair(QString(":ee"), QVariant(san ? 1 : 0));
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "lots/lotstep.h"
 #include "resolutions_plans/volumes.h"
+#include "resolutions_plans/volumesearch.h"
 #include "shell/refusal.h"
 
 #include <QList>
@@ -33,44 +34,52 @@ enum VolumeColumn { Book, OwnerName, OwnerNumber, Year, Fourth, Fifth };
 
 // The refusal before a search, with the field to focus ("f_kname", "f_zname", "xjuso1",
 // "f_pname" or "f_pid").
-CheckResult checkQuery(const VolumeTables& t, const Query& q);
+CheckResult checkQuery(const VolumeKind& t, const Query& q);
 Refusal notFound(const Query& q);
 
-// One row per volume (attribute and lot searches) or per owner and volume (owner searches):
-// code, name, formatted resident number, year and the two kind columns.
-QList<QStringList> volumeRows(Tmodule& module, const VolumeTables& t, const Query& q);
+// A found volume; an owner search finds one per owner and volume, with the owner as stored.
+struct FoundVolume {
+    Volume volume;
+    QString ownerName;
+    QString ownerNumber;   // digits, as stored
+};
 
-// The page list of a volume in page order. Change resolutions: "순번", "문서종류" (empty for a
+// The found volumes (attribute and lot searches) or owners and volumes (owner searches).
+QList<FoundVolume> volumeRows(Tmodule& module, const VolumeKind& t, const Query& q);
+// As the list shows one: code, name, formatted resident number, year and the two kind columns.
+QStringList volumeTexts(const VolumeKind& t, const FoundVolume& f);
+
+// A page as the reading list shows it. Change resolutions: "순번", "문서종류" (empty for a
 // standby page), "이동종목", path, name; replotting plans: "순번", "지구", "연번", "문서종류", path, name.
-QList<QStringList> pageRows(Tmodule& module, const VolumeTables& t, qint64 volumeCode);
-int kindColumn(const VolumeTables& t);
-int pathColumn(const VolumeTables& t);
+QStringList pageTexts(const VolumeKind& t, const VolumeSearch::ListedPage& p);
+int kindColumn(const VolumeKind& t);
+int pathColumn(const VolumeKind& t);
+
+// A page of a volume that names the searched lot or owner.
+struct PageMatch {
+    int page = 0;
+    int zcode1 = 0, zcode2 = 0, ct1 = 0, ct2 = 0;
+};
 
 // The pages of a volume that name the searched lot (lot searches) or the owner of the chosen
-// volume row (owner searches), in page order: the page number, and for replotting plans the
-// district and serial numbers.
-QList<QStringList> matchRows(Tmodule& module, const VolumeTables& t, qint64 volumeCode, const Query& q,
-                             const QString& rowOwnerName, const QString& rowOwnerNumber);
+// volume row (owner searches; the owner's number as stored), in page order.
+QList<PageMatch> matchRows(Tmodule& module, const VolumeKind& t, qint64 volumeCode, const Query& q,
+                           const QString& rowOwnerName, const QString& rowOwnerNumber);
+// The page number, and for replotting plans the district and serial numbers.
+QStringList matchTexts(const VolumeKind& t, const PageMatch& m);
 
 // The three lines of a replotting plan's summary.
 QStringList summaryLines(const Volume& v);
 
 // The lot arrows: replotting plans step over land and forest lots together, change resolutions
 // over the lots of the ticked kind.
-LotSource lotSource(const VolumeTables& t, bool after, bool san);
+LotSource lotSource(const VolumeKind& t, bool after, bool san);
 // The lot columns are integers: a found lot is shown as decimal text. Replotting plans take an
 // empty box as 0 and need no digit check (the boxes take digits only); change resolutions check
 // as the land registers do.
-inline StepRules stepRules(const VolumeTables& t)
+inline StepRules stepRules(const VolumeKind& t)
 {
-    StepRules r;
-    r.showsNumbers = true;
-    if (!t.isIdn()) {
-        r.noRegionMessage = "주소를 선택하십시오!";
-        r.writesZeros = false;
-        r.checksDigits = false;
-    }
-    return r;
+    return t.viewLotRules;
 }
 
 // A drawing ("...도", "...도면") opens whole, at the first zoom item.

@@ -98,9 +98,9 @@ class TestLotStepping : public QObject {
         case Kind::CkCorrection:
             return DrawingCorrection::Corrector(*m_module, DrawingKind::Ck, m_dir.path(), m_dir.path())
                 .lotSource(false, {});
-        case Kind::IdnSelect: return VolumeView::lotSource(VolumeTables::of(DocKind::Idn), true, false);
-        case Kind::IdnView: return VolumeView::lotSource(VolumeTables::of(DocKind::Idn), true, false);
-        case Kind::HzView: return VolumeView::lotSource(VolumeTables::of(DocKind::Hz), true, false);
+        case Kind::IdnSelect: return VolumeView::lotSource(VolumeKind::of(DocKind::Idn), true, false);
+        case Kind::IdnView: return VolumeView::lotSource(VolumeKind::of(DocKind::Idn), true, false);
+        case Kind::HzView: return VolumeView::lotSource(VolumeKind::of(DocKind::Hz), true, false);
         }
         return {};
     }
@@ -113,8 +113,8 @@ class TestLotStepping : public QObject {
         case Kind::MzView: return DrawingSearch::stepRules();
         case Kind::CkCorrection: return DrawingCorrection::stepRules();
         case Kind::IdnSelect: return VolumeSearch::stepRules();
-        case Kind::IdnView: return VolumeView::stepRules(VolumeTables::of(DocKind::Idn));
-        case Kind::HzView: return VolumeView::stepRules(VolumeTables::of(DocKind::Hz));
+        case Kind::IdnView: return VolumeView::stepRules(VolumeKind::of(DocKind::Idn));
+        case Kind::HzView: return VolumeView::stepRules(VolumeKind::of(DocKind::Hz));
         }
         return {};
     }

@@ -59,7 +59,7 @@ class TestVolumeMaintenanceWindow : public QObject {
     QStringList names()
     {
         QStringList list;
-        for (const VolumePage& p : Volumes::pagesOf(m_app->module(), VolumeTables::of(DocKind::Idn), 57))
+        for (const VolumePage& p : Volumes::pagesOf(m_app->module(), VolumeKind::of(DocKind::Idn), 57))
             list << QString("%1:%2").arg(p.fcode).arg(p.name.section('.', 0, 0));
         return list;
     }
@@ -167,14 +167,14 @@ private slots:
         click(w, "suiButton14");
         QVERIFY(QFile::exists(m_archive + "2006/동부/h1.jpg"));
         Volume v;
-        QVERIFY(Volumes::volumeOf(m_app->module(), VolumeTables::of(DocKind::Hz), 8, v));
+        QVERIFY(Volumes::volumeOf(m_app->module(), VolumeKind::of(DocKind::Hz), 8, v));
         QCOMPARE(v.oact, 9);
 
         m_app->dialogs()->answers << true;
         click(w, "suiButton26");
         QVERIFY(QFile::exists(m_restore + "re_h1.jpg"));
         QVERIFY(QFile::exists(m_restore + "re_h2.jpg"));
-        QVERIFY(!Volumes::volumeOf(m_app->module(), VolumeTables::of(DocKind::Hz), 8, v));
+        QVERIFY(!Volumes::volumeOf(m_app->module(), VolumeKind::of(DocKind::Hz), 8, v));
         QCOMPARE(m_app->dialogs()->texts("question"),
                  QStringList({"선택한 한 권의 정보를 수정하겠습니까?", "선택한 환지계획서 한 권을 복구하겠습니까?"}));
         w->close();

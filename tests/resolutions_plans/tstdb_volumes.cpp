@@ -23,13 +23,13 @@ Clock fixedClock()
 {
     return [] { return kNow; };
 }
-const VolumeTables& idn()
+const VolumeKind& idn()
 {
-    return VolumeTables::of(DocKind::Idn);
+    return VolumeKind::of(DocKind::Idn);
 }
-const VolumeTables& hz()
+const VolumeKind& hz()
 {
-    return VolumeTables::of(DocKind::Hz);
+    return VolumeKind::of(DocKind::Hz);
 }
 }
 

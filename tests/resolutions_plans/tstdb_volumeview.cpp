@@ -9,13 +9,13 @@
 using namespace VolumeView;
 
 namespace {
-const VolumeTables& idn()
+const VolumeKind& idn()
 {
-    return VolumeTables::of(DocKind::Idn);
+    return VolumeKind::of(DocKind::Idn);
 }
-const VolumeTables& hz()
+const VolumeKind& hz()
 {
-    return VolumeTables::of(DocKind::Hz);
+    return VolumeKind::of(DocKind::Hz);
 }
 }
 

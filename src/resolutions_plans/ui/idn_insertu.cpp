@@ -44,7 +44,7 @@ QString iniPath(const QWidget* w)
 
 VolumeInsertForm::VolumeInsertForm(DocKind kind, const QString& formName, const QString& caption,
                                    const QString& helpTopic, QWidget* parent)
-    : ChildWindow(formName, caption, helpTopic, parent), m_tables(VolumeTables::of(kind))
+    : ChildWindow(formName, caption, helpTopic, parent), m_kind(VolumeKind::of(kind))
 {
     IniFile ini(iniPath(this));
     Settings settings(ini);
@@ -74,7 +74,7 @@ QWidget* VolumeInsertForm::buildVolumeFields()
     registerButton->setToolTip("등록(대기) 실행");
     connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterVolume(); }));
     m_enter = new EnterOrder(this);
-    if (m_tables.isIdn()) {
+    if (m_kind.isIdn()) {
         f_kname = FormKit::byteLimitedEdit("f_kname", 50, box, "최대 한글 25자리");
         f_bname = FormKit::byteLimitedEdit("f_bname", 200, box, "최대 한글 100자리");
         FormKit::addCaptionedRow(form, "분류번호 :", f_kname);
@@ -134,7 +134,7 @@ void VolumeInsertForm::buildWindow()
     connect(m_browser, &SourceBrowser::folderChanged, this, guard([this] { ShellTreeView1Click(); }));
 
     m_viewer = new ImageViewerPane(
-        viewerHostConfig(m_tables.isIdn() ? ViewerHost::Tidn_insert : ViewerHost::Thz_insert), this);
+        viewerHostConfig(m_kind.isIdn() ? ViewerHost::Tidn_insert : ViewerHost::Thz_insert), this);
 
     auto* stagedBox = new QGroupBox("추가된 서류 (한 권)", this);
     fgrid = new CodeGrid("fgrid", "추가된 서류 (한 권)", {"순번", "파일경로", "파일명"}, stagedBox);
@@ -231,7 +231,7 @@ void VolumeInsertForm::StageFolderImages()
     RenumberStagedFiles();
     m_staging = false;
     ShellTreeView1Click();
-    if (m_tables.isIdn() && fgrid->hasData()) {
+    if (m_kind.isIdn() && fgrid->hasData()) {
         fgrid->setCurrentCell(0, 0);
         fgridClick(0);
     }
@@ -266,7 +266,7 @@ Volume VolumeInsertForm::typedVolume() const
 {
     Volume v;
     v.sdate = f_sdate->value();
-    if (m_tables.isIdn()) {
+    if (m_kind.isIdn()) {
         v.kname = f_kname->text();
         v.bname = f_bname->text();
     } else {
@@ -284,21 +284,21 @@ Volume VolumeInsertForm::typedVolume() const
 void VolumeInsertForm::RegisterVolume()
 {
     Volume v = typedVolume();
-    if (const CheckResult r = Volumes::checkRegistration(m_tables, fgrid->dataRowCount(), v)) {
+    if (const CheckResult r = Volumes::checkRegistration(m_kind, fgrid->dataRowCount(), v)) {
         Dialogs::current().message(r->message);
         EnterOrder::focusField(r->field == "fgrid" ? static_cast<QWidget*>(fgrid) : f_sdate, r->selectText);
         return;
     }
     if (!Dialogs::current().question("추가된 한 권을 등록(대기)하겠습니까?", "확인"))
         return;
-    if (!m_tables.isIdn())
+    if (!m_kind.isIdn())
         v.edate = Volumes::storedCompletionDate(v.edate);
     QStringList sources;
     for (int r = 0; r < fgrid->dataRowCount(); ++r)
         sources << QDir::fromNativeSeparators(fgrid->cell(r, Folder)) + fgrid->cell(r, FileName);
     m_viewer->ClearViewer();
     const Volumes::Registration done =
-        Volumes::registerVolume(*Tmodule::instance(), m_tables, m_archiveRoot, v, sources, Volumes::systemClock,
+        Volumes::registerVolume(*Tmodule::instance(), m_kind, m_archiveRoot, v, sources, Volumes::systemClock,
                                 [this](int p) { suiProgressBar1->setValue(p); });
     Dialogs::current().message("한권의 등록(대기)이 완료되었습니다.\n등록코드 : " +
                                QString::number(done.volume.xcode));
@@ -347,7 +347,7 @@ void VolumeInsertForm::closeEvent(QCloseEvent* event)
         QString folder = m_browser->folder();
         if (!folder.endsWith('/'))
             folder += '/';
-        Settings(ini).setOpenDir(m_tables.kind, folder);
+        Settings(ini).setOpenDir(m_kind.kind, folder);
     });
     ChildWindow::closeEvent(event);
 }

@@ -46,7 +46,7 @@ private:
     void ClearVolumeStaging();
     Volume typedVolume() const;
 
-    const VolumeTables& m_tables;
+    const VolumeKind& m_kind;
     QString m_archiveRoot;
     bool m_staging = false;
 

@@ -82,7 +82,7 @@ private:
 
 VolumeSelectForm::VolumeSelectForm(DocKind kind, const QString& formName, const QString& caption,
                                    const QString& helpTopic, QWidget* parent)
-    : ChildWindow(formName, caption, helpTopic, parent), m_tables(VolumeTables::of(kind))
+    : ChildWindow(formName, caption, helpTopic, parent), m_kind(VolumeKind::of(kind))
 {
     IniFile ini(iniPath(this));
     Settings settings(ini);
@@ -127,12 +127,12 @@ void VolumeSelectForm::connectInputPanel()
         PageInputPanel::OpenPage open;
         open.listEmpty = !fgrid->hasData();
         const int row = fgrid->selectedRow();
-        const int pathCol = pathColumn(m_tables);
+        const int pathCol = pathColumn(m_kind);
         open.shown.listed = row >= 0 && !fgrid->cell(row, pathCol).isEmpty() && !fgrid->cell(row, pathCol + 1).isEmpty();
         open.shown.imageShown = !m_viewer->isEmpty();
         open.shown.entered = row >= 0 && fgrid->cell(row, pathCol - 1) == "v";
         if (row >= 0) {
-            open.kindColumn = fgrid->cell(row, kindColumn(m_tables));
+            open.kindColumn = fgrid->cell(row, kindColumn(m_kind));
             open.page.xcode = xgrid->cell(xgrid->selectedRow(), 3).toLongLong();
             open.page.fcode = fgrid->cell(row, 0).toInt();
             open.page.path = fgrid->cell(row, pathCol);
@@ -176,7 +176,7 @@ void VolumeSelectForm::addHotKeys()
             m_input->chooseKind(name);
         });
     };
-    if (m_tables.isIdn()) {
+    if (m_kind.isIdn()) {
         addFunctionKey(Qt::Key_F1, [this] {
             toInputTab();
             m_input->toggleSide();
@@ -216,13 +216,13 @@ QWidget* VolumeSelectForm::buildSearchPanel()
 
     auto* attributes = new QWidget(f_sel);
     djck = new QButtonGroup(this);
-    const QString secondCaption = m_tables.isIdn() ? "분류번호 :" : "지구명칭 :";
+    const QString secondCaption = m_kind.isIdn() ? "분류번호 :" : "지구명칭 :";
     auto* byYear = groupRadio(djck, 0, "시행연도 :", "djck0", attributes);
     auto* bySecond = groupRadio(djck, 1, secondCaption, "djck1", attributes);
     byYear->setChecked(true);
     f_sdate = new YearBox("f_sdate", attributes, true);
     f_sdate->setToolTip("시행 연도 4자리");
-    f_second = FormKit::byteLimitedEdit(m_tables.isIdn() ? "f_kname" : "f_zname", 50, attributes, "최대 한글 25자리");
+    f_second = FormKit::byteLimitedEdit(m_kind.isIdn() ? "f_kname" : "f_zname", 50, attributes, "최대 한글 25자리");
     f_second->setAccessibleName(secondCaption);
     f_second->setEnabled(false);
     auto* attributeForm = new QFormLayout(attributes);
@@ -233,7 +233,7 @@ QWidget* VolumeSelectForm::buildSearchPanel()
         f_second->setEnabled(id == 1);
         EnterOrder::focusField(id == 0 ? static_cast<QWidget*>(f_sdate) : f_second, true);
     });
-    f_sel->addTab(attributes, m_tables.isIdn() ? "속성검색" : "속성으로 검색");
+    f_sel->addTab(attributes, m_kind.isIdn() ? "속성검색" : "속성으로 검색");
 
     auto* codes = new QWidget(f_sel);
     f_regcode = new QComboBox(codes);
@@ -251,13 +251,13 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     codeRow->addWidget(codeLabel);
     codeRow->addWidget(f_regcode, 1);
     codeRow->addWidget(refresh);
-    f_sel->addTab(codes, m_tables.isIdn() ? "코드검색" : "등록코드로 검색");
+    f_sel->addTab(codes, m_kind.isIdn() ? "코드검색" : "등록코드로 검색");
     new EnterKey(f_regcode, [this] { f_regcodeEnter(); });
 
-    if (m_tables.isIdn()) {
+    if (m_kind.isIdn()) {
         LotPanelConfig config = volumeLotPanel("s", "ssan", "sjusock", "이동전", "이동후");
         config.rules = VolumeSearch::stepRules();
-        config.source = [this] { return VolumeView::lotSource(m_tables, m_lot->afterSide(), m_lot->forest()); };
+        config.source = [this] { return VolumeView::lotSource(m_kind, m_lot->afterSide(), m_lot->forest()); };
         config.afterStep = [this] { SearchVolumesForInput(); };
         m_lot = new LotSearchPanel(this, f_sel, config);
         sjusock = m_lot->sides();
@@ -291,7 +291,7 @@ QWidget* VolumeSelectForm::buildSearchPanel()
 void VolumeSelectForm::buildWindow()
 {
     resize(1280, 900);
-    const bool idn = m_tables.isIdn();
+    const bool idn = m_kind.isIdn();
     m_volumePanel = new QGroupBox("검색된 대장", this);
     xgrid = new CodeGrid("xgrid", "검색된 대장", {"연도", idn ? "분류번호" : "준공일자", idn ? "서류명칭" : "지구명칭", "book"},
                          m_volumePanel);
@@ -303,8 +303,8 @@ void VolumeSelectForm::buildWindow()
     const QStringList pageHeadings = idn ? QStringList{"순번", "문서종류", "이동종목", "입력", "file", "name"}
                                          : QStringList{"순번", "지구", "연번", "문서종류", "입력", "file", "name"};
     fgrid = new CodeGrid("fgrid", "검색된 서류", pageHeadings, m_pagePanel);
-    fgrid->setColumnHidden(pathColumn(m_tables), true);
-    fgrid->setColumnHidden(pathColumn(m_tables) + 1, true);
+    fgrid->setColumnHidden(pathColumn(m_kind), true);
+    fgrid->setColumnHidden(pathColumn(m_kind) + 1, true);
     connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenPageForInput(row); }); });
     (new QVBoxLayout(m_pagePanel))->addWidget(fgrid);
 
@@ -334,9 +334,9 @@ void VolumeSelectForm::buildWindow()
 
     sel = new QTabWidget(this);
     sel->setObjectName("sel");
-    m_input = new PageInputPanel(m_tables, m_viewer, sel);
+    m_input = new PageInputPanel(m_kind, m_viewer, sel);
     sel->addTab(m_input, "서류속성입력 및 수정");
-    m_maintenance = new VolumeMaintenancePanel(m_tables, m_viewer, sel);
+    m_maintenance = new VolumeMaintenancePanel(m_kind, m_viewer, sel);
     m_pagePanel->layout()->addWidget(m_maintenance->restorePageButton());
 
     auto* split = new QSplitter(this);
@@ -372,7 +372,7 @@ void VolumeSelectForm::ResetInputForm()
 void VolumeSelectForm::FillStandbyCodes()
 {
     f_regcode->clear();
-    for (qint64 code : standbyCodes(*Tmodule::instance(), m_tables))
+    for (qint64 code : standbyCodes(*Tmodule::instance(), m_kind))
         f_regcode->addItem(QString::number(code));
     if (f_regcode->count() > 0)
         f_regcode->setCurrentIndex(0);
@@ -412,13 +412,13 @@ void VolumeSelectForm::refuse(const Refusal& r)
 void VolumeSelectForm::SearchVolumesForInput()
 {
     const Query q = query();
-    if (const CheckResult r = checkQuery(m_tables, q)) {
+    if (const CheckResult r = checkQuery(m_kind, q)) {
         refuse(*r);
         return;
     }
-    const QList<QStringList> rows = volumeRows(*Tmodule::instance(), m_tables, q);
+    const QList<QStringList> rows = volumeRows(*Tmodule::instance(), m_kind, q);
     if (rows.isEmpty()) {
-        refuse(notFound(m_tables, q));
+        refuse(notFound(m_kind, q));
         return;
     }
     ResetInputForm();
@@ -446,17 +446,17 @@ void VolumeSelectForm::OpenVolumeForInput(int row)
     fgrid->load({}, CodeGrid::lighterRow());
     Tmodule& module = *Tmodule::instance();
     Volume v;
-    if (Volumes::volumeOf(module, m_tables, code.toLongLong(), v)) {
+    if (Volumes::volumeOf(module, m_kind, code.toLongLong(), v)) {
         f_regcode->setEditText(code);
         m_maintenance->loadVolume(v);
     }
-    const QList<QStringList> rows = pageRows(module, m_tables, code.toLongLong());
+    const QList<QStringList> rows = pageRows(module, m_kind, code.toLongLong());
     fgrid->load(rows, CodeGrid::lighterRow());
     SelBar->setValue(100);
     m_pagesLoaded = true;
 
     if (f_sel->currentIndex() == LotTab) {
-        const QList<int> listing = pagesListingLot(module, m_tables, code.toLongLong(), query());
+        const QList<int> listing = pagesListingLot(module, m_kind, code.toLongLong(), query());
         if (!listing.isEmpty()) {
             m_duplicatesLoaded = false;
             QList<QStringList> numbers;
@@ -467,7 +467,7 @@ void VolumeSelectForm::OpenVolumeForInput(int row)
             ownPanel->setVisible(listing.size() >= 2);
             selectAndOpen(ogrid, 0);
         }
-    } else if (const int open = pageToOpen(m_tables, rows); open >= 0) {
+    } else if (const int open = pageToOpen(m_kind, rows); open >= 0) {
         selectAndOpen(fgrid, open);
     }
     m_pagePanel->setTitle(QString("검색된 서류 : %1건").arg(rows.size()));
@@ -475,7 +475,7 @@ void VolumeSelectForm::OpenVolumeForInput(int row)
 
 void VolumeSelectForm::OpenPageForInput(int row)
 {
-    const int pathCol = pathColumn(m_tables);
+    const int pathCol = pathColumn(m_kind);
     const QString path = fgrid->cell(row, pathCol);
     const QString name = fgrid->cell(row, pathCol + 1);
     if (path.isEmpty() || name.isEmpty() || !m_pagesLoaded)
@@ -487,7 +487,7 @@ void VolumeSelectForm::OpenPageForInput(int row)
         cells << fgrid->cell(row, c);
     VolumePage stored;
     const qint64 volume = xgrid->cell(xgrid->selectedRow(), 3).toLongLong();
-    for (const VolumePage& p : Volumes::pagesOf(*Tmodule::instance(), m_tables, volume))
+    for (const VolumePage& p : Volumes::pagesOf(*Tmodule::instance(), m_kind, volume))
         if (p.fcode == cells[0].toInt())
             stored = p;
     m_input->loadPage(cells, stored, sel->currentWidget() == m_input);

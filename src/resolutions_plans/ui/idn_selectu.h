@@ -62,7 +62,7 @@ private:
     void addHotKeys();
     void toInputTab();
 
-    const VolumeTables& m_tables;
+    const VolumeKind& m_kind;
     QString m_archiveRoot;
     bool m_volumesLoaded = false;
     bool m_pagesLoaded = false;

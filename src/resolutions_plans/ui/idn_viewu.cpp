@@ -94,15 +94,15 @@ ViewFormOutput::Config outputConfig()
 
 VolumeViewForm::VolumeViewForm(DocKind kind, const QString& formName, const QString& caption,
                                const QString& helpTopic, QWidget* parent)
-    : ChildWindow(formName, caption, helpTopic, parent), m_tables(VolumeTables::of(kind))
+    : ChildWindow(formName, caption, helpTopic, parent), m_kind(VolumeKind::of(kind))
 {
     m_archiveRoot = RunSettings(this).settings.saveDir(kind);
     buildWindow();
     ResetSearchView();
     xgrid->setColumnHidden(Book, true);
-    ogrid->setColumnHidden(0, !m_tables.isIdn());
-    fgrid->setColumnHidden(pathColumn(m_tables), true);
-    fgrid->setColumnHidden(pathColumn(m_tables) + 1, true);
+    ogrid->setColumnHidden(0, !m_kind.isIdn());
+    fgrid->setColumnHidden(pathColumn(m_kind), true);
+    fgrid->setColumnHidden(pathColumn(m_kind) + 1, true);
     f_sdate->setValue(QDate::currentDate().toString("yyyy"));
     guarded([this] { m_lotRegion->fillTownships(); });
 
@@ -115,7 +115,7 @@ VolumeViewForm::VolumeViewForm(DocKind kind, const QString& formName, const QStr
 
 QWidget* VolumeViewForm::buildSearchPanel()
 {
-    const bool idn = m_tables.isIdn();
+    const bool idn = m_kind.isIdn();
     auto* panel = new QGroupBox("지번 검색", this);
     f_sel = new QTabWidget(panel);
     f_sel->setObjectName("f_sel");
@@ -140,10 +140,10 @@ QWidget* VolumeViewForm::buildSearchPanel()
     });
     f_sel->addTab(volumes, "대장검색");
 
-    LotPanelConfig config = volumeLotPanel("x", "xsan", "jusock", PageInput::sideName(m_tables, false),
-                                           PageInput::sideName(m_tables, true));
-    config.rules = stepRules(m_tables);
-    config.source = [this] { return lotSource(m_tables, m_lot->afterSide(), m_lot->forest()); };
+    LotPanelConfig config = volumeLotPanel("x", "xsan", "jusock", PageInput::sideName(m_kind, false),
+                                           PageInput::sideName(m_kind, true));
+    config.rules = stepRules(m_kind);
+    config.source = [this] { return lotSource(m_kind, m_lot->afterSide(), m_lot->forest()); };
     config.afterStep = [this] { SearchVolumes(); };
     m_lot = new LotSearchPanel(this, f_sel, config);
     jusock = m_lot->sides();
@@ -213,7 +213,7 @@ QWidget* VolumeViewForm::buildPrintPanel()
     row->addWidget(print);
     if (m_viewer->CheckBox1)
         row->addWidget(m_viewer->CheckBox1);
-    if (!m_tables.isIdn()) {
+    if (!m_kind.isIdn()) {
         psel = new QCheckBox("범위 :", box);
         psel->setObjectName("psel");
         psel->setToolTip("인쇄 범위 설정");
@@ -241,7 +241,7 @@ QWidget* VolumeViewForm::buildPrintPanel()
 void VolumeViewForm::buildWindow()
 {
     resize(1280, 900);
-    const bool idn = m_tables.isIdn();
+    const bool idn = m_kind.isIdn();
     ViewerHostConfig config = viewerHostConfig(idn ? ViewerHost::Tidn_view : ViewerHost::Thz_view);
     config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
@@ -410,11 +410,11 @@ void VolumeViewForm::selectAndOpen(CodeGrid* grid, int row)
 void VolumeViewForm::SearchVolumes()
 {
     const Query q = query();
-    if (const CheckResult r = checkQuery(m_tables, q)) {
+    if (const CheckResult r = checkQuery(m_kind, q)) {
         refuse(*r);
         return;
     }
-    const QList<QStringList> rows = volumeRows(*Tmodule::instance(), m_tables, q);
+    const QList<QStringList> rows = volumeRows(*Tmodule::instance(), m_kind, q);
     if (rows.isEmpty()) {
         refuse(notFound(q));
         return;
@@ -426,7 +426,7 @@ void VolumeViewForm::SearchVolumes()
         xgrid->setColumnWidth(OwnerName, 83);
         xgrid->setColumnWidth(OwnerNumber, 93);
     }
-    if (!m_tables.isIdn() && q.by != By::Year && q.by != By::SecondAttribute)
+    if (!m_kind.isIdn() && q.by != By::Year && q.by != By::SecondAttribute)
         ownPanel->setTitle(owners ? "소유자 서류" : "중복 지번");
     ResetSearchView();
     xgrid->load(rows, CodeGrid::lighterRow());
@@ -453,10 +453,10 @@ void VolumeViewForm::OpenVolume(int row)
         if (m_viewer->CheckBox1)
             m_viewer->CheckBox1->setChecked(false);
         Volume v;
-        if (Volumes::volumeOf(module, m_tables, code.toLongLong(), v))
+        if (Volumes::volumeOf(module, m_kind, code.toLongLong(), v))
             memo1->setPlainText(summaryLines(v).join('\n'));
     }
-    const QList<QStringList> rows = pageRows(module, m_tables, code.toLongLong());
+    const QList<QStringList> rows = pageRows(module, m_kind, code.toLongLong());
     if (pn1) {
         pn1->setText("1");
         pn2->setText(QString::number(rows.size()));
@@ -470,7 +470,7 @@ void VolumeViewForm::OpenVolume(int row)
             selectAndOpen(fgrid, 0);
     } else {
         // Matches of another volume would name pages of this one: they never stay.
-        const QList<QStringList> matches = matchRows(module, m_tables, code.toLongLong(), query(),
+        const QList<QStringList> matches = matchRows(module, m_kind, code.toLongLong(), query(),
                                                      xgrid->cell(row, OwnerName), xgrid->cell(row, OwnerNumber));
         m_matchesReady = false;
         ogrid->load(matches, CodeGrid::lighterRow());
@@ -494,7 +494,7 @@ void VolumeViewForm::JumpToMatchingPage(int row)
 
 QString VolumeViewForm::storedFile(int row) const
 {
-    const int column = pathColumn(m_tables);
+    const int column = pathColumn(m_kind);
     const QString path = fgrid->cell(row, column);
     const QString name = fgrid->cell(row, column + 1);
     return ArchivePath::fileIn(m_archiveRoot, path, name);
@@ -510,7 +510,7 @@ void VolumeViewForm::OpenPage(int row)
     if (P8_Lib::FileSizeOf(file) > 1048576)
         m_viewer->ShowWaitPicture();
     m_viewer->ShowFile(file);
-    if (opensWhole(fgrid->cell(row, kindColumn(m_tables))))
+    if (opensWhole(fgrid->cell(row, kindColumn(m_kind))))
         m_viewer->SelectZoomItem(0);
     fgrid->setFocus();
 }
@@ -547,11 +547,11 @@ void VolumeViewForm::settleFee()
 
 void VolumeViewForm::PrintVolumePages()
 {
-    if (m_tables.isIdn()) {
+    if (m_kind.isIdn()) {
         const int row = fgrid->selectedRow();
         PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tidn_view"),
                           {row < 0 ? QString() : storedFile(row), fgrid->hasData(), std::nullopt,
-                           row < 0 ? QString() : fgrid->cell(row, kindColumn(m_tables)), false});
+                           row < 0 ? QString() : fgrid->cell(row, kindColumn(m_kind)), false});
         settleFee();
         return;
     }
@@ -593,7 +593,7 @@ void VolumeViewForm::PrintPageCertifiedCopy(int row)
                         [this] { return staffOfLogin(*Tmodule::instance(), loginId(this)); });
     layout.setPicture(picture);
     layout.setImageBox(PageFit(size, layout.imageBox()));
-    layout.stretch = opensWhole(fgrid->cell(row, kindColumn(m_tables))) ? s.settings.pSize() : true;
+    layout.stretch = opensWhole(fgrid->cell(row, kindColumn(m_kind))) ? s.settings.pSize() : true;
     layout.quality = s.settings.prnQrt();
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
     try {

@@ -70,7 +70,7 @@ private:
     void PrintPageCertifiedCopy(int row);
     void settleFee();
 
-    const VolumeTables& m_tables;
+    const VolumeKind& m_kind;
     QString m_archiveRoot;
     bool m_volumesReady = false;
     bool m_pagesReady = false;

@@ -55,8 +55,8 @@ QHBoxLayout* row(const QList<QWidget*>& widgets)
 
 } // namespace
 
-PageInputPanel::PageInputPanel(const VolumeTables& t, ImageViewerPane* viewer, QWidget* parent)
-    : QWidget(parent), m_tables(t), m_viewer(viewer)
+PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent)
+    : QWidget(parent), m_kind(t), m_viewer(viewer)
 {
     const bool idn = t.isIdn();
     auto* kindBox = new QGroupBox("서류 종류 입력/수정", this);
@@ -154,7 +154,7 @@ void PageInputPanel::fillChoosers()
         box->addItems(names);
         box->setCurrentIndex(box->count() > 0 ? 0 : -1);
     };
-    fill(f_xkind, DocumentKinds(module, m_tables.kind).namesByName());
+    fill(f_xkind, DocumentKinds(module, m_kind.kind).namesByName());
     if (f_gkind)
         fill(f_gkind, DocumentKinds::changeTypeNamesByName(module));
     m_region->fillTownships();
@@ -178,14 +178,14 @@ void PageInputPanel::ClearPageAttributes()
 
 void PageInputPanel::loadPage(const QStringList& pageRow, const VolumePage& stored, bool inputTabActive)
 {
-    const QString kind = pageRow.value(VolumeSearch::kindColumn(m_tables));
+    const QString kind = pageRow.value(VolumeSearch::kindColumn(m_kind));
     if (kind != "자료없음") {
         const QSignalBlocker quiet(f_xkind);
         f_xkind->setCurrentIndex(f_xkind->findText(kind));
         if (inputTabActive)
             f_xkindChange();
     }
-    if (!m_tables.isIdn()) {
+    if (!m_kind.isIdn()) {
         if (kind != "자료없음") {
             f_zcode1->setText(QString::number(stored.zcode1));
             f_zcode2->setText(QString::number(stored.zcode2));
@@ -196,21 +196,21 @@ void PageInputPanel::loadPage(const QStringList& pageRow, const VolumePage& stor
             f_ct2->setText("0");
         }
     }
-    const bool entered = pageRow.value(VolumeSearch::pathColumn(m_tables) - 1) == "v";
-    if (!entered || !isOwnerKind(m_tables, kind))
+    const bool entered = pageRow.value(VolumeSearch::pathColumn(m_kind) - 1) == "v";
+    if (!entered || !isOwnerKind(m_kind, kind))
         return;
     Tmodule& module = *Tmodule::instance();
     if (f_gkind)
         f_gkind->setCurrentIndex(f_gkind->findText(pageRow.value(2)));
     PageOwner owner;
-    if (ownerOf(module, m_tables, stored.xcode, stored.fcode, owner)) {
+    if (ownerOf(module, m_kind, stored.xcode, stored.fcode, owner)) {
         f_oname->setText(owner.oname);
         f_oreg->setText(owner.oreg.isEmpty() ? kNoResidentNo : P8_Lib::FormatResidentNo(owner.oreg));
     }
     m_lotsLoaded = false;
     QList<QStringList> rows;
-    for (const PageLot& lot : lotsOf(module, m_tables, stored.xcode, stored.fcode))
-        rows << lotRow(module, m_tables, lot);
+    for (const PageLot& lot : lotsOf(module, m_kind, stored.xcode, stored.fcode))
+        rows << lotRow(module, m_kind, lot);
     jgrid->load(rows, CodeGrid::lighterRow());
     m_lotsLoaded = true;
 }
@@ -235,12 +235,12 @@ void PageInputPanel::bumpSerial(int part)
 
 void PageInputPanel::f_xkindChange()
 {
-    const bool owner = isOwnerKind(m_tables, f_xkind->currentText());
+    const bool owner = isOwnerKind(m_kind, f_xkind->currentText());
     for (QWidget* w : m_ownerInputs)
         w->setEnabled(owner);
     if (!owner || !isVisible())
         return;
-    m_viewer->SelectZoomItem(m_tables.isIdn() ? 9 : 8);   // 100%: the replotting list has no 15%
+    m_viewer->SelectZoomItem(m_kind.isIdn() ? 9 : 8);   // 100%: the replotting list has no 15%
     // The owner stands at the top left of an application or a plan.
     m_viewer->view()->horizontalScrollBar()->setValue(0);
     m_viewer->view()->verticalScrollBar()->setValue(0);
@@ -252,7 +252,7 @@ Entry PageInputPanel::entry() const
     Tmodule& module = *Tmodule::instance();
     Entry e;
     e.kindName = f_xkind->currentText();
-    e.xkind = m_tables.isIdn() ? P8_Lib::IdnKindCode(module, e.kindName) : P8_Lib::HzKindCode(module, e.kindName);
+    e.xkind = m_kind.isIdn() ? P8_Lib::IdnKindCode(module, e.kindName) : P8_Lib::HzKindCode(module, e.kindName);
     if (f_gkind)
         e.gkind = P8_Lib::IdnGubunCode(module, f_gkind->currentText());
     if (f_zcode1) {
@@ -265,7 +265,7 @@ Entry PageInputPanel::entry() const
     e.owner = PageOwner{f_oname->text().trimmed(), reg == kNoResidentNo ? QString() : P8_Lib::UnformatResidentNo(reg)};
     for (const QStringList& r : lotRows())
         e.lots << PageLot{P8_Lib::RegionCode(module, r[Township], r[Village]), r[Land] == "토지" ? 0 : 1,
-                          r[Main].toInt(), r[Sub].toInt(), r[Side] != sideName(m_tables, false)};
+                          r[Main].toInt(), r[Sub].toInt(), r[Side] != sideName(m_kind, false)};
     return e;
 }
 
@@ -274,7 +274,7 @@ bool PageInputPanel::askSoftQuestions(const Entry& e)
     QList<Refusal> questions;
     if (f_ct1 && e.ct1 == 0)
         questions << Refusal{"연번이 입력되지 않았습니다! 입력하겠습니까?", "f_ct1", true};
-    questions += softQuestions(m_tables, e, f_oreg->value() == kNoResidentNo);
+    questions += softQuestions(m_kind, e, f_oreg->value() == kNoResidentNo);
     for (const Refusal& q : questions) {
         if (Dialogs::current().question(q.message, "확인"))
             continue;
@@ -300,8 +300,8 @@ void PageInputPanel::InputPageAttributes()
     const Entry e = entry();
     if (!askSoftQuestions(e))
         return;
-    inputPage(*Tmodule::instance(), m_tables, open.page, e);
-    if (m_tables.isIdn() && isOwnerKind(m_tables, e.kindName) && !e.lots.isEmpty())
+    inputPage(*Tmodule::instance(), m_kind, open.page, e);
+    if (m_kind.isIdn() && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
     reopenVolume(-1);
 }
@@ -322,8 +322,8 @@ void PageInputPanel::ModifyPageAttributes()
     const Entry e = entry();
     if (!askSoftQuestions(e))
         return;
-    modifyPage(*Tmodule::instance(), m_tables, open.page, e);
-    if (m_tables.isIdn() && isOwnerKind(m_tables, e.kindName) && !e.lots.isEmpty())
+    modifyPage(*Tmodule::instance(), m_kind, open.page, e);
+    if (m_kind.isIdn() && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
     Dialogs::current().message("수정이 완료되었습니다.");
     reopenVolume(remembered);
@@ -332,7 +332,7 @@ void PageInputPanel::ModifyPageAttributes()
 QStringList PageInputPanel::lotInputs() const
 {
     return {m_region->townshipText(), m_region->villageText(), xsan->isChecked() ? "임야" : "토지",
-            xjuso3->text().trimmed(), xjuso4->text().trimmed(), sideName(m_tables, jusock->checkedId() == 1),
+            xjuso3->text().trimmed(), xjuso4->text().trimmed(), sideName(m_kind, jusock->checkedId() == 1),
             P8_Lib::RegionCode(*Tmodule::instance(), m_region->townshipText(), m_region->villageText())};
 }
 
@@ -421,13 +421,13 @@ void PageInputPanel::LoadPageLot(int r)
     xsan->setChecked(jgrid->cell(r, Land) != "토지");
     xjuso3->setText(jgrid->cell(r, Main));
     xjuso4->setText(jgrid->cell(r, Sub));
-    jusock->button(jgrid->cell(r, Side) == sideName(m_tables, false) ? 0 : 1)->setChecked(true);
+    jusock->button(jgrid->cell(r, Side) == sideName(m_kind, false) ? 0 : 1)->setChecked(true);
     EnterOrder::focusField(xjuso3, true);
 }
 
 void PageInputPanel::FillOwnerIdByName()
 {
-    const QString reg = residentNoOfOwner(*Tmodule::instance(), m_tables, f_oname->text());
+    const QString reg = residentNoOfOwner(*Tmodule::instance(), m_kind, f_oname->text());
     if (!reg.isEmpty())
         f_oreg->setText(reg);
     f_oreg->setFocus();

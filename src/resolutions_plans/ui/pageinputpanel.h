@@ -28,7 +28,7 @@ public:
         VolumePage page;
     };
 
-    PageInputPanel(const VolumeTables& t, ImageViewerPane* viewer, QWidget* parent);
+    PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent);
 
     std::function<OpenPage()> openPage;
     // Reopens the volume; reselects the page row given (or, with -1, opens the next standby page).
@@ -66,7 +66,7 @@ private:
     void writeLotRow(int row, const QStringList& cells);
     QList<QStringList> lotRows(int skipRow = -1) const;
 
-    const VolumeTables& m_tables;
+    const VolumeKind& m_kind;
     ImageViewerPane* m_viewer;
     bool m_lotsLoaded = false;
 

@@ -74,8 +74,8 @@ QString iniPath(const QWidget* w)
 
 } // namespace
 
-VolumeMaintenancePanel::VolumeMaintenancePanel(const VolumeTables& t, ImageViewerPane* viewer, QTabWidget* tabs)
-    : QObject(tabs), m_tables(t), m_viewer(viewer)
+VolumeMaintenancePanel::VolumeMaintenancePanel(const VolumeKind& t, ImageViewerPane* viewer, QTabWidget* tabs)
+    : QObject(tabs), m_kind(t), m_viewer(viewer)
 {
     IniFile ini(iniPath(tabs));
     Settings settings(ini);
@@ -92,7 +92,7 @@ VolumeMaintenancePanel::VolumeMaintenancePanel(const VolumeTables& t, ImageViewe
 
 QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
 {
-    const bool idn = m_tables.isIdn();
+    const bool idn = m_kind.isIdn();
     auto* tab = new QWidget(parent);
     tab->setObjectName("volumeMaintenance");
     auto* column = new QVBoxLayout(tab);
@@ -175,7 +175,7 @@ QWidget* VolumeMaintenancePanel::buildImageTab(QWidget* parent)
 void VolumeMaintenancePanel::loadVolume(const Volume& v)
 {
     s_sdate->setValue(v.sdate);
-    if (m_tables.isIdn()) {
+    if (m_kind.isIdn()) {
         s_kname->setText(v.kname);
         s_bname->setText(v.bname);
         return;
@@ -188,7 +188,7 @@ Volume VolumeMaintenancePanel::editedVolume(qint64 code) const
     Volume v;
     v.xcode = code;
     v.sdate = s_sdate->value();
-    if (m_tables.isIdn()) {
+    if (m_kind.isIdn()) {
         v.kname = s_kname->text();
         v.bname = s_bname->text();
     } else {
@@ -219,7 +219,7 @@ void VolumeMaintenancePanel::ChoosePageFile()
 
 bool VolumeMaintenancePanel::IsPageNumberTaken(int page) const
 {
-    return VolumeMaintenance::IsPageNumberTaken(*Tmodule::instance(), m_tables, openVolume(), page);
+    return VolumeMaintenance::IsPageNumberTaken(*Tmodule::instance(), m_kind, openVolume(), page);
 }
 
 void VolumeMaintenancePanel::InsertPageAt()
@@ -232,7 +232,7 @@ void VolumeMaintenancePanel::InsertPageAt()
         return;
     }
     Tmodule& module = *Tmodule::instance();
-    const QList<VolumePage> pages = Volumes::pagesOf(module, m_tables, code);
+    const QList<VolumePage> pages = Volumes::pagesOf(module, m_kind, code);
     const int last = pages.isEmpty() ? 0 : pages.last().fcode;
     const int p = insertPosition(s_fcode->text().toInt(), selectedPage(), last);
     if (!Dialogs::current().question(insertQuestion(p), "확인"))
@@ -240,12 +240,12 @@ void VolumeMaintenancePanel::InsertPageAt()
     const QString kindName = s_xkind ? s_xkind->currentText() : QString();
     const int kind = kindName.isEmpty() ? 0 : std::max(0, P8_Lib::IdnKindCode(module, kindName));
     const QString source = QDir(QDir::fromNativeSeparators(pathname->text())).filePath(imgname->text());
-    Volumes::insertPageAt(module, m_tables, m_archiveRoot, code, p, source, kind);
+    Volumes::insertPageAt(module, m_kind, m_archiveRoot, code, p, source, kind);
     pathname->clear();
     imgname->clear();
-    if (const QString done = insertedMessage(m_tables, kindName); !done.isEmpty())
+    if (const QString done = insertedMessage(m_kind, kindName); !done.isEmpty())
         Dialogs::current().message(done);
-    if (m_tables.isIdn())
+    if (m_kind.isIdn())
         reopenVolume(p - 1);
     else
         runSearch();
@@ -259,18 +259,18 @@ void VolumeMaintenancePanel::RestoreVolumePage()
         return;
     Tmodule& module = *Tmodule::instance();
     VolumePage chosen;
-    for (const VolumePage& p : Volumes::pagesOf(module, m_tables, code))
+    for (const VolumePage& p : Volumes::pagesOf(module, m_kind, code))
         if (p.fcode == page)
             chosen = p;
     chosen.xcode = code;
     chosen.fcode = page;
-    if (const QString refusal = pageRestoreRefusal(module, m_tables, m_restoreFolder, chosen); !refusal.isEmpty()) {
+    if (const QString refusal = pageRestoreRefusal(module, m_kind, m_restoreFolder, chosen); !refusal.isEmpty()) {
         Dialogs::current().message(refusal);
         return;
     }
     if (!Dialogs::current().question("선택한 서류룰 복구하겠습니까?", "확인"))
         return;
-    restorePage(module, m_tables, m_archiveRoot, m_restoreFolder, chosen);
+    restorePage(module, m_kind, m_archiveRoot, m_restoreFolder, chosen);
     Dialogs::current().message(restoredMessage(m_restoreFolder));
     reopenVolume(page - 1);
 }
@@ -284,9 +284,9 @@ void VolumeMaintenancePanel::RestoreVolume()
         Dialogs::current().message("복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.");
         return;
     }
-    if (!Dialogs::current().question(volumeRestoreQuestion(m_tables), "확인"))
+    if (!Dialogs::current().question(volumeRestoreQuestion(m_kind), "확인"))
         return;
-    restoreVolume(*Tmodule::instance(), m_tables, m_archiveRoot, m_restoreFolder, code, Volumes::systemClock,
+    restoreVolume(*Tmodule::instance(), m_kind, m_archiveRoot, m_restoreFolder, code, Volumes::systemClock,
                   progress);
     Dialogs::current().message(restoredMessage(m_restoreFolder));
     runSearch();
@@ -298,7 +298,7 @@ void VolumeMaintenancePanel::ModifyVolume()
     if (code == 0)
         return;
     const Volume edited = editedVolume(code);
-    if (const CheckResult r = checkModification(m_tables, edited)) {
+    if (const CheckResult r = checkModification(m_kind, edited)) {
         Dialogs::current().message(r->message);
         EnterOrder::focusField(s_sdate, r->selectText);
         return;
@@ -307,9 +307,9 @@ void VolumeMaintenancePanel::ModifyVolume()
         return;
     Tmodule& module = *Tmodule::instance();
     Volume listed;
-    if (!Volumes::volumeOf(module, m_tables, code, listed))
+    if (!Volumes::volumeOf(module, m_kind, code, listed))
         throw AppError(Volumes::readBackMessage(QString::number(code)));
-    modifyVolume(module, m_tables, m_archiveRoot, listed, edited);
+    modifyVolume(module, m_kind, m_archiveRoot, listed, edited);
     Dialogs::current().message("수정이 완료되었습니다.");
     runSearch();
 }
@@ -321,7 +321,7 @@ void VolumeMaintenancePanel::SaveRotatedPageImage()
         return;
     if (!Dialogs::current().question("선택한 서류의 이미지를 변환/저장하겠습니까?", "확인"))
         return;
-    for (const VolumePage& p : Volumes::pagesOf(*Tmodule::instance(), m_tables, code))
+    for (const VolumePage& p : Volumes::pagesOf(*Tmodule::instance(), m_kind, code))
         if (p.fcode == selectedPage())
             replacePageImage(m_archiveRoot, p, m_viewer->currentPage());
     Dialogs::current().message("변환/저장이 완료되었습니다.");

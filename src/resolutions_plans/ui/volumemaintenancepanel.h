@@ -21,7 +21,7 @@ class QTabWidget;
 class VolumeMaintenancePanel : public QObject {
     Q_OBJECT
 public:
-    VolumeMaintenancePanel(const VolumeTables& t, ImageViewerPane* viewer, QTabWidget* tabs);
+    VolumeMaintenancePanel(const VolumeKind& t, ImageViewerPane* viewer, QTabWidget* tabs);
 
     // The open volume's code (0: none open) and the number of the selected page (0: none).
     std::function<qint64()> openVolume;
@@ -50,7 +50,7 @@ private:
     Volume editedVolume(qint64 code) const;
     QString settingsRestoreFolder() const;
 
-    const VolumeTables& m_tables;
+    const VolumeKind& m_kind;
     ImageViewerPane* m_viewer;
     QString m_archiveRoot;
     QString m_sourceFolder;
