@@ -25,27 +25,27 @@ QString DocumentKinds::table() const
 
 namespace {
 
-QStringList namesByName(Tmodule& module, const QString& table)
+QList<DocumentKinds::Kind> byName(Tmodule& module, const QString& table)
 {
     DbQuery q(module, "TempQuery");
     q.setSql({"select xcode, xname from " + table, " order by xname, xcode"});
     q.open();
-    QStringList out;
+    QList<DocumentKinds::Kind> out;
     for (; !q.eof(); q.next())
-        out << q.text("xname");
+        out.append({int(q.integer("xcode")), q.text("xname")});
     return out;
 }
 
 } // namespace
 
-QStringList DocumentKinds::namesByName()
+QList<DocumentKinds::Kind> DocumentKinds::kindsByName()
 {
-    return ::namesByName(m_module, table());
+    return byName(m_module, table());
 }
 
-QStringList DocumentKinds::changeTypeNamesByName(Tmodule& module)
+QList<DocumentKinds::Kind> DocumentKinds::changeTypesByName(Tmodule& module)
 {
-    return ::namesByName(module, "c_idngubun");
+    return byName(module, "c_idngubun");
 }
 
 QList<DocumentKinds::Kind> DocumentKinds::kinds()

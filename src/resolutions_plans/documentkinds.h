@@ -28,10 +28,11 @@ public:
     int nameBytes() const { return m_kind.kindNameBytes; }
 
     QList<Kind> kinds();   // by code
-    // The names as the page windows offer them: by name, then code.
-    QStringList namesByName();
-    // The change types (c_idngubun, filled outside the system) in the same order.
-    static QStringList changeTypeNamesByName(Tmodule& module);
+    // The kinds as the page windows offer them: by name, then code.
+    QList<Kind> kindsByName();
+    // The change types (c_idngubun, filled outside the system) in the same order; two may share
+    // a name, so a chooser keeps each one's code.
+    static QList<Kind> changeTypesByName(Tmodule& module);
     // Code 0, a blank name, or a code or name already stored.
     bool codeOrNameExists(int code, const QString& name);
     // A blank name or a name already stored.

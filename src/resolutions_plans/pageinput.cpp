@@ -169,16 +169,11 @@ QString residentNoOfOwner(Tmodule& module, const VolumeKind& t, const QString& n
     return oreg.left(6) + "-" + oreg.mid(6, 7);
 }
 
-QString lotKey(const QStringList& row)
+bool isLotListed(const QList<PageLot>& lots, const PageLot& candidate)
 {
-    return row.value(0) + row.value(1) + row.value(2) + row.value(3) + ";" + row.value(4) + ";" + row.value(5);
-}
-
-bool isLotListed(const QList<QStringList>& rows, const QStringList& candidate)
-{
-    const QString key = lotKey(candidate);
-    for (const QStringList& r : rows)
-        if (lotKey(r) == key)
+    for (const PageLot& l : lots)
+        if (l.zipcode == candidate.zipcode && l.san == candidate.san && l.juso1 == candidate.juso1 &&
+            l.juso2 == candidate.juso2 && l.after == candidate.after)
             return true;
     return false;
 }

@@ -73,8 +73,7 @@ QStringList lotRow(Tmodule& module, const VolumeKind& t, const PageLot& lot);
 // no owner has that name.
 QString residentNoOfOwner(Tmodule& module, const VolumeKind& t, const QString& name);
 
-// The lot list's duplicate key: township + village + "임야"/"토지" + main + ";" + sub + ";" + side.
-QString lotKey(const QStringList& row);
-bool isLotListed(const QList<QStringList>& rows, const QStringList& candidate);
+// Whether the list already holds this lot on this side.
+bool isLotListed(const QList<PageLot>& lots, const PageLot& candidate);
 
 } // namespace PageInput

@@ -2,6 +2,8 @@
 #include "lots/lotstep.h"
 #include "shell/mainstate.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,15 @@ class DbQuery;
 class Tmodule;
 struct Volume;
 struct VolumePage;
+
+// The function keys of the page-input window: the lot side, adding a lot, entering the page,
+// stepping the serial numbers (replotting plans), and choosing a document kind by name.
+struct InputKeys {
+    int side, addLot, input;
+    QList<int> serials;
+    bool sideAndLotOpenTab;   // the side and lot keys first bring the input tab forward
+    QList<QPair<int, QString>> kinds;
+};
 
 // One kind of bound volume: change resolutions (c_idn...) or replotting plans (c_hz...). Every
 // rule in which the two kinds differ is a value here, so the operations and windows serve both
@@ -40,7 +51,12 @@ struct VolumeKind {
     QString noun;              // "이동결의서" / "환지계획서"
     QString beforeNoun, afterNoun;   // the two lot sides
     QString personNoun;        // who a page names: "신청인" / "소유자"
-    QString ownerField;        // where the entered person is typed
+    QString ownerField, ownerNumberField;   // where the entered person is typed
+    QString lotBoxTitle;       // the page-input lot panel
+    // The zoom item that shows a page at full size, where the person stands at the top left.
+    int fullSizeZoomItem;
+    // After a page with lots is entered, the side goes back to the first.
+    bool inputResetsSide;
     QStringList ownerKinds;    // the document kinds whose pages name a person and lots
     // The window where a page's details are entered, and whether a page inserted later is
     // pointed there whatever its kind (else only for the owner kinds).
@@ -48,6 +64,24 @@ struct VolumeKind {
     bool insertPromptsEveryKind;
     // The lots of change resolutions are forest or land lots apart; replotting lots are not.
     bool lotsBySan;
+
+    // The optional parts of the page-input window: rotating and saving a page's image, and
+    // choosing the kind of a page inserted later (a change resolution's page then opens at once;
+    // a replotting plan's page stays in standby and the volumes are searched afresh).
+    bool imagesEditable;
+    bool insertChoosesKind;
+    QString pageNumberCaption;   // the position box of "서류 추가"
+    // The page-input window: its search tab names, whether it searches by lot, its keys.
+    QString attributeTabName, codeTabName;
+    bool inputSearchesByLot;
+    InputKeys inputKeys;
+    // The reading window: whether it prints certified copies (else the drawing print of the
+    // shown page), the title of its match panel, and the title an owner search gives it (none:
+    // the title stays).
+    bool printsCertifiedCopies;
+    QString matchPanelTitle, ownerMatchTitle;
+    // Staging a change resolution's folder opens its first page at once.
+    bool stagingOpensFirstPage;
 
     // The document-kind list: whether kinds can be deleted, and the widest name in CP949 bytes.
     bool kindsDelete;

@@ -135,6 +135,13 @@ QStringList pageTexts(const VolumeKind& t, const ListedPage& l)
     return {QString::number(p.fcode), l.kindName, l.changeName, entered, p.path, p.name};
 }
 
+QStringList pageHeadings(const VolumeKind& t)
+{
+    if (t.planned)
+        return {"순번", "지구", "연번", "문서종류", "입력", "file", "name"};
+    return {"순번", "문서종류", "이동종목", "입력", "file", "name"};
+}
+
 int kindColumn(const VolumeKind& t)
 {
     return t.planned ? 3 : 1;

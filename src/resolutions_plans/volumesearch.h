@@ -50,6 +50,7 @@ QList<ListedPage> pageRows(Tmodule& module, const VolumeKind& t, qint64 volumeCo
 // A page as the input list shows it. Change resolutions: "순번", "문서종류", "이동종목", "입력",
 // path, name; replotting plans: "순번", "지구", "연번", "문서종류", "입력", path, name.
 QStringList pageTexts(const VolumeKind& t, const ListedPage& p);
+QStringList pageHeadings(const VolumeKind& t);
 // Where the input list shows the kind name and the (hidden) path and name.
 int kindColumn(const VolumeKind& t);
 int pathColumn(const VolumeKind& t);

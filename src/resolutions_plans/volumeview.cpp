@@ -132,9 +132,21 @@ QStringList pageTexts(const VolumeKind& t, const VolumeSearch::ListedPage& l)
     using VolumeSearch::codePair;
     const VolumePage& p = l.page;
     if (t.planned)
-        return {QString::number(p.fcode), codePair(p.zcode1, p.zcode2), codePair(p.ct1, p.ct2), l.kindName, p.path,
+        return {QString::number(p.fcode), codePair(p.zcode1, p.zcode2), codePair(p.ct1, p.ct2), kindShown(t, l), p.path,
                 p.name};
-    return {QString::number(p.fcode), p.xkind == 0 ? QString() : l.kindName, l.changeName, p.path, p.name};
+    return {QString::number(p.fcode), kindShown(t, l), l.changeName, p.path, p.name};
+}
+
+QStringList pageHeadings(const VolumeKind& t)
+{
+    if (t.planned)
+        return {"순번", "지구", "연번", "문서종류", "path", "name"};
+    return {"순번", "문서종류", "이동종목", "path", "name"};
+}
+
+QString kindShown(const VolumeKind& t, const VolumeSearch::ListedPage& p)
+{
+    return p.page.xkind == 0 && !t.planned ? QString() : p.kindName;
 }
 
 int kindColumn(const VolumeKind& t)
@@ -190,6 +202,13 @@ QList<PageMatch> matchRows(Tmodule& module, const VolumeKind& t, qint64 volumeCo
         rows << m;
     }
     return rows;
+}
+
+QStringList matchHeadings(const VolumeKind& t)
+{
+    if (t.planned)
+        return {"fcode", "지구", "연번"};
+    return {"순번"};
 }
 
 QStringList matchTexts(const VolumeKind& t, const PageMatch& m)

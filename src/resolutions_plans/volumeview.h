@@ -52,6 +52,9 @@ QStringList volumeTexts(const VolumeKind& t, const FoundVolume& f);
 // A page as the reading list shows it. Change resolutions: "순번", "문서종류" (empty for a
 // standby page), "이동종목", path, name; replotting plans: "순번", "지구", "연번", "문서종류", path, name.
 QStringList pageTexts(const VolumeKind& t, const VolumeSearch::ListedPage& p);
+QStringList pageHeadings(const VolumeKind& t);
+// The kind a page shows: a change resolution's standby page shows none.
+QString kindShown(const VolumeKind& t, const VolumeSearch::ListedPage& p);
 int kindColumn(const VolumeKind& t);
 int pathColumn(const VolumeKind& t);
 
@@ -67,6 +70,7 @@ QList<PageMatch> matchRows(Tmodule& module, const VolumeKind& t, qint64 volumeCo
                            const QString& rowOwnerName, const QString& rowOwnerNumber);
 // The page number, and for replotting plans the district and serial numbers.
 QStringList matchTexts(const VolumeKind& t, const PageMatch& m);
+QStringList matchHeadings(const VolumeKind& t);
 
 // The three lines of a replotting plan's summary.
 QStringList summaryLines(const Volume& v);

@@ -31,6 +31,22 @@ CheckResult refused(const QString& message, bool select)
     return Refusal{message, "zcode", select};
 }
 
+QStringList namesOf(const QList<DocumentKinds::Kind>& kinds)
+{
+    QStringList names;
+    for (const DocumentKinds::Kind& k : kinds)
+        names << k.name;
+    return names;
+}
+
+QList<int> codesOf(const QList<DocumentKinds::Kind>& kinds)
+{
+    QList<int> codes;
+    for (const DocumentKinds::Kind& k : kinds)
+        codes << k.code;
+    return codes;
+}
+
 } // namespace
 
 class TestDocumentKinds : public QObject {
@@ -127,7 +143,7 @@ private slots:
     // The page windows offer the kinds by name, the codes only ordering equal names.
     void namesForThePageWindows()
     {
-        QCOMPARE(DocumentKinds(m(), DocKind::Hz).namesByName(), (QStringList{"결의서", "신청서"}));
+        QCOMPARE(namesOf(DocumentKinds(m(), DocKind::Hz).kindsByName()), (QStringList{"결의서", "신청서"}));
         for (const auto& [code, name] : {std::pair{4, "합병"}, std::pair{2, "분할"}, std::pair{1, "합병"}}) {
             DbQuery q(m(), "ExeQuery");
             q.setSql({"insert into c_idngubun (xcode, xname)", " values (:aa, :bb)"});
@@ -135,7 +151,10 @@ private slots:
             q.bind(":bb", QString(name));
             q.execute();
         }
-        QCOMPARE(DocumentKinds::changeTypeNamesByName(m()), (QStringList{"분할", "합병", "합병"}));
+        const QList<DocumentKinds::Kind> changes = DocumentKinds::changeTypesByName(m());
+        QCOMPARE(namesOf(changes), (QStringList{"분할", "합병", "합병"}));
+        // Two change types share a name: only the code each keeps tells them apart.
+        QCOMPARE(codesOf(changes), (QList<int>{2, 1, 4}));
     }
 
     void changeResolutionWindow()

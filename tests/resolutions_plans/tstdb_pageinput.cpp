@@ -214,19 +214,24 @@ private slots:
 
     void lotListDuplicates()
     {
-        const QStringList a = {"가온읍", "중앙리", "토지", "5", "", "이동전", "41001"};
-        QStringList b = a;
-        b[5] = "이동후";
+        const PageLot a{"41001", 0, 5, 0, false};
+        PageLot b = a;
+        b.after = true;
         QVERIFY(isLotListed({a}, a));
         QVERIFY(!isLotListed({a}, b));
-        QCOMPARE(lotKey(a), QString("가온읍중앙리토지5;;이동전"));
         // "1" + "15" and "11" + "5" differ only by where the main number ends.
-        QStringList c = a, d = a;
-        c[3] = "1";
-        c[4] = "15";
-        d[3] = "11";
-        d[4] = "5";
+        PageLot c = a, d = a;
+        c.juso1 = 1;
+        c.juso2 = 15;
+        d.juso1 = 11;
+        d.juso2 = 5;
         QVERIFY(!isLotListed({c}, d));
+        // The same numbers in another village, or a forest lot beside a land lot, are other lots.
+        PageLot e = a, f = a;
+        e.zipcode = "41002";
+        f.san = 1;
+        QVERIFY(!isLotListed({a}, e));
+        QVERIFY(!isLotListed({a}, f));
     }
 };
 

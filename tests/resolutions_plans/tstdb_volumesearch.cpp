@@ -18,11 +18,28 @@ const VolumeKind& hz()
 {
     return VolumeKind::of(DocKind::Hz);
 }
-QStringList codesOf(const QList<QStringList>& rows)
+// The texts each list shows for its records.
+QList<QStringList> shown(const VolumeKind& t, const QList<Volume>& rows)
+{
+    QList<QStringList> texts;
+    for (const Volume& v : rows)
+        texts << volumeTexts(t, v);
+    return texts;
+}
+
+QList<QStringList> shown(const VolumeKind& t, const QList<ListedPage>& rows)
+{
+    QList<QStringList> texts;
+    for (const ListedPage& p : rows)
+        texts << pageTexts(t, p);
+    return texts;
+}
+
+QStringList codesOf(const QList<Volume>& rows)
 {
     QStringList codes;
-    for (const QStringList& r : rows)
-        codes << r.last();
+    for (const Volume& v : rows)
+        codes << QString::number(v.xcode);
     return codes;
 }
 }
@@ -155,9 +172,9 @@ private slots:
     {
         Query q;
         q.year = "2006";
-        QCOMPARE(volumeRows(*m_module, idn(), q),
+        QCOMPARE(shown(idn(), volumeRows(*m_module, idn(), q)),
                  QList<QStringList>({{"2006", "B-5", "결의서 하나", "1"}, {"2006", "A-12-3", "결의서 셋", "3"}}));
-        QCOMPARE(volumeRows(*m_module, hz(), q),
+        QCOMPARE(shown(hz(), volumeRows(*m_module, hz(), q)),
                  QList<QStringList>({{"2006", "2006-12-20", "동부지구", "1"}, {"2006", "", "서동지구", "2"}}));
         const Refusal r = notFound(idn(), q);
         QCOMPARE(r, (Refusal{"검색한 대장이 존재하지 않습니다.", "f_sdate", true}));
@@ -170,16 +187,16 @@ private slots:
         idnPage(3, 3, 0, 0);
         idnPage(3, 4, 9, 0);
         idnPage(3, 5, 0, 0);
-        const QList<QStringList> rows = pageRows(*m_module, idn(), 3);
-        QCOMPARE(rows,
+        const QList<ListedPage> rows = pageRows(*m_module, idn(), 3);
+        QCOMPARE(shown(idn(), rows),
                  QList<QStringList>({{"1", "신청서", "분할", "v", "2006\\3\\", "p1.jpg"},
                                      {"2", "신청서", "", "v", "2006\\3\\", "p2.jpg"},
                                      {"3", "자료없음", "", "", "2006\\3\\", "p3.jpg"},
                                      {"4", "자료없음", "", "v", "2006\\3\\", "p4.jpg"},
                                      {"5", "자료없음", "", "", "2006\\3\\", "p5.jpg"}}));
-        QCOMPARE(pageToOpen(idn(), rows), 2);
-        QCOMPARE(pageToOpen(idn(), rows.mid(0, 2)), 0);
-        QCOMPARE(pageToOpen(idn(), {}), -1);
+        QCOMPARE(pageToOpen(rows), 2);
+        QCOMPARE(pageToOpen(rows.mid(0, 2)), 0);
+        QCOMPARE(pageToOpen({}), -1);
         QCOMPARE(standbyCodes(*m_module, idn()), QList<qint64>({3}));
     }
 
@@ -189,10 +206,10 @@ private slots:
              "(1, 1, 2, 12, 3, 4, 0, '2006\\동부지구\\', 'a.jpg')");
         exec("insert into c_hzfile (xcode, fcode, xkind, zcode1, zcode2, ct1, ct2, path, name) values "
              "(1, 2, 0, 0, 5, 0, 0, '2006\\동부지구\\', 'b.jpg')");
-        const QList<QStringList> rows = pageRows(*m_module, hz(), 1);
-        QCOMPARE(rows, QList<QStringList>({{"1", "12-3", "4", "환지계획서", "v", "2006\\동부지구\\", "a.jpg"},
+        const QList<ListedPage> rows = pageRows(*m_module, hz(), 1);
+        QCOMPARE(shown(hz(), rows), QList<QStringList>({{"1", "12-3", "4", "환지계획서", "v", "2006\\동부지구\\", "a.jpg"},
                                            {"2", "", "", "자료없음", "", "2006\\동부지구\\", "b.jpg"}}));
-        QCOMPARE(pageToOpen(hz(), rows), 1);
+        QCOMPARE(pageToOpen(rows), 1);
         QCOMPARE(pathColumn(hz()), 5);
     }
 
@@ -209,19 +226,19 @@ private slots:
         q.main = 5;
         q.sub = 10;
         q.after = true;
-        QCOMPARE(volumeRows(*m_module, idn(), q),
+        QCOMPARE(shown(idn(), volumeRows(*m_module, idn(), q)),
                  QList<QStringList>({{"2006", "B-5", "결의서 하나", "1"}, {"2006", "A-12-3", "결의서 셋", "3"}}));
         QCOMPARE(pagesListingLot(*m_module, idn(), 3, q), QList<int>({4, 9}));
         q.after = false;
         QCOMPARE(codesOf(volumeRows(*m_module, idn(), q)), QStringList({"2"}));
         q.san = true;
-        QCOMPARE(volumeRows(*m_module, idn(), q), QList<QStringList>());
+        QCOMPARE(shown(idn(), volumeRows(*m_module, idn(), q)), QList<QStringList>());
 
         // Replotting volumes list their own columns: year, end date, district.
         idnLot("c_hzafter", 1, 1, 5, 10);
         q.san = false;
         q.after = true;
-        QCOMPARE(volumeRows(*m_module, hz(), q), QList<QStringList>({{"2006", "2006-12-20", "동부지구", "1"}}));
+        QCOMPARE(shown(hz(), volumeRows(*m_module, hz(), q)), QList<QStringList>({{"2006", "2006-12-20", "동부지구", "1"}}));
     }
 
     void lotArrows()

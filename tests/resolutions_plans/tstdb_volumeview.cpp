@@ -9,6 +9,31 @@
 using namespace VolumeView;
 
 namespace {
+
+// The texts each list shows for its records.
+QList<QStringList> shown(const VolumeKind& t, const QList<FoundVolume>& rows)
+{
+    QList<QStringList> texts;
+    for (const FoundVolume& f : rows)
+        texts << volumeTexts(t, f);
+    return texts;
+}
+
+QList<QStringList> shown(const VolumeKind& t, const QList<VolumeSearch::ListedPage>& rows)
+{
+    QList<QStringList> texts;
+    for (const VolumeSearch::ListedPage& p : rows)
+        texts << VolumeView::pageTexts(t, p);
+    return texts;
+}
+
+QList<QStringList> shown(const VolumeKind& t, const QList<PageMatch>& rows)
+{
+    QList<QStringList> texts;
+    for (const PageMatch& m : rows)
+        texts << matchTexts(t, m);
+    return texts;
+}
 const VolumeKind& idn()
 {
     return VolumeKind::of(DocKind::Idn);
@@ -146,12 +171,12 @@ private slots:
         Query q;
         q.second = "동_";   // the typed "_" is no wildcard
         q.by = By::SecondAttribute;
-        QCOMPARE(volumeRows(*m_module, hz(), q), QList<QStringList>({{"2", "", "", "2007", "", "동_서지구"}}));
+        QCOMPARE(shown(hz(), volumeRows(*m_module, hz(), q)), QList<QStringList>({{"2", "", "", "2007", "", "동_서지구"}}));
         q.second = "12";
-        QCOMPARE(volumeRows(*m_module, idn(), q), QList<QStringList>({{"7", "", "", "2006", "A-12", "결의서"}}));
+        QCOMPARE(shown(idn(), volumeRows(*m_module, idn(), q)), QList<QStringList>({{"7", "", "", "2006", "A-12", "결의서"}}));
         q.by = By::Year;
         q.year = "2006";
-        QCOMPARE(volumeRows(*m_module, hz(), q),
+        QCOMPARE(shown(hz(), volumeRows(*m_module, hz(), q)),
                  QList<QStringList>({{"1", "", "", "2006", "2006-12-20", "동부지구"}}));
     }
 
@@ -181,8 +206,8 @@ private slots:
         q.main = 12;
         q.sub = sub;
         QStringList found;
-        for (const QStringList& r : volumeRows(*m_module, hz(), q))
-            found << r[Book];
+        for (const FoundVolume& f : volumeRows(*m_module, hz(), q))
+            found << QString::number(f.volume.xcode);
         QCOMPARE(found, codes);
     }
 
@@ -194,14 +219,16 @@ private slots:
         q.after = true;
         q.main = 12;
         // page 3 lists the lot twice and is one match
-        QCOMPARE(matchRows(*m_module, hz(), 1, q, {}, {}),
+        QCOMPARE(shown(hz(), matchRows(*m_module, hz(), 1, q, {}, {})),
                  QList<QStringList>({{"1", "12-3", "4"}, {"3", "7", "1-2"}}));
         q.san = true;
-        QCOMPARE(matchRows(*m_module, hz(), 1, q, {}, {}), QList<QStringList>({{"2", "", ""}}));
+        QCOMPARE(shown(hz(), matchRows(*m_module, hz(), 1, q, {}, {})),
+                 QList<QStringList>({{"2", "", ""}}));
         q.san = false;
         q.main = 5;
         q.sub = 10;
-        QCOMPARE(matchRows(*m_module, idn(), 7, q, {}, {}), QList<QStringList>({{"2"}}));
+        QCOMPARE(shown(idn(), matchRows(*m_module, idn(), 7, q, {}, {})),
+                 QList<QStringList>({{"2"}}));
     }
 
     void ownerSearches()
@@ -210,30 +237,32 @@ private slots:
         q.by = By::OwnerName;
         q.ownerName = " 김철 ";
         // one row per owner and volume, by name and number
-        QCOMPARE(volumeRows(*m_module, hz(), q),
+        QCOMPARE(shown(hz(), volumeRows(*m_module, hz(), q)),
                  QList<QStringList>({{"1", "김철", "", "2006", "2006-12-20", "동부지구"},
                                      {"1", "김철", "600101-1234567", "2006", "2006-12-20", "동부지구"},
                                      {"2", "김철", "600101-1234567", "2007", "", "동_서지구"},
                                      {"1", "김철수", "", "2006", "2006-12-20", "동부지구"}}));
         q.by = By::OwnerNumber;
         q.ownerNumber = "700202-2345678";
-        QCOMPARE(volumeRows(*m_module, idn(), q),
+        QCOMPARE(shown(idn(), volumeRows(*m_module, idn(), q)),
                  QList<QStringList>({{"7", "박영희", "700202-2345678", "2006", "A-12", "결의서"},
                                      {"8", "박영희", "700202-2345678", "2006", "B-3", "결의서 둘"}}));
         // The owner without number named "김철" is not "김철수" without number.
-        QCOMPARE(matchRows(*m_module, hz(), 1, q, "김철", ""), QList<QStringList>({{"2", "", ""}}));
-        QCOMPARE(matchRows(*m_module, hz(), 1, q, "김철", "600101-1234567"),
+        QCOMPARE(shown(hz(), matchRows(*m_module, hz(), 1, q, "김철", "")),
+                 QList<QStringList>({{"2", "", ""}}));
+        QCOMPARE(shown(hz(), matchRows(*m_module, hz(), 1, q, "김철", "6001011234567")),
                  QList<QStringList>({{"1", "12-3", "4"}}));
-        QCOMPARE(matchRows(*m_module, idn(), 7, q, "박영희", "700202-2345678"), QList<QStringList>({{"1"}}));
+        QCOMPARE(shown(idn(), matchRows(*m_module, idn(), 7, q, "박영희", "7002022345678")),
+                 QList<QStringList>({{"1"}}));
     }
 
     void pagesAndSummary()
     {
-        QCOMPARE(pageRows(*m_module, hz(), 1),
+        QCOMPARE(shown(hz(), VolumeSearch::pageRows(*m_module, hz(), 1)),
                  QList<QStringList>({{"1", "12-3", "4", "환지계획서", "2006\\동부\\", "h1.jpg"},
                                      {"2", "", "", "환지예정지도", "2006\\동부\\", "h2.jpg"},
                                      {"3", "7", "1-2", "자료없음", "2006\\동부\\", "h3.jpg"}}));
-        QCOMPARE(pageRows(*m_module, idn(), 7),
+        QCOMPARE(shown(idn(), VolumeSearch::pageRows(*m_module, idn(), 7)),
                  QList<QStringList>({{"1", "신청서", "분할", "2006\\7\\", "p1.jpg"}, {"2", "", "", "2006\\7\\", "p2.jpg"}}));
         Volume v;
         QVERIFY(Volumes::volumeOf(*m_module, hz(), 1, v));

@@ -42,20 +42,20 @@ QString iniPath(const QWidget* w)
 
 } // namespace
 
-VolumeInsertForm::VolumeInsertForm(DocKind kind, const QString& formName, const QString& caption,
+VolumeInsertForm::VolumeInsertForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
                                    const QString& helpTopic, QWidget* parent)
     : ChildWindow(formName, caption, helpTopic, parent), m_kind(VolumeKind::of(kind))
 {
     IniFile ini(iniPath(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(kind);
-    buildWindow();
+    buildWindow(host);
 
     const QString source = settings.openDir(kind);
     m_browser->setFolder(QFileInfo(source).isDir() ? source : QDir::homePath());
     f_sdate->setValue(QDate::currentDate().toString("yyyy"));
-    if (f_edate)
-        f_edate->setValue(QDate::currentDate().toString("yyyy-MM-dd"));
+    if (m_fields.edate)
+        m_fields.edate->setValue(QDate::currentDate().toString("yyyy-MM-dd"));
     ResetVolumeRegistration();
 
     for (int key : {Qt::Key_F7, Qt::Key_F8})
@@ -74,23 +74,8 @@ QWidget* VolumeInsertForm::buildVolumeFields()
     registerButton->setToolTip("등록(대기) 실행");
     connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterVolume(); }));
     m_enter = new EnterOrder(this);
-    if (m_kind.isIdn()) {
-        f_kname = FormKit::byteLimitedEdit("f_kname", 50, box, "최대 한글 25자리");
-        f_bname = FormKit::byteLimitedEdit("f_bname", 200, box, "최대 한글 100자리");
-        FormKit::addCaptionedRow(form, "분류번호 :", f_kname);
-        FormKit::addCaptionedRow(form, "서류명칭 :", f_bname);
-        m_enter->add({f_sdate, f_kname, f_bname, registerButton});
-    } else {
-        const PlanVolumeFields plan = PlanVolumeFields::addTo(form, "f_", box);
-        f_edate = plan.edate;
-        f_zname = plan.zname;
-        f_xarea = plan.xarea;
-        f_jbct = plan.jbct;
-        f_jact = plan.jact;
-        f_obct = plan.obct;
-        f_oact = plan.oact;
-        m_enter->add(QList<QWidget*>{f_sdate} + plan.order() + QList<QWidget*>{registerButton});
-    }
+    m_fields = VolumeFields::addTo(m_kind, form, "f_", box);
+    m_enter->add(QList<QWidget*>{f_sdate} + m_fields.order() + QList<QWidget*>{registerButton});
     auto* restart = new QPushButton("신규", this);
     restart->setObjectName("suiButton26");
     restart->setToolTip("새로 시작");
@@ -106,7 +91,7 @@ QWidget* VolumeInsertForm::buildVolumeFields()
     return box;
 }
 
-void VolumeInsertForm::buildWindow()
+void VolumeInsertForm::buildWindow(ViewerHost host)
 {
     resize(1280, 900);
 
@@ -133,11 +118,13 @@ void VolumeInsertForm::buildWindow()
     connect(m_browser, &SourceBrowser::filePicked, this, guard([this] { ShellListView1Click(); }));
     connect(m_browser, &SourceBrowser::folderChanged, this, guard([this] { ShellTreeView1Click(); }));
 
-    m_viewer = new ImageViewerPane(
-        viewerHostConfig(m_kind.isIdn() ? ViewerHost::Tidn_insert : ViewerHost::Thz_insert), this);
+    m_viewer = new ImageViewerPane(viewerHostConfig(host), this);
 
     auto* stagedBox = new QGroupBox("추가된 서류 (한 권)", this);
     fgrid = new CodeGrid("fgrid", "추가된 서류 (한 권)", {"순번", "파일경로", "파일명"}, stagedBox);
+    m_staged = std::make_unique<GridRows<StagedFile>>(fgrid, [](const StagedFile& f) {
+        return QStringList{QString::number(f.page), f.folder, f.name};
+    });
     fgrid->setColumnWidth(Page, 40);
     fgrid->setColumnWidth(Folder, 214);
     fgrid->setColumnWidth(FileName, 150);
@@ -214,88 +201,67 @@ void VolumeInsertForm::StageFolderImages()
     suiProgressBar1->setValue(0);
     m_staging = true;
     const int items = list->count();
+    QList<StagedFile> staged;
     for (int i = 0; i < items; ++i) {
         const QString name = list->item(i)->text();
-        if (Volumes::IsImageFileName(name)) {
-            const int row = fgrid->rowCount() - 1;
-            fgrid->insertRow(row);
-            const QStringList cells = {"0", pathname->text(), name};
-            for (int c = 0; c < cells.size(); ++c) {
-                auto* item = new QTableWidgetItem(cells[c]);
-                item->setBackground(CodeGrid::lightRow());
-                fgrid->setItem(row, c, item);
-            }
-        }
+        if (Volumes::IsImageFileName(name))
+            staged << StagedFile{int(staged.size()) + 1, pathname->text(), name};
         suiProgressBar1->setValue(int(qint64(i + 1) * 100 / items));
     }
-    RenumberStagedFiles();
+    m_staged->show(staged);
     m_staging = false;
     ShellTreeView1Click();
-    if (m_kind.isIdn() && fgrid->hasData()) {
+    if (m_kind.stagingOpensFirstPage && !m_staged->isEmpty()) {
         fgrid->setCurrentCell(0, 0);
         fgridClick(0);
     }
     EnterOrder::focusField(f_sdate, true);
 }
 
-void VolumeInsertForm::RenumberStagedFiles()
-{
-    for (int r = 0; r < fgrid->dataRowCount(); ++r)
-        fgrid->item(r, Page)->setText(QString::number(r + 1));
-}
-
 void VolumeInsertForm::RemoveStagedFile()
 {
-    const int row = fgrid->selectedRow();
-    if (row >= 0 && !fgrid->cell(row, Page).isEmpty())
-        fgrid->removeRow(row);
-    RenumberStagedFiles();
+    const int row = fgrid->selectedIndex();
+    if (!m_staged->contains(row))
+        return;
+    QList<StagedFile> rest = m_staged->rows();
+    rest.removeAt(row);
+    for (int i = 0; i < rest.size(); ++i)
+        rest[i].page = i + 1;
+    m_staged->show(rest);
 }
 
 void VolumeInsertForm::fgridClick(int row)
 {
-    if (m_staging || fgrid->cell(row, Page).isEmpty())
+    if (m_staging || !m_staged->contains(row))
         return;
+    const StagedFile& file = m_staged->at(row);
     m_browser->files()->clearSelection();
     m_browser->files()->setCurrentItem(nullptr);
     ShellTreeView1Click();
-    showPageFile(m_viewer, fgrid->cell(row, Folder) + fgrid->cell(row, FileName));
+    showPageFile(m_viewer, file.folder + file.name);
 }
 
 Volume VolumeInsertForm::typedVolume() const
 {
     Volume v;
     v.sdate = f_sdate->value();
-    if (m_kind.isIdn()) {
-        v.kname = f_kname->text();
-        v.bname = f_bname->text();
-    } else {
-        v.edate = f_edate->value();
-        v.zname = f_zname->text();
-        v.xarea = f_xarea->text().toDouble();
-        v.jbct = f_jbct->text().toInt();
-        v.jact = f_jact->text().toInt();
-        v.obct = f_obct->text().toInt();
-        v.oact = f_oact->text().toInt();
-    }
+    m_fields.readInto(v);
     return v;
 }
 
 void VolumeInsertForm::RegisterVolume()
 {
     Volume v = typedVolume();
-    if (const CheckResult r = Volumes::checkRegistration(m_kind, fgrid->dataRowCount(), v)) {
+    if (const CheckResult r = Volumes::checkRegistration(m_kind, int(m_staged->size()), v)) {
         Dialogs::current().message(r->message);
         EnterOrder::focusField(r->field == "fgrid" ? static_cast<QWidget*>(fgrid) : f_sdate, r->selectText);
         return;
     }
     if (!Dialogs::current().question("추가된 한 권을 등록(대기)하겠습니까?", "확인"))
         return;
-    if (!m_kind.isIdn())
-        v.edate = Volumes::storedCompletionDate(v.edate);
     QStringList sources;
-    for (int r = 0; r < fgrid->dataRowCount(); ++r)
-        sources << QDir::fromNativeSeparators(fgrid->cell(r, Folder)) + fgrid->cell(r, FileName);
+    for (const StagedFile& f : m_staged->rows())
+        sources << QDir::fromNativeSeparators(f.folder) + f.name;
     m_viewer->ClearViewer();
     const Volumes::Registration done =
         Volumes::registerVolume(*Tmodule::instance(), m_kind, m_archiveRoot, v, sources, Volumes::systemClock,
@@ -310,14 +276,7 @@ void VolumeInsertForm::ResetVolumeRegistration()
     m_viewer->CancelTool();
     m_staging = false;
     suiButton3->setEnabled(true);
-    for (QLineEdit* e : {f_kname, f_bname, f_zname})
-        if (e)
-            e->clear();
-    if (f_xarea)
-        f_xarea->setText("0.0");
-    for (QLineEdit* e : {f_jbct, f_jact, f_obct, f_oact})
-        if (e)
-            e->setText("0");
+    m_fields.clear();
     ClearVolumeStaging();
 }
 
@@ -329,8 +288,7 @@ void VolumeInsertForm::ClearVolumeStaging()
     m_viewer->ClearViewer();
     m_browser->refresh();
     ShellTreeView1Click();
-    while (fgrid->hasData())
-        fgrid->removeRow(0);
+    m_staged->clear();
 }
 
 void VolumeInsertForm::suiButton26Click()

@@ -1,6 +1,11 @@
 #pragma once
+#include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/volumes.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
+#include "viewer/viewerhost.h"
+
+#include <memory>
 
 class CodeGrid;
 class DigitsMaskBox;
@@ -33,15 +38,21 @@ public:
     void fgridClick(int row);
 
 protected:
-    VolumeInsertForm(DocKind kind, const QString& formName, const QString& caption, const QString& helpTopic,
-                     QWidget* parent);
+    VolumeInsertForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
+                     const QString& helpTopic, QWidget* parent);
     void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildWindow();
+    // A file staged as a page of the volume to register.
+    struct StagedFile {
+        int page = 0;
+        QString folder;   // native, with a trailing separator
+        QString name;
+    };
+
+    void buildWindow(ViewerHost host);
     QWidget* buildVolumeFields();
-    void RenumberStagedFiles();
     void ResetVolumeRegistration();
     void ClearVolumeStaging();
     Volume typedVolume() const;
@@ -54,23 +65,14 @@ private:
     QLineEdit* pathname = nullptr;
     QLineEdit* imgname = nullptr;
     CodeGrid* fgrid = nullptr;
+    std::unique_ptr<GridRows<StagedFile>> m_staged;
     ImageViewerPane* m_viewer = nullptr;
     QPushButton* suiButton3 = nullptr;
     QProgressBar* suiProgressBar1 = nullptr;
     EnterOrder* m_enter = nullptr;
 
     YearBox* f_sdate = nullptr;
-    DigitsMaskBox* f_edate = nullptr;
-    // change resolutions
-    QLineEdit* f_kname = nullptr;
-    QLineEdit* f_bname = nullptr;
-    // replotting plans
-    QLineEdit* f_zname = nullptr;
-    QLineEdit* f_xarea = nullptr;
-    QLineEdit* f_jbct = nullptr;
-    QLineEdit* f_jact = nullptr;
-    QLineEdit* f_obct = nullptr;
-    QLineEdit* f_oact = nullptr;
+    VolumeFields m_fields;
 };
 
 // "이동결의서 등록 및 대기"
@@ -78,7 +80,7 @@ class Tidn_insert : public VolumeInsertForm {
     Q_OBJECT
 public:
     explicit Tidn_insert(QWidget* parent = nullptr)
-        : VolumeInsertForm(DocKind::Idn, "idn_insert", "이동결의서 등록 및 대기", "3_10", parent)
+        : VolumeInsertForm(DocKind::Idn, ViewerHost::Tidn_insert, "idn_insert", "이동결의서 등록 및 대기", "3_10", parent)
     {
     }
 };
@@ -88,7 +90,7 @@ class Thz_insert : public VolumeInsertForm {
     Q_OBJECT
 public:
     explicit Thz_insert(QWidget* parent = nullptr)
-        : VolumeInsertForm(DocKind::Hz, "hz_insert", "환지계획서 등록 및 대기", "3_5", parent)
+        : VolumeInsertForm(DocKind::Hz, ViewerHost::Thz_insert, "hz_insert", "환지계획서 등록 및 대기", "3_5", parent)
     {
     }
 };

@@ -80,14 +80,14 @@ private:
 
 } // namespace
 
-VolumeSelectForm::VolumeSelectForm(DocKind kind, const QString& formName, const QString& caption,
+VolumeSelectForm::VolumeSelectForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
                                    const QString& helpTopic, QWidget* parent)
     : ChildWindow(formName, caption, helpTopic, parent), m_kind(VolumeKind::of(kind))
 {
     IniFile ini(iniPath(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(kind);
-    buildWindow();
+    buildWindow(host);
     guarded([&] {
         if (!QFileInfo(settings.reDir(kind)).isDir())
             Dialogs::current().message("복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.");
@@ -106,16 +106,16 @@ VolumeSelectForm::VolumeSelectForm(DocKind kind, const QString& formName, const 
 void VolumeSelectForm::connectMaintenancePanel()
 {
     m_maintenance->openVolume = [this]() -> qint64 {
-        const int row = xgrid->selectedRow();
-        if (!m_pagesLoaded || row < 0 || !fgrid->hasData())
+        const Volume* volume = m_volumes->selected();
+        if (!m_pagesLoaded || !volume || m_pages->isEmpty())
             return 0;
-        return xgrid->cell(row, 3).toLongLong();
+        return volume->xcode;
     };
     m_maintenance->selectedPage = [this] {
-        const int row = fgrid->selectedRow();
-        return row >= 0 ? fgrid->cell(row, 0).toInt() : 0;
+        const ListedPage* page = selectedPage();
+        return page ? page->page.fcode : 0;
     };
-    m_maintenance->volumesListed = [this] { return m_volumesLoaded && xgrid->hasData(); };
+    m_maintenance->volumesListed = [this] { return m_volumesLoaded && !m_volumes->isEmpty(); };
     m_maintenance->reopenVolume = m_input->reopenVolume;
     m_maintenance->runSearch = [this] { SearchVolumesForInput(); };
     m_maintenance->progress = [this](int percent) { SelBar->setValue(percent); };
@@ -125,29 +125,22 @@ void VolumeSelectForm::connectInputPanel()
 {
     m_input->openPage = [this] {
         PageInputPanel::OpenPage open;
-        open.listEmpty = !fgrid->hasData();
-        const int row = fgrid->selectedRow();
-        const int pathCol = pathColumn(m_kind);
-        open.shown.listed = row >= 0 && !fgrid->cell(row, pathCol).isEmpty() && !fgrid->cell(row, pathCol + 1).isEmpty();
+        open.listEmpty = m_pages->isEmpty();
+        const ListedPage* page = selectedPage();
+        open.shown.listed = page && !page->page.path.isEmpty() && !page->page.name.isEmpty();
         open.shown.imageShown = !m_viewer->isEmpty();
-        open.shown.entered = row >= 0 && fgrid->cell(row, pathCol - 1) == "v";
-        if (row >= 0) {
-            open.kindColumn = fgrid->cell(row, kindColumn(m_kind));
-            open.page.xcode = xgrid->cell(xgrid->selectedRow(), 3).toLongLong();
-            open.page.fcode = fgrid->cell(row, 0).toInt();
-            open.page.path = fgrid->cell(row, pathCol);
-            open.page.name = fgrid->cell(row, pathCol + 1);
-        }
+        open.shown.entered = page && page->page.xkind != 0;
+        if (page)
+            open.page = *page;
         return open;
     };
-    m_input->selectedPageRow = [this] { return fgrid->selectedRow(); };
+    m_input->selectedPageRow = [this] { return selectedPage() ? fgrid->selectedIndex() : -1; };
     m_input->focusPageList = [this] { fgrid->setFocus(); };
     m_input->reopenVolume = [this](int pageRow) {
-        const int volumeRow = xgrid->selectedRow();
-        if (volumeRow < 0)
+        if (!m_volumes->selected())
             return;
-        OpenVolumeForInput(volumeRow);
-        if (pageRow >= 0 && pageRow < fgrid->dataRowCount())
+        OpenVolumeForInput(xgrid->selectedIndex());
+        if (m_pages->contains(pageRow))
             selectAndOpen(fgrid, pageRow);
     };
     connect(sel, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -176,36 +169,24 @@ void VolumeSelectForm::addHotKeys()
             m_input->chooseKind(name);
         });
     };
-    if (m_kind.isIdn()) {
-        addFunctionKey(Qt::Key_F1, [this] {
-            toInputTab();
-            m_input->toggleSide();
-        });
-        addFunctionKey(Qt::Key_F2, [this] {
-            toInputTab();
-            m_input->AddPageLot();
-        });
-        addFunctionKey(Qt::Key_F3, [this] {
-            toInputTab();
-            m_input->InputPageAttributes();
-        });
-        kindKey(Qt::Key_F7, "서류표지");
-        kindKey(Qt::Key_F8, "신청서");
-        kindKey(Qt::Key_F9, "토지이동지조서");
-        kindKey(Qt::Key_F10, "결의서");
-        kindKey(Qt::Key_F11, "기타공문");
-    } else {
-        addFunctionKey(Qt::Key_F1, [this] { m_input->toggleSide(); });
-        addFunctionKey(Qt::Key_F2, [this] { m_input->bumpSerial(1); });
-        addFunctionKey(Qt::Key_F3, [this] { m_input->bumpSerial(2); });
-        addFunctionKey(Qt::Key_F5, [this] { m_input->AddPageLot(); });
-        addFunctionKey(Qt::Key_F9, [this] {
-            toInputTab();
-            m_input->InputPageAttributes();
-        });
-        kindKey(Qt::Key_F10, "표지");
-        kindKey(Qt::Key_F11, "환지계획서");
-    }
+    const InputKeys& keys = m_kind.inputKeys;
+    const auto maybeToTab = [this, &keys](std::function<void()> action) {
+        return [this, action, opens = keys.sideAndLotOpenTab] {
+            if (opens)
+                toInputTab();
+            action();
+        };
+    };
+    addFunctionKey(keys.side, maybeToTab([this] { m_input->toggleSide(); }));
+    addFunctionKey(keys.addLot, maybeToTab([this] { m_input->AddPageLot(); }));
+    for (int part = 1; part <= keys.serials.size(); ++part)
+        addFunctionKey(keys.serials[part - 1], [this, part] { m_input->bumpSerial(part); });
+    addFunctionKey(keys.input, [this] {
+        toInputTab();
+        m_input->InputPageAttributes();
+    });
+    for (const auto& [key, name] : keys.kinds)
+        kindKey(key, name);
 }
 
 QWidget* VolumeSelectForm::buildSearchPanel()
@@ -216,13 +197,13 @@ QWidget* VolumeSelectForm::buildSearchPanel()
 
     auto* attributes = new QWidget(f_sel);
     djck = new QButtonGroup(this);
-    const QString secondCaption = m_kind.isIdn() ? "분류번호 :" : "지구명칭 :";
+    const QString secondCaption = m_kind.secondNoun + " :";
     auto* byYear = groupRadio(djck, 0, "시행연도 :", "djck0", attributes);
     auto* bySecond = groupRadio(djck, 1, secondCaption, "djck1", attributes);
     byYear->setChecked(true);
     f_sdate = new YearBox("f_sdate", attributes, true);
     f_sdate->setToolTip("시행 연도 4자리");
-    f_second = FormKit::byteLimitedEdit(m_kind.isIdn() ? "f_kname" : "f_zname", 50, attributes, "최대 한글 25자리");
+    f_second = FormKit::byteLimitedEdit(m_kind.secondField, 50, attributes, "최대 한글 25자리");
     f_second->setAccessibleName(secondCaption);
     f_second->setEnabled(false);
     auto* attributeForm = new QFormLayout(attributes);
@@ -233,7 +214,7 @@ QWidget* VolumeSelectForm::buildSearchPanel()
         f_second->setEnabled(id == 1);
         EnterOrder::focusField(id == 0 ? static_cast<QWidget*>(f_sdate) : f_second, true);
     });
-    f_sel->addTab(attributes, m_kind.isIdn() ? "속성검색" : "속성으로 검색");
+    f_sel->addTab(attributes, m_kind.attributeTabName);
 
     auto* codes = new QWidget(f_sel);
     f_regcode = new QComboBox(codes);
@@ -251,11 +232,11 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     codeRow->addWidget(codeLabel);
     codeRow->addWidget(f_regcode, 1);
     codeRow->addWidget(refresh);
-    f_sel->addTab(codes, m_kind.isIdn() ? "코드검색" : "등록코드로 검색");
+    f_sel->addTab(codes, m_kind.codeTabName);
     new EnterKey(f_regcode, [this] { f_regcodeEnter(); });
 
-    if (m_kind.isIdn()) {
-        LotPanelConfig config = volumeLotPanel("s", "ssan", "sjusock", "이동전", "이동후");
+    if (m_kind.inputSearchesByLot) {
+        LotPanelConfig config = volumeLotPanel("s", "ssan", "sjusock", m_kind.beforeNoun, m_kind.afterNoun);
         config.rules = VolumeSearch::stepRules();
         config.source = [this] { return VolumeView::lotSource(m_kind, m_lot->afterSide(), m_lot->forest()); };
         config.afterStep = [this] { SearchVolumesForInput(); };
@@ -288,21 +269,22 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     return panel;
 }
 
-void VolumeSelectForm::buildWindow()
+void VolumeSelectForm::buildWindow(ViewerHost host)
 {
     resize(1280, 900);
-    const bool idn = m_kind.isIdn();
     m_volumePanel = new QGroupBox("검색된 대장", this);
-    xgrid = new CodeGrid("xgrid", "검색된 대장", {"연도", idn ? "분류번호" : "준공일자", idn ? "서류명칭" : "지구명칭", "book"},
+    xgrid = new CodeGrid("xgrid", "검색된 대장", QStringList{"연도"} + m_kind.listHeadings + QStringList{"book"},
                          m_volumePanel);
     xgrid->setColumnHidden(3, true);
+    m_volumes = std::make_unique<GridRows<Volume>>(xgrid, [this](const Volume& v) { return volumeTexts(m_kind, v); });
+    m_volumes->setColour(CodeGrid::lighterRow());
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenVolumeForInput(row); }); });
     (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
 
     m_pagePanel = new QGroupBox("검색된 서류", this);
-    const QStringList pageHeadings = idn ? QStringList{"순번", "문서종류", "이동종목", "입력", "file", "name"}
-                                         : QStringList{"순번", "지구", "연번", "문서종류", "입력", "file", "name"};
-    fgrid = new CodeGrid("fgrid", "검색된 서류", pageHeadings, m_pagePanel);
+    fgrid = new CodeGrid("fgrid", "검색된 서류", pageHeadings(m_kind), m_pagePanel);
+    m_pages = std::make_unique<GridRows<ListedPage>>(fgrid, [this](const ListedPage& p) { return pageTexts(m_kind, p); });
+    m_pages->setColour(CodeGrid::lighterRow());
     fgrid->setColumnHidden(pathColumn(m_kind), true);
     fgrid->setColumnHidden(pathColumn(m_kind) + 1, true);
     connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenPageForInput(row); }); });
@@ -311,19 +293,21 @@ void VolumeSelectForm::buildWindow()
     ownPanel = new QGroupBox("중복 지번", this);
     ownPanel->setObjectName("ownPanel");
     ogrid = new CodeGrid("ogrid", "중복 지번", {"순번"}, ownPanel);
+    m_duplicates = std::make_unique<GridRows<int>>(ogrid, [](int page) { return QStringList{QString::number(page)}; });
+    m_duplicates->setColour(CodeGrid::lighterRow());
     connect(ogrid, &CodeGrid::rowChosen, this, [this](int row) {
         guarded([&] {
-            if (!m_duplicatesLoaded || ogrid->cell(row, 0).isEmpty())
+            if (!m_duplicatesLoaded || !m_duplicates->contains(row))
                 return;
-            for (int r = 0; r < fgrid->dataRowCount(); ++r)
-                if (fgrid->cell(r, 0) == ogrid->cell(row, 0))
+            for (int r = 0; r < m_pages->size(); ++r)
+                if (m_pages->at(r).page.fcode == m_duplicates->at(row))
                     selectAndOpen(fgrid, r);
         });
     });
     (new QVBoxLayout(ownPanel))->addWidget(ogrid);
     ownPanel->hide();
 
-    m_viewer = new ImageViewerPane(viewerHostConfig(idn ? ViewerHost::Tidn_select : ViewerHost::Thz_select), this);
+    m_viewer = new ImageViewerPane(viewerHostConfig(host), this);
 
     auto* left = new QWidget(this);
     auto* leftColumn = new QVBoxLayout(left);
@@ -364,8 +348,8 @@ void VolumeSelectForm::ResetInputForm()
     m_viewer->CancelTool();
     m_volumesLoaded = m_pagesLoaded = m_duplicatesLoaded = false;
     m_viewer->ClearViewer();
-    xgrid->load({}, CodeGrid::lighterRow());
-    fgrid->load({}, CodeGrid::lighterRow());
+    m_volumes->clear();
+    m_pages->clear();
     SelBar->setValue(0);
 }
 
@@ -416,13 +400,13 @@ void VolumeSelectForm::SearchVolumesForInput()
         refuse(*r);
         return;
     }
-    const QList<QStringList> rows = volumeRows(*Tmodule::instance(), m_kind, q);
+    const QList<Volume> rows = volumeRows(*Tmodule::instance(), m_kind, q);
     if (rows.isEmpty()) {
         refuse(notFound(m_kind, q));
         return;
     }
     ResetInputForm();
-    xgrid->load(rows, CodeGrid::lighterRow());
+    m_volumes->show(rows);
     SelBar->setValue(100);
     m_volumesLoaded = true;
     if (rows.size() == 1)
@@ -437,37 +421,39 @@ void VolumeSelectForm::selectAndOpen(CodeGrid* grid, int row)
     grid->selectRow(row);
 }
 
+const ListedPage* VolumeSelectForm::selectedPage() const
+{
+    return m_pages->selected();
+}
+
 void VolumeSelectForm::OpenVolumeForInput(int row)
 {
-    const QString code = xgrid->cell(row, 3);
-    if (!xgrid->hasData() || code.isEmpty() || !m_volumesLoaded)
+    if (!m_volumes->contains(row) || !m_volumesLoaded)
         return;
+    const qint64 code = m_volumes->at(row).xcode;
     m_pagesLoaded = false;
-    fgrid->load({}, CodeGrid::lighterRow());
+    m_pages->clear();
     Tmodule& module = *Tmodule::instance();
     Volume v;
-    if (Volumes::volumeOf(module, m_kind, code.toLongLong(), v)) {
-        f_regcode->setEditText(code);
+    if (Volumes::volumeOf(module, m_kind, code, v)) {
+        f_regcode->setEditText(QString::number(code));
         m_maintenance->loadVolume(v);
     }
-    const QList<QStringList> rows = pageRows(module, m_kind, code.toLongLong());
-    fgrid->load(rows, CodeGrid::lighterRow());
+    const QList<ListedPage> rows = pageRows(module, m_kind, code);
+    m_pages->show(rows);
     SelBar->setValue(100);
     m_pagesLoaded = true;
 
     if (f_sel->currentIndex() == LotTab) {
-        const QList<int> listing = pagesListingLot(module, m_kind, code.toLongLong(), query());
+        const QList<int> listing = pagesListingLot(module, m_kind, code, query());
         if (!listing.isEmpty()) {
             m_duplicatesLoaded = false;
-            QList<QStringList> numbers;
-            for (int page : listing)
-                numbers << QStringList{QString::number(page)};
-            ogrid->load(numbers, CodeGrid::lighterRow());
+            m_duplicates->show(listing);
             m_duplicatesLoaded = true;
             ownPanel->setVisible(listing.size() >= 2);
             selectAndOpen(ogrid, 0);
         }
-    } else if (const int open = pageToOpen(m_kind, rows); open >= 0) {
+    } else if (const int open = pageToOpen(rows); open >= 0) {
         selectAndOpen(fgrid, open);
     }
     m_pagePanel->setTitle(QString("검색된 서류 : %1건").arg(rows.size()));
@@ -475,22 +461,14 @@ void VolumeSelectForm::OpenVolumeForInput(int row)
 
 void VolumeSelectForm::OpenPageForInput(int row)
 {
-    const int pathCol = pathColumn(m_kind);
-    const QString path = fgrid->cell(row, pathCol);
-    const QString name = fgrid->cell(row, pathCol + 1);
-    if (path.isEmpty() || name.isEmpty() || !m_pagesLoaded)
+    if (!m_pages->contains(row) || !m_pagesLoaded)
+        return;
+    const ListedPage& listed = m_pages->at(row);
+    if (listed.page.path.isEmpty() || listed.page.name.isEmpty())
         return;
     m_input->ClearPageAttributes();
-    showPageFile(m_viewer, ArchivePath::fileIn(m_archiveRoot, path, name));
-    QStringList cells;
-    for (int c = 0; c < fgrid->columnCount(); ++c)
-        cells << fgrid->cell(row, c);
-    VolumePage stored;
-    const qint64 volume = xgrid->cell(xgrid->selectedRow(), 3).toLongLong();
-    for (const VolumePage& p : Volumes::pagesOf(*Tmodule::instance(), m_kind, volume))
-        if (p.fcode == cells[0].toInt())
-            stored = p;
-    m_input->loadPage(cells, stored, sel->currentWidget() == m_input);
+    showPageFile(m_viewer, ArchivePath::fileIn(m_archiveRoot, listed.page.path, listed.page.name));
+    m_input->loadPage(listed, sel->currentWidget() == m_input);
 }
 
 void VolumeSelectForm::f_regcodeEnter()

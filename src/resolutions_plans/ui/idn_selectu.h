@@ -1,6 +1,10 @@
 #pragma once
 #include "resolutions_plans/volumesearch.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
+#include "viewer/viewerhost.h"
+
+#include <memory>
 
 class CodeGrid;
 class YearBox;
@@ -45,12 +49,13 @@ public:
     void f_regcodeEnter();
 
 protected:
-    VolumeSelectForm(DocKind kind, const QString& formName, const QString& caption, const QString& helpTopic,
-                     QWidget* parent);
+    VolumeSelectForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
+                     const QString& helpTopic, QWidget* parent);
     void firstShow() override;
 
 private:
-    void buildWindow();
+    void buildWindow(ViewerHost host);
+    const VolumeSearch::ListedPage* selectedPage() const;
     QWidget* buildSearchPanel();
     void ResetInputForm();
     VolumeSearch::Query query() const;
@@ -85,6 +90,9 @@ private:
     CodeGrid* xgrid = nullptr;
     CodeGrid* fgrid = nullptr;
     CodeGrid* ogrid = nullptr;
+    std::unique_ptr<GridRows<Volume>> m_volumes;
+    std::unique_ptr<GridRows<VolumeSearch::ListedPage>> m_pages;
+    std::unique_ptr<GridRows<int>> m_duplicates;   // page numbers
     QGroupBox* ownPanel = nullptr;
     ImageViewerPane* m_viewer = nullptr;
     QTabWidget* sel = nullptr;
@@ -97,7 +105,7 @@ class Tidn_select : public VolumeSelectForm {
     Q_OBJECT
 public:
     explicit Tidn_select(QWidget* parent = nullptr)
-        : VolumeSelectForm(DocKind::Idn, "idn_select", "이동결의서 입력 및 수정", "3_9", parent)
+        : VolumeSelectForm(DocKind::Idn, ViewerHost::Tidn_select, "idn_select", "이동결의서 입력 및 수정", "3_9", parent)
     {
     }
 };
@@ -107,7 +115,7 @@ class Thz_select : public VolumeSelectForm {
     Q_OBJECT
 public:
     explicit Thz_select(QWidget* parent = nullptr)
-        : VolumeSelectForm(DocKind::Hz, "hz_select", "환지계획서 입력 및 수정", "3_6", parent)
+        : VolumeSelectForm(DocKind::Hz, ViewerHost::Thz_select, "hz_select", "환지계획서 입력 및 수정", "3_6", parent)
     {
     }
 };

@@ -92,15 +92,16 @@ ViewFormOutput::Config outputConfig()
 
 } // namespace
 
-VolumeViewForm::VolumeViewForm(DocKind kind, const QString& formName, const QString& caption,
+VolumeViewForm::VolumeViewForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
                                const QString& helpTopic, QWidget* parent)
     : ChildWindow(formName, caption, helpTopic, parent), m_kind(VolumeKind::of(kind))
 {
     m_archiveRoot = RunSettings(this).settings.saveDir(kind);
-    buildWindow();
+    buildWindow(host);
     ResetSearchView();
     xgrid->setColumnHidden(Book, true);
-    ogrid->setColumnHidden(0, !m_kind.isIdn());
+    // A plan's matches are told apart by district and serial numbers, not by page number.
+    ogrid->setColumnHidden(0, m_kind.planned);
     fgrid->setColumnHidden(pathColumn(m_kind), true);
     fgrid->setColumnHidden(pathColumn(m_kind) + 1, true);
     f_sdate->setValue(QDate::currentDate().toString("yyyy"));
@@ -115,19 +116,18 @@ VolumeViewForm::VolumeViewForm(DocKind kind, const QString& formName, const QStr
 
 QWidget* VolumeViewForm::buildSearchPanel()
 {
-    const bool idn = m_kind.isIdn();
     auto* panel = new QGroupBox("지번 검색", this);
     f_sel = new QTabWidget(panel);
     f_sel->setObjectName("f_sel");
 
     auto* volumes = new QWidget(f_sel);
     djck = new QButtonGroup(this);
-    const QString secondCaption = idn ? "분류번호 :" : "지구명칭 :";
+    const QString secondCaption = m_kind.secondNoun + " :";
     groupRadio(djck, 0, "시행연도 :", "djck0", volumes)->setChecked(true);
     groupRadio(djck, 1, secondCaption, "djck1", volumes);
     f_sdate = new YearBox("f_sdate", volumes, true);
     f_sdate->setToolTip("시행 연도 4자리");
-    f_second = FormKit::byteLimitedEdit(idn ? "f_kname" : "f_zname", 50, volumes, "최대 한글 25자리");
+    f_second = FormKit::byteLimitedEdit(m_kind.secondField, 50, volumes, "최대 한글 25자리");
     f_second->setEnabled(false);
     auto* volumeForm = new QFormLayout(volumes);
     volumeForm->addRow(djck->button(0), f_sdate);
@@ -140,8 +140,7 @@ QWidget* VolumeViewForm::buildSearchPanel()
     });
     f_sel->addTab(volumes, "대장검색");
 
-    LotPanelConfig config = volumeLotPanel("x", "xsan", "jusock", PageInput::sideName(m_kind, false),
-                                           PageInput::sideName(m_kind, true));
+    LotPanelConfig config = volumeLotPanel("x", "xsan", "jusock", m_kind.beforeNoun, m_kind.afterNoun);
     config.rules = stepRules(m_kind);
     config.source = [this] { return lotSource(m_kind, m_lot->afterSide(), m_lot->forest()); };
     config.afterStep = [this] { SearchVolumes(); };
@@ -170,7 +169,7 @@ QWidget* VolumeViewForm::buildSearchPanel()
         else
             chooseField(f_pname, f_pid);
     });
-    f_sel->addTab(owners, idn ? "신청인검색" : "소유자검색");
+    f_sel->addTab(owners, m_kind.personNoun + "검색");
 
     connect(f_sel, &QTabWidget::currentChanged, this, [this](int tab) {
         showMatchPanel(tab != VolumeTab && ogrid->dataRowCount() >= 2);
@@ -213,7 +212,7 @@ QWidget* VolumeViewForm::buildPrintPanel()
     row->addWidget(print);
     if (m_viewer->CheckBox1)
         row->addWidget(m_viewer->CheckBox1);
-    if (!m_kind.isIdn()) {
+    if (m_kind.printsCertifiedCopies) {
         psel = new QCheckBox("범위 :", box);
         psel->setObjectName("psel");
         psel->setToolTip("인쇄 범위 설정");
@@ -238,26 +237,26 @@ QWidget* VolumeViewForm::buildPrintPanel()
     return box;
 }
 
-void VolumeViewForm::buildWindow()
+void VolumeViewForm::buildWindow(ViewerHost host)
 {
     resize(1280, 900);
-    const bool idn = m_kind.isIdn();
-    ViewerHostConfig config = viewerHostConfig(idn ? ViewerHost::Tidn_view : ViewerHost::Thz_view);
+    ViewerHostConfig config = viewerHostConfig(host);
     config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
 
     m_volumePanel = new QGroupBox("검색된 대장", this);
-    xgrid = new CodeGrid("xgrid", "검색된 대장",
-                         {"book", "성명", "주민등록번호", "연도", idn ? "분류번호" : "준공일자", idn ? "서류명칭" : "지구명칭"},
+    xgrid = new CodeGrid("xgrid", "검색된 대장", QStringList{"book", "성명", "주민등록번호", "연도"} + m_kind.listHeadings,
                          m_volumePanel);
+    m_volumes = std::make_unique<GridRows<FoundVolume>>(xgrid, [this](const FoundVolume& f) { return volumeTexts(m_kind, f); });
+    m_volumes->setColour(CodeGrid::lighterRow());
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenVolume(row); }); });
     (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
 
     m_pagePanel = new QGroupBox("검색된 서류", this);
-    fgrid = new CodeGrid("fgrid", "검색된 서류",
-                         idn ? QStringList{"순번", "문서종류", "이동종목", "path", "name"}
-                             : QStringList{"순번", "지구", "연번", "문서종류", "path", "name"},
-                         m_pagePanel);
+    fgrid = new CodeGrid("fgrid", "검색된 서류", VolumeView::pageHeadings(m_kind), m_pagePanel);
+    m_pages = std::make_unique<GridRows<VolumeSearch::ListedPage>>(
+        fgrid, [this](const VolumeSearch::ListedPage& p) { return VolumeView::pageTexts(m_kind, p); });
+    m_pages->setColour(CodeGrid::lighterRow());
     connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenPage(row); }); });
     suiProgressBar2 = new QProgressBar(m_pagePanel);
     suiProgressBar2->setObjectName("suiProgressBar2");
@@ -266,15 +265,16 @@ void VolumeViewForm::buildWindow()
     pageColumn->addWidget(fgrid);
     pageColumn->addWidget(suiProgressBar2);
 
-    ownPanel = new QGroupBox(idn ? "중복 서류" : "중복 지번", this);
+    ownPanel = new QGroupBox(m_kind.matchPanelTitle, this);
     ownPanel->setObjectName("ownPanel");
-    ogrid = new CodeGrid("ogrid", ownPanel->title(), idn ? QStringList{"순번"} : QStringList{"fcode", "지구", "연번"},
-                         ownPanel);
+    ogrid = new CodeGrid("ogrid", ownPanel->title(), matchHeadings(m_kind), ownPanel);
+    m_matches = std::make_unique<GridRows<PageMatch>>(ogrid, [this](const PageMatch& m) { return matchTexts(m_kind, m); });
+    m_matches->setColour(CodeGrid::lighterRow());
     connect(ogrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { JumpToMatchingPage(row); }); });
     (new QVBoxLayout(ownPanel))->addWidget(ogrid);
     ownPanel->hide();
 
-    if (!idn) {
+    if (m_kind.planned) {
         memo1 = new QPlainTextEdit(kSummaryDesign, this);
         memo1->setObjectName("memo1");
         memo1->setReadOnly(true);
@@ -283,8 +283,8 @@ void VolumeViewForm::buildWindow()
 
     ViewFormOutput::Config outputs = outputConfig();
     outputs.storedFile = [this] {
-        const int row = fgrid->selectedRow();
-        return row < 0 ? QString() : storedFile(row);
+        const int row = fgrid->selectedIndex();
+        return m_pages->contains(row) ? storedFile(row) : QString();
     };
     m_output = new ViewFormOutput(this, m_viewer, outputs);
     connect(m_output, &ViewFormOutput::capturePrinted, this, [this] { settleFee(); });
@@ -347,9 +347,9 @@ void VolumeViewForm::ResetSearchView()
         if (m_viewer->CheckBox1)
             m_viewer->CheckBox1->setChecked(false);
     }
-    xgrid->load({}, CodeGrid::lighterRow());
-    fgrid->load({}, CodeGrid::lighterRow());
-    ogrid->load({}, CodeGrid::lighterRow());
+    m_volumes->clear();
+    m_pages->clear();
+    m_matches->clear();
 }
 
 Query VolumeViewForm::query() const
@@ -414,7 +414,7 @@ void VolumeViewForm::SearchVolumes()
         refuse(*r);
         return;
     }
-    const QList<QStringList> rows = volumeRows(*Tmodule::instance(), m_kind, q);
+    const QList<FoundVolume> rows = volumeRows(*Tmodule::instance(), m_kind, q);
     if (rows.isEmpty()) {
         refuse(notFound(q));
         return;
@@ -426,10 +426,10 @@ void VolumeViewForm::SearchVolumes()
         xgrid->setColumnWidth(OwnerName, 83);
         xgrid->setColumnWidth(OwnerNumber, 93);
     }
-    if (!m_kind.isIdn() && q.by != By::Year && q.by != By::SecondAttribute)
-        ownPanel->setTitle(owners ? "소유자 서류" : "중복 지번");
+    if (!m_kind.ownerMatchTitle.isEmpty() && q.by != By::Year && q.by != By::SecondAttribute)
+        ownPanel->setTitle(owners ? m_kind.ownerMatchTitle : m_kind.matchPanelTitle);
     ResetSearchView();
-    xgrid->load(rows, CodeGrid::lighterRow());
+    m_volumes->show(rows);
     suiProgressBar1->setValue(100);
     m_volumesReady = true;
     if (rows.size() == 1)
@@ -441,27 +441,28 @@ void VolumeViewForm::SearchVolumes()
 
 void VolumeViewForm::OpenVolume(int row)
 {
-    const QString code = xgrid->cell(row, Book);
-    if (!xgrid->hasData() || code.isEmpty() || !m_volumesReady)
+    if (!m_volumes->contains(row) || !m_volumesReady)
         return;
+    const FoundVolume found = m_volumes->at(row);
+    const qint64 code = found.volume.xcode;
     Tmodule& module = *Tmodule::instance();
     m_pagesReady = false;
-    fgrid->load({}, CodeGrid::lighterRow());
+    m_pages->clear();
     if (memo1) {
         memo1->clear();
         psel->setChecked(false);
         if (m_viewer->CheckBox1)
             m_viewer->CheckBox1->setChecked(false);
         Volume v;
-        if (Volumes::volumeOf(module, m_kind, code.toLongLong(), v))
+        if (Volumes::volumeOf(module, m_kind, code, v))
             memo1->setPlainText(summaryLines(v).join('\n'));
     }
-    const QList<QStringList> rows = pageRows(module, m_kind, code.toLongLong());
+    const QList<VolumeSearch::ListedPage> rows = VolumeSearch::pageRows(module, m_kind, code);
     if (pn1) {
         pn1->setText("1");
         pn2->setText(QString::number(rows.size()));
     }
-    fgrid->load(rows, CodeGrid::lighterRow());
+    m_pages->show(rows);
     suiProgressBar2->setValue(100);
     m_pagesReady = true;
 
@@ -470,10 +471,10 @@ void VolumeViewForm::OpenVolume(int row)
             selectAndOpen(fgrid, 0);
     } else {
         // Matches of another volume would name pages of this one: they never stay.
-        const QList<QStringList> matches = matchRows(module, m_kind, code.toLongLong(), query(),
-                                                     xgrid->cell(row, OwnerName), xgrid->cell(row, OwnerNumber));
+        const QList<PageMatch> matches =
+            matchRows(module, m_kind, code, query(), found.ownerName, found.ownerNumber);
         m_matchesReady = false;
-        ogrid->load(matches, CodeGrid::lighterRow());
+        m_matches->show(matches);
         m_matchesReady = true;
         showMatchPanel(matches.size() >= 2);
         if (!matches.isEmpty())
@@ -484,25 +485,23 @@ void VolumeViewForm::OpenVolume(int row)
 
 void VolumeViewForm::JumpToMatchingPage(int row)
 {
-    const QString page = ogrid->cell(row, 0);
-    if (!m_matchesReady || page.isEmpty())
+    if (!m_matchesReady || !m_matches->contains(row))
         return;
-    for (int r = 0; r < fgrid->dataRowCount(); ++r)
-        if (fgrid->cell(r, 0) == page)
+    const int page = m_matches->at(row).page;
+    for (int r = 0; r < m_pages->size(); ++r)
+        if (m_pages->at(r).page.fcode == page)
             selectAndOpen(fgrid, r);
 }
 
 QString VolumeViewForm::storedFile(int row) const
 {
-    const int column = pathColumn(m_kind);
-    const QString path = fgrid->cell(row, column);
-    const QString name = fgrid->cell(row, column + 1);
-    return ArchivePath::fileIn(m_archiveRoot, path, name);
+    const VolumePage& p = m_pages->at(row).page;
+    return ArchivePath::fileIn(m_archiveRoot, p.path, p.name);
 }
 
 void VolumeViewForm::OpenPage(int row)
 {
-    if (fgrid->cell(row, 0).isEmpty() || !m_pagesReady)
+    if (!m_pages->contains(row) || !m_pagesReady)
         return;
     if (!m_viewer->isEmpty())
         m_viewer->ClearViewer();
@@ -510,7 +509,7 @@ void VolumeViewForm::OpenPage(int row)
     if (P8_Lib::FileSizeOf(file) > 1048576)
         m_viewer->ShowWaitPicture();
     m_viewer->ShowFile(file);
-    if (opensWhole(fgrid->cell(row, kindColumn(m_kind))))
+    if (opensWhole(m_pages->at(row).kindName))
         m_viewer->SelectZoomItem(0);
     fgrid->setFocus();
 }
@@ -547,11 +546,11 @@ void VolumeViewForm::settleFee()
 
 void VolumeViewForm::PrintVolumePages()
 {
-    if (m_kind.isIdn()) {
-        const int row = fgrid->selectedRow();
+    if (!m_kind.printsCertifiedCopies) {
+        const VolumeSearch::ListedPage* page = m_pages->selected();
         PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tidn_view"),
-                          {row < 0 ? QString() : storedFile(row), fgrid->hasData(), std::nullopt,
-                           row < 0 ? QString() : fgrid->cell(row, kindColumn(m_kind)), false});
+                          {page ? storedFile(fgrid->selectedIndex()) : QString(), !m_pages->isEmpty(), std::nullopt,
+                           page ? kindShown(m_kind, *page) : QString(), false});
         settleFee();
         return;
     }
@@ -564,12 +563,12 @@ void VolumeViewForm::PrintVolumePages()
             refuse(*r);
             return;
         }
-        for (int b : rangePages(from, to, fgrid->dataRowCount())) {
+        for (int b : rangePages(from, to, int(m_pages->size()))) {
             PrintPageCertifiedCopy(b - 1);
             suiProgressBar1->setValue(b * 100 / to);
         }
-    } else if (fgrid->selectedRow() >= 0) {
-        PrintPageCertifiedCopy(fgrid->selectedRow());
+    } else if (m_pages->selected()) {
+        PrintPageCertifiedCopy(fgrid->selectedIndex());
     }
     settleFee();
 }
@@ -579,7 +578,7 @@ void VolumeViewForm::PrintPageCertifiedCopy(int row)
     RunSettings s(this);
     // The edited page in the viewer stands for the page shown only; every other page of a range
     // prints from its own file, laid out by its own size.
-    const bool shown = row == fgrid->selectedRow();
+    const bool shown = row == fgrid->selectedIndex();
     QImage picture;
     if (shown && m_viewer->CheckBox1 && m_viewer->CheckBox1->isChecked()) {
         picture = m_viewer->currentPage();
@@ -593,7 +592,7 @@ void VolumeViewForm::PrintPageCertifiedCopy(int row)
                         [this] { return staffOfLogin(*Tmodule::instance(), loginId(this)); });
     layout.setPicture(picture);
     layout.setImageBox(PageFit(size, layout.imageBox()));
-    layout.stretch = opensWhole(fgrid->cell(row, kindColumn(m_kind))) ? s.settings.pSize() : true;
+    layout.stretch = opensWhole(m_pages->at(row).kindName) ? s.settings.pSize() : true;
     layout.quality = s.settings.prnQrt();
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
     try {

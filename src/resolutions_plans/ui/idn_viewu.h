@@ -1,6 +1,10 @@
 #pragma once
 #include "resolutions_plans/volumeview.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/gridrows.h"
+#include "viewer/viewerhost.h"
+
+#include <memory>
 
 class CodeGrid;
 class DigitsMaskBox;
@@ -51,12 +55,12 @@ public:
     void PrintVolumePages();
 
 protected:
-    VolumeViewForm(DocKind kind, const QString& formName, const QString& caption, const QString& helpTopic,
-                   QWidget* parent);
+    VolumeViewForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
+                   const QString& helpTopic, QWidget* parent);
     void firstShow() override;
 
 private:
-    void buildWindow();
+    void buildWindow(ViewerHost host);
     QWidget* buildSearchPanel();
     QWidget* buildPrintPanel();
     void ResetSearchView();
@@ -96,6 +100,9 @@ private:
     CodeGrid* xgrid = nullptr;
     CodeGrid* fgrid = nullptr;
     CodeGrid* ogrid = nullptr;
+    std::unique_ptr<GridRows<VolumeView::FoundVolume>> m_volumes;
+    std::unique_ptr<GridRows<VolumeSearch::ListedPage>> m_pages;
+    std::unique_ptr<GridRows<VolumeView::PageMatch>> m_matches;
     QGroupBox* ownPanel = nullptr;
     QPlainTextEdit* memo1 = nullptr;
     ImageViewerPane* m_viewer = nullptr;
@@ -112,7 +119,7 @@ class Tidn_view : public VolumeViewForm {
     Q_OBJECT
 public:
     explicit Tidn_view(QWidget* parent = nullptr)
-        : VolumeViewForm(DocKind::Idn, "idn_view", "이동결의서 조회", "3_11", parent)
+        : VolumeViewForm(DocKind::Idn, ViewerHost::Tidn_view, "idn_view", "이동결의서 조회", "3_11", parent)
     {
     }
 };
@@ -122,7 +129,7 @@ class Thz_view : public VolumeViewForm {
     Q_OBJECT
 public:
     explicit Thz_view(QWidget* parent = nullptr)
-        : VolumeViewForm(DocKind::Hz, "hz_view", "환지계획서 조회", "3_8", parent)
+        : VolumeViewForm(DocKind::Hz, ViewerHost::Thz_view, "hz_view", "환지계획서 조회", "3_8", parent)
     {
     }
 };

@@ -35,6 +35,7 @@ using namespace PageInput;
 namespace {
 
 enum LotColumn { Township, Village, Land, Main, Sub, Side, Zipcode };
+const QString kStandby = "자료없음";
 const QString kNoResidentNo = "000000-0000000";
 
 QLineEdit* numberBox(const QString& name, QWidget* parent)
@@ -58,14 +59,15 @@ QHBoxLayout* row(const QList<QWidget*>& widgets)
 PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent)
     : QWidget(parent), m_kind(t), m_viewer(viewer)
 {
-    const bool idn = t.isIdn();
+    // Replotting pages carry district and serial numbers; change-resolution pages a change type.
+    const bool numbered = t.planned;
     auto* kindBox = new QGroupBox("서류 종류 입력/수정", this);
     auto* form = new QFormLayout(kindBox);
     f_xkind = new QComboBox(kindBox);
     f_xkind->setObjectName("f_xkind");
     form->addRow("서류종류 :", f_xkind);
     connect(f_xkind, &QComboBox::currentTextChanged, this, guard([this] { f_xkindChange(); }));
-    if (idn) {
+    if (!numbered) {
         f_gkind = new QComboBox(kindBox);
         f_gkind->setObjectName("f_gkind");
         form->addRow("이동종목 :", f_gkind);
@@ -78,8 +80,8 @@ PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWi
         form->addRow("지구번호 :", row({f_zcode1, new QLabel("-", kindBox), f_zcode2}));
         form->addRow("연번 :", row({f_ct1, new QLabel("-", kindBox), f_ct2}));
     }
-    f_oname = FormKit::byteLimitedEdit(idn ? "f_oname" : "f_pname", 50, kindBox, "최대 한글 25자리");
-    f_oreg = new DigitsMaskBox(DigitsMaskBox::Kind::ResidentNo, idn ? "f_oreg" : "f_pid", kindBox);
+    f_oname = FormKit::byteLimitedEdit(t.ownerField, 50, kindBox, "최대 한글 25자리");
+    f_oreg = new DigitsMaskBox(DigitsMaskBox::Kind::ResidentNo, t.ownerNumberField, kindBox);
     form->addRow("성명 :", f_oname);
     form->addRow("주민등록번호 :", f_oreg);
     m_ownerInputs << f_oname << f_oreg;
@@ -87,7 +89,7 @@ PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWi
     connect(input, &QPushButton::clicked, this, guard([this] { InputPageAttributes(); }));
     form->addRow(input);
 
-    auto* lotBox = new QGroupBox(idn ? QString() : "환지계획서 정보 입력/수정", this);
+    auto* lotBox = new QGroupBox(t.lotBoxTitle, this);
     lotBox->setObjectName("p_jibun");
     jusock = new QButtonGroup(this);
     for (int side = 0; side < 2; ++side) {
@@ -115,6 +117,9 @@ PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWi
     m_ownerInputs << add << remove << change;
     jgrid = new CodeGrid("jgrid", "지번", {"구읍면", "동리", "구분", "본번", "부번", "구분", "xcode"}, lotBox);
     jgrid->setColumnHidden(Zipcode, true);
+    m_lots = std::make_unique<GridRows<PageLot>>(
+        jgrid, [this](const PageLot& lot) { return lotRow(*Tmodule::instance(), m_kind, lot); });
+    m_lots->setColour(CodeGrid::lighterRow());
     connect(jgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadPageLot(r); }); });
     auto* lotColumn = new QVBoxLayout(lotBox);
     lotColumn->addLayout(row({new QLabel("구분 :", lotBox), jusock->button(0), jusock->button(1)}));
@@ -129,13 +134,13 @@ PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWi
     (new QHBoxLayout(fixBox))->addWidget(modify);
 
     auto* enter = new EnterOrder(this);
-    if (idn)
-        enter->add({f_gkind, f_oname});
-    else
+    if (numbered)
         enter->add({f_oreg, f_zcode1, f_zcode2, f_ct1, f_ct2, xjuso3});
+    else
+        enter->add({f_gkind, f_oname});
     enter->add({xjuso3, xjuso4, add});
     connect(f_oname, &QLineEdit::returnPressed, this, guard([this] { FillOwnerIdByName(); }));
-    if (idn)
+    if (!numbered)
         connect(f_oreg, &QLineEdit::returnPressed, this, [this] { xjuso3->setFocus(); });
 
     auto* column = new QVBoxLayout(this);
@@ -148,15 +153,9 @@ PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWi
 void PageInputPanel::fillChoosers()
 {
     Tmodule& module = *Tmodule::instance();
-    const auto fill = [&](QComboBox* box, const QStringList& names) {
-        const QSignalBlocker quiet(box);
-        box->clear();
-        box->addItems(names);
-        box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-    };
-    fill(f_xkind, DocumentKinds(module, m_kind.kind).namesByName());
+    fillKindChooser(f_xkind, DocumentKinds(module, m_kind.kind).kindsByName());
     if (f_gkind)
-        fill(f_gkind, DocumentKinds::changeTypeNamesByName(module));
+        fillKindChooser(f_gkind, DocumentKinds::changeTypesByName(module));
     m_region->fillTownships();
     f_xkindChange();
 }
@@ -168,7 +167,7 @@ void PageInputPanel::fillVillages()
 
 void PageInputPanel::ClearPageAttributes()
 {
-    jgrid->load({}, CodeGrid::lighterRow());
+    m_lots->clear();
     m_lotsLoaded = false;
     xjuso3->setText("0");
     xjuso4->setText("0");
@@ -176,17 +175,18 @@ void PageInputPanel::ClearPageAttributes()
     f_oreg->setText(kNoResidentNo);
 }
 
-void PageInputPanel::loadPage(const QStringList& pageRow, const VolumePage& stored, bool inputTabActive)
+void PageInputPanel::loadPage(const VolumeSearch::ListedPage& listed, bool inputTabActive)
 {
-    const QString kind = pageRow.value(VolumeSearch::kindColumn(m_kind));
-    if (kind != "자료없음") {
+    const VolumePage& stored = listed.page;
+    const QString& kind = listed.kindName;
+    if (kind != kStandby) {
         const QSignalBlocker quiet(f_xkind);
-        f_xkind->setCurrentIndex(f_xkind->findText(kind));
+        f_xkind->setCurrentIndex(f_xkind->findData(stored.xkind));
         if (inputTabActive)
             f_xkindChange();
     }
-    if (!m_kind.isIdn()) {
-        if (kind != "자료없음") {
+    if (f_zcode1) {
+        if (kind != kStandby) {
             f_zcode1->setText(QString::number(stored.zcode1));
             f_zcode2->setText(QString::number(stored.zcode2));
             f_ct1->setText(QString::number(stored.ct1));
@@ -196,22 +196,18 @@ void PageInputPanel::loadPage(const QStringList& pageRow, const VolumePage& stor
             f_ct2->setText("0");
         }
     }
-    const bool entered = pageRow.value(VolumeSearch::pathColumn(m_kind) - 1) == "v";
-    if (!entered || !isOwnerKind(m_kind, kind))
+    if (stored.xkind == 0 || !isOwnerKind(m_kind, kind))
         return;
     Tmodule& module = *Tmodule::instance();
     if (f_gkind)
-        f_gkind->setCurrentIndex(f_gkind->findText(pageRow.value(2)));
+        f_gkind->setCurrentIndex(f_gkind->findData(stored.gkind));
     PageOwner owner;
     if (ownerOf(module, m_kind, stored.xcode, stored.fcode, owner)) {
         f_oname->setText(owner.oname);
         f_oreg->setText(owner.oreg.isEmpty() ? kNoResidentNo : P8_Lib::FormatResidentNo(owner.oreg));
     }
     m_lotsLoaded = false;
-    QList<QStringList> rows;
-    for (const PageLot& lot : lotsOf(module, m_kind, stored.xcode, stored.fcode))
-        rows << lotRow(module, m_kind, lot);
-    jgrid->load(rows, CodeGrid::lighterRow());
+    m_lots->show(lotsOf(module, m_kind, stored.xcode, stored.fcode));
     m_lotsLoaded = true;
 }
 
@@ -240,7 +236,7 @@ void PageInputPanel::f_xkindChange()
         w->setEnabled(owner);
     if (!owner || !isVisible())
         return;
-    m_viewer->SelectZoomItem(m_kind.isIdn() ? 9 : 8);   // 100%: the replotting list has no 15%
+    m_viewer->SelectZoomItem(m_kind.fullSizeZoomItem);
     // The owner stands at the top left of an application or a plan.
     m_viewer->view()->horizontalScrollBar()->setValue(0);
     m_viewer->view()->verticalScrollBar()->setValue(0);
@@ -249,12 +245,11 @@ void PageInputPanel::f_xkindChange()
 
 Entry PageInputPanel::entry() const
 {
-    Tmodule& module = *Tmodule::instance();
     Entry e;
     e.kindName = f_xkind->currentText();
-    e.xkind = m_kind.isIdn() ? P8_Lib::IdnKindCode(module, e.kindName) : P8_Lib::HzKindCode(module, e.kindName);
+    e.xkind = f_xkind->currentData().toInt();
     if (f_gkind)
-        e.gkind = P8_Lib::IdnGubunCode(module, f_gkind->currentText());
+        e.gkind = f_gkind->currentData().toInt();
     if (f_zcode1) {
         e.zcode1 = f_zcode1->text().toInt();
         e.zcode2 = f_zcode2->text().toInt();
@@ -263,9 +258,7 @@ Entry PageInputPanel::entry() const
     }
     const QString reg = f_oreg->value();
     e.owner = PageOwner{f_oname->text().trimmed(), reg == kNoResidentNo ? QString() : P8_Lib::UnformatResidentNo(reg)};
-    for (const QStringList& r : lotRows())
-        e.lots << PageLot{P8_Lib::RegionCode(module, r[Township], r[Village]), r[Land] == "토지" ? 0 : 1,
-                          r[Main].toInt(), r[Sub].toInt(), r[Side] != sideName(m_kind, false)};
+    e.lots = m_lots->rows();
     return e;
 }
 
@@ -300,8 +293,8 @@ void PageInputPanel::InputPageAttributes()
     const Entry e = entry();
     if (!askSoftQuestions(e))
         return;
-    inputPage(*Tmodule::instance(), m_kind, open.page, e);
-    if (m_kind.isIdn() && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
+    inputPage(*Tmodule::instance(), m_kind, open.page.page, e);
+    if (m_kind.inputResetsSide && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
     reopenVolume(-1);
 }
@@ -322,35 +315,20 @@ void PageInputPanel::ModifyPageAttributes()
     const Entry e = entry();
     if (!askSoftQuestions(e))
         return;
-    modifyPage(*Tmodule::instance(), m_kind, open.page, e);
-    if (m_kind.isIdn() && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
+    modifyPage(*Tmodule::instance(), m_kind, open.page.page, e);
+    if (m_kind.inputResetsSide && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
     Dialogs::current().message("수정이 완료되었습니다.");
     reopenVolume(remembered);
 }
 
-QStringList PageInputPanel::lotInputs() const
+PageLot PageInputPanel::lotInput() const
 {
-    return {m_region->townshipText(), m_region->villageText(), xsan->isChecked() ? "임야" : "토지",
-            xjuso3->text().trimmed(), xjuso4->text().trimmed(), sideName(m_kind, jusock->checkedId() == 1),
-            P8_Lib::RegionCode(*Tmodule::instance(), m_region->townshipText(), m_region->villageText())};
+    return PageLot{m_region->regionCode(), xsan->isChecked() ? 1 : 0, xjuso3->text().trimmed().toInt(),
+                   xjuso4->text().trimmed().toInt(), jusock->checkedId() == 1};
 }
 
-QList<QStringList> PageInputPanel::lotRows(int skipRow) const
-{
-    QList<QStringList> rows;
-    for (int r = 0; r < jgrid->dataRowCount(); ++r) {
-        if (r == skipRow)
-            continue;
-        QStringList cells;
-        for (int c = 0; c < jgrid->columnCount(); ++c)
-            cells << jgrid->cell(r, c);
-        rows << cells;
-    }
-    return rows;
-}
-
-bool PageInputPanel::refuseLot(int)
+bool PageInputPanel::refuseLot()
 {
     if (m_region->villageText().isEmpty() || xjuso3->text().trimmed().isEmpty()) {
         Dialogs::current().message("등록할 주소를 입력하십시오!");
@@ -358,7 +336,7 @@ bool PageInputPanel::refuseLot(int)
         return true;
     }
     // The selected row itself counts as listed on "수정": an unchanged row is refused.
-    if (isLotListed(lotRows(), lotInputs())) {
+    if (isLotListed(m_lots->rows(), lotInput())) {
         Dialogs::current().message("이미 추가된 주소 중복입니다! 확인하십시오.");
         EnterOrder::focusField(m_region->township(), true);
         return true;
@@ -366,62 +344,49 @@ bool PageInputPanel::refuseLot(int)
     return false;
 }
 
-void PageInputPanel::writeLotRow(int r, const QStringList& cells)
-{
-    for (int c = 0; c < cells.size(); ++c) {
-        if (QTableWidgetItem* item = jgrid->item(r, c)) {
-            item->setText(cells[c]);
-        } else {
-            auto* fresh = new QTableWidgetItem(cells[c]);
-            fresh->setBackground(CodeGrid::lightRow());
-            jgrid->setItem(r, c, fresh);
-        }
-    }
-}
-
 void PageInputPanel::AddPageLot()
 {
-    if (refuseLot(-1))
+    if (refuseLot())
         return;
-    const int r = jgrid->rowCount() - 1;
-    jgrid->insertRow(r);
-    writeLotRow(r, lotInputs());
-    jgrid->selectRow(r);
+    m_lots->append(lotInput());
+    jgrid->selectRow(int(m_lots->size()) - 1);
     xjuso3->setFocus();
 }
 
 void PageInputPanel::ModifyPageLot()
 {
-    const int r = jgrid->selectedRow();
-    if (r < 0 || refuseLot(r))
+    const int r = jgrid->selectedIndex();
+    if (!m_lots->contains(r) || refuseLot())
         return;
-    writeLotRow(r, lotInputs());
+    m_lots->replace(r, lotInput());
     xjuso3->setFocus();
 }
 
 void PageInputPanel::RemovePageLot()
 {
-    const int r = jgrid->selectedRow();
-    if (r < 0)
+    const int r = jgrid->selectedIndex();
+    if (!m_lots->contains(r))
         return;
-    jgrid->removeRow(r);
-    if (jgrid->hasData()) {
+    m_lots->removeAt(r);
+    if (!m_lots->isEmpty()) {
         jgrid->selectRow(0);
-        jgrid->selectRow(jgrid->dataRowCount() - 1);
+        jgrid->selectRow(int(m_lots->size()) - 1);
     }
 }
 
 void PageInputPanel::LoadPageLot(int r)
 {
-    if (jgrid->cell(r, Township).isEmpty() || !m_lotsLoaded)
+    if (!m_lots->contains(r) || !m_lotsLoaded)
         return;
-    m_region->township()->setCurrentText(jgrid->cell(r, Township));
+    const PageLot& lot = m_lots->at(r);
+    const QStringList shown = lotRow(*Tmodule::instance(), m_kind, lot);
+    m_region->township()->setCurrentText(shown[Township]);
     m_region->townshipChosen();
-    m_region->village()->setCurrentText(jgrid->cell(r, Village));
-    xsan->setChecked(jgrid->cell(r, Land) != "토지");
-    xjuso3->setText(jgrid->cell(r, Main));
-    xjuso4->setText(jgrid->cell(r, Sub));
-    jusock->button(jgrid->cell(r, Side) == sideName(m_kind, false) ? 0 : 1)->setChecked(true);
+    m_region->village()->setCurrentText(shown[Village]);
+    xsan->setChecked(lot.san != 0);
+    xjuso3->setText(shown[Main]);
+    xjuso4->setText(shown[Sub]);
+    jusock->button(lot.after ? 1 : 0)->setChecked(true);
     EnterOrder::focusField(xjuso3, true);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 #include "resolutions_plans/pageinput.h"
+#include "resolutions_plans/volumesearch.h"
+#include "shell/ui/gridrows.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CodeGrid;
 class DigitsMaskBox;
@@ -24,8 +27,7 @@ public:
     struct OpenPage {
         bool listEmpty = true;
         PageInput::ShownPage shown;
-        QString kindColumn;   // the page list's kind text ("자료없음" for standby)
-        VolumePage page;
+        VolumeSearch::ListedPage page;
     };
 
     PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent);
@@ -44,7 +46,7 @@ public:
     void fillVillages();
     void ClearPageAttributes();
     // Opening a page: its kind, codes, owner and lots (steps after the image is shown).
-    void loadPage(const QStringList& pageRow, const VolumePage& stored, bool inputTabActive);
+    void loadPage(const VolumeSearch::ListedPage& listed, bool inputTabActive);
     void chooseKind(const QString& name);   // the hot keys
     void toggleSide();
     void bumpSerial(int part);              // replotting plans: F2, F3
@@ -61,10 +63,8 @@ public:
 private:
     PageInput::Entry entry() const;
     bool askSoftQuestions(const PageInput::Entry& e);
-    QStringList lotInputs() const;
-    bool refuseLot(int ignoreRow);
-    void writeLotRow(int row, const QStringList& cells);
-    QList<QStringList> lotRows(int skipRow = -1) const;
+    PageLot lotInput() const;
+    bool refuseLot();
 
     const VolumeKind& m_kind;
     ImageViewerPane* m_viewer;
@@ -86,4 +86,5 @@ private:
     QLineEdit* xjuso4 = nullptr;
     QList<QWidget*> m_ownerInputs;
     CodeGrid* jgrid = nullptr;
+    std::unique_ptr<GridRows<PageLot>> m_lots;
 };

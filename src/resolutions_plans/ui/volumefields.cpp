@@ -73,9 +73,16 @@ QLineEdit* countEdit(const QString& name, QWidget* parent)
 }
 }
 
-PlanVolumeFields PlanVolumeFields::addTo(QFormLayout* form, const QString& prefix, QWidget* parent)
+VolumeFields VolumeFields::addTo(const VolumeKind& t, QFormLayout* form, const QString& prefix, QWidget* parent)
 {
-    PlanVolumeFields f;
+    VolumeFields f;
+    if (!t.planned) {
+        f.kname = FormKit::byteLimitedEdit(prefix + "kname", 50, parent, "최대 한글 25자리");
+        f.bname = FormKit::byteLimitedEdit(prefix + "bname", 200, parent, "최대 한글 100자리");
+        FormKit::addCaptionedRow(form, "분류번호 :", f.kname);
+        FormKit::addCaptionedRow(form, "서류명칭 :", f.bname);
+        return f;
+    }
     f.edate = new DigitsMaskBox(DigitsMaskBox::Kind::Date, prefix + "edate", parent);
     f.zname = FormKit::byteLimitedEdit(prefix + "zname", 50, parent, "최대 한글 25자리");
     f.xarea = new QLineEdit("0.0", parent);
@@ -97,8 +104,21 @@ PlanVolumeFields PlanVolumeFields::addTo(QFormLayout* form, const QString& prefi
     return f;
 }
 
-void PlanVolumeFields::readInto(Volume& v) const
+QList<QWidget*> VolumeFields::order() const
 {
+    if (kname)
+        return {kname, bname};
+    return {edate, zname, xarea, jbct, jact, obct, oact};
+}
+
+void VolumeFields::readInto(Volume& v) const
+{
+    if (kname) {
+        v.kname = kname->text();
+        v.bname = bname->text();
+        return;
+    }
+    v.edate = Volumes::storedCompletionDate(edate->value());
     v.zname = zname->text();
     v.xarea = xarea->text().toDouble();
     v.jbct = jbct->text().toInt();
@@ -107,8 +127,13 @@ void PlanVolumeFields::readInto(Volume& v) const
     v.oact = oact->text().toInt();
 }
 
-void PlanVolumeFields::show(const Volume& v)
+void VolumeFields::show(const Volume& v)
 {
+    if (kname) {
+        kname->setText(v.kname);
+        bname->setText(v.bname);
+        return;
+    }
     edate->setValue(P8_Lib::CompactDateToDashed(v.edate));
     zname->setText(v.zname);
     xarea->setText(QString::number(v.xarea, 'f', 1));
@@ -116,6 +141,27 @@ void PlanVolumeFields::show(const Volume& v)
     jact->setText(QString::number(v.jact));
     obct->setText(QString::number(v.obct));
     oact->setText(QString::number(v.oact));
+}
+
+void VolumeFields::clear()
+{
+    for (QLineEdit* e : {kname, bname, zname})
+        if (e)
+            e->clear();
+    if (xarea)
+        xarea->setText("0.0");
+    for (QLineEdit* e : {jbct, jact, obct, oact})
+        if (e)
+            e->setText("0");
+}
+
+void fillKindChooser(QComboBox* box, const QList<DocumentKinds::Kind>& kinds)
+{
+    const QSignalBlocker quiet(box);
+    box->clear();
+    for (const DocumentKinds::Kind& k : kinds)
+        box->addItem(k.name, k.code);
+    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
 }
 
 QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent)

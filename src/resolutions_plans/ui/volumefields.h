@@ -1,5 +1,6 @@
 #pragma once
 #include "lots/ui/lotsearchpanel.h"
+#include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/volumes.h"
 
 #include "shell/ui/formkit.h"
@@ -8,6 +9,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QFormLayout;
 class QPushButton;
 class QRadioButton;
@@ -39,9 +41,12 @@ private:
 void showPageFile(ImageViewerPane* viewer, const QString& path);
 
 
-// The replotting-plan volume fields after the year, named prefix + "edate", "zname", "xarea",
-// "jbct", "jact", "obct", "oact", with their rows added to the form in that order.
-struct PlanVolumeFields {
+// The fields of a volume after the year, named prefix + the column ("kname", "bname" for change
+// resolutions; "edate", "zname", "xarea", "jbct", "jact", "obct", "oact" for replotting plans),
+// with their rows added to the form in that order. A kind's fields that it has not stay null.
+struct VolumeFields {
+    QLineEdit* kname = nullptr;
+    QLineEdit* bname = nullptr;
     DigitsMaskBox* edate = nullptr;
     QLineEdit* zname = nullptr;
     QLineEdit* xarea = nullptr;
@@ -50,12 +55,17 @@ struct PlanVolumeFields {
     QLineEdit* obct = nullptr;
     QLineEdit* oact = nullptr;
 
-    static PlanVolumeFields addTo(QFormLayout* form, const QString& prefix, QWidget* parent);
-    QList<QWidget*> order() const { return {edate, zname, xarea, jbct, jact, obct, oact}; }
-    // District name, area and counts as typed (the completion date is left to the caller).
+    static VolumeFields addTo(const VolumeKind& t, QFormLayout* form, const QString& prefix, QWidget* parent);
+    QList<QWidget*> order() const;
+    // The fields as typed; a completion date as stored ("0000-00-00" gives none).
     void readInto(Volume& v) const;
     void show(const Volume& v);
+    // Empty texts, zero area and counts; the completion date stays.
+    void clear();
 };
+
+// Fills a chooser with names, each holding its code, the first one chosen.
+void fillKindChooser(QComboBox* box, const QList<DocumentKinds::Kind>& kinds);
 
 // A radio button joined to its group under an id.
 QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent);

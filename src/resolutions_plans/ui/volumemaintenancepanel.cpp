@@ -85,14 +85,13 @@ VolumeMaintenancePanel::VolumeMaintenancePanel(const VolumeKind& t, ImageViewerP
     m_previewDialog = settings.view(t.kind);
 
     tabs->addTab(buildVolumeTab(tabs), "대장속성수정 및 서류추가");
-    if (t.isIdn())
+    if (t.imagesEditable)
         tabs->addTab(buildImageTab(tabs), "이미지 수정");
     m_restorePage = button("복구", "suiButton1", "복구 폴더로 서류 복구", tabs, [this] { RestoreVolumePage(); });
 }
 
 QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
 {
-    const bool idn = m_kind.isIdn();
     auto* tab = new QWidget(parent);
     tab->setObjectName("volumeMaintenance");
     auto* column = new QVBoxLayout(tab);
@@ -102,14 +101,12 @@ QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
     s_fcode = new QLineEdit("0", add);
     s_fcode->setObjectName("s_fcode");
     s_fcode->setValidator(new QIntValidator(0, 999999999, s_fcode));
-    addForm->addRow(idn ? "문서순번 :" : "문서연번 :", s_fcode);
+    addForm->addRow(m_kind.pageNumberCaption, s_fcode);
     auto* insert = button("추가", "suiButton12", {}, add, [this] { InsertPageAt(); });
-    if (idn) {
+    if (m_kind.insertChoosesKind) {
         s_xkind = new QComboBox(add);
         s_xkind->setObjectName("s_xkind");
-        Tmodule& module = *Tmodule::instance();
-        s_xkind->addItems(DocumentKinds(module, DocKind::Idn).namesByName());
-        s_xkind->setCurrentIndex(s_xkind->count() > 0 ? 0 : -1);
+        fillKindChooser(s_xkind, DocumentKinds(*Tmodule::instance(), m_kind.kind).kindsByName());
         new KindKeys(s_xkind, insert);
         addForm->addRow("서류종류 :", s_xkind);
     }
@@ -132,16 +129,8 @@ QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
     FormKit::addCaptionedRow(form, "시행연도 :", s_sdate);
     auto* modify = button("수정", "suiButton14", {}, info, [this] { ModifyVolume(); });
     auto* enter = new EnterOrder(tab);
-    if (idn) {
-        s_kname = FormKit::byteLimitedEdit("s_kname", 50, info, "최대 한글 25자리");
-        s_bname = FormKit::byteLimitedEdit("s_bname", 200, info, "최대 한글 100자리");
-        FormKit::addCaptionedRow(form, "분류번호 :", s_kname);
-        FormKit::addCaptionedRow(form, "서류명칭 :", s_bname);
-        enter->add({s_sdate, s_kname, s_bname, modify});
-    } else {
-        m_plan = PlanVolumeFields::addTo(form, "s_", info);
-        enter->add(QList<QWidget*>{s_sdate} + m_plan.order() + QList<QWidget*>{modify});
-    }
+    m_fields = VolumeFields::addTo(m_kind, form, "s_", info);
+    enter->add(QList<QWidget*>{s_sdate} + m_fields.order() + QList<QWidget*>{modify});
     form->addRow(modify);
     column->addWidget(info);
 
@@ -175,12 +164,7 @@ QWidget* VolumeMaintenancePanel::buildImageTab(QWidget* parent)
 void VolumeMaintenancePanel::loadVolume(const Volume& v)
 {
     s_sdate->setValue(v.sdate);
-    if (m_kind.isIdn()) {
-        s_kname->setText(v.kname);
-        s_bname->setText(v.bname);
-        return;
-    }
-    m_plan.show(v);
+    m_fields.show(v);
 }
 
 Volume VolumeMaintenancePanel::editedVolume(qint64 code) const
@@ -188,13 +172,7 @@ Volume VolumeMaintenancePanel::editedVolume(qint64 code) const
     Volume v;
     v.xcode = code;
     v.sdate = s_sdate->value();
-    if (m_kind.isIdn()) {
-        v.kname = s_kname->text();
-        v.bname = s_bname->text();
-    } else {
-        v.edate = Volumes::storedCompletionDate(m_plan.edate->value());
-        m_plan.readInto(v);
-    }
+    m_fields.readInto(v);
     return v;
 }
 
@@ -238,14 +216,14 @@ void VolumeMaintenancePanel::InsertPageAt()
     if (!Dialogs::current().question(insertQuestion(p), "확인"))
         return;
     const QString kindName = s_xkind ? s_xkind->currentText() : QString();
-    const int kind = kindName.isEmpty() ? 0 : std::max(0, P8_Lib::IdnKindCode(module, kindName));
+    const int kind = s_xkind ? std::max(0, s_xkind->currentData().toInt()) : 0;
     const QString source = QDir(QDir::fromNativeSeparators(pathname->text())).filePath(imgname->text());
     Volumes::insertPageAt(module, m_kind, m_archiveRoot, code, p, source, kind);
     pathname->clear();
     imgname->clear();
     if (const QString done = insertedMessage(m_kind, kindName); !done.isEmpty())
         Dialogs::current().message(done);
-    if (m_kind.isIdn())
+    if (m_kind.insertChoosesKind)
         reopenVolume(p - 1);
     else
         runSearch();

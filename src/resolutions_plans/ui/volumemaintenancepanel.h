@@ -63,7 +63,5 @@ private:
     QLineEdit* pathname = nullptr;
     QLineEdit* imgname = nullptr;
     YearBox* s_sdate = nullptr;
-    QLineEdit* s_kname = nullptr;
-    QLineEdit* s_bname = nullptr;
-    PlanVolumeFields m_plan;   // replotting plans
+    VolumeFields m_fields;
 };
