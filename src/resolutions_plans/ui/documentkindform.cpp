@@ -19,6 +19,8 @@ DocumentKindForm::DocumentKindForm(DocKind kind, const QString& formName, const 
     pgrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     pgrid->setColumnWidth(0, 55);
     pgrid->setColumnWidth(1, 195);
+    m_kinds = std::make_unique<GridRows<DocumentKinds::Kind>>(
+        pgrid, [](const DocumentKinds::Kind& k) { return QStringList{QString::number(k.code), k.name}; });
     connect(pgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { pgridClick(row); }); });
 
     // A number box: digits only (nine, so that every code fits an integer), empty counts as 0.
@@ -67,18 +69,23 @@ QString DocumentKindForm::question(const QString& verb) const
 
 void DocumentKindForm::LoadKindList()
 {
-    QList<QStringList> rows;
-    for (const DocumentKinds::Kind& k : kinds().kinds())
-        rows.append({QString::number(k.code), k.name});
-    pgrid->load(rows);
+    m_kinds->show(kinds().kinds());
     zcode->setText("0");
     zname->clear();
 }
 
 void DocumentKindForm::pgridClick(int row)
 {
-    zcode->setText(pgrid->cell(row, 0));
-    zname->setText(pgrid->cell(row, 1));
+    if (!m_kinds->contains(row))
+        return;
+    zcode->setText(QString::number(m_kinds->at(row).code));
+    zname->setText(m_kinds->at(row).name);
+}
+
+QString DocumentKindForm::selectedCode() const
+{
+    const DocumentKinds::Kind* k = m_kinds->selected();
+    return k ? QString::number(k->code) : QString();
 }
 
 void DocumentKindForm::AddDocumentKind()
@@ -101,7 +108,7 @@ void DocumentKindForm::RenameDocumentKind()
     if (zcode->text().isEmpty() || zname->text().isEmpty())
         return;
     DocumentKinds list = kinds();
-    const QString rowCode = pgrid->cell(pgrid->selectedRow(), 0);
+    const QString rowCode = selectedCode();
     runChange({.selectedIn = pgrid,
                .required = {},
                .check = [&] { return list.checkRename(rowCode, zcode->text(), zname->text()); },
@@ -116,7 +123,7 @@ void DocumentKindForm::DeleteDocumentKind()
 {
     // The selected row is what the question names, whatever the code box shows meanwhile.
     DocumentKinds list = kinds();
-    const int rowCode = pgrid->cell(pgrid->selectedRow(), 0).toInt();
+    const int rowCode = selectedCode().toInt();
     runChange({.selectedIn = pgrid,
                .required = {},
                .check = {},

@@ -1,6 +1,9 @@
 #pragma once
 #include "resolutions_plans/documentkinds.h"
 #include "shell/ui/codetableform.h"
+#include "shell/ui/gridrows.h"
+
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -27,9 +30,13 @@ private:
 
     DocumentKinds kinds() const;
 
+    // The selected kind's code as the grid shows it, or "" when none is selected.
+    QString selectedCode() const;
+
     DocKind m_kind;
     QString m_word;
     CodeGrid* pgrid = nullptr;
+    std::unique_ptr<GridRows<DocumentKinds::Kind>> m_kinds;
     QLineEdit* zcode = nullptr;
     QLineEdit* zname = nullptr;
 };
