@@ -247,6 +247,44 @@ private slots:
         w->close();
     }
 
+    // Two change types share a name: the page keeps the one picked, by its code.
+    void changeTypesOfOneNameStayApart()
+    {
+        exec("insert into c_idngubun (xcode, xname) values (3, '분할')");
+        Tidn_select* w = open();
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        search(w);
+        QCOMPARE(w->pages()->selectedRow(), 2);
+        QTest::keyClick(w, Qt::Key_F8);   // 신청서
+        auto* gkind = w->part<QComboBox>("f_gkind");
+        QCOMPARE(gkind->currentText(), QString("분할"));
+        w->part<QLineEdit>("f_oname")->setText("홍길동");
+        w->part<QLineEdit>("xjuso3")->setText("5");
+        QTest::mouseClick(w->part<QPushButton>("suiButton10"), Qt::LeftButton);
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton2"), Qt::LeftButton);
+        QCOMPARE(dump("c_idnfile", "fcode, xkind, gkind").value(2), QString("3|1|3"));
+
+        // The second "분할" in the list is the other change type.
+        CodeGrid* pages = w->pages();
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                          pages->visualRect(pages->model()->index(2, 0)).center());
+        QCOMPARE(gkind->currentIndex(), 0);
+        QTest::keyClick(gkind, Qt::Key_Down);
+        QCOMPARE(gkind->currentText(), QString("분할"));
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
+        QCOMPARE(dump("c_idnfile", "fcode, xkind, gkind").value(2), QString("3|1|7"));
+
+        // Opened again, the page shows the type it keeps, not the first of that name.
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                          pages->visualRect(pages->model()->index(0, 0)).center());
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                          pages->visualRect(pages->model()->index(2, 0)).center());
+        QCOMPARE(gkind->currentIndex(), 1);
+        w->close();
+    }
+
     void replottingPlanInput()
     {
         exec("insert into c_hzkind (xcode, xname) values (1, '표지')");
