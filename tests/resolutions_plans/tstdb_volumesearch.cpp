@@ -3,6 +3,7 @@
 #include "resolutions_plans/volumeview.h"
 #include "shell/tmodule.h"
 
+#include "shownrows.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -18,21 +19,14 @@ const VolumeKind& hz()
 {
     return VolumeKind::of(DocKind::Hz);
 }
-// The texts each list shows for its records.
 QList<QStringList> shown(const VolumeKind& t, const QList<Volume>& rows)
 {
-    QList<QStringList> texts;
-    for (const Volume& v : rows)
-        texts << volumeTexts(t, v);
-    return texts;
+    return shownRows(rows, [&](const Volume& v) { return volumeTexts(t, v); });
 }
 
 QList<QStringList> shown(const VolumeKind& t, const QList<ListedPage>& rows)
 {
-    QList<QStringList> texts;
-    for (const ListedPage& p : rows)
-        texts << pageTexts(t, p);
-    return texts;
+    return shownRows(rows, [&](const ListedPage& p) { return pageTexts(t, p); });
 }
 
 QStringList codesOf(const QList<Volume>& rows)

@@ -2,6 +2,7 @@
 #include "resolutions_plans/volumeview.h"
 #include "shell/tmodule.h"
 
+#include "shownrows.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -10,29 +11,19 @@ using namespace VolumeView;
 
 namespace {
 
-// The texts each list shows for its records.
 QList<QStringList> shown(const VolumeKind& t, const QList<FoundVolume>& rows)
 {
-    QList<QStringList> texts;
-    for (const FoundVolume& f : rows)
-        texts << volumeTexts(t, f);
-    return texts;
+    return shownRows(rows, [&](const FoundVolume& f) { return volumeTexts(t, f); });
 }
 
 QList<QStringList> shown(const VolumeKind& t, const QList<VolumeSearch::ListedPage>& rows)
 {
-    QList<QStringList> texts;
-    for (const VolumeSearch::ListedPage& p : rows)
-        texts << VolumeView::pageTexts(t, p);
-    return texts;
+    return shownRows(rows, [&](const VolumeSearch::ListedPage& p) { return VolumeView::pageTexts(t, p); });
 }
 
 QList<QStringList> shown(const VolumeKind& t, const QList<PageMatch>& rows)
 {
-    QList<QStringList> texts;
-    for (const PageMatch& m : rows)
-        texts << matchTexts(t, m);
-    return texts;
+    return shownRows(rows, [&](const PageMatch& m) { return matchTexts(t, m); });
 }
 const VolumeKind& idn()
 {

@@ -195,26 +195,16 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     f_sel = new QTabWidget(panel);
     f_sel->setObjectName("f_sel");
 
-    auto* attributes = new QWidget(f_sel);
-    djck = new QButtonGroup(this);
-    const QString secondCaption = m_kind.secondNoun + " :";
-    auto* byYear = groupRadio(djck, 0, "시행연도 :", "djck0", attributes);
-    auto* bySecond = groupRadio(djck, 1, secondCaption, "djck1", attributes);
-    byYear->setChecked(true);
-    f_sdate = new YearBox("f_sdate", attributes, true);
-    f_sdate->setToolTip("시행 연도 4자리");
-    f_second = FormKit::byteLimitedEdit(m_kind.secondField, 50, attributes, "최대 한글 25자리");
-    f_second->setAccessibleName(secondCaption);
-    f_second->setEnabled(false);
-    auto* attributeForm = new QFormLayout(attributes);
-    attributeForm->addRow(byYear, f_sdate);
-    attributeForm->addRow(bySecond, f_second);
+    const AttributeSearch attributes = AttributeSearch::build(m_kind, f_sel, this);
+    djck = attributes.choice;
+    f_sdate = attributes.year;
+    f_second = attributes.second;
     connect(djck, &QButtonGroup::idClicked, this, [this](int id) {
         f_sdate->setEnabled(id == 0);
         f_second->setEnabled(id == 1);
         EnterOrder::focusField(id == 0 ? static_cast<QWidget*>(f_sdate) : f_second, true);
     });
-    f_sel->addTab(attributes, m_kind.attributeTabName);
+    f_sel->addTab(attributes.tab, m_kind.attributeTabName);
 
     auto* codes = new QWidget(f_sel);
     f_regcode = new QComboBox(codes);
@@ -412,13 +402,6 @@ void VolumeSelectForm::SearchVolumesForInput()
     if (rows.size() == 1)
         selectAndOpen(xgrid, 0);
     m_volumePanel->setTitle(QString("검색된 대장 : %1건").arg(rows.size()));
-}
-
-void VolumeSelectForm::selectAndOpen(CodeGrid* grid, int row)
-{
-    if (grid->selectedRow() == row)
-        grid->setCurrentCell(-1, -1);
-    grid->selectRow(row);
 }
 
 const ListedPage* VolumeSelectForm::selectedPage() const

@@ -60,8 +60,6 @@ private:
     void ResetInputForm();
     VolumeSearch::Query query() const;
     void refuse(const struct Refusal& r);
-    // Selects a row from code so that its click handling runs even when it is selected already.
-    static void selectAndOpen(CodeGrid* grid, int row);
     void connectInputPanel();
     void connectMaintenancePanel();
     void addHotKeys();

@@ -120,25 +120,17 @@ QWidget* VolumeViewForm::buildSearchPanel()
     f_sel = new QTabWidget(panel);
     f_sel->setObjectName("f_sel");
 
-    auto* volumes = new QWidget(f_sel);
-    djck = new QButtonGroup(this);
-    const QString secondCaption = m_kind.secondNoun + " :";
-    groupRadio(djck, 0, "시행연도 :", "djck0", volumes)->setChecked(true);
-    groupRadio(djck, 1, secondCaption, "djck1", volumes);
-    f_sdate = new YearBox("f_sdate", volumes, true);
-    f_sdate->setToolTip("시행 연도 4자리");
-    f_second = FormKit::byteLimitedEdit(m_kind.secondField, 50, volumes, "최대 한글 25자리");
-    f_second->setEnabled(false);
-    auto* volumeForm = new QFormLayout(volumes);
-    volumeForm->addRow(djck->button(0), f_sdate);
-    volumeForm->addRow(djck->button(1), f_second);
+    const AttributeSearch volumes = AttributeSearch::build(m_kind, f_sel, this);
+    djck = volumes.choice;
+    f_sdate = volumes.year;
+    f_second = volumes.second;
     connect(djck, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == 1)
             chooseField(f_second, f_sdate);
         else
             chooseField(f_sdate, f_second);
     });
-    f_sel->addTab(volumes, "대장검색");
+    f_sel->addTab(volumes.tab, "대장검색");
 
     LotPanelConfig config = volumeLotPanel("x", "xsan", "jusock", m_kind.beforeNoun, m_kind.afterNoun);
     config.rules = stepRules(m_kind);
@@ -398,13 +390,6 @@ void VolumeViewForm::refuse(const Refusal& r)
 void VolumeViewForm::showMatchPanel(bool show)
 {
     ownPanel->setVisible(show);
-}
-
-void VolumeViewForm::selectAndOpen(CodeGrid* grid, int row)
-{
-    if (grid->selectedRow() == row)
-        grid->setCurrentCell(-1, -1);
-    grid->selectRow(row);
 }
 
 void VolumeViewForm::SearchVolumes()

@@ -68,8 +68,6 @@ private:
     void refuse(const Refusal& r);
     QWidget* activeSearchField() const;
     void showMatchPanel(bool show);
-    // Selects a row from code so that its handling runs even when it is selected already.
-    static void selectAndOpen(CodeGrid* grid, int row);
     QString storedFile(int row) const;
     void PrintPageCertifiedCopy(int row);
     void settleFee();

@@ -3,6 +3,7 @@
 #include "shell/dialogs.h"
 #include "shell/textwidth.h"
 #include "shell/p8_lib.h"
+#include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
@@ -162,6 +163,33 @@ void fillKindChooser(QComboBox* box, const QList<DocumentKinds::Kind>& kinds)
     for (const DocumentKinds::Kind& k : kinds)
         box->addItem(k.name, k.code);
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
+
+AttributeSearch AttributeSearch::build(const VolumeKind& t, QWidget* tabs, QObject* owner)
+{
+    AttributeSearch a;
+    a.tab = new QWidget(tabs);
+    a.choice = new QButtonGroup(owner);
+    const QString secondCaption = t.secondNoun + " :";
+    auto* byYear = groupRadio(a.choice, 0, "시행연도 :", "djck0", a.tab);
+    auto* bySecond = groupRadio(a.choice, 1, secondCaption, "djck1", a.tab);
+    byYear->setChecked(true);
+    a.year = new YearBox("f_sdate", a.tab, true);
+    a.year->setToolTip("시행 연도 4자리");
+    a.second = FormKit::byteLimitedEdit(t.secondField, 50, a.tab, "최대 한글 25자리");
+    a.second->setAccessibleName(secondCaption);
+    a.second->setEnabled(false);
+    auto* form = new QFormLayout(a.tab);
+    form->addRow(byYear, a.year);
+    form->addRow(bySecond, a.second);
+    return a;
+}
+
+void selectAndOpen(CodeGrid* grid, int row)
+{
+    if (grid->selectedRow() == row)
+        grid->setCurrentCell(-1, -1);
+    grid->selectRow(row);
 }
 
 QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 class QButtonGroup;
+class CodeGrid;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -66,6 +67,20 @@ struct VolumeFields {
 
 // Fills a chooser with names, each holding its code, the first one chosen.
 void fillKindChooser(QComboBox* box, const QList<DocumentKinds::Kind>& kinds);
+
+// The tab that finds volumes by year ("djck0", "f_sdate") or by the kind's second attribute
+// ("djck1" and its field), the year chosen and the second field off until its radio is chosen.
+struct AttributeSearch {
+    QWidget* tab = nullptr;
+    QButtonGroup* choice = nullptr;
+    YearBox* year = nullptr;
+    QLineEdit* second = nullptr;
+
+    static AttributeSearch build(const VolumeKind& t, QWidget* tabs, QObject* owner);
+};
+
+// Selects a grid row from code so that its click handling runs even when it is selected already.
+void selectAndOpen(CodeGrid* grid, int row);
 
 // A radio button joined to its group under an id.
 QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent);
