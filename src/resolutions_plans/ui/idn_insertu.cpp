@@ -122,8 +122,9 @@ void VolumeInsertForm::buildWindow(ViewerHost host)
 
     auto* stagedBox = new QGroupBox("추가된 서류 (한 권)", this);
     fgrid = new CodeGrid("fgrid", "추가된 서류 (한 권)", {"순번", "파일경로", "파일명"}, stagedBox);
-    m_staged = std::make_unique<GridRows<StagedFile>>(fgrid, [](const StagedFile& f) {
-        return QStringList{QString::number(f.page), f.folder, f.name};
+    // The pages are numbered by their place in the list, so a removal renumbers those after it.
+    m_staged = std::make_unique<GridRows<StagedFile>>(fgrid, [](const StagedFile& f, int index) {
+        return QStringList{QString::number(index + 1), f.folder, f.name};
     });
     fgrid->setColumnWidth(Page, 40);
     fgrid->setColumnWidth(Folder, 214);
@@ -205,7 +206,7 @@ void VolumeInsertForm::StageFolderImages()
     for (int i = 0; i < items; ++i) {
         const QString name = list->item(i)->text();
         if (Volumes::IsImageFileName(name))
-            staged << StagedFile{int(staged.size()) + 1, pathname->text(), name};
+            staged << StagedFile{pathname->text(), name};
         suiProgressBar1->setValue(int(qint64(i + 1) * 100 / items));
     }
     m_staged->show(staged);
@@ -223,11 +224,7 @@ void VolumeInsertForm::RemoveStagedFile()
     const int row = fgrid->selectedIndex();
     if (!m_staged->contains(row))
         return;
-    QList<StagedFile> rest = m_staged->rows();
-    rest.removeAt(row);
-    for (int i = 0; i < rest.size(); ++i)
-        rest[i].page = i + 1;
-    m_staged->show(rest);
+    m_staged->removeAt(row);
 }
 
 void VolumeInsertForm::fgridClick(int row)

@@ -46,7 +46,6 @@ protected:
 private:
     // A file staged as a page of the volume to register.
     struct StagedFile {
-        int page = 0;
         QString folder;   // native, with a trailing separator
         QString name;
     };
