@@ -97,10 +97,10 @@ private slots:
                  v.sdate = "2006";
                  v.kname = "A-1";
                  v.bname = "결의서";
-                 Volumes::registerVolume(m(), VolumeTables::of(DocKind::Idn), archive(), v, {good, bad}, kClock);
+                 Volumes::registerVolume(m(), VolumeKind::of(DocKind::Idn), archive(), v, {good, bad}, kClock);
              }},
             {"volume page insert", [&] {
-                 Volumes::insertPageAt(m(), VolumeTables::of(DocKind::Idn), archive(), 1, 1, bad, 0, kClock);
+                 Volumes::insertPageAt(m(), VolumeKind::of(DocKind::Idn), archive(), 1, 1, bad, 0, kClock);
              }},
             {"survey drawing", [&] {
                  DrawingRecords::Store(m(), DrawingKind::Ck, archive(), kClock).registerBundle(drawing(), oneLot(), good, {{1, bad}}, 1);
