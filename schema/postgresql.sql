@@ -351,3 +351,10 @@ create table c_hzafter (
 );
 create index ix_hzafter_page on c_hzafter (xcode, fcode);
 create index ix_hzafter_lot on c_hzafter (zipcode, san, juso1, juso2);
+
+-- Operations whose rows are committed while their journal file may still be on a desktop: the
+-- row is written in the operation's own transaction, so recovery finishes an operation that has
+-- one and undoes one that has none. Added to older databases when the program opens them.
+create table if not exists c_journal (
+  opid varchar(200) not null primary key
+);

@@ -3,6 +3,7 @@
 #include "lots/lotnumbers.h"
 #include "platform/dberror.h"
 #include "platform/filemove.h"
+#include "shell/archiveoperation.h"
 #include "shell/archivepath.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
@@ -243,7 +244,8 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
     now.idate = old.idate;
     now.itime = old.itime;
 
-    MoveJournal moves;
+    ArchiveOperation op(m_module, m_desc.noun + " 수정");
+    MoveJournal& moves = op.moves();
     QList<QPair<QString, QString>> renamedAttachments;   // old name, new name
     const bool relocate = edited.xdate != old.xdate;
     if (relocate) {
@@ -273,8 +275,7 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
         q.bind(":cc", renamed.first);
         q.execute();
     }
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return now;
 }
 
@@ -350,7 +351,8 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
     PictureCheck::require(sourceFile);
     StoredNames::requireKeepableName(sourceFile);
     const Record drawing = m_store.record(xbun);
-    MoveJournal moves;
+    ArchiveOperation op(m_module, m_desc.noun + " 첨부 등록");
+    MoveJournal& moves = op.moves();
     Attachment a{xbun, kind, moves.moveToFreshName(sourceFile, folderOf(drawing.path),
                                                    ckNames(QFileInfo(sourceFile).fileName(), m_clock))};
     DbTransaction tx(m_module.ParzDB());
@@ -360,8 +362,7 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
     q.bind(":bb", a.kind);
     q.bind(":cc", a.name);
     q.execute();
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return a;
 }
 
@@ -391,7 +392,8 @@ QStringList Corrector::restoreBundle(qint64 xbun)
 {
     const Record r = m_store.record(xbun);
     const QList<Attachment> attachments = m_store.attachments(xbun);
-    MoveJournal moves;
+    ArchiveOperation op(m_module, m_desc.noun + " 복구");
+    MoveJournal& moves = op.moves();
     QStringList restored{restoreTarget(m_store.imageFile(r), r.name, moves)};
     for (const Attachment& a : attachments)
         restored << restoreTarget(m_store.attachmentFile(r, a), a.name, moves);
@@ -406,8 +408,7 @@ QStringList Corrector::restoreBundle(qint64 xbun)
         q.bind(":aa", xbun);
         q.execute();
     }
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return restored;
 }
 
@@ -415,7 +416,8 @@ QString Corrector::restoreAttachment(const Attachment& a)
 {
     requirePart(m_desc.hasAttachments);
     const Record drawing = m_store.record(a.xbun);
-    MoveJournal moves;
+    ArchiveOperation op(m_module, m_desc.noun + " 첨부 복구");
+    MoveJournal& moves = op.moves();
     const QString restored = restoreTarget(m_store.attachmentFile(drawing, a), a.name, moves);
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
@@ -424,8 +426,7 @@ QString Corrector::restoreAttachment(const Attachment& a)
     q.bind(":bb", a.kind);
     q.bind(":cc", a.name);
     q.execute();
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return restored;
 }
 
@@ -447,15 +448,15 @@ int Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
 QString Corrector::restoreIndexSheet(const IndexSheet& s)
 {
     requirePart(m_desc.hasIndexSheets);
-    MoveJournal moves;
+    ArchiveOperation op(m_module, m_desc.noun + " 색인 복구");
+    MoveJournal& moves = op.moves();
     const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"delete from " + m_desc.indexTable + " ", " where xbun = :aa"});
     q.bind(":aa", s.xbun);
     q.execute();
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return restored;
 }
 

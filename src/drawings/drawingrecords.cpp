@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "platform/filemove.h"
+#include "shell/archiveoperation.h"
 #include "shell/archivepath.h"
 #include "shell/picturecheck.h"
 #include "shell/storednames.h"
@@ -116,7 +117,8 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
     for (const AttachmentSource& a : attachments)
         StoredNames::requireKeepableName(a.file);
     const QDateTime now = m_clock();
-    MoveJournal moves;
+    ArchiveOperation op(m_module, m_desc.noun + " 등록");
+    MoveJournal& moves = op.moves();
     record.path = m_desc.folderFor(lots.first().xcode, record.xdate);
     const QString folder = archiveFolder(record.path);
     record.name = moves.moveToFreshName(sourceFile, folder,
@@ -146,8 +148,7 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
         q.bind(":cc", a.name);
         q.execute();
     }
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return record;
 }
 
@@ -180,7 +181,8 @@ IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int mem
     s.iuser = memberCode;
     s.idate = now.toString("yyyyMMdd");
     s.itime = now.toString("HHmm");
-    MoveJournal moves;
+    ArchiveOperation op(m_module, m_desc.noun + " 색인 등록");
+    MoveJournal& moves = op.moves();
     s.name = moves.moveToFreshName(sourceFile, archiveFolder(kIndexFolder),
                                    indexNames(xno, QFileInfo(sourceFile).fileName(), m_clock));
     DbTransaction tx(m_module.ParzDB());
@@ -192,8 +194,7 @@ IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int mem
     q.bind(":dd", s.idate);
     q.bind(":ee", s.itime);
     s.xbun = q.insertReturningKey("xbun");
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return s;
 }
 

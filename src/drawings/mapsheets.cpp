@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "platform/filemove.h"
+#include "shell/archiveoperation.h"
 #include "shell/archivepath.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
@@ -79,7 +80,8 @@ Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const 
     static_cast<Fields&>(row) = fields;
     row.path = folderFor(fields.xcode);
 
-    MoveJournal moves;
+    ArchiveOperation op(module, info(kind).noun + " 등록");
+    MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(sourceFile, archiveFolder(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock(), memberCode); });
     DbTransaction tx(module.ParzDB());
@@ -90,8 +92,7 @@ Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const 
     q.bind(":ee", row.path);
     q.bind(":ff", row.name);
     row.xbun = q.insertReturningKey("xbun");
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return row;
 }
 
@@ -102,7 +103,8 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
     static_cast<Fields&>(row) = changed;
     const bool moves = changed.xcode != current.xcode;
 
-    MoveJournal journal;
+    ArchiveOperation op(module, info(kind).noun + " 수정");
+    MoveJournal& journal = op.moves();
     DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
     if (moves) {
@@ -123,15 +125,15 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
     }
     if (q.execute() != 1)
         throw AppError("수정할 도면이 더 이상 없습니다. 다시 검색하십시오.");
-    tx.commit();
-    journal.commit();
+    op.commit(tx);
     return row;
 }
 
 QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const QString& restoreFolder,
                      const Row& current, const Clock& clock)
 {
-    MoveJournal moves;
+    ArchiveOperation op(module, info(kind).noun + " 복구");
+    MoveJournal& moves = op.moves();
     const QString name =
         moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, StoredNames::restoredNames(current.name, clock));
     DbTransaction tx(module.ParzDB());
@@ -140,8 +142,7 @@ QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, con
     q.bind(":aa", current.xbun);
     if (q.execute() != 1)
         throw AppError("복구할 도면이 더 이상 없습니다. 다시 검색하십시오.");
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return QDir(restoreFolder).filePath(name);
 }
 

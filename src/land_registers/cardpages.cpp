@@ -3,6 +3,7 @@
 #include "lots/lotstep.h"
 #include "platform/dberror.h"
 #include "platform/filemove.h"
+#include "shell/archiveoperation.h"
 #include "shell/archivepath.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
@@ -95,7 +96,8 @@ Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, con
     static_cast<Fields&>(row) = fields;
     row.path = folderFor(fields, Layout::ByRegion);
 
-    MoveJournal moves;
+    ArchiveOperation op(module, "토지대장 등록");
+    MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(sourceFile, ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
     DbTransaction tx(module.ParzDB());
@@ -104,8 +106,7 @@ Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, con
               " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)"});
     bindRow(q, row);
     row.xbun = q.insertReturningKey("xbun");
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return row;
 }
 
@@ -118,7 +119,8 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     row.xbun = current.xbun;
     row.path = folderFor(changed, layout);
 
-    MoveJournal moves;
+    ArchiveOperation op(module, "토지대장 수정");
+    MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
     DbTransaction tx(module.ParzDB());
@@ -130,15 +132,15 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     q.bind(":ii", row.xbun);
     if (q.execute() != 1)
         throw AppError("수정할 서류가 더 이상 없습니다. 다시 검색하십시오.");
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return row;
 }
 
 QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& restoreFolder, const Row& current,
                     const Clock& clock)
 {
-    MoveJournal moves;
+    ArchiveOperation op(module, "토지대장 복구");
+    MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder,
                                                [&] { return drawRestoredName(clock()); });
     DbTransaction tx(module.ParzDB());
@@ -147,8 +149,7 @@ QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& 
     q.bind(":aa", current.xbun);
     if (q.execute() != 1)
         throw AppError("복구할 서류가 더 이상 없습니다. 다시 검색하십시오.");
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return QDir(restoreFolder).filePath(name);
 }
 

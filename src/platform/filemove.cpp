@@ -1,6 +1,8 @@
 #include "platform/filemove.h"
 
 #include "platform/dberror.h"
+#include "platform/faultpoint.h"
+#include "platform/journalfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +105,7 @@ Result copyExclusive(const QString& source, const QString& target, int* error)
         }
         if (cause)
             break;
+        FaultPoint::reach("copy");
     }
     ::close(in);
     if (cause == 0 && ::fsync(out) != 0)
@@ -196,6 +199,8 @@ QMutex g_undoFailuresLock;
 QStringList g_undoFailures;
 }
 
+MoveJournal::MoveJournal() = default;
+
 MoveJournal::~MoveJournal()
 {
     const QStringList failed = rollback();
@@ -211,11 +216,42 @@ QStringList MoveJournal::takeUndoFailures()
     return std::exchange(g_undoFailures, {});
 }
 
+void MoveJournal::keepDurably(const QString& noun)
+{
+    if (!JournalFile::folder().isEmpty())
+        m_file = JournalFile::begin(noun);
+}
+
+QString MoveJournal::durableId() const
+{
+    return m_file ? m_file->id() : QString();
+}
+
+void MoveJournal::record(const QString& source, const QString& target)
+{
+    if (!m_file)
+        return;
+    m_file->recordMove(source, target);
+    FaultPoint::reach("journal-entry");
+}
+
+void MoveJournal::commit()
+{
+    m_moves.clear();
+    if (m_file) {
+        m_file->remove();
+        m_file.reset();
+    }
+}
+
 FileMove::Result MoveJournal::move(const QString& source, const QString& target)
 {
+    record(source, target);
     const FileMove::Result r = FileMove::moveNoOverwrite(source, target);
-    if (r == FileMove::Result::Done)
+    if (r == FileMove::Result::Done) {
         m_moves.append({source, target});
+        FaultPoint::reach("after-move");
+    }
     return r;
 }
 
@@ -228,9 +264,11 @@ QString MoveJournal::moveToFreshName(const QString& source, const QString& folde
         const QString name = drawName();
         const QString target = QDir(folder).filePath(name);
         int error = 0;
+        record(source, target);
         switch (FileMove::moveNoOverwrite(source, target, &error)) {
         case FileMove::Result::Done:
             m_moves.append({source, target});
+            FaultPoint::reach("after-move");
             return name;
         case FileMove::Result::TargetExists:
             continue;
@@ -255,5 +293,9 @@ QStringList MoveJournal::rollback()
         }
     }
     m_moves = kept;
+    if (m_file && kept.isEmpty()) {
+        m_file->remove();
+        m_file.reset();
+    }
     return failed;
 }

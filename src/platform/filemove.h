@@ -5,6 +5,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class JournalFile;
 
 // Moves and copies that never overwrite: a target that exists is refused, so a caller that
 // draws a new name and tries again can never destroy an archive file.
@@ -29,7 +32,7 @@ QString cannotMoveMessage(const QString& source, const QString& target, int erro
 // pair it with DbTransaction so that no row is left without its file and no file without its row.
 class MoveJournal {
 public:
-    MoveJournal() = default;
+    MoveJournal();
     ~MoveJournal();
     MoveJournal(const MoveJournal&) = delete;
     MoveJournal& operator=(const MoveJournal&) = delete;
@@ -38,7 +41,8 @@ public:
     // Moves the source into the folder under a name drawn by drawName, drawing again while the
     // name is taken; returns the name. Throws AppError when the move fails.
     QString moveToFreshName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
-    void commit() { m_moves.clear(); }
+    // The operation is over: its moves stay.
+    void commit();
     // Moves every file back. A file that cannot go back stays where it is, and its move stays
     // recorded (moves() still lists it); the returned lines name both paths and the cause.
     QStringList rollback();
@@ -48,6 +52,16 @@ public:
     // journal's owner is gone by then); the window that shows the error shows these with it.
     static QStringList takeUndoFailures();
 
+    // Records every move in a journal file before it is tried (when a journal folder is set), so
+    // that recovery can finish or undo the operation after a crash; noun names it in messages.
+    // A move that cannot go back keeps the journal for recovery.
+    void keepDurably(const QString& noun);
+    // The id of the journal file; empty while moves are kept in memory only.
+    QString durableId() const;
+
 private:
+    void record(const QString& source, const QString& target);
+
+    std::unique_ptr<JournalFile> m_file;
     QList<QPair<QString, QString>> m_moves;   // source, target
 };

@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "platform/filemove.h"
+#include "shell/archiveoperation.h"
 #include "shell/archivepath.h"
 #include "shell/storednames.h"
 #include "shell/tmodule.h"
@@ -97,7 +98,8 @@ bool foldersChange(const VolumeKind& t, const Volume& listed, const Volume& edit
 void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const Volume& listed,
                   const Volume& edited)
 {
-    MoveJournal moves;
+    ArchiveOperation op(module, t.noun + " 수정");
+    MoveJournal& moves = op.moves();
     DbTransaction tx(module.ParzDB());
     if (foldersChange(t, listed, edited)) {
         const QString folder = t.folderOf(edited);
@@ -119,8 +121,7 @@ void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRo
         q.execute();
     }
     updateVolumeRow(module, t, edited);
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
 }
 
 QString restoredMessage(const QString& restoreFolder)
@@ -151,15 +152,15 @@ QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archive
     if (const QString refusal = pageRestoreRefusal(module, t, restoreFolder, page); !refusal.isEmpty())
         throw AppError(refusal);
 
-    MoveJournal moves;
+    ArchiveOperation op(module, t.noun + " 쪽 복구");
+    MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, page.path, page.name), restoreFolder,
                                                StoredNames::restoredNames(page.name, clock));
     DbTransaction tx(module.ParzDB());
     forPageTables(module, t, "delete from %1 ", " where xcode = :aa and fcode = :bb", page.xcode, page.fcode);
     forPageTables(module, t, "update %1 set fcode = fcode - 1 ", " where xcode = :aa and fcode > :bb", page.xcode,
                   page.fcode);
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return QDir(restoreFolder).filePath(name);
 }
 
@@ -169,7 +170,8 @@ void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveR
     if (!restoreFolderExists(restoreFolder))
         throw AppError(kNoRestoreFolder);
     const QList<VolumePage> pages = Volumes::pagesOf(module, t, volumeCode);
-    MoveJournal moves;
+    ArchiveOperation op(module, t.noun + " 복구");
+    MoveJournal& moves = op.moves();
     int done = 0;
     for (const VolumePage& p : pages) {
         moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, p.path, p.name), restoreFolder,
@@ -185,8 +187,7 @@ void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveR
         q.bind(":aa", volumeCode);
         q.execute();
     }
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
 }
 
 void replacePageImage(const QString& archiveRoot, const VolumePage& page, const QImage& image)

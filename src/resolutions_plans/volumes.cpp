@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "platform/filemove.h"
+#include "shell/archiveoperation.h"
 #include "shell/archivepath.h"
 #include "shell/p8_lib.h"
 #include "shell/picturecheck.h"
@@ -109,7 +110,8 @@ Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString&
         progress(0);
 
     Registration result;
-    MoveJournal moves;
+    ArchiveOperation op(module, t.noun + " 등록");
+    MoveJournal& moves = op.moves();
     DbTransaction tx(module.ParzDB());
     v.xcode = insertVolumeRow(module, t, v);
     const QString stored = t.folderOf(v);
@@ -127,8 +129,7 @@ Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString&
         if (progress)
             progress(int(qint64(page) * 100 / sourceFiles.size()));
     }
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     result.volume = v;
     return result;
 }
@@ -146,7 +147,8 @@ VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& arc
     page.xkind = xkind;
     page.path = t.folderOf(v);
 
-    MoveJournal moves;
+    ArchiveOperation op(module, t.noun + " 쪽 끼워 넣기");
+    MoveJournal& moves = op.moves();
     page.name = moves.moveToFreshName(sourceFile, nativeVolumeFolder(archiveRoot, page.path),
                                       [&] { return drawStoredName(volumeCode, p, clock()); });
     DbTransaction tx(module.ParzDB());
@@ -159,8 +161,7 @@ VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& arc
         q.execute();
     }
     insertPageRow(module, t, page);
-    tx.commit();
-    moves.commit();
+    op.commit(tx);
     return page;
 }
 

@@ -64,17 +64,35 @@ bool isEmpty(const QSqlDatabase& db)
     return true;
 }
 
-void createIfEmpty(const QSqlDatabase& db, DbConfig::Engine engine)
+namespace {
+
+void runAll(const QSqlDatabase& db, const QStringList& statements)
 {
-    if (!isEmpty(db))
-        return;
     DbTransaction tx(db);
-    for (const QString& s : statements(engine)) {
+    for (const QString& s : statements) {
         QSqlQuery q(db);
         if (!q.exec(s))
             throw DbError(QString("데이터베이스 구조를 만들 수 없습니다.\n%1\n%2").arg(s.left(80), q.lastError().text()));
     }
     tx.commit();
+}
+
+} // namespace
+
+void createIfEmpty(const QSqlDatabase& db, DbConfig::Engine engine)
+{
+    if (!isEmpty(db))
+        return;
+    runAll(db, statements(engine));
+}
+
+void addMissingBookkeeping(const QSqlDatabase& db, DbConfig::Engine engine)
+{
+    QStringList missing;
+    for (const QString& s : statements(engine))
+        if (s.startsWith("create table if not exists", Qt::CaseInsensitive))
+            missing << s;
+    runAll(db, missing);
 }
 
 QStringList columnsOf(const QSqlDatabase& db, const QString& table)

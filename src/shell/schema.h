@@ -21,6 +21,10 @@ bool isEmpty(const QSqlDatabase& db);
 // database that already has the tables alone. Throws DbError when a statement fails.
 void createIfEmpty(const QSqlDatabase& db, DbConfig::Engine engine);
 
+// Adds the bookkeeping tables ("create table if not exists") a database made by an older
+// program lacks. Throws DbError when a statement fails.
+void addMissingBookkeeping(const QSqlDatabase& db, DbConfig::Engine engine);
+
 // The columns of a table as the database reports them, in their order.
 QStringList columnsOf(const QSqlDatabase& db, const QString& table);
 
