@@ -1,7 +1,9 @@
 #include "app/mainu.h"
 
 #include "platform/inifile.h"
+#include "platform/journalfile.h"
 #include "shell/appdir.h"
+#include "shell/archiveoperation.h"
 #include "shell/apptitle.h"
 #include "shell/dbconfig.h"
 #include "shell/dialogs.h"
@@ -403,6 +405,7 @@ void Tmain::FormCreate()
     IniFile ini(m_state.IniFileName);
     if (!ini.readProblem().isEmpty())
         Dialogs::current().message(ini.readProblem());
+    JournalFile::setFolder(m_state.AppDir + "journal/");
 
     Tmodule* module = Tmodule::instance();
     m_state.DbConnected = module && module->openDatabase(DbConfig::fromIni(ini, m_state.AppDir));
@@ -425,6 +428,7 @@ void Tmain::FormCreate()
             m_state.LoginPower = login.power;
             m_state.LoginCode = login.code;
             LoadSettingsAndConnect();
+            RecoverInterruptedOperations();
         }
     }
 
@@ -446,6 +450,20 @@ void Tmain::LoadSettingsAndConnect()
     IniFile ini(m_state.IniFileName);
     if (const auto panel = loadSettingsAndConnect(m_state, ini, *m_share, *module))
         showStatusPanel(*panel);
+}
+
+// After the login and the archive share: an operation a crash cut short is finished or undone
+// before anyone works on the archive again.
+void Tmain::RecoverInterruptedOperations()
+{
+    QStringList lines;
+    try {
+        lines = ArchiveRecovery::run(*Tmodule::instance());
+    } catch (const AppError& e) {
+        lines << QString("중단된 작업 복구 실패: %1").arg(e.message());
+    }
+    for (const QString& line : lines)
+        m_todaymemo->appendPlainText(line);
 }
 
 void Tmain::showStatusPanel(const StatusPanel& panel)

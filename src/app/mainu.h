@@ -63,6 +63,7 @@ private:
     void FormShow();
     void FillStatusMemo();
     void showStatusPanel(const struct StatusPanel& panel);
+    void RecoverInterruptedOperations();
     void buildWindow();
     QAction* addEntry(QMenu* menu, const QString& name, const QString& caption, const QString& handler);
     void bindHandler(QAction* action, const QString& handler);

@@ -3,6 +3,9 @@
 // built in) and, with --demo, the demo county's reference data.
 #include "platform/dberror.h"
 #include "platform/inifile.h"
+#include "platform/journalfile.h"
+#include "shell/archivecheck.h"
+#include "shell/archiveoperation.h"
 #include "shell/appdir.h"
 #include "shell/dbconfig.h"
 #include "shell/setup.h"
@@ -73,7 +76,9 @@ int main(int argc, char* argv[])
     QCommandLineOption idOpt("officer-id", "Login id of the officer in charge (default: admin).", "id", "admin");
     QCommandLineOption nameOpt("officer-name", "Name of the officer in charge.", "name", "담당자");
     QCommandLineOption stdinOpt("password-stdin", "Read the officer's password from standard input.");
-    parser.addOptions({appDirOpt, demoOpt, idOpt, nameOpt, stdinOpt});
+    QCommandLineOption repairOpt("repair", "Finish or undo the operations a crashed program left, one line per operation.");
+    QCommandLineOption checkOpt("check", "List files without rows and rows without files; exit 1 when there are any.");
+    parser.addOptions({appDirOpt, demoOpt, idOpt, nameOpt, stdinOpt, repairOpt, checkOpt});
     parser.process(app);
 
     if (parser.isSet(appDirOpt))
@@ -90,6 +95,14 @@ int main(int argc, char* argv[])
         if (!module.openDatabase(config)) {
             std::fprintf(stderr, "데이터베이스를 열 수 없습니다: %s\n", qPrintable(module.lastError()));
             return 1;
+        }
+        JournalFile::setFolder(appDir + "journal/");
+        if (parser.isSet(repairOpt) || parser.isSet(checkOpt)) {
+            const QStringList lines = parser.isSet(repairOpt) ? ArchiveRecovery::run(module)
+                                                              : ArchiveCheck::problems(module, ini);
+            for (const QString& line : lines)
+                std::printf("%s\n", qPrintable(line));
+            return lines.isEmpty() || (parser.isSet(repairOpt) && !lines.join('\n').contains("실패")) ? 0 : 1;
         }
         if (Setup::hasOfficer(module)) {
             std::fprintf(stderr, "담당관리자 계정이 이미 있습니다.\n");

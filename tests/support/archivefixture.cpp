@@ -1,6 +1,7 @@
 #include "archivefixture.h"
 
 #include "platform/inifile.h"
+#include "platform/journalfile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -67,7 +68,13 @@ void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFo
 
 ArchiveDbFixture::ArchiveDbFixture()
 {
+    JournalFile::setFolder(journal());
     if (!m_module.openDatabase(m_db.config()))
         qFatal("test database: %s", qPrintable(m_module.lastError()));
     QDir().mkpath(archive());
+}
+
+ArchiveDbFixture::~ArchiveDbFixture()
+{
+    JournalFile::setFolder(QString());
 }

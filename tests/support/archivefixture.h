@@ -75,7 +75,11 @@ private:
 class ArchiveDbFixture : public ArchiveFixture {
 public:
     ArchiveDbFixture();
+    ~ArchiveDbFixture();
     Tmodule& module() { return m_module; }
+    const TestDb& db() const { return m_db; }
+    // The journal folder of the program folder, set for this process while the fixture lives.
+    QString journal() const { return root("journal"); }
 
 private:
     TestDb m_db;

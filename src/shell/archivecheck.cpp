@@ -1,0 +1,89 @@
+#include "shell/archivecheck.h"
+
+#include "platform/inifile.h"
+#include "shell/archivepath.h"
+#include "shell/dbquery.h"
+#include "shell/settings.h"
+#include "shell/tmodule.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+
+namespace ArchiveCheck {
+
+namespace {
+
+// Where each kind's rows keep their stored folder and name.
+struct StoredFiles {
+    DocKind kind;
+    QString table;
+    QStringList select;   // yields name, and path unless folder is given
+    QString folder = {};  // the stored folder of every row, when the table keeps none
+};
+
+const QList<StoredFiles>& storedFiles()
+{
+    static const QList<StoredFiles> all{
+        {DocKind::Card, "c_cardfile", {"select path, name from c_cardfile"}},
+        {DocKind::Idn, "c_idnfile", {"select path, name from c_idnfile"}},
+        {DocKind::Hz, "c_hzfile", {"select path, name from c_hzfile"}},
+        {DocKind::Ck, "c_ckfile", {"select path, name from c_ckfile"}},
+        // Attachments lie in their drawing's folder; index sheets in the index folder.
+        {DocKind::Ck, "c_ckextfile", {"select f.path as path, e.name as name from c_ckextfile e ",
+                                      " join c_ckfile f on f.xbun = e.xbun"}},
+        {DocKind::Ck, "c_ckidx", {"select name from c_ckidx"}, QStringLiteral("색인표\\")},
+        {DocKind::Mz, "c_mzfile", {"select path, name from c_mzfile"}},
+        {DocKind::Wd, "c_wdfile", {"select path, name from c_wdfile"}},
+        {DocKind::Pd, "c_pdfile", {"select path, name from c_pdfile"}},
+        {DocKind::Orgwd, "c_orgwd", {"select path, name from c_orgwd"}},
+    };
+    return all;
+}
+
+QString canonicalRoot(const QString& root)
+{
+    const QString canonical = QFileInfo(root).canonicalFilePath();
+    return canonical.isEmpty() ? QString() : canonical + '/';
+}
+
+} // namespace
+
+QStringList problems(Tmodule& module, IniFile& ini)
+{
+    const Settings settings(ini);
+    QStringList out;
+    QMap<QString, QSet<QString>> named;   // root -> the canonical files its rows name
+    for (const StoredFiles& s : storedFiles()) {
+        const QString root = canonicalRoot(settings.saveDir(s.kind));
+        if (root.isEmpty())
+            continue;
+        QSet<QString>& files = named[root];
+        DbQuery q(module, "TempQuery");
+        q.setSql(s.select);
+        for (q.open(); !q.eof(); q.next()) {
+            const QString folder = s.folder.isEmpty() ? q.text("path") : s.folder;
+            const QString file = ArchivePath::join(root, folder, q.text("name"));
+            if (!file.isEmpty() && QFileInfo(file).isFile())
+                files.insert(QFileInfo(file).canonicalFilePath());
+            else
+                out << QString("파일이 없는 행: %1 %2").arg(s.table, file.isEmpty() ? folder + q.text("name") : file);
+        }
+    }
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        QDirIterator files(it.key(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        QStringList orphans;
+        while (files.hasNext()) {
+            const QString file = QFileInfo(files.next()).canonicalFilePath();
+            if (!it.value().contains(file))
+                orphans << QString("행이 없는 파일: %1").arg(file);
+        }
+        orphans.sort();
+        out << orphans;
+    }
+    return out;
+}
+
+} // namespace ArchiveCheck

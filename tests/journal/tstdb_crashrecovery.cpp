@@ -1,0 +1,244 @@
+#include "land_registers/cardpages.h"
+#include "platform/inifile.h"
+#include "resolutions_plans/volumes.h"
+#include "shell/archivecheck.h"
+#include "shell/archiveoperation.h"
+#include "shell/dbquery.h"
+#include "shell/schema.h"
+#include "shell/tmodule.h"
+
+#include "archivefixture.h"
+#include "testdb.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
+
+// Operations killed (SIGKILL) at each named point of their journal and commit, then recovered:
+// every file is back where it was or where the committed rows say, nothing is lost, overwritten
+// or left half-copied, and the rows are those from before or from after the operation.
+class TestCrashRecovery : public QObject {
+    Q_OBJECT
+
+    struct State {
+        QStringList rows;
+        QMap<QString, QByteArray> files;   // path -> checksum
+        bool operator==(const State&) const = default;
+    };
+
+    std::unique_ptr<ArchiveDbFixture> m_fx;
+    QTemporaryDir m_otherDisk{"/dev/shm/nuridoc-crash.XXXXXX"};
+
+    Tmodule& module() { return m_fx->module(); }
+    QString ini() const { return m_fx->filePath("zovizez.ini"); }
+
+    QStringList scans(const QString& folder, int n)
+    {
+        QStringList out;
+        for (int i = 1; i <= n; ++i)
+            out << Scans::write(QString("%1/%2.jpg").arg(folder).arg(i), QSize(8, 6), qRgb(i * 20, folder.size(), 7), "JPG");
+        return out;
+    }
+
+    QStringList rowsOf(const QString& table)
+    {
+        const QStringList columns = Schema::columnsOf(module().ParzDB(), table);
+        DbQuery q(module(), "TempQuery");
+        q.setSql({"select " + columns.join(", ") + " from " + table});
+        QStringList rows;
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList values;
+            for (const QString& c : columns)
+                values << q.text(c);
+            rows << table + ": " + values.join('|');
+        }
+        rows.sort();
+        return rows;
+    }
+
+    State snapshot()
+    {
+        State s;
+        for (const QString& table : {"c_cardfile", "c_idnbook", "c_idnfile", "c_journal"})
+            s.rows << rowsOf(table);
+        for (const QString& root : {m_fx->archive(), m_fx->scans(), m_fx->restore(), m_otherDisk.path() + '/'})
+            for (const QString& file : Scans::filesUnder(root))
+                s.files[root + file] = Scans::checksum(root + file);
+        return s;
+    }
+
+    static QList<QByteArray> contents(const State& s)
+    {
+        QList<QByteArray> sums = s.files.values();
+        std::sort(sums.begin(), sums.end());
+        return sums;
+    }
+
+    QProcess* startDriver(const QStringList& args, const QString& point = {})
+    {
+        auto* p = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!point.isEmpty())
+            env.insert("NURIDOC_FAULT_POINT", point);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(CRASH_DRIVER, QStringList{m_fx->path()} + args);
+        return p;
+    }
+
+    // The driver's exit code, or -SIGKILL when it was killed.
+    int finish(QProcess* p)
+    {
+        p->waitForFinished(120000);
+        const int code = p->exitStatus() == QProcess::CrashExit ? -SIGKILL : p->exitCode();
+        delete p;
+        return code;
+    }
+
+    // The operation's arguments, with whatever it works on registered first.
+    QStringList prepare(const QString& operation)
+    {
+        const QString archive = m_fx->archive();
+        CardPages::Fields lot;
+        lot.xcode = "41001";
+        lot.juso1 = "7";
+        if (operation == "card-register")
+            return {operation, archive, scans(m_fx->scans(), 1).first()};
+        if (operation == "card-register-other-disk")
+            return {"card-register", archive, scans(m_otherDisk.path(), 1).first()};
+        if (operation == "card-modify" || operation == "card-restore") {
+            const auto row = CardPages::registerPage(module(), archive, lot, scans(m_fx->scans(), 1).first());
+            if (operation == "card-modify")
+                return {operation, archive, QString::number(row.xbun)};
+            QDir().mkpath(m_fx->restore());
+            return {operation, archive, m_fx->restore(), QString::number(row.xbun)};
+        }
+        if (operation == "volume-register")
+            return QStringList{operation, archive} + scans(m_fx->scans(), 6);
+        Volume v;
+        v.sdate = "2005";
+        v.kname = "A-1";
+        v.bname = "결의서";
+        const auto r = Volumes::registerVolume(module(), VolumeTables::of(DocKind::Idn), archive, v,
+                                               scans(m_fx->scans(), 6));
+        return {"volume-year", archive, QString::number(r.volume.xcode), "2006"};
+    }
+
+private slots:
+    void init()
+    {
+        m_fx = std::make_unique<ArchiveDbFixture>();
+        m_fx->db().writeIni(ini());
+        fileKinds(ini(), {DocKind::Card, DocKind::Idn}, {m_fx->archive(), m_fx->restore(), m_fx->scans()});
+    }
+
+    void cleanup() { m_fx.reset(); }
+
+    void killedOperationIsFinishedOrUndone_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("line");
+        const QString undone = "중단된 작업 복구: %1 1건 되돌림";
+        const QString finished = "중단된 작업 복구: %1 1건 마무리";
+        struct Case { const char* operation; const char* noun; QStringList undonePoints; };
+        const QList<Case> cases{
+            {"card-register", "토지대장 등록", {"journal-entry", "after-move", "before-commit"}},
+            {"card-register-other-disk", "토지대장 등록", {"copy", "after-move"}},
+            {"card-modify", "토지대장 수정", {"after-move", "before-commit"}},
+            {"card-restore", "토지대장 복구", {"after-move", "before-commit"}},
+            {"volume-register", "이동결의서 등록", {"journal-entry", "after-move", "after-move:3", "before-commit"}},
+            {"volume-year", "이동결의서 수정", {"after-move", "after-move:3", "before-commit"}},
+        };
+        for (const Case& c : cases) {
+            for (const QString& point : c.undonePoints)
+                QTest::addRow("%s at %s", c.operation, qPrintable(point)) << c.operation << point << undone.arg(c.noun);
+            QTest::addRow("%s at after-commit", c.operation) << c.operation << "after-commit" << finished.arg(c.noun);
+        }
+    }
+
+    void killedOperationIsFinishedOrUndone()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, point);
+        QFETCH(QString, line);
+        if (operation.endsWith("other-disk")) {
+            struct stat shm{}, here{};
+            if (!m_otherDisk.isValid() || ::stat(qPrintable(m_otherDisk.path()), &shm) != 0
+                || ::stat(qPrintable(m_fx->path()), &here) != 0 || shm.st_dev == here.st_dev)
+                QSKIP("no second file system for a copy across file systems");
+        }
+        const QStringList args = prepare(operation);
+        const State before = snapshot();
+
+        QCOMPARE(finish(startDriver(args, point)), -SIGKILL);
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList{line});
+
+        const State after = snapshot();
+        QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(ArchiveCheck::problems(module(), *std::make_unique<IniFile>(ini())), QStringList());
+        QCOMPARE(contents(after), contents(before));   // no page lost, overwritten or half-copied
+        QVERIFY(!after.rows.join('\n').contains("c_journal"));
+        if (point == "after-commit")
+            QVERIFY(after.rows != before.rows);
+        else
+            QCOMPARE(after, before);
+        // A second run finds nothing left to do.
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList());
+    }
+
+    // Two desktops' worth of registrations drawing the same names into one folder, with recovery
+    // run alongside: nothing overwritten, nothing of the running operations undone.
+    void recoveryLeavesRunningOperationsAlone()
+    {
+        const QStringList a = scans(m_fx->scans() + "a", 12);
+        const QStringList b = scans(m_fx->scans() + "b", 12);
+        const QList<QByteArray> sources = contents(snapshot());
+        QProcess* first = startDriver(QStringList{"card-register", m_fx->archive()} + a);
+        QProcess* second = startDriver(QStringList{"card-register", m_fx->archive()} + b);
+        QStringList recovered;
+        while (first->state() != QProcess::NotRunning || second->state() != QProcess::NotRunning) {
+            recovered << ArchiveRecovery::run(module());
+            QTest::qWait(5);
+        }
+        QCOMPARE(finish(first), 0);
+        QCOMPARE(finish(second), 0);
+        QCOMPARE(recovered, QStringList());
+        QCOMPARE(rowsOf("c_cardfile").size(), 24);
+        QCOMPARE(ArchiveCheck::problems(module(), *std::make_unique<IniFile>(ini())), QStringList());
+        QCOMPARE(contents(snapshot()), sources);
+        QCOMPARE(Scans::filesUnder(m_fx->scans()), QStringList());
+    }
+
+    void setupToolCheckFindsOrphanFileAndDanglingRow()
+    {
+        CardPages::Fields lot;
+        lot.xcode = "41001";
+        lot.juso1 = "7";
+        const auto row = CardPages::registerPage(module(), m_fx->archive(), lot, scans(m_fx->scans(), 2).first());
+        const auto check = [this](QString* out) {
+            QProcess p;
+            p.start(SETUP_TOOL, {"--check", "--appdir", m_fx->path()});
+            p.waitForFinished(60000);
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+            return p.exitCode();
+        };
+        QString out;
+        QCOMPARE(check(&out), 0);
+        QCOMPARE(out, QString());
+
+        const QString stray = Scans::write(m_fx->archive() + "41001/0/stray.jpg");
+        QVERIFY(QFile::rename(m_fx->archive() + "41001/0/" + row.name, m_fx->filePath("gone.jpg")));
+        QCOMPARE(check(&out), 1);
+        QVERIFY2(out.contains("행이 없는 파일: " + QFileInfo(stray).canonicalFilePath()), qPrintable(out));
+        QVERIFY2(out.contains("파일이 없는 행: c_cardfile") && out.contains(row.name), qPrintable(out));
+        QCOMPARE(out.count('\n'), 2);
+    }
+};
+
+NURI_DB_TEST_MAIN(TestCrashRecovery)
+#include "tstdb_crashrecovery.moc"
