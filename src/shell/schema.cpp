@@ -45,7 +45,9 @@ QStringList statements(DbConfig::Engine engine)
 
 QStringList tableNames()
 {
-    static const QRegularExpression create(R"(^create table (\w+))", QRegularExpression::CaseInsensitiveOption);
+    // The bookkeeping tables ("create table if not exists") are not the archive's.
+    static const QRegularExpression create(R"(^create table (?!if not exists)(\w+))",
+                                           QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (const QString& s : statements(DbConfig::Engine::Sqlite)) {
         const auto m = create.match(s);
@@ -88,11 +90,17 @@ void createIfEmpty(const QSqlDatabase& db, DbConfig::Engine engine)
 
 void addMissingBookkeeping(const QSqlDatabase& db, DbConfig::Engine engine)
 {
+    static const QRegularExpression bookkeeping(R"(^create table if not exists (\w+))",
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QStringList existing = db.tables();
     QStringList missing;
-    for (const QString& s : statements(engine))
-        if (s.startsWith("create table if not exists", Qt::CaseInsensitive))
+    for (const QString& s : statements(engine)) {
+        const auto m = bookkeeping.match(s);
+        if (m.hasMatch() && !existing.contains(m.captured(1), Qt::CaseInsensitive))
             missing << s;
-    runAll(db, missing);
+    }
+    if (!missing.isEmpty())
+        runAll(db, missing);
 }
 
 QStringList columnsOf(const QSqlDatabase& db, const QString& table)

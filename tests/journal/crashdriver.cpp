@@ -13,7 +13,6 @@
 #include "resolutions_plans/volumemaintenance.h"
 #include "resolutions_plans/volumes.h"
 #include "shell/dbconfig.h"
-#include "shell/dbquery.h"
 #include "shell/tmodule.h"
 
 #include <QCoreApplication>
@@ -26,23 +25,13 @@ namespace {
 
 const auto kClock = [] { return QDateTime(QDate(2012, 3, 4), QTime(12, 5, 6)); };
 
+// The page of lot 41001-7 (where the test files it) with this key.
 CardPages::Row cardRow(Tmodule& module, qint64 xbun)
 {
-    DbQuery q(module, "TempQuery");
-    q.setSql({"select xbun, xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile ", " where xbun = :aa"});
-    q.bind(":aa", xbun);
-    q.open();
-    CardPages::Row row;
-    row.xbun = q.integer("xbun");
-    row.xcode = q.text("xcode");
-    row.gubun = int(q.integer("gubun"));
-    row.juso1 = q.text("juso1");
-    row.juso2 = q.text("juso2");
-    row.juso3 = q.text("juso3");
-    row.frck = int(q.integer("frck"));
-    row.path = q.text("path");
-    row.name = q.text("name");
-    return row;
+    for (const CardPages::Row& row : CardPages::pagesOfLot(module, "41001", "7", "", ""))
+        if (row.xbun == xbun)
+            return row;
+    throw AppError("no such page");
 }
 
 void run(Tmodule& module, const QStringList& a)

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -212,6 +213,14 @@ private slots:
         QCOMPARE(ArchiveCheck::problems(module(), *std::make_unique<IniFile>(ini())), QStringList());
         QCOMPARE(contents(snapshot()), sources);
         QCOMPARE(Scans::filesUnder(m_fx->scans()), QStringList());
+    }
+
+    // A database made before the journal table existed gets it when the program opens it.
+    void olderDatabaseGetsTheJournalTable()
+    {
+        QVERIFY(QSqlQuery(module().ParzDB()).exec("drop table c_journal"));
+        QVERIFY(module().openDatabase(m_fx->db().config()));
+        QCOMPARE(Schema::columnsOf(module().ParzDB(), "c_journal"), QStringList{"opid"});
     }
 
     void setupToolCheckFindsOrphanFileAndDanglingRow()
