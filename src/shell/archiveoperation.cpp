@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -71,8 +72,9 @@ namespace {
 
 enum class Outcome { Finished, Undone, Stuck };
 
-// Moves one recorded move back. The target is ours only while the source is gone: a target
-// whose source is still there was never moved (or was a name another operation holds).
+// Moves one recorded move back; the target is there only when the move was made (a name taken
+// by someone else is drawn again, and only the last attempt for a source is undone). A source
+// name taken meanwhile is never overwritten: the move is reported and the journal stays.
 bool moveBack(const JournalFile& journal, const JournalFile::Move& m, QStringList& lines)
 {
     const QFileInfo target(m.second);
@@ -81,7 +83,7 @@ bool moveBack(const JournalFile& journal, const JournalFile::Move& m, QStringLis
     const QString partialPattern = QString(".nuridoc-partial-%1-*-%2").arg(journal.pid()).arg(target.fileName());
     for (const QString& partial : folder.entryList({partialPattern}, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(folder.filePath(partial));
-    if (!target.exists() || QFileInfo::exists(m.first))
+    if (!target.exists())
         return true;
     int error = 0;
     if (FileMove::moveNoOverwrite(m.second, m.first, &error) == FileMove::Result::Done)
@@ -99,9 +101,14 @@ Outcome recover(Tmodule& module, JournalFile& journal, QStringList& lines)
         return Outcome::Finished;
     }
     bool allBack = true;
+    QSet<QString> attempted;   // sources whose last attempt is behind
     const auto& moves = journal.moves();
-    for (auto m = moves.crbegin(); m != moves.crend(); ++m)
+    for (auto m = moves.crbegin(); m != moves.crend(); ++m) {
+        if (attempted.contains(m->first))
+            continue;
+        attempted.insert(m->first);
         allBack = moveBack(journal, *m, lines) && allBack;
+    }
     if (!allBack)
         return Outcome::Stuck;
     journal.remove();

@@ -192,6 +192,30 @@ private slots:
         QCOMPARE(ArchiveRecovery::run(module()), QStringList());
     }
 
+    // A file that cannot go back (its old name taken meanwhile) is named with both paths and its
+    // journal stays, so a later run, once the name is free, still undoes the operation.
+    void moveBackThatFailsStaysForALaterRun()
+    {
+        const QStringList args = prepare("card-register");
+        const State before = snapshot();
+        QCOMPARE(finish(startDriver(args, "after-move")), -SIGKILL);
+        const QString source = args.at(2);
+        const QString intruder = Scans::write(source, QSize(4, 4), qRgb(1, 2, 3));
+
+        const QStringList lines = ArchiveRecovery::run(module());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith("중단된 작업 복구 실패: 토지대장 등록\n파일을 되돌려 놓을 수 없습니다. "
+                                          "같은 이름의 파일이 이미 있습니다.\n"), qPrintable(lines.first()));
+        QVERIFY(lines.first().endsWith("\n→ " + source));
+        QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files).size(), 1);
+        QCOMPARE(Scans::checksum(intruder), Scans::checksum(source));
+
+        QVERIFY(QFile::remove(intruder));
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList{"중단된 작업 복구: 토지대장 등록 1건 되돌림"});
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files), QStringList());
+    }
+
     // Two desktops' worth of registrations drawing the same names into one folder, with recovery
     // run alongside: nothing overwritten, nothing of the running operations undone.
     void recoveryLeavesRunningOperationsAlone()
