@@ -56,9 +56,9 @@ void run(Tmodule& module, const QStringList& a)
         v.sdate = "2005";
         v.kname = "A-1";
         v.bname = "결의서";
-        Volumes::registerVolume(module, VolumeTables::of(DocKind::Idn), root, v, a.mid(2), kClock);
+        Volumes::registerVolume(module, VolumeKind::of(DocKind::Idn), root, v, a.mid(2), kClock);
     } else if (op == "volume-year") {
-        const VolumeTables& t = VolumeTables::of(DocKind::Idn);
+        const VolumeKind& t = VolumeKind::of(DocKind::Idn);
         Volume listed;
         if (!Volumes::volumeOf(module, t, a.value(2).toLongLong(), listed))
             throw AppError("no such volume");

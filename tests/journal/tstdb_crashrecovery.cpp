@@ -124,7 +124,7 @@ class TestCrashRecovery : public QObject {
         v.sdate = "2005";
         v.kname = "A-1";
         v.bname = "결의서";
-        const auto r = Volumes::registerVolume(module(), VolumeTables::of(DocKind::Idn), archive, v,
+        const auto r = Volumes::registerVolume(module(), VolumeKind::of(DocKind::Idn), archive, v,
                                                scans(m_fx->scans(), 6));
         return {"volume-year", archive, QString::number(r.volume.xcode), "2006"};
     }
