@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QtTest>
@@ -172,6 +173,34 @@ private slots:
         main->FormActivate();
         QVERIFY(!m_app->module().hasOpenResult());
         QVERIFY(m_app->module().isConnected());
+    }
+
+    // A registration whose process died before its commit: its journal names one move that was
+    // made. After the login its page is back in the scan folder and the status panel says so.
+    void loginUndoesAnOperationADeadProcessLeft()
+    {
+        const QString source = m_app->appDir() + "scans/a.jpg";
+        const QString target = m_app->appDir() + "archive/41001/0/2012030412050601.jpg";
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile page(target);
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write("page") == 4);
+        page.close();
+        QDir().mkpath(m_app->appDir() + "journal");
+        QFile journal(m_app->appDir() + "journal/elsewhere-4194304-1-0.journal");
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QString("begin\t토지대장 등록\nmove\t%1\t%2\n").arg(source, target).toUtf8());
+        journal.close();
+
+        m_dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
+        auto main = start();
+        main->show();
+        main->FormActivate();
+        const auto* memo = main->findChild<QPlainTextEdit*>("todaymemo");
+        QVERIFY2(memo->toPlainText().endsWith("\n중단된 작업 복구: 토지대장 등록 1건 되돌림"), qPrintable(memo->toPlainText()));
+        QVERIFY(QFile::exists(source));
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!journal.exists());
+        main->close();
     }
 
     void shutdownRemovesTemporaryFilesAndCloses()
