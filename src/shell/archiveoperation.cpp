@@ -83,8 +83,14 @@ bool moveBack(const JournalFile& journal, const JournalFile::Move& m, QStringLis
     const QString partialPattern = QString(".nuridoc-partial-%1-*-%2").arg(journal.pid()).arg(target.fileName());
     for (const QString& partial : folder.entryList({partialPattern}, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(folder.filePath(partial));
-    if (!target.exists())
-        return true;
+    if (!target.exists()) {
+        if (QFileInfo::exists(m.first))
+            return true;
+        // Neither end is there: an archive share not mounted yet, most likely. The journal
+        // stays until the files can be seen again.
+        lines << QString("중단된 작업 복구 실패: %1\n파일을 찾을 수 없습니다.\n%2\n→ %3").arg(journal.noun(), m.second, m.first);
+        return false;
+    }
     int error = 0;
     if (FileMove::moveNoOverwrite(m.second, m.first, &error) == FileMove::Result::Done)
         return true;

@@ -216,6 +216,26 @@ private slots:
         QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files), QStringList());
     }
 
+    // An archive that cannot be seen (its share not mounted) undoes nothing and keeps the journal.
+    void unseenArchiveKeepsTheJournal()
+    {
+        const QStringList args = prepare("card-register");
+        const State before = snapshot();
+        QCOMPARE(finish(startDriver(args, "after-move")), -SIGKILL);
+        const QString away = m_fx->filePath("unmounted");
+        QVERIFY(QDir().rename(m_fx->archive(), away));
+
+        const QStringList lines = ArchiveRecovery::run(module());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith("중단된 작업 복구 실패: 토지대장 등록\n파일을 찾을 수 없습니다.\n"),
+                 qPrintable(lines.first()));
+        QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files).size(), 1);
+
+        QVERIFY(QDir().rename(away, m_fx->archive()));
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList{"중단된 작업 복구: 토지대장 등록 1건 되돌림"});
+        QCOMPARE(snapshot(), before);
+    }
+
     // Two desktops' worth of registrations drawing the same names into one folder, with recovery
     // run alongside: nothing overwritten, nothing of the running operations undone.
     void recoveryLeavesRunningOperationsAlone()
