@@ -6,6 +6,8 @@
 //   card-restore   ROOT RESTORE XBUN
 //   volume-register ROOT SOURCE...
 //   volume-year    ROOT XCODE YEAR
+//   sheet-register ROOT SOURCE
+#include "drawings/mapsheets.h"
 #include "land_registers/cardpages.h"
 #include "platform/dberror.h"
 #include "platform/inifile.h"
@@ -65,6 +67,9 @@ void run(Tmodule& module, const QStringList& a)
         Volume edited = listed;
         edited.sdate = a.value(3);
         VolumeMaintenance::modifyVolume(module, t, root, listed, edited);
+    } else if (op == "sheet-register") {
+        MapSheets::registerSheet(module, MapSheets::Kind::Wd, root, MapSheets::Fields{"41001", "12", 3, ""}, a.value(2), 7,
+                                 kClock);
     } else {
         throw AppError("unknown operation: " + op);
     }

@@ -64,7 +64,7 @@ class TestCrashRecovery : public QObject {
     State snapshot()
     {
         State s;
-        for (const QString& table : {"c_cardfile", "c_idnbook", "c_idnfile", "c_journal"})
+        for (const QString& table : {"c_cardfile", "c_idnbook", "c_idnfile", "c_wdfile", "c_journal"})
             s.rows << rowsOf(table);
         for (const QString& root : {m_fx->archive(), m_fx->scans(), m_fx->restore(), m_otherDisk.path() + '/'})
             for (const QString& file : Scans::filesUnder(root))
@@ -107,7 +107,7 @@ class TestCrashRecovery : public QObject {
         CardPages::Fields lot;
         lot.xcode = "41001";
         lot.juso1 = "7";
-        if (operation == "card-register")
+        if (operation == "card-register" || operation == "sheet-register")
             return {operation, archive, scans(m_fx->scans(), 1).first()};
         if (operation == "card-register-other-disk")
             return {"card-register", archive, scans(m_otherDisk.path(), 1).first()};
@@ -134,7 +134,7 @@ private slots:
     {
         m_fx = std::make_unique<ArchiveDbFixture>();
         m_fx->db().writeIni(ini());
-        fileKinds(ini(), {DocKind::Card, DocKind::Idn}, {m_fx->archive(), m_fx->restore(), m_fx->scans()});
+        fileKinds(ini(), {DocKind::Card, DocKind::Idn, DocKind::Wd}, {m_fx->archive(), m_fx->restore(), m_fx->scans()});
     }
 
     void cleanup() { m_fx.reset(); }
@@ -154,6 +154,7 @@ private slots:
             {"card-restore", "토지대장 복구", {"after-move", "before-commit"}},
             {"volume-register", "이동결의서 등록", {"journal-entry", "after-move", "after-move:3", "before-commit"}},
             {"volume-year", "이동결의서 수정", {"after-move", "after-move:3", "before-commit"}},
+            {"sheet-register", "세부측량원도 등록", {"after-move", "before-commit"}},
         };
         for (const Case& c : cases) {
             for (const QString& point : c.undonePoints)
