@@ -115,7 +115,7 @@ private slots:
         layout->addWidget(juso3);
         picker->fillTownships();
         QVERIFY(showActive(later));
-        picker->townshipChosen();
+        picker->townshipSelect();
         QCOMPARE(picker->townshipText(), QString("새빛면"));
         QCOMPARE(picker->villageText(), QString("햇살리"));
         picker->township()->setFocus();

@@ -49,7 +49,7 @@ class TestRegionPicker : public QObject {
     {
         m_host = std::make_unique<Host>(shape);
         QVERIFY(showActive(m_host.get()));
-        picker().townshipChosen();   // what a window does when it is shown
+        picker().townshipSelect();   // what a window does when it is shown
         township()->setFocus();
     }
 

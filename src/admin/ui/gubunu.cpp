@@ -36,23 +36,38 @@ Tgubun::Tgubun(QWidget* parent) : CodeTableForm("gubun", "토지대장 구분 �
 
 QWidget* Tgubun::buildPage(int level)
 {
-    static const char* addNames[] = {"", "suiButton7", "suiButton1", "suiButton14"};
-    static const char* modifyNames[] = {"", "suiButton8", "suiButton2", "suiButton15"};
-    static const char* gridNames[] = {"", "ygrid", "xgrid", "sgrid"};
+    // Each level's grid and buttons run the same steps; their handlers pass the level on.
+    struct Parts {
+        const char* grid;
+        const char* add;
+        const char* modify;
+        void (Tgubun::*gridClick)(int);
+        void (Tgubun::*addClick)();
+        void (Tgubun::*modifyClick)();
+    };
+    static const Parts byLevel[] = {
+        {},
+        {"ygrid", "suiButton7", "suiButton8", &Tgubun::ygridClick, &Tgubun::suiButton7Click, &Tgubun::suiButton8Click},
+        {"xgrid", "suiButton1", "suiButton2", &Tgubun::xgridClick, &Tgubun::suiButton1Click, &Tgubun::suiButton2Click},
+        {"sgrid", "suiButton14", "suiButton15", &Tgubun::sgridClick, &Tgubun::suiButton14Click,
+         &Tgubun::suiButton15Click},
+    };
+    const Parts& parts = byLevel[level];
 
     QStringList headings{"코드"};
     for (int l = 1; l <= level; ++l)
         headings << "구분" + n(l) + "명";
     Level& L = m_levels[level];
-    L.grid = new CodeGrid(gridNames[level], "등록된 구분" + n(level), headings);
+    L.grid = new CodeGrid(parts.grid, "등록된 구분" + n(level), headings);
     L.rows.emplace(L.grid, [](const Classification::Row& r) { return QStringList{QString::number(r.code)} + r.names; });
-    connect(L.grid, &CodeGrid::rowChosen, this, [this, level](int row) { guarded([&] { gridClick(level, row); }); });
+    connect(L.grid, &CodeGrid::rowChosen, this,
+            [this, click = parts.gridClick](int row) { guarded([&] { (this->*click)(row); }); });
 
     L.name = edit("gname" + n(level), 20, "최대 10자리");
-    L.add = button(addNames[level], "등록");
-    QPushButton* modify = button(modifyNames[level], "수정");
-    connect(L.add, &QPushButton::clicked, this, guard([this, level] { registerEntry(level); }));
-    connect(modify, &QPushButton::clicked, this, guard([this, level] { modifyEntry(level); }));
+    L.add = button(parts.add, "등록");
+    QPushButton* modify = button(parts.modify, "수정");
+    connect(L.add, &QPushButton::clicked, this, guard([this, click = parts.addClick] { (this->*click)(); }));
+    connect(modify, &QPushButton::clicked, this, guard([this, click = parts.modifyClick] { (this->*click)(); }));
 
     auto* entry = panel("구분" + n(level) + " 등록");
     auto* form = new QFormLayout(entry);
@@ -82,7 +97,7 @@ QWidget* Tgubun::buildPage(int level)
     return listAndEntry(L.grid, entry);
 }
 
-void Tgubun::pageActivated(int page)
+void Tgubun::selChange(int page)
 {
     const int level = 3 - page;
     if (level >= 2)
@@ -111,7 +126,7 @@ void Tgubun::FillLevel2Chooser()
     skind2->fill(Classification(module()).level2Names(skind1->currentText()));
 }
 
-void Tgubun::gridClick(int level, int row)
+void Tgubun::showRowInFields(int level, int row)
 {
     const QStringList names = m_levels[level].rows->at(row).names;
     if (level == 3) {
@@ -179,3 +194,6 @@ void Tgubun::suiButton1Click() { registerEntry(2); }
 void Tgubun::suiButton2Click() { modifyEntry(2); }
 void Tgubun::suiButton7Click() { registerEntry(1); }
 void Tgubun::suiButton8Click() { modifyEntry(1); }
+void Tgubun::sgridClick(int row) { showRowInFields(3, row); }
+void Tgubun::xgridClick(int row) { showRowInFields(2, row); }
+void Tgubun::ygridClick(int row) { showRowInFields(1, row); }

@@ -23,9 +23,12 @@ public:
     void suiButton2Click();    // level 2: modify
     void suiButton7Click();    // level 1: register
     void suiButton8Click();    // level 1: modify
+    void sgridClick(int row);  // level 3
+    void xgridClick(int row);  // level 2
+    void ygridClick(int row);  // level 1
 
 protected:
-    void pageActivated(int page) override;
+    void selChange(int page) override;
 
 private:
     // The page of a level: its grid, name edit and register button (page index = 3 - level).
@@ -37,7 +40,7 @@ private:
     };
 
     QWidget* buildPage(int level);
-    void gridClick(int level, int row);
+    void showRowInFields(int level, int row);
     void LoadList(int level);
     void FillLevel1Choosers();
     void FillLevel2Chooser();

@@ -63,7 +63,7 @@ QWidget* Tzip_insert::buildTownshipPage()
     return listAndEntry(xgrid, entry);
 }
 
-void Tzip_insert::pageActivated(int page)
+void Tzip_insert::selChange(int page)
 {
     if (page == 0) {
         FillTownshipChooser();

@@ -21,7 +21,7 @@ public:
     void suiButton2Click();    // modify the selected township
 
 protected:
-    void pageActivated(int page) override;
+    void selChange(int page) override;
 
 private:
     QWidget* buildVillagePage();

@@ -497,8 +497,8 @@ QWidget* Tck_select::buildIndexTab()
 void Tck_select::firstShow()
 {
     guarded([this] {
-        m_edit->townshipChosen();
-        m_search->townshipChosen();
+        m_edit->townshipSelect();
+        m_search->townshipSelect();
         xsel->setCurrentIndex(0);
         sel->setCurrentIndex(0);
         m_search->township()->setFocus();
@@ -717,7 +717,7 @@ void Tck_select::LoadLotForEdit(int row)
     const DrawingRecords::Lot& lot = m_lots.at(row);
     const QStringList cells = DrawingSearch::lotRow(db(), lot);
     m_edit->township()->setCurrentText(cells[0]);
-    m_edit->townshipChosen();
+    m_edit->townshipSelect();
     m_edit->village()->setCurrentText(cells[1]);
     resan->setChecked(lot.san);
     rexjuso3->setText(lot.juso1);

@@ -352,7 +352,7 @@ void Tck_view::firstShow()
 {
     m_output->HideOutputButtons();
     guarded([this] {
-        m_region->townshipChosen();
+        m_region->townshipSelect();
         m_region->township()->setFocus();
     });
 }

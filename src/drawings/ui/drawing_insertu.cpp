@@ -102,7 +102,7 @@ void DrawingInsert::addFunctionKeys()
 void DrawingInsert::firstShow()
 {
     guarded([this] {
-        m_region->townshipChosen();
+        m_region->townshipSelect();
         part<QPushButton>("suiButton7")->setFocus();
     });
 }

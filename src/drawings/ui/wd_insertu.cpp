@@ -132,7 +132,7 @@ void Twd_insert::buildWindow()
 void Twd_insert::firstShow()
 {
     guarded([this] {
-        m_region->townshipChosen();
+        m_region->townshipSelect();
         part<QPushButton>("suiButton7")->setFocus();
     });
 }

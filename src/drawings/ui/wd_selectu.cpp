@@ -152,8 +152,8 @@ void Twd_select::firstShow()
         part<QPushButton>("suiButton26")->hide();
     }
     guarded([this] {
-        m_search->region()->townshipChosen();
-        m_edit->townshipChosen();
+        m_search->region()->townshipSelect();
+        m_edit->townshipSelect();
         m_search->region()->township()->setFocus();
     });
 }
@@ -213,7 +213,7 @@ void Twd_select::LoadSheetForEdit(int r)
     showAtChosenZoom(m_viewer, ArchivePath::fileIn(m_archiveRoot, row.path, row.name));
     ResetEditFields();
     m_edit->township()->setCurrentText(m_search->region()->townshipText());
-    m_edit->townshipChosen();
+    m_edit->townshipSelect();
     m_edit->village()->showText(m_search->region()->villageText());
     mdoho->setText(row.doho);
     mscale->setCurrentIndex(row.xscale);

@@ -210,7 +210,7 @@ void Twd_view::firstShow()
     if (!ViewFormOutput::permitted(m_output->loginPower()))
         part<QPushButton>("suiButton2")->hide();
     guarded([this] {
-        m_search->region()->townshipChosen();
+        m_search->region()->townshipSelect();
         m_search->region()->township()->setFocus();
     });
 }

@@ -215,7 +215,7 @@ void Tcard_insert::firstShow()
 {
     guarded([this] {
         FileListBox1Click();
-        m_region->townshipChosen();
+        m_region->townshipSelect();
         m_region->township()->setFocus();
     });
 }

@@ -214,8 +214,8 @@ void Tcard_select::buildWindow()
 void Tcard_select::firstShow()
 {
     guarded([this] {
-        m_lotSearch->region()->townshipChosen();
-        m_edit->townshipChosen();
+        m_lotSearch->region()->townshipSelect();
+        m_edit->townshipSelect();
         m_lotSearch->region()->township()->setFocus();
     });
 }
@@ -251,7 +251,7 @@ void Tcard_select::SearchCardPagesToEdit()
     ResetSearchView();
     const RegionPicker* search = m_lotSearch->region();
     m_edit->township()->setCurrentText(search->townshipText());
-    m_edit->townshipChosen();
+    m_edit->townshipSelect();
     m_edit->village()->showText(search->villageText());
     rejuso6->setText(m_lotSearch->main()->text());
     rejuso7->setText(m_lotSearch->sub()->text());

@@ -190,7 +190,7 @@ void Tcard_view::firstShow()
 {
     m_output->HideOutputButtons();
     guarded([this] {
-        m_lotSearch->region()->townshipChosen();
+        m_lotSearch->region()->townshipSelect();
         m_lotSearch->region()->township()->setFocus();
     });
 }

@@ -206,7 +206,7 @@ void Ttotal_view::firstShow()
         for (QToolButton* b : m_inertButtons)
             b->hide();
     guarded([this] {
-        m_region->townshipChosen();
+        m_region->townshipSelect();
         m_region->township()->setFocus();
     });
 }

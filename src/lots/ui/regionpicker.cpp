@@ -83,8 +83,8 @@ RegionPicker::RegionPicker(QWidget* host, const QString& townshipName, const QSt
     m_township->installEventFilter(this);
     m_township->lineEdit()->installEventFilter(this);
     m_village->installEventFilter(this);
-    connect(m_township, &QComboBox::activated, this, guard([this] { townshipChosen(); }));
-    connect(m_village, &ListChooser::picked, this, [this] { handOn(); });
+    connect(m_township, &QComboBox::activated, this, guard([this] { townshipSelect(); }));
+    connect(m_village, &ListChooser::picked, this, [this] { villageChange(); });
 }
 
 void RegionPicker::setTypedLimit(int characters)
@@ -105,7 +105,7 @@ void RegionPicker::fillTownships(const QStringList& names)
     m_township->setCurrentIndex(names.isEmpty() ? -1 : 0);
 }
 
-void RegionPicker::townshipChosen()
+void RegionPicker::townshipSelect()
 {
     m_village->fill(RegionLookup::villageNames(module(), m_township->currentText()));
     m_village->setFocus(Qt::OtherFocusReason);
@@ -126,7 +126,7 @@ QString RegionPicker::regionCode() const
     return P8_Lib::RegionCode(module(), townshipText(), villageText());
 }
 
-void RegionPicker::townshipEnter()
+void RegionPicker::townshipKeyPress()
 {
     const QString typed = m_township->currentText();
     if (!RegionLookup::isRegionCode(typed)) {
@@ -139,13 +139,13 @@ void RegionPicker::townshipEnter()
         m_township->setCurrentIndex(i);
     else
         m_township->setEditText(name);
-    townshipChosen();
+    townshipSelect();
     m_village->showText(P8_Lib::RegionName(module(), typed, 2));
     // An unregistered code, or a village whose township is gone, leaves nothing to pick.
     if (m_village->currentIndex() < 0)
         backToTownship();
     else
-        handOn();
+        focusNextField();
 }
 
 void RegionPicker::townshipExit()
@@ -154,7 +154,23 @@ void RegionPicker::townshipExit()
         QTimer::singleShot(0, m_township, [box = m_township] { box->setFocus(Qt::OtherFocusReason); });
 }
 
-void RegionPicker::handOn()
+void RegionPicker::villageChange()
+{
+    focusNextField();
+}
+
+void RegionPicker::villageKeyPress()
+{
+    focusNextField();
+}
+
+void RegionPicker::villageExit()
+{
+    if (m_codeLabel)
+        m_codeLabel->setText(regionCode());
+}
+
+void RegionPicker::focusNextField()
 {
     if (!m_next)
         return;
@@ -173,7 +189,7 @@ bool RegionPicker::eventFilter(QObject* watched, QEvent* event)
 {
     const bool townshipBox = watched == m_township || watched == m_township->lineEdit();
     if (townshipBox && isEnter(event)) {
-        guarded([this] { townshipEnter(); });
+        guarded([this] { townshipKeyPress(); });
         return true;
     }
     if (watched == m_township && event->type() == QEvent::FocusOut) {
@@ -183,10 +199,10 @@ bool RegionPicker::eventFilter(QObject* watched, QEvent* event)
             guarded([this] { townshipExit(); });
     }
     if (watched == m_village && isEnter(event)) {
-        handOn();
+        villageKeyPress();
         return true;
     }
     if (watched == m_village && event->type() == QEvent::FocusOut && m_codeLabel)
-        guarded([this] { m_codeLabel->setText(regionCode()); });
+        guarded([this] { villageExit(); });
     return QObject::eventFilter(watched, event);
 }

@@ -16,7 +16,7 @@ class QWidget;
 // regionCode() (P8_Lib::RegionCode) when it searches or stores, "00000" for an unregistered pair.
 //
 // A host creates one picker per pair, lays out township() and village(), names its next field,
-// fills the townships when it is created and calls townshipChosen() when it is shown.
+// fills the townships when it is created and calls townshipSelect() when it is shown.
 class RegionPicker : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ public:
     void fillTownships(const QStringList& names);
     // The villages of the township shown, the first one shown and the focus in the village box:
     // what picking a township does, and what the host runs when it is shown.
-    void townshipChosen();
+    void townshipSelect();
 
     QString townshipText() const;
     QString villageText() const;
@@ -54,9 +54,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void townshipEnter();
+    void townshipKeyPress();   // Enter only: a typed region code fills both boxes
     void townshipExit();
-    void handOn();
+    void villageChange();
+    void villageKeyPress();    // Enter only; the box takes no typed keys
+    void villageExit();
+    void focusNextField();
     void backToTownship();
 
     QComboBox* m_township = nullptr;

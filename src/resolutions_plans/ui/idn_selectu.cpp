@@ -326,7 +326,7 @@ void VolumeSelectForm::firstShow()
 {
     guarded([this] {
         if (m_lotRegion)
-            m_lotRegion->townshipChosen();
+            m_lotRegion->townshipSelect();
         m_input->fillVillages();
         f_sel->setCurrentIndex(AttributeTab);
         EnterOrder::focusField(f_sdate, true);

@@ -279,7 +279,7 @@ void VolumeViewForm::buildWindow(ViewerHost host)
         return m_pages->contains(row) ? storedFile(row) : QString();
     };
     m_output = new ViewFormOutput(this, m_viewer, outputs);
-    connect(m_output, &ViewFormOutput::capturePrinted, this, [this] { settleFee(); });
+    connect(m_output, &ViewFormOutput::capturePrinted, this, [this] { fillBlankFeeWithZero(); });
     auto* outputBox = new QGroupBox("화면", this);
     auto* outputGrid = new QGridLayout(outputBox);
     const QList<QToolButton*> buttons = m_output->buttons();
@@ -322,7 +322,7 @@ void VolumeViewForm::firstShow()
     m_output->HideOutputButtons();
     guarded([this] {
         f_sel->setCurrentIndex(LotTab);
-        m_lotRegion->townshipChosen();
+        m_lotRegion->townshipSelect();
         m_lotRegion->township()->setFocus();
     });
 }
@@ -523,7 +523,7 @@ void VolumeViewForm::StepToLowerLot()
 
 // --- Printing -----------------------------------------------------------------------------
 
-void VolumeViewForm::settleFee()
+void VolumeViewForm::fillBlankFeeWithZero()
 {
     if (RunSettings(this).settings.prnLog() && coms->currentText().trimmed().isEmpty())
         coms->setCurrentText("0");
@@ -536,7 +536,7 @@ void VolumeViewForm::PrintVolumePages()
         PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tidn_view"),
                           {page ? storedFile(fgrid->selectedIndex()) : QString(), !m_pages->isEmpty(), std::nullopt,
                            page ? kindShown(m_kind, *page) : QString(), false});
-        settleFee();
+        fillBlankFeeWithZero();
         return;
     }
     if (m_viewer->isEmpty())
@@ -555,7 +555,7 @@ void VolumeViewForm::PrintVolumePages()
     } else if (m_pages->selected()) {
         PrintPageCertifiedCopy(fgrid->selectedIndex());
     }
-    settleFee();
+    fillBlankFeeWithZero();
 }
 
 void VolumeViewForm::PrintPageCertifiedCopy(int row)

@@ -70,7 +70,7 @@ private:
     void showMatchPanel(bool show);
     QString storedFile(int row) const;
     void PrintPageCertifiedCopy(int row);
-    void settleFee();
+    void fillBlankFeeWithZero();
 
     const VolumeKind& m_kind;
     QString m_archiveRoot;

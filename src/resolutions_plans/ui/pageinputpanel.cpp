@@ -162,7 +162,7 @@ void PageInputPanel::fillChoosers()
 
 void PageInputPanel::fillVillages()
 {
-    m_region->townshipChosen();
+    m_region->townshipSelect();
 }
 
 void PageInputPanel::ClearPageAttributes()
@@ -381,7 +381,7 @@ void PageInputPanel::LoadPageLot(int r)
     const PageLot& lot = m_lots->at(r);
     const QStringList shown = lotRow(*Tmodule::instance(), m_kind, lot);
     m_region->township()->setCurrentText(shown[Township]);
-    m_region->townshipChosen();
+    m_region->townshipSelect();
     m_region->village()->setCurrentText(shown[Village]);
     xsan->setChecked(lot.san != 0);
     xjuso3->setText(shown[Main]);

@@ -72,7 +72,7 @@ void CodeTableForm::FormActivate()
     if (m_pages->currentIndex() != 0)
         m_pages->setCurrentIndex(0);   // runs the page's activation
     else
-        pageActivated(0);
+        selChange(0);
 }
 
 void CodeTableForm::setBody(QWidget* body, CodeGrid* exported)
@@ -99,7 +99,7 @@ QTabWidget* CodeTableForm::pages(const QList<QPair<QString, QWidget*>>& captione
     m_pages->setObjectName("sel");
     for (const auto& [caption, page] : captionedPages)
         m_pages->addTab(page, caption);
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) { guarded([&] { pageActivated(page); }); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) { guarded([&] { selChange(page); }); });
     return m_pages;
 }
 

@@ -49,7 +49,7 @@ protected:
     virtual void FormActivate();
     // A page became the current one (sel's page change, and the first page at FormActivate):
     // load its lists and put the focus on its first field.
-    virtual void pageActivated(int /*page*/) {}
+    virtual void selChange(int /*page*/) {}
     void firstShow() override;
 
     Tmodule& module() const;
