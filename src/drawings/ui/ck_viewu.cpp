@@ -328,7 +328,7 @@ QWidget* Tck_view::buildOutputs()
         auto* cad = new QPushButton("MicroStation", box);
         cad->setObjectName("suiButton2");
         cad->setToolTip("MicroStation으로 보내기");
-        connect(cad, &QPushButton::clicked, this, guard([this] { CadLinkClick(); }));
+        connect(cad, &QPushButton::clicked, this, guard([this] { suiButton2Click(); }));
         grid->addWidget(cad, next, 0);
     } else {
         // The title-bar button that minimises the whole program, and "닫기".
@@ -652,7 +652,7 @@ void Tck_view::PrintDrawingClick()
                          scprnck && scprnck->isChecked()});
 }
 
-void Tck_view::CadLinkClick()
+void Tck_view::suiButton2Click()
 {
     const int row = xgrid->selectedRow();
     ::CadLinkClick(m_viewer, {windowClassOf(m_desc), row >= 0, m_viewer->isEmpty(),

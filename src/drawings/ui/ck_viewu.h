@@ -45,7 +45,7 @@ public:
     void StepToLowerLot();
     void ReopenSelectedRow();
     void PrintDrawingClick();
-    void CadLinkClick();
+    void suiButton2Click();   // "MicroStation": the drawing shown, to the CAD program
 
 protected:
     void firstShow() override;

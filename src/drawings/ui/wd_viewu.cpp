@@ -181,7 +181,7 @@ void Twd_view::buildWindow()
     auto* cad = new QPushButton("MicroStation", outputBox);
     cad->setObjectName("suiButton2");
     cad->setToolTip("MicroStation으로 보내기");
-    connect(cad, &QPushButton::clicked, this, guard([this] { CadLinkClick(); }));
+    connect(cad, &QPushButton::clicked, this, guard([this] { suiButton2Click(); }));
     outputGrid->addWidget(cad, 3, 0);
     rightColumn->addWidget(outputBox);
     if (org) {
@@ -327,7 +327,7 @@ void Twd_view::PrintDrawingClick()
                          scprnck && scprnck->isChecked()});
 }
 
-void Twd_view::CadLinkClick()
+void Twd_view::suiButton2Click()
 {
     const int row = xgrid->selectedRow();
     ::CadLinkClick(m_viewer, {windowClass(), row >= 0, m_viewer->isEmpty(), storedFile(row)});

@@ -33,7 +33,7 @@ public:
     void OpenSheet(int row);
     void ReopenSelectedRow();
     void PrintDrawingClick();
-    void CadLinkClick();
+    void suiButton2Click();   // "MicroStation": the drawing shown, to the CAD program
 
 protected:
     void firstShow() override;
