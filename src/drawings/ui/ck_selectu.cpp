@@ -53,12 +53,6 @@ const QStringList kScales{"0", "1/500", "1/600", "1/1000", "1/1200", "1/2400", "
 const QStringList kAttachmentKinds{"뒷면", "첨부 도면", "첨부 서류"};
 const QStringList kCornerNames{"mltx", "mlty", "mrtx", "mrty", "mrbx", "mrby", "mlbx", "mlby"};
 
-QString settingsFile(const QWidget* w)
-{
-    const MainState* main = ChildWindow::stateOf(w);
-    return main ? main->IniFileName : QString();
-}
-
 Tmodule& db()
 {
     return *Tmodule::instance();
@@ -109,7 +103,7 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
                   "3_15", parent),
       m_desc(DrawingDescription::of(kind))
 {
-    IniFile ini(settingsFile(this));
+    IniFile ini(ChildWindow::iniFileOf(this));
     Settings settings(ini);
     const DocKind doc = m_desc.archive;
     m_root = settings.saveDir(doc);
@@ -508,7 +502,7 @@ void Tck_select::firstShow()
 void Tck_select::closeEvent(QCloseEvent* event)
 {
     if (marked) {
-        IniFile ini(settingsFile(this));
+        IniFile ini(ChildWindow::iniFileOf(this));
         Settings(ini).setCkMarked(marked->isChecked());
     }
     ChildWindow::closeEvent(event);
@@ -907,7 +901,7 @@ void Tck_select::PickAttachmentFile()
         EnterOrder::focusField(m_search->village());
         return;
     }
-    IniFile ini(settingsFile(this));
+    IniFile ini(ChildWindow::iniFileOf(this));
     QString start = Settings(ini).openDir(DocKind::Ck);
     if (!QDir(start).exists())
         start = "C:\\";

@@ -56,12 +56,6 @@ enum LotColumn { Township, Village, Gubun, Main, Sub, Category, Xv, Yv };
 
 constexpr int kWaitZoomItem = 9;   // "100%"
 
-QString settingsFile(const QWidget* w)
-{
-    const MainState* main = ChildWindow::stateOf(w);
-    return main ? main->IniFileName : QString();
-}
-
 QString windowClassOf(const DrawingDescription& kind)
 {
     return "T" + kind.shortName + "_view";
@@ -108,7 +102,7 @@ Tck_view::Tck_view(DrawingKind kind, QWidget* parent)
                   "3_16", parent),
       m_desc(DrawingDescription::of(kind))
 {
-    IniFile ini(settingsFile(this));
+    IniFile ini(ChildWindow::iniFileOf(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(m_desc.archive);
     buildWindow();
@@ -139,7 +133,7 @@ void Tck_view::buildWindow()
     resize(1280, 900);
     ViewerHostConfig config = viewerHostConfig(m_desc.viewHost);
     {
-        IniFile ini(settingsFile(this));
+        IniFile ini(ChildWindow::iniFileOf(this));
         config.markerFile = Settings(ini).marker();   // used where the pane has its stamp
     }
     m_viewer = new ImageViewerPane(config, this);
@@ -360,7 +354,7 @@ void Tck_view::firstShow()
 void Tck_view::closeEvent(QCloseEvent* event)
 {
     if (marked) {
-        IniFile ini(settingsFile(this));
+        IniFile ini(ChildWindow::iniFileOf(this));
         Settings(ini).setCkMarked(marked->isChecked());
     }
     if (m_desc.sendsToCad)

@@ -48,12 +48,6 @@ const QString kBadFile = "올바른 파일포맷이 아니거나 파일을 찾�
 const QString kFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|"
                         "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
 
-QString iniPath(const QWidget* w)
-{
-    const MainState* main = ChildWindow::stateOf(w);
-    return main ? main->IniFileName : QString();
-}
-
 } // namespace
 
 DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
@@ -61,7 +55,7 @@ DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
                   "3_14", parent),
       m_desc(DrawingDescription::of(kind))
 {
-    IniFile ini(iniPath(this));
+    IniFile ini(ChildWindow::iniFileOf(this));
     Settings settings(ini);
     const DocKind doc = m_desc.archive;
     m_sourceFolder = settings.openDir(doc);
@@ -110,7 +104,7 @@ void DrawingInsert::firstShow()
 void DrawingInsert::closeEvent(QCloseEvent* event)
 {
     guarded([this] {
-        IniFile ini(iniPath(this));
+        IniFile ini(ChildWindow::iniFileOf(this));
         Settings settings(ini);
         if (!m_lastPickedFolder.isEmpty())
             settings.setOpenDir(m_desc.archive, m_lastPickedFolder);

@@ -151,16 +151,9 @@ QPlainTextEdit* remarkMemo(QWidget* parent)
     return memo;
 }
 
-QString programIniFile(const QWidget* w)
-{
-    const MainState* main = ChildWindow::stateOf(w);
-    return main ? main->IniFileName : QString();
-}
-
 int loginMemberCode(const QWidget* w)
 {
-    const MainState* main = ChildWindow::stateOf(w);
-    return P8_Lib::MemberCodeOfId(*Tmodule::instance(), main ? main->LoginId : QString());
+    return P8_Lib::MemberCodeOfId(*Tmodule::instance(), ChildWindow::loginIdOf(w));
 }
 
 int loginPower(const QWidget* w)

@@ -57,8 +57,7 @@ private:
 
 // The remark memo (비고): at most 100 bytes.
 class QPlainTextEdit* remarkMemo(QWidget* parent);
-// The program's ini file and the registering user's member code (0 for an unknown id).
-QString programIniFile(const QWidget* w);
+// The registering user's member code (0 for an unknown id).
 int loginMemberCode(const QWidget* w);
 int loginPower(const QWidget* w);
 

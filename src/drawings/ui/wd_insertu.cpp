@@ -41,7 +41,7 @@ Twd_insert::Twd_insert(MapSheets::Kind kind, QWidget* parent)
                   "3_14", parent),
       m_kind(kind)
 {
-    IniFile ini(programIniFile(this));
+    IniFile ini(ChildWindow::iniFileOf(this));
     Settings settings(ini);
     m_sourceFolder = settings.openDir(MapSheets::info(kind).docKind);
     m_archiveRoot = settings.saveDir(MapSheets::info(kind).docKind);
@@ -142,7 +142,7 @@ void Twd_insert::closeEvent(QCloseEvent* event)
     guarded([this] {
         if (m_lastPickedFolder.isEmpty())
             return;
-        IniFile ini(programIniFile(this));
+        IniFile ini(ChildWindow::iniFileOf(this));
         Settings(ini).setOpenDir(MapSheets::info(m_kind).docKind, m_lastPickedFolder);
     });
     ChildWindow::closeEvent(event);

@@ -44,7 +44,7 @@ Twd_select::Twd_select(MapSheets::Kind kind, QWidget* parent)
                   "3_16", parent),
       m_kind(kind)
 {
-    IniFile ini(programIniFile(this));
+    IniFile ini(ChildWindow::iniFileOf(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(MapSheets::info(kind).docKind);
     m_restoreFolder = settings.reDir(MapSheets::info(kind).docKind);

@@ -74,18 +74,12 @@ QLineEdit* dateBox(const QString& name, const QString& hint, QWidget* parent)
     return e;
 }
 
-QString settingsFile(const QWidget* w)
-{
-    const MainState* main = ChildWindow::stateOf(w);
-    return main ? main->IniFileName : QString();
-}
-
 } // namespace
 
 Twd_view::Twd_view(Sheets sheets, QWidget* parent)
     : ChildWindow(kindOf(sheets).form, kindOf(sheets).caption, "3_16", parent), m_sheets(sheets)
 {
-    IniFile ini(settingsFile(this));
+    IniFile ini(ChildWindow::iniFileOf(this));
     m_archiveRoot = Settings(ini).saveDir(kindOf(sheets).docKind);
     buildWindow();
     m_viewer->SelectZoomItem(9);

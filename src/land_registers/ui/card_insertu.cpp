@@ -43,12 +43,6 @@ enum Column { Xcode = 10, Gubun };
 const QString kFront = "앞면";
 const QString kBack = "뒷면";
 
-QString iniPath(const QWidget* w)
-{
-    const MainState* main = ChildWindow::stateOf(w);
-    return main ? main->IniFileName : QString();
-}
-
 QLineEdit* numberEdit(const QString& name, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
@@ -62,7 +56,7 @@ QLineEdit* numberEdit(const QString& name, QWidget* parent)
 
 Tcard_insert::Tcard_insert(QWidget* parent) : ChildWindow("card_insert", "토지대장 등록", "3_5", parent)
 {
-    IniFile ini(iniPath(this));
+    IniFile ini(ChildWindow::iniFileOf(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(DocKind::Card);
     buildWindow();
@@ -352,7 +346,7 @@ void Tcard_insert::suiButton26Click()
 void Tcard_insert::closeEvent(QCloseEvent* event)
 {
     guarded([this] {
-        IniFile ini(iniPath(this));
+        IniFile ini(ChildWindow::iniFileOf(this));
         QString folder = m_browser->folder();
         if (folder.length() > 3 && !folder.endsWith('/'))
             folder += '/';

@@ -17,6 +17,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
+#include "shell/ui/runsettings.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
@@ -70,11 +71,9 @@ Tcard_select::Tcard_select(Mode mode, QWidget* parent)
                   mode == Mode::Regional ? "토지대장 지역 일괄 수정" : "토지대장 수정", "3_6", parent),
       m_mode(mode)
 {
-    const MainState* main = ChildWindow::stateOf(this);
-    IniFile ini(main ? main->IniFileName : QString());
-    Settings settings(ini);
-    m_restoreFolder = settings.reDir(DocKind::Card);
-    m_archiveRoot = settings.saveDir(DocKind::Card);
+    const RunSettings run(this);
+    m_restoreFolder = run.settings.reDir(DocKind::Card);
+    m_archiveRoot = run.settings.saveDir(DocKind::Card);
     buildWindow();
     if (!QFileInfo(m_restoreFolder).isDir()) {
         Dialogs::current().message(kNoRestoreFolder);

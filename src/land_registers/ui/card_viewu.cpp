@@ -13,6 +13,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
+#include "shell/ui/runsettings.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/printoutput.h"
@@ -37,19 +38,6 @@
 namespace {
 
 constexpr int kPathColumn = 5;
-
-// The settings file of the run, read afresh at each print.
-struct RunSettings {
-    IniFile ini;
-    Settings settings;
-    explicit RunSettings(const QWidget* w)
-        : ini(ChildWindow::stateOf(w) ? ChildWindow::stateOf(w)->IniFileName : QString()), settings(ini) {}
-};
-
-QString loginId(const QWidget* w)
-{
-    return ChildWindow::stateOf(w) ? ChildWindow::stateOf(w)->LoginId : QString();
-}
 
 ViewFormOutput::Config outputConfig()
 {
@@ -277,7 +265,7 @@ void Tcard_view::fillFooter(PrintLayout& layout, int row) const
 {
     RunSettings s(this);
     CertifiedCopyFooter(layout, m_found->contains(row) ? m_found->at(row).shown.gubun1 : QString(), FooterSettings::read(s.settings),
-                        [this] { return staffOfLogin(*Tmodule::instance(), loginId(this)); });
+                        [this] { return staffOfLogin(*Tmodule::instance(), ChildWindow::loginIdOf(this)); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
 }
 

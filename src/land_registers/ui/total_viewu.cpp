@@ -12,6 +12,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
+#include "shell/ui/runsettings.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
@@ -40,14 +41,6 @@
 namespace {
 
 enum Column { Path = 3, Name };
-
-// The settings file of the run, read afresh where the window needs it.
-struct RunIni {
-    IniFile ini;
-    Settings settings;
-    explicit RunIni(const QWidget* w)
-        : ini(ChildWindow::stateOf(w) ? ChildWindow::stateOf(w)->IniFileName : QString()), settings(ini) {}
-};
 
 QToolButton* textButton(const QString& name, const QString& caption, QWidget* parent)
 {
@@ -136,7 +129,7 @@ void Ttotal_view::buildWindow()
 {
     resize(1280, 900);
     ViewerHostConfig config = viewerHostConfig(ViewerHost::Ttotal_view);
-    config.markerFile = RunIni(this).settings.marker();
+    config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
     connect(m_viewer, &ImageViewerPane::reloadRequested, this,
             [this] { guarded([this] { OpenSearchHit(ygrid->selectedRow()); }); });
@@ -259,7 +252,7 @@ void Ttotal_view::OpenSearchHit(int row)
 {
     if (!m_searched || hitOf(row).kind.isEmpty())
         return;
-    const QString file = TotalSearch::storedFile(RunIni(this).settings, hitOf(row));
+    const QString file = TotalSearch::storedFile(RunSettings(this).settings, hitOf(row));
     QComboBox* zoom = m_viewer->ScaleCombo;
     const int item = zoom ? zoom->currentIndex() : -1;
     const QString typed = zoom ? zoom->currentText() : QString();
@@ -295,7 +288,7 @@ void Ttotal_view::PrintSearchHit()
     const TotalSearch::Hit hit = hitOf(ygrid->selectedRow());
     if (hit.kind.isEmpty() || m_viewer->isEmpty())
         return;
-    const QString file = TotalSearch::storedFile(RunIni(this).settings, hit);
+    const QString file = TotalSearch::storedFile(RunSettings(this).settings, hit);
     if (hit.kind == TotalSearch::kCard)
         PrintLandRegisterHit(file);
     else
@@ -313,11 +306,11 @@ QImage Ttotal_view::printedImage(const QString& file) const
 
 void Ttotal_view::PrintLandRegisterHit(const QString& file)
 {
-    RunIni s(this);
+    RunSettings s(this);
     const QImage page = printedImage(file);
     // Orientation and fit follow the page printed: the selected row need not be the page shown.
     PrintLayout layout(PrintLayout::forImage(page.size(), true));
-    const QString loginId = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginId : QString();
+    const QString loginId = ChildWindow::loginIdOf(this);
     CertifiedCopyFooter(layout, san->isChecked() ? "임야" : "토지", FooterSettings::read(s.settings),
                         [&loginId] { return staffOfLogin(*Tmodule::instance(), loginId); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
@@ -328,7 +321,7 @@ void Ttotal_view::PrintLandRegisterHit(const QString& file)
 
 void Ttotal_view::PrintDocumentHit(const QString& file)
 {
-    RunIni s(this);
+    RunSettings s(this);
     const TotalSearch::Hit hit = hitOf(ygrid->selectedRow());
     int scale = 100;
     if (scprnck->isChecked()) {

@@ -34,19 +34,13 @@ namespace {
 
 enum Column { Page, Folder, FileName };
 
-QString iniPath(const QWidget* w)
-{
-    const MainState* main = ChildWindow::stateOf(w);
-    return main ? main->IniFileName : QString();
-}
-
 } // namespace
 
 VolumeInsertForm::VolumeInsertForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
                                    const QString& helpTopic, QWidget* parent)
     : ChildWindow(formName, caption, helpTopic, parent), m_kind(VolumeKind::of(kind))
 {
-    IniFile ini(iniPath(this));
+    IniFile ini(ChildWindow::iniFileOf(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(kind);
     buildWindow(host);
@@ -298,7 +292,7 @@ void VolumeInsertForm::suiButton26Click()
 void VolumeInsertForm::closeEvent(QCloseEvent* event)
 {
     guarded([this] {
-        IniFile ini(iniPath(this));
+        IniFile ini(ChildWindow::iniFileOf(this));
         QString folder = m_browser->folder();
         if (!folder.endsWith('/'))
             folder += '/';

@@ -48,12 +48,6 @@ namespace {
 
 enum SearchTab { AttributeTab, CodeTab, LotTab };
 
-QString iniPath(const QWidget* w)
-{
-    const MainState* main = ChildWindow::stateOf(w);
-    return main ? main->IniFileName : QString();
-}
-
 // Enter in a field runs the handler; the field's own Enter handling is skipped.
 class EnterKey : public QObject {
 public:
@@ -84,7 +78,7 @@ VolumeSelectForm::VolumeSelectForm(DocKind kind, ViewerHost host, const QString&
                                    const QString& helpTopic, QWidget* parent)
     : ChildWindow(formName, caption, helpTopic, parent), m_kind(VolumeKind::of(kind))
 {
-    IniFile ini(iniPath(this));
+    IniFile ini(ChildWindow::iniFileOf(this));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(kind);
     buildWindow(host);

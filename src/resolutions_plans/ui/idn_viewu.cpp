@@ -17,6 +17,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
+#include "shell/ui/runsettings.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
@@ -57,25 +58,12 @@ namespace {
 
 const QString kSummaryDesign = "면적:\n필지:\n소유자:\n비고:";
 
-// The settings file of the run, read afresh where the window reads it.
-struct RunSettings {
-    IniFile ini;
-    Settings settings;
-    explicit RunSettings(const QWidget* w)
-        : ini(ChildWindow::stateOf(w) ? ChildWindow::stateOf(w)->IniFileName : QString()), settings(ini) {}
-};
-
 // Enabling one field of a radio pair disables the other and takes the focus, its text selected.
 void chooseField(QWidget* on, QWidget* off)
 {
     off->setEnabled(false);
     on->setEnabled(true);
     EnterOrder::focusField(on, true);
-}
-
-QString loginId(const QWidget* w)
-{
-    return ChildWindow::stateOf(w) ? ChildWindow::stateOf(w)->LoginId : QString();
 }
 
 ViewFormOutput::Config outputConfig()
@@ -574,7 +562,7 @@ void VolumeViewForm::PrintPageCertifiedCopy(int row)
     const QSize size = shown ? m_viewer->page().size() : picture.size();
     PrintLayout layout(PrintLayout::forImage(size, true));
     CertifiedCopyFooter(layout, QString(), FooterSettings::read(s.settings),
-                        [this] { return staffOfLogin(*Tmodule::instance(), loginId(this)); });
+                        [this] { return staffOfLogin(*Tmodule::instance(), ChildWindow::loginIdOf(this)); });
     layout.setPicture(picture);
     layout.setImageBox(PageFit(size, layout.imageBox()));
     layout.stretch = opensWhole(m_pages->at(row).kindName) ? s.settings.pSize() : true;

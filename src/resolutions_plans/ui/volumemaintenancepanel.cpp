@@ -66,18 +66,12 @@ private:
     QPushButton* m_next;
 };
 
-QString iniPath(const QWidget* w)
-{
-    const MainState* main = ChildWindow::stateOf(w);
-    return main ? main->IniFileName : QString();
-}
-
 } // namespace
 
 VolumeMaintenancePanel::VolumeMaintenancePanel(const VolumeKind& t, ImageViewerPane* viewer, QTabWidget* tabs)
     : QObject(tabs), m_kind(t), m_viewer(viewer)
 {
-    IniFile ini(iniPath(tabs));
+    IniFile ini(ChildWindow::iniFileOf(tabs));
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(t.kind);
     m_restoreFolder = settings.reDir(t.kind);

@@ -49,6 +49,18 @@ const Session& ChildWindow::sessionOf(const QWidget* widget)
     return none;
 }
 
+QString ChildWindow::iniFileOf(const QWidget* widget)
+{
+    const MainState* state = stateOf(widget);
+    return state ? state->IniFileName : QString();
+}
+
+QString ChildWindow::loginIdOf(const QWidget* widget)
+{
+    const MainState* state = stateOf(widget);
+    return state ? state->LoginId : QString();
+}
+
 void ChildWindow::addFunctionKey(int key, std::function<void()> handler)
 {
     auto* shortcut = new QShortcut(QKeySequence(key), this);

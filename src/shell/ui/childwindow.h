@@ -23,6 +23,10 @@ public:
     // The session of the window a widget sits in; an empty one outside any child window.
     static const Session& sessionOf(const QWidget* widget);
     static const MainState* stateOf(const QWidget* widget) { return sessionOf(widget).state; }
+    // The settings file and the login of the run a widget's window belongs to; empty outside
+    // any child window, so a window built bare in a test reads the defaults.
+    static QString iniFileOf(const QWidget* widget);
+    static QString loginIdOf(const QWidget* widget);
 
     // Windows read their settings while they build, so the session is in place before the
     // derived constructor runs: every child window made while a handing lives receives it.

@@ -43,8 +43,7 @@ QGroupBox* group(const QString& caption, const QList<QWidget*>& controls)
 
 Tconfig::Tconfig(QWidget* parent) : ChildWindow("config", "환경설정", "2_3", parent)
 {
-    const MainState* main = ChildWindow::stateOf(this);
-    m_ini = std::make_unique<IniFile>(main ? main->IniFileName : QString());
+    m_ini = std::make_unique<IniFile>(ChildWindow::iniFileOf(this));
     m_settings = std::make_unique<Settings>(*m_ini);
     resize(815, 540);
 
