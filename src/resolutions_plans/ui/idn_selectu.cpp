@@ -193,11 +193,6 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     djck = attributes.choice;
     f_sdate = attributes.year;
     f_second = attributes.second;
-    connect(djck, &QButtonGroup::idClicked, this, [this](int id) {
-        f_sdate->setEnabled(id == 0);
-        f_second->setEnabled(id == 1);
-        EnterOrder::focusField(id == 0 ? static_cast<QWidget*>(f_sdate) : f_second, true);
-    });
     f_sel->addTab(attributes.tab, m_kind.attributeTabName);
 
     auto* codes = new QWidget(f_sel);
@@ -355,17 +350,10 @@ Query VolumeSelectForm::query() const
         q.code = f_regcode->currentText().toLongLong();
         break;
     case LotTab:
-        q.by = By::Lot;
-        q.regionCode = m_lotRegion->villageText().isEmpty() ? QString() : m_lotRegion->regionCode();
-        q.san = ssan->isChecked();
-        q.main = sjuso3->text().toInt();
-        q.sub = sjuso4->text().toInt();
-        q.after = sjusock->checkedId() == 1;
+        readLotQuery(q, *m_lot);
         break;
     default:
-        q.by = djck->checkedId() == 1 ? By::SecondAttribute : By::Year;
-        q.year = f_sdate->value();
-        q.second = f_second->text();
+        readAttributeQuery(q, djck, f_sdate, f_second);
     }
     return q;
 }

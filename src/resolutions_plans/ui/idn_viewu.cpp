@@ -58,14 +58,6 @@ namespace {
 
 const QString kSummaryDesign = "면적:\n필지:\n소유자:\n비고:";
 
-// Enabling one field of a radio pair disables the other and takes the focus, its text selected.
-void chooseField(QWidget* on, QWidget* off)
-{
-    off->setEnabled(false);
-    on->setEnabled(true);
-    EnterOrder::focusField(on, true);
-}
-
 ViewFormOutput::Config outputConfig()
 {
     using Op = ViewFormOutput::Op;
@@ -112,12 +104,6 @@ QWidget* VolumeViewForm::buildSearchPanel()
     djck = volumes.choice;
     f_sdate = volumes.year;
     f_second = volumes.second;
-    connect(djck, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id == 1)
-            chooseField(f_second, f_sdate);
-        else
-            chooseField(f_sdate, f_second);
-    });
     f_sel->addTab(volumes.tab, "대장검색");
 
     LotPanelConfig config = volumeLotPanel("x", "xsan", "jusock", m_kind.beforeNoun, m_kind.afterNoun);
@@ -337,12 +323,7 @@ Query VolumeViewForm::query() const
     Query q;
     switch (f_sel->currentIndex()) {
     case LotTab:
-        q.by = By::Lot;
-        q.regionCode = m_lotRegion->villageText().isEmpty() ? QString() : m_lotRegion->regionCode();
-        q.san = xsan->isChecked();
-        q.main = xjuso3->text().toInt();
-        q.sub = xjuso4->text().toInt();
-        q.after = jusock->checkedId() == 1;
+        readLotQuery(q, *m_lot);
         break;
     case OwnerTab:
         q.by = ock->checkedId() == 1 ? By::OwnerNumber : By::OwnerName;
@@ -350,9 +331,7 @@ Query VolumeViewForm::query() const
         q.ownerNumber = f_pid->value();
         break;
     default:
-        q.by = djck->checkedId() == 1 ? By::SecondAttribute : By::Year;
-        q.year = f_sdate->value();
-        q.second = f_second->text();
+        readAttributeQuery(q, djck, f_sdate, f_second);
     }
     return q;
 }

@@ -182,7 +182,20 @@ AttributeSearch AttributeSearch::build(const VolumeKind& t, QWidget* tabs, QObje
     auto* form = new QFormLayout(a.tab);
     form->addRow(byYear, a.year);
     form->addRow(bySecond, a.second);
+    QObject::connect(a.choice, &QButtonGroup::idClicked, owner, [year = a.year, second = a.second](int id) {
+        if (id == 1)
+            chooseField(second, year);
+        else
+            chooseField(year, second);
+    });
     return a;
+}
+
+void chooseField(QWidget* on, QWidget* off)
+{
+    off->setEnabled(false);
+    on->setEnabled(true);
+    EnterOrder::focusField(on, true);
 }
 
 void selectAndOpen(CodeGrid* grid, int row)

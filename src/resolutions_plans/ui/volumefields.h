@@ -3,18 +3,18 @@
 #include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/volumes.h"
 
+#include "lots/ui/regionpicker.h"
 #include "shell/ui/formkit.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 
-class QButtonGroup;
 class CodeGrid;
-class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QPushButton;
 class QRadioButton;
-class RegionPicker;
 
 class ImageViewerPane;
 
@@ -69,7 +69,8 @@ struct VolumeFields {
 void fillKindChooser(QComboBox* box, const QList<DocumentKinds::Kind>& kinds);
 
 // The tab that finds volumes by year ("djck0", "f_sdate") or by the kind's second attribute
-// ("djck1" and its field), the year chosen and the second field off until its radio is chosen.
+// ("djck1" and its field), the year chosen and the second field off until its radio is chosen;
+// choosing a radio turns its field on and the other off.
 struct AttributeSearch {
     QWidget* tab = nullptr;
     QButtonGroup* choice = nullptr;
@@ -78,6 +79,34 @@ struct AttributeSearch {
 
     static AttributeSearch build(const VolumeKind& t, QWidget* tabs, QObject* owner);
 };
+
+// Enabling one field of a radio pair disables the other and takes the focus, its text selected.
+void chooseField(QWidget* on, QWidget* off);
+
+// The attribute tab as it stands, into a query of either volume search: the year, or the
+// second attribute where its radio is chosen.
+template <class Query>
+void readAttributeQuery(Query& q, const QButtonGroup* choice, const YearBox* year, const QLineEdit* second)
+{
+    using By = decltype(q.by);
+    q.by = choice->checkedId() == 1 ? By::SecondAttribute : By::Year;
+    q.year = year->value();
+    q.second = second->text();
+}
+
+// The lot tab as it stands, into a query of either volume search; no region while no village
+// is chosen, so that the search refuses it.
+template <class Query>
+void readLotQuery(Query& q, const LotSearchPanel& lot)
+{
+    using By = decltype(q.by);
+    q.by = By::Lot;
+    q.regionCode = lot.region()->villageText().isEmpty() ? QString() : lot.region()->regionCode();
+    q.san = lot.san()->isChecked();
+    q.main = lot.main()->text().toInt();
+    q.sub = lot.sub()->text().toInt();
+    q.after = lot.sides()->checkedId() == 1;
+}
 
 // Selects a grid row from code so that its click handling runs even when it is selected already.
 void selectAndOpen(CodeGrid* grid, int row);
