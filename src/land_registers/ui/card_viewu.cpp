@@ -385,11 +385,5 @@ void Tcard_view::PrintFullPage()
     PrintLayout layout(PrintLayout::forImage(page.size(), false));
     layout.setPicture(page);
     layout.setImageBox(PageFit(page.size(), layout.imageBox()));
-    layout.quality = s.settings.prnQrt();
-    layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
-    try {
-        PrintOutput::current().print(layout);
-    } catch (const AppError&) {
-        Dialogs::current().message("출력할 프린터 상태가 올바르지 않습니다!");
-    }
+    printAsSet(layout, s.settings);
 }

@@ -545,11 +545,5 @@ void VolumeViewForm::PrintPageCertifiedCopy(int row)
     layout.setPicture(picture);
     layout.setImageBox(PageFit(size, layout.imageBox()));
     layout.stretch = opensWhole(m_pages->at(row).kindName) ? s.settings.pSize() : true;
-    layout.quality = s.settings.prnQrt();
-    layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
-    try {
-        PrintOutput::current().print(layout);
-    } catch (const AppError&) {
-        Dialogs::current().message(DrawingPrint::kPrinterFailure);
-    }
+    printAsSet(layout, s.settings);
 }

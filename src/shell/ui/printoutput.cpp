@@ -57,6 +57,17 @@ void printToPdf(const PrintLayout& layout, const QString& path)
     layout.render(printer);
 }
 
+void printAsSet(PrintLayout layout, const Settings& settings)
+{
+    layout.quality = settings.prnQrt();
+    layout.colorOption = settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
+    try {
+        PrintOutput::current().print(layout);
+    } catch (const AppError&) {
+        Dialogs::current().message("출력할 프린터 상태가 올바르지 않습니다!");
+    }
+}
+
 void QtPrintOutput::print(const PrintLayout& layout)
 {
     // A printer made now takes the default printer as it stands, so a choice made a moment ago

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/printlayout.h"
+#include "shell/settings.h"
 
 #include <QSize>
 #include <QString>
@@ -29,6 +30,10 @@ public:
     static PrintOutput& current();
     static void install(PrintOutput* output);
 };
+
+// Prints at the quality and in the colour the settings hold. A printer that fails is reported
+// to the user and the action ends there, as a print is the last step of the windows that call it.
+void printAsSet(PrintLayout layout, const Settings& settings);
 
 // Readies a printer for a layout: the page without margins, the layout's colour option and
 // print resolution.
