@@ -27,15 +27,6 @@ namespace {
 
 enum Column { Sequence, Folder, Name };
 
-QLineEdit* shownPath(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setAccessibleName(caption);
-    return e;
-}
-
 } // namespace
 
 Tfconv::Tfconv(QWidget* parent) : ChildWindow("fconv", "대기 파일명 변환", "4_6", parent)
@@ -51,8 +42,8 @@ void Tfconv::buildWindow()
     // The list shows jpg and bmp files in any letter case; the conversion takes only IsStandbyImage.
     m_browser = new SourceBrowser("*.jpg;*.bmp", files);
     m_browser->files()->setObjectName("ShellListView1");
-    pathname = shownPath("pathname", "폴더", files);
-    imgname = shownPath("imgname", "파일 이름", files);
+    pathname = FormKit::shownText("pathname", "폴더", files);
+    imgname = FormKit::shownText("imgname", "파일 이름", files);
     auto* fileColumn = new QVBoxLayout(files);
     fileColumn->addWidget(m_browser, 1);
     fileColumn->addWidget(pathname);

@@ -85,14 +85,8 @@ void Tcard_insert::buildWindow()
     // The source folder.
     auto* files = new QGroupBox("파일 탐색기", this);
     m_browser = new SourceBrowser("*.jpg", files);
-    pathname = new QLineEdit(files);
-    pathname->setObjectName("pathname");
-    pathname->setReadOnly(true);
-    pathname->setAccessibleName("폴더");
-    imgname = new QLineEdit(files);
-    imgname->setObjectName("imgname");
-    imgname->setReadOnly(true);
-    imgname->setAccessibleName("파일 이름");
+    pathname = FormKit::shownText("pathname", "폴더", files);
+    imgname = FormKit::shownText("imgname", "파일 이름", files);
     auto* fileColumn = new QVBoxLayout(files);
     fileColumn->addWidget(m_browser, 1);
     fileColumn->addWidget(pathname);

@@ -10,6 +10,7 @@
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/sourcebrowser.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -93,14 +94,8 @@ void VolumeInsertForm::buildWindow(ViewerHost host)
     m_browser = new SourceBrowser("*.jpg;*.bmp", files);
     m_browser->files()->setObjectName("ShellListView1");
     m_browser->files()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    pathname = new QLineEdit(files);
-    pathname->setObjectName("pathname");
-    pathname->setReadOnly(true);
-    pathname->setAccessibleName("폴더");
-    imgname = new QLineEdit(files);
-    imgname->setObjectName("imgname");
-    imgname->setReadOnly(true);
-    imgname->setAccessibleName("파일 이름");
+    pathname = FormKit::shownText("pathname", "폴더", files);
+    imgname = FormKit::shownText("imgname", "파일 이름", files);
     suiButton3 = new QPushButton("추가", files);
     suiButton3->setObjectName("suiButton3");
     connect(suiButton3, &QPushButton::clicked, this, guard([this] { StageFolderImages(); }));

@@ -5,6 +5,7 @@
 #include "shell/dialogs.h"
 #include "shell/settings.h"
 #include "shell/startsettings.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 
 #include <QCheckBox>
@@ -229,10 +230,7 @@ QWidget* Tconfig::buildSystemPage()
                                                    pass->clear();
                                                })}));
 
-    auto* drive = new QLineEdit;
-    drive->setObjectName("filedrive");
-    drive->setReadOnly(true);
-    drive->setAccessibleName("지적문서전산파일 네트워크 드라이브");
+    auto* drive = FormKit::shownText("filedrive", "지적문서전산파일 네트워크 드라이브", nullptr);
     auto* pick = new QPushButton("폴더변경");
     pick->setObjectName("filedriveBrowse");
     connect(pick, &QPushButton::clicked, this, guard([drive] {

@@ -52,6 +52,15 @@ QLineEdit* byteLimitedEdit(const QString& name, int bytes, QWidget* parent, cons
     return e;
 }
 
+QLineEdit* shownText(const QString& name, const QString& accessibleName, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setAccessibleName(accessibleName);
+    return e;
+}
+
 } // namespace FormKit
 
 void CheckedLeaveEdit::focusOutEvent(QFocusEvent* event)

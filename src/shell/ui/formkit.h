@@ -26,6 +26,10 @@ QLabel* addCaptionedRow(QFormLayout* form, const QString& caption, QWidget* fiel
 // typing or pasting past the width is refused.
 QLineEdit* byteLimitedEdit(const QString& name, int bytes, QWidget* parent, const QString& hint = {});
 
+// A text box that only shows what the window puts in it (a picked folder or file), named for
+// a screen reader since no caption stands beside it.
+QLineEdit* shownText(const QString& name, const QString& accessibleName, QWidget* parent);
+
 } // namespace FormKit
 
 // An edit that may refuse to be left: when badValueMessage() is not empty on leaving, the
