@@ -344,12 +344,11 @@ QWidget* Tck_select::buildLotTab()
 
     auto* entry = new QGroupBox("지번 추가", page);
     auto* form = new QFormLayout(entry);
-    m_edit = new RegionPicker(this, "rexjuso1", "rexjuso2");
-    resan = new QCheckBox("산", entry);
-    resan->setObjectName("resan");
-    rexjuso3 = lotNumberEdit("rexjuso3", "본번", entry);
-    rexjuso4 = lotNumberEdit("rexjuso4", "부번", entry);
-    m_edit->setNextField(rexjuso3);
+    const LotFields lot = LotFields::build(this, "rex", "resan", entry);
+    m_edit = lot.region;
+    resan = lot.san;
+    rexjuso3 = lot.main;
+    rexjuso4 = lot.sub;
     zimok2 = combo("zimok2", entry);
     form->addRow("지역 :", inRow({m_edit->township(), m_edit->village()}));
     form->addRow("지번 :", inRow({resan, rexjuso3, new QLabel("-", entry), rexjuso4}));

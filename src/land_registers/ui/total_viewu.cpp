@@ -85,12 +85,11 @@ QGroupBox* Ttotal_view::buildSearchPanel()
 {
     auto* panel = new QGroupBox("지번 검색", this);
     auto* form = new QFormLayout(panel);
-    m_region = new RegionPicker(this, "xjuso1", "xjuso2");
-    san = new QCheckBox("산", panel);
-    san->setObjectName("san");
-    xjuso3 = lotNumberEdit("xjuso3", "본번", panel);
-    xjuso4 = lotNumberEdit("xjuso4", "부번", panel);
-    m_region->setNextField(xjuso3);
+    const LotFields lot = LotFields::build(this, "x", "san", panel);
+    m_region = lot.region;
+    san = lot.san;
+    xjuso3 = lot.main;
+    xjuso4 = lot.sub;
     m_searchButton = new QPushButton("검색", panel);
     m_searchButton->setObjectName("suiButton18");
     connect(m_searchButton, &QPushButton::clicked, this, guard([this] { SearchAllKinds(); }));

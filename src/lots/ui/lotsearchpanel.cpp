@@ -51,15 +51,11 @@ LotSearchPanel::LotSearchPanel(QWidget* window, QWidget* parent, LotPanelConfig 
         sideRadio(m_sides, 1, c.afterText, c.sideGroupName + "1", m_widget);
         m_form->addRow(inRow({m_sides->button(0), m_sides->button(1)}));
     }
-    m_region = new RegionPicker(window, c.prefix + "juso1", c.prefix + "juso2");
-    if (!c.sanName.isEmpty()) {
-        m_san = new QCheckBox("산", m_widget);
-        m_san->setObjectName(c.sanName);
-    }
-    const auto numberEdit = c.wholeNumbers ? wholeNumberEdit : lotNumberEdit;
-    m_main = numberEdit(c.prefix + "juso3", "본번", m_widget);
-    m_sub = numberEdit(c.prefix + "juso4", "부번", m_widget);
-    m_region->setNextField(m_main);
+    const LotFields lot = LotFields::build(window, c.prefix, c.sanName, m_widget, c.wholeNumbers);
+    m_region = lot.region;
+    m_san = lot.san;
+    m_main = lot.main;
+    m_sub = lot.sub;
     auto* up = lotArrowButton("SuiArrowButton1", Qt::UpArrow, c.upHint, m_widget);
     connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
     auto* down = lotArrowButton("SuiArrowButton2", Qt::DownArrow, c.downHint, m_widget);
@@ -122,6 +118,22 @@ QToolButton* lotArrowButton(const QString& name, Qt::ArrowType type, const QStri
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     return b;
+}
+
+LotFields LotFields::build(QWidget* window, const QString& prefix, const QString& sanName, QWidget* parent,
+                           bool wholeNumbers)
+{
+    LotFields f;
+    f.region = new RegionPicker(window, prefix + "juso1", prefix + "juso2");
+    if (!sanName.isEmpty()) {
+        f.san = new QCheckBox("산", parent);
+        f.san->setObjectName(sanName);
+    }
+    const auto numberEdit = wholeNumbers ? wholeNumberEdit : lotNumberEdit;
+    f.main = numberEdit(prefix + "juso3", "본번", parent);
+    f.sub = numberEdit(prefix + "juso4", "부번", parent);
+    f.region->setNextField(f.main);
+    return f;
 }
 
 QLineEdit* lotNumberEdit(const QString& name, const QString& caption, QWidget* parent)

@@ -69,6 +69,18 @@ private:
     QLineEdit* m_sub = nullptr;
 };
 
+// The fields of one lot, named prefix + "juso1" .. "juso4": township and village, "산" (none
+// without sanName), main and sub-number. Choosing the village leads on to the main number.
+struct LotFields {
+    RegionPicker* region = nullptr;
+    QCheckBox* san = nullptr;
+    QLineEdit* main = nullptr;
+    QLineEdit* sub = nullptr;
+
+    static LotFields build(QWidget* window, const QString& prefix, const QString& sanName, QWidget* parent,
+                           bool wholeNumbers = false);
+};
+
 // A main or sub-number field of a lot search: at most 4 characters, hint "최대 숫자 4자리".
 QLineEdit* lotNumberEdit(const QString& name, const QString& caption, QWidget* parent);
 
