@@ -2,6 +2,7 @@
 
 #include "shell/ui/codegrid.h"
 #include "shell/ui/gridexportui.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 
 #include <QGroupBox>
@@ -41,9 +42,7 @@ QBoxLayout* exportAndCloseStrip(QWidget* window, CodeGrid* grid)
     excel->setObjectName("suiButton1");
     QObject::connect(excel, &QPushButton::clicked, window, guard([grid] { ExportGridToExcel(grid); }));
     (new QHBoxLayout(exportPanel))->addWidget(excel);
-    auto* closeButton = new QPushButton("닫기", window);
-    closeButton->setObjectName("suiButton4");
-    QObject::connect(closeButton, &QPushButton::clicked, window, &QWidget::close);
+    auto* closeButton = FormKit::closeButton("suiButton4", window);
     auto* strip = new QHBoxLayout;
     strip->addWidget(exportPanel);
     strip->addStretch(1);

@@ -333,9 +333,7 @@ QWidget* Tck_view::buildOutputs()
                 if (w->isVisible())
                     w->showMinimized();
         });
-        auto* closeButton = new QPushButton("닫기", box);
-        closeButton->setObjectName("suiButton1");
-        connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+        auto* closeButton = FormKit::closeButton("suiButton1", this, box);
         grid->addWidget(minimise, next, 0);
         grid->addWidget(closeButton, next, 1);
     }

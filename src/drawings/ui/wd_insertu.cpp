@@ -121,9 +121,7 @@ void Twd_insert::buildWindow()
     rightColumn->addWidget(fileBox);
     rightColumn->addWidget(otherBox);
     rightColumn->addStretch(1);
-    auto* closeButton = new QPushButton("닫기", this);
-    closeButton->setObjectName("closeButton");
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeButton = FormKit::closeButton("closeButton", this);
     rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
 
     layOutBesideViewer(this, m_viewer, right);

@@ -136,9 +136,7 @@ void Twd_select::buildWindow()
     for (QToolButton* b : m_output->buttons())
         bottom->addWidget(b);
     bottom->addStretch(1);
-    auto* closeButton = new QPushButton("닫기", this);
-    closeButton->setObjectName("closeButton");
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeButton = FormKit::closeButton("closeButton", this);
     bottom->addWidget(closeButton);
     rightColumn->addLayout(bottom);
 

@@ -11,6 +11,7 @@
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/refuseentry.h"
 #include "viewer/cadlink.h"
@@ -189,9 +190,7 @@ void Twd_view::buildWindow()
         });
         rightColumn->addWidget(minimise, 0, Qt::AlignRight);
     }
-    auto* closeButton = new QPushButton("닫기", this);
-    closeButton->setObjectName("suiButton1");
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeButton = FormKit::closeButton("suiButton1", this);
     rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
 
     layOutBesideViewer(this, m_viewer, right);

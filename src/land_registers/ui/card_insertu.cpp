@@ -174,9 +174,7 @@ void Tcard_insert::buildWindow()
     restart->setObjectName("suiButton26");
     restart->setToolTip("새로 시작");
     connect(restart, &QPushButton::clicked, this, guard([this] { suiButton26Click(); }));
-    auto* closeButton = new QPushButton("닫기", this);
-    closeButton->setObjectName("suiButton1");
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeButton = FormKit::closeButton("suiButton1", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(registerButton);

@@ -197,9 +197,7 @@ void Tcard_select::buildWindow()
         rightColumn->addWidget(copyBox);
     }
 
-    auto* closeButton = new QPushButton("닫기", this);
-    closeButton->setObjectName("suiButton1");
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeButton = FormKit::closeButton("suiButton1", this);
     rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
 
     auto* split = new QSplitter(this);

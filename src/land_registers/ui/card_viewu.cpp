@@ -15,6 +15,7 @@
 #include "shell/ui/codegrid.h"
 #include "shell/ui/runsettings.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/printoutput.h"
 #include "viewer/pagedecoder.h"
@@ -133,9 +134,7 @@ void Tcard_view::buildWindow()
     auto* enter = new EnterOrder(this);
     m_lotSearch->addEnterOrder(enter);
 
-    auto* closeButton = new QPushButton("닫기", this);
-    closeButton->setObjectName("suiButton1");
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeButton = FormKit::closeButton("suiButton1", this);
 
     auto* right = new QWidget(this);
     auto* column = new QVBoxLayout(right);

@@ -75,9 +75,7 @@ QWidget* VolumeInsertForm::buildVolumeFields()
     restart->setObjectName("suiButton26");
     restart->setToolTip("새로 시작");
     connect(restart, &QPushButton::clicked, this, guard([this] { suiButton26Click(); }));
-    auto* closeButton = new QPushButton("닫기", this);
-    closeButton->setObjectName("suiButton1");
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeButton = FormKit::closeButton("suiButton1", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(registerButton);
     buttons->addWidget(restart);

@@ -267,9 +267,7 @@ void VolumeViewForm::buildWindow(ViewerHost host)
         menu->insertAction(menu->actions().value(0), reopen);
     }
 
-    auto* closeButton = new QPushButton("닫기", this);
-    closeButton->setObjectName("suiButton1");
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeButton = FormKit::closeButton("suiButton1", this);
 
     auto* right = new QWidget(this);
     auto* column = new QVBoxLayout(right);

@@ -22,6 +22,13 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
     return b;
 }
 
+QPushButton* closeButton(const QString& name, QWidget* window, QWidget* parent)
+{
+    QPushButton* b = button(name, "닫기", parent ? parent : window);
+    QObject::connect(b, &QPushButton::clicked, window, &QWidget::close);
+    return b;
+}
+
 QLabel* captionFor(const QString& caption, QWidget* field)
 {
     auto* label = new QLabel(caption, field->parentWidget());

@@ -15,6 +15,10 @@ namespace FormKit {
 // A push button with its object name, caption and, when given, hint.
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QString& hint = {});
 
+// The "닫기" button: a click closes window (the button sits in parent, the window itself unless
+// given), so the window's own closing rules run as they do for the title bar's close.
+QPushButton* closeButton(const QString& name, QWidget* window, QWidget* parent = nullptr);
+
 // A caption label for field: the label is the field's buddy (its accelerator and a click on it
 // reach the field) and, unless the field is already named, the caption without its closing
 // colon becomes the field's accessible name, so a screen reader names the field.
