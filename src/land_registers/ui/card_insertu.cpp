@@ -137,8 +137,7 @@ void Tcard_insert::buildWindow()
     sideRow->addWidget(back);
     form->addRow(new QLabel("면 :", entry), sideRow);
 
-    suiButton4 = new QPushButton("추가", entry);
-    suiButton4->setObjectName("suiButton4");
+    suiButton4 = FormKit::button("suiButton4", "추가", entry);
     connect(suiButton4, &QPushButton::clicked, this, guard([this] { StageCardPage(); }));
     auto* legend = new QLabel("F1:본번증가  F2:부번증가  F3:부번삭제  F7:뷰어확대  F8:뷰어축소", entry);
     legend->setObjectName("Label14");
@@ -160,19 +159,15 @@ void Tcard_insert::buildWindow()
                              stagedBox);
     m_staged.emplace(yjusogrid, stagedTexts);
     connect(yjusogrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { yjusogridClick(row); }); });
-    auto* unstage = new QPushButton("취소", stagedBox);
-    unstage->setObjectName("suiButton2");
+    auto* unstage = FormKit::button("suiButton2", "취소", stagedBox);
     connect(unstage, &QPushButton::clicked, this, guard([this] { UnstageCardPage(); }));
     auto* stagedColumn = new QVBoxLayout(stagedBox);
     stagedColumn->addWidget(yjusogrid, 1);
     stagedColumn->addWidget(unstage, 0, Qt::AlignRight);
 
-    auto* registerButton = new QPushButton("등록", this);
-    registerButton->setObjectName("suiButton18");
+    auto* registerButton = FormKit::button("suiButton18", "등록", this);
     connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterStagedCardPages(); }));
-    auto* restart = new QPushButton("신규", this);
-    restart->setObjectName("suiButton26");
-    restart->setToolTip("새로 시작");
+    auto* restart = FormKit::button("suiButton26", "신규", this, "새로 시작");
     connect(restart, &QPushButton::clicked, this, guard([this] { suiButton26Click(); }));
     auto* closeButton = FormKit::closeButton("suiButton1", this);
     auto* buttons = new QHBoxLayout;

@@ -64,16 +64,12 @@ QWidget* VolumeInsertForm::buildVolumeFields()
     f_sdate = new YearBox("f_sdate", box, true);
     f_sdate->setToolTip("시행 연도 4자리");
     FormKit::addCaptionedRow(form, "시행연도 :", f_sdate);
-    auto* registerButton = new QPushButton("등록", this);
-    registerButton->setObjectName("suiButton18");
-    registerButton->setToolTip("등록(대기) 실행");
+    auto* registerButton = FormKit::button("suiButton18", "등록", this, "등록(대기) 실행");
     connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterVolume(); }));
     m_enter = new EnterOrder(this);
     m_fields = VolumeFields::addTo(m_kind, form, "f_", box);
     m_enter->add(QList<QWidget*>{f_sdate} + m_fields.order() + QList<QWidget*>{registerButton});
-    auto* restart = new QPushButton("신규", this);
-    restart->setObjectName("suiButton26");
-    restart->setToolTip("새로 시작");
+    auto* restart = FormKit::button("suiButton26", "신규", this, "새로 시작");
     connect(restart, &QPushButton::clicked, this, guard([this] { suiButton26Click(); }));
     auto* closeButton = FormKit::closeButton("suiButton1", this);
     auto* buttons = new QHBoxLayout;
@@ -94,8 +90,7 @@ void VolumeInsertForm::buildWindow(ViewerHost host)
     m_browser->files()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     pathname = FormKit::shownText("pathname", "폴더", files);
     imgname = FormKit::shownText("imgname", "파일 이름", files);
-    suiButton3 = new QPushButton("추가", files);
-    suiButton3->setObjectName("suiButton3");
+    suiButton3 = FormKit::button("suiButton3", "추가", files);
     connect(suiButton3, &QPushButton::clicked, this, guard([this] { StageFolderImages(); }));
     auto* fileColumn = new QVBoxLayout(files);
     fileColumn->addWidget(m_browser, 1);
@@ -117,8 +112,7 @@ void VolumeInsertForm::buildWindow(ViewerHost host)
     fgrid->setColumnWidth(Folder, 214);
     fgrid->setColumnWidth(FileName, 150);
     connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { fgridClick(row); }); });
-    auto* unstage = new QPushButton("취소", stagedBox);
-    unstage->setObjectName("suiButton2");
+    auto* unstage = FormKit::button("suiButton2", "취소", stagedBox);
     connect(unstage, &QPushButton::clicked, this, guard([this] { RemoveStagedFile(); }));
     suiProgressBar1 = new QProgressBar(stagedBox);
     suiProgressBar1->setObjectName("suiProgressBar1");
