@@ -147,9 +147,7 @@ void Tfconv::Reset()
 
 void Tfconv::ShellTreeView1Click()
 {
-    const QString folder = QDir::toNativeSeparators(m_browser->folder());
-    pathname->setText(folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator());
-    imgname->clear();
+    showBrowsedFolder(pathname, imgname, m_browser->folder());
     m_viewer->ClearImage();
 }
 

@@ -16,6 +16,7 @@
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/sourcebrowser.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -154,14 +155,13 @@ void DrawingInsert::PickDrawingFile()
     const QString file = pickFile();
     if (file.isEmpty())
         return;
-    const QFileInfo info(file);
-    pathname->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
-    imgname->setText(info.fileName());
+    showPickedFile(pathname, imgname, file);
     if (!showPicked(file))
         return;
     if (dminsck && dminsck->isChecked()) {
-        mdate->setText(DrawingEntry::ParseStandbyFileName(info.fileName(), DrawingEntry::NamePart::Year));
-        mxno->setText(DrawingEntry::ParseStandbyFileName(info.fileName(), DrawingEntry::NamePart::Volume));
+        const QString name = QFileInfo(file).fileName();
+        mdate->setText(DrawingEntry::ParseStandbyFileName(name, DrawingEntry::NamePart::Year));
+        mxno->setText(DrawingEntry::ParseStandbyFileName(name, DrawingEntry::NamePart::Volume));
     }
     EnterOrder::focusField(mdate, true);
 }
@@ -342,9 +342,7 @@ void DrawingInsert::PickAttachmentFile()
     const QString file = pickFile();
     if (file.isEmpty())
         return;
-    const QFileInfo info(file);
-    pathname2->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
-    imgname2->setText(info.fileName());
+    showPickedFile(pathname2, imgname2, file);
     if (!showPicked(file))
         return;
     suiButton15->setEnabled(true);

@@ -11,6 +11,7 @@
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/sourcebrowser.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/ui/viewformoutput.h"
@@ -171,8 +172,7 @@ void Twd_insert::PickDrawingFile()
     ImgBar->show();
     m_viewer->ShowWaitPicture();
     ImgBar->setValue(50);
-    pathname->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
-    imgname->setText(info.fileName());
+    showPickedFile(pathname, imgname, file);
     try {
         PictureCheck::require(file);
         m_viewer->LoadFile(file);

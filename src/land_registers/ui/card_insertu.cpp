@@ -209,9 +209,7 @@ void Tcard_insert::FileListBox1Click()
         imgname->clear();
         return;
     }
-    const QFileInfo info(file);
-    pathname->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
-    imgname->setText(info.fileName());
+    showPickedFile(pathname, imgname, file);
     m_viewer->ShowFile(file);
     m_browser->files()->setFocus();
 }

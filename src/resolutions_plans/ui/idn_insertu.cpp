@@ -144,11 +144,7 @@ void VolumeInsertForm::firstShow()
 
 void VolumeInsertForm::ShellTreeView1Click()
 {
-    QString folder = QDir::toNativeSeparators(m_browser->folder());
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    pathname->setText(folder);
-    imgname->clear();
+    showBrowsedFolder(pathname, imgname, m_browser->folder());
     m_viewer->ClearViewer();
 }
 

@@ -14,6 +14,7 @@
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/sourcebrowser.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QComboBox>
@@ -178,9 +179,7 @@ void VolumeMaintenancePanel::ChoosePageFile()
     const QString file = Dialogs::current().openFile("등록할 서류 선택", start, kFilter);
     if (file.isEmpty())
         return;
-    const QFileInfo info(file);
-    pathname->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
-    imgname->setText(info.fileName());
+    showPickedFile(pathname, imgname, file);
     try {
         PictureCheck::require(file);
         showPageFile(m_viewer, file);

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -112,4 +114,20 @@ void SourceBrowser::selectNext()
         m_files->clearSelection();
         m_files->setCurrentItem(nullptr);
     }
+}
+
+void showPickedFile(QLineEdit* folderBox, QLineEdit* nameBox, const QString& file)
+{
+    const QFileInfo info(file);
+    folderBox->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
+    nameBox->setText(info.fileName());
+}
+
+void showBrowsedFolder(QLineEdit* folderBox, QLineEdit* nameBox, const QString& folder)
+{
+    QString shown = QDir::toNativeSeparators(folder);
+    if (!shown.endsWith(QDir::separator()))
+        shown += QDir::separator();
+    folderBox->setText(shown);
+    nameBox->clear();
 }

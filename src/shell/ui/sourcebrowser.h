@@ -2,6 +2,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QTreeView;
 class QFileSystemModel;
@@ -39,3 +40,8 @@ private:
     QString m_mask;
     QString m_folder;
 };
+
+// The read-only boxes beside the browser: the folder in native separators ending in one, and the
+// picked file's name. Showing a folder alone clears the name, since no file is picked in it yet.
+void showPickedFile(QLineEdit* folderBox, QLineEdit* nameBox, const QString& file);
+void showBrowsedFolder(QLineEdit* folderBox, QLineEdit* nameBox, const QString& folder);
