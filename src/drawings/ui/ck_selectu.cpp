@@ -16,6 +16,7 @@
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/sourcebrowser.h"
 #include "shell/ui/listchooser.h"
 #include "shell/ui/refuseentry.h"
 #include "viewer/ui/imageview.h"
@@ -914,10 +915,8 @@ void Tck_select::PickAttachmentFile()
         Dialogs::current().message("올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!");
         return;
     }
-    const QFileInfo info(file);
-    pathname2->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
-    imgname2->setText(info.fileName());
-    m_pickedFile = info.absoluteFilePath();
+    showPickedFile(pathname2, imgname2, file);
+    m_pickedFile = QFileInfo(file).absoluteFilePath();
     showOtherImage(m_pickedFile);
     m_addAttachment->setEnabled(true);
 }

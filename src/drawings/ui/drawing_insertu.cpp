@@ -498,9 +498,7 @@ void DrawingInsert::PickIndexSheetFile()
     const QString file = pickFile();
     if (file.isEmpty())
         return;
-    const QFileInfo info(file);
-    pathname3->setText(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
-    imgname3->setText(info.fileName());
+    showPickedFile(pathname3, imgname3, file);
     if (showPicked(file))
         EnterOrder::focusField(idxno, true);
 }
