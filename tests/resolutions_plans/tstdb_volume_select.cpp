@@ -125,7 +125,10 @@ private slots:
         search(w);
         w->part<QLineEdit>("f_sdate")->setText("1999");
         search(w);
-        w->part<QRadioButton>("djck1")->click();
+        // The attribute radios switch their fields over.
+        QVERIFY(w->part<QLineEdit>("f_sdate")->isEnabled() && !w->part<QLineEdit>("f_kname")->isEnabled());
+        QTest::mouseClick(w->part<QRadioButton>("djck1"), Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(!w->part<QLineEdit>("f_sdate")->isEnabled() && w->part<QLineEdit>("f_kname")->isEnabled());
         search(w);
         w->searchTabs()->setCurrentIndex(1);
         w->part<QComboBox>("f_regcode")->setEditText("1a");
