@@ -356,12 +356,7 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
     Attachment a{xbun, kind, moves.moveToFreshName(sourceFile, folderOf(drawing.path),
                                                    ckNames(QFileInfo(sourceFile).fileName(), m_clock))};
     DbTransaction tx(m_module.ParzDB());
-    DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into " + m_desc.attachmentTable + " (xbun, kind, name)", " values (:aa, :bb, :cc)"});
-    q.bind(":aa", a.xbun);
-    q.bind(":bb", a.kind);
-    q.bind(":cc", a.name);
-    q.execute();
+    m_store.insertAttachment(a);
     op.commit(tx);
     return a;
 }

@@ -140,13 +140,9 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
         lot.juso2 = normalisedSub(lot.juso2);
         insertLot(record.xbun, lot);
     }
-    DbQuery q(m_module, "ExeQuery");
-    for (const Attachment& a : stored) {
-        q.setSql({"insert into " + m_desc.attachmentTable + " (xbun, kind, name)", " values (:aa, :bb, :cc)"});
-        q.bind(":aa", record.xbun);
-        q.bind(":bb", a.kind);
-        q.bind(":cc", a.name);
-        q.execute();
+    for (Attachment& a : stored) {
+        a.xbun = record.xbun;
+        insertAttachment(a);
     }
     op.commit(tx);
     return record;
@@ -168,6 +164,16 @@ void Store::insertLot(qint64 xbun, const Lot& lot)
               " values (:xbun, " + DrawingDescription::bindList(m_desc.lotColumns) + ")"});
     q.bind(":xbun", xbun);
     m_desc.bindLot(q, lot);
+    q.execute();
+}
+
+void Store::insertAttachment(const Attachment& a)
+{
+    DbQuery q(m_module, "ExeQuery");
+    q.setSql({"insert into " + m_desc.attachmentTable + " (xbun, kind, name)", " values (:aa, :bb, :cc)"});
+    q.bind(":aa", a.xbun);
+    q.bind(":bb", a.kind);
+    q.bind(":cc", a.name);
     q.execute();
 }
 

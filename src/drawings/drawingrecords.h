@@ -143,9 +143,10 @@ public:
     QList<IndexSheet> indexSheets(int xno);        // ordered by key
     int lotCount(qint64 xbun);
 
-    // For the corrections: one more lot row of a document, and the native folder of a stored
-    // folder inside the archive root (made when missing).
+    // For the corrections: one more lot or attachment row of a document, and the native folder
+    // of a stored folder inside the archive root (made when missing).
     void insertLot(qint64 xbun, const Lot& lot);
+    void insertAttachment(const Attachment& a);
     QString archiveFolder(const QString& storedFolder) const;
 
 private:
