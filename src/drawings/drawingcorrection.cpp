@@ -417,9 +417,7 @@ QString Corrector::restoreAttachment(const Attachment& a)
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"delete from " + m_desc.attachmentTable + " ", " where xbun = :aa and kind = :bb and name = :cc"});
-    q.bind(":aa", a.xbun);
-    q.bind(":bb", a.kind);
-    q.bind(":cc", a.name);
+    bindAttachment(q, a);
     q.execute();
     op.commit(tx);
     return restored;

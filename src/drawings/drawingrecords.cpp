@@ -171,10 +171,15 @@ void Store::insertAttachment(const Attachment& a)
 {
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into " + m_desc.attachmentTable + " (xbun, kind, name)", " values (:aa, :bb, :cc)"});
+    bindAttachment(q, a);
+    q.execute();
+}
+
+void bindAttachment(DbQuery& q, const Attachment& a)
+{
     q.bind(":aa", a.xbun);
     q.bind(":bb", a.kind);
     q.bind(":cc", a.name);
-    q.execute();
 }
 
 IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int memberCode)

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+class DbQuery;
 class Tmodule;
 
 // The stored form of survey result drawings (c_ckfile, c_ckjuso, c_ckextfile, c_ckidx under the
@@ -66,6 +67,8 @@ struct Attachment {
     QString name;      // stored name, in the drawing's folder
 };
 QString attachmentKindText(int kind);   // "뒷면", "첨부 도면", "첨부 서류"
+// Every statement on one attachment row names it by document key, kind and name as :aa, :bb, :cc.
+void bindAttachment(DbQuery& q, const Attachment& a);
 
 // A file to register as an attachment.
 struct AttachmentSource {
