@@ -35,16 +35,22 @@ bool ensureFolder(const QString& target)
     return QDir().mkpath(QFileInfo(target).absolutePath());
 }
 
-// A name in the target's own folder that no stored name can take (stored names never start
-// with a dot), so a copy cut short is never mistaken for an archive page.
-QString partialName(const QString& target)
+} // namespace
+
+// Stored names never start with a dot, so a copy cut short is never mistaken for an archive
+// page; the pid tells recovery whose copy it is, so one desktop never removes another's.
+QString partialName(const QString& target, qint64 pid, const QString& serial)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QString("/.nuridoc-partial-%1-%2-%3").arg(pid).arg(serial, info.fileName());
+}
+
+namespace {
+
+QString freshPartialName(const QString& target)
 {
     static std::atomic<int> counter{0};
-    const QFileInfo info(target);
-    return info.absolutePath() + QString("/.nuridoc-partial-%1-%2-%3")
-                                     .arg(::getpid())
-                                     .arg(counter.fetch_add(1))
-                                     .arg(info.fileName());
+    return partialName(target, ::getpid(), QString::number(counter.fetch_add(1)));
 }
 
 bool syncFolderOf(const QString& path)
@@ -79,7 +85,7 @@ Result copyExclusive(const QString& source, const QString& target, int* error)
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return fail(error, errno);
-    const QByteArray partial = QFile::encodeName(partialName(target));
+    const QByteArray partial = QFile::encodeName(freshPartialName(target));
     const int out = ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0) {
         const int cause = errno;
@@ -227,6 +233,14 @@ QString MoveJournal::durableId() const
     return m_file ? m_file->id() : QString();
 }
 
+// Recovery takes a recorded target that exists for the file this operation moved there, so a
+// name already held by another file is never recorded: undoing it would move that file away.
+bool MoveJournal::isTaken(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.exists() || info.isSymLink();
+}
+
 void MoveJournal::record(const QString& source, const QString& target)
 {
     if (!m_file)
@@ -246,6 +260,8 @@ void MoveJournal::commit()
 
 FileMove::Result MoveJournal::move(const QString& source, const QString& target)
 {
+    if (isTaken(target))
+        return FileMove::Result::TargetExists;
     record(source, target);
     const FileMove::Result r = FileMove::moveNoOverwrite(source, target);
     if (r == FileMove::Result::Done) {
@@ -263,6 +279,8 @@ QString MoveJournal::moveToFreshName(const QString& source, const QString& folde
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString name = drawName();
         const QString target = QDir(folder).filePath(name);
+        if (isTaken(target))
+            continue;
         int error = 0;
         record(source, target);
         switch (FileMove::moveNoOverwrite(source, target, &error)) {

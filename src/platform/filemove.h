@@ -21,6 +21,10 @@ enum class Result { Done, TargetExists, Failed };
 Result moveNoOverwrite(const QString& source, const QString& target, int* error = nullptr);
 Result copyNoOverwrite(const QString& source, const QString& target, int* error = nullptr);
 
+// The private name beside target under which process pid writes a copy before giving it the
+// target's name; serial "*" makes the pattern that finds every such copy of that process.
+QString partialName(const QString& target, qint64 pid, const QString& serial);
+
 // The cause of a failed move in words for the user (disk full, no permission, ...).
 QString causeText(int error);
 // "파일을 옮길 수 없습니다." with its cause and both paths.
@@ -60,6 +64,7 @@ public:
     QString durableId() const;
 
 private:
+    static bool isTaken(const QString& target);
     void record(const QString& source, const QString& target);
 
     std::unique_ptr<JournalFile> m_file;

@@ -80,7 +80,7 @@ bool moveBack(const JournalFile& journal, const JournalFile::Move& m, QStringLis
     const QFileInfo target(m.second);
     // A copy cut short lies under a private name beside the target; it was never published.
     const QDir folder = target.absoluteDir();
-    const QString partialPattern = QString(".nuridoc-partial-%1-*-%2").arg(journal.pid()).arg(target.fileName());
+    const QString partialPattern = QFileInfo(FileMove::partialName(m.second, journal.pid(), "*")).fileName();
     for (const QString& partial : folder.entryList({partialPattern}, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(folder.filePath(partial));
     if (!target.exists()) {

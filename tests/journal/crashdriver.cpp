@@ -7,6 +7,19 @@
 //   volume-register ROOT SOURCE...
 //   volume-year    ROOT XCODE YEAR
 //   sheet-register ROOT SOURCE
+//   sheet-modify   ROOT XBUN                    (to region 41002)
+//   sheet-restore  ROOT RESTORE XBUN
+//   page-insert    ROOT XCODE SOURCE            (at page 1)
+//   page-restore   ROOT RESTORE XCODE           (its page 1)
+//   volume-restore ROOT RESTORE XCODE
+//   drawing-register ROOT SOURCE ATTACHMENT...  (survey drawing, attachments as documents)
+//   drawing-year   ROOT XBUN YEAR
+//   drawing-restore ROOT RESTORE XBUN
+//   attachment-register ROOT XBUN SOURCE
+//   attachment-restore ROOT RESTORE XBUN        (its first attachment)
+//   index-register ROOT SOURCE                  (volume 12)
+//   index-restore  ROOT RESTORE                 (the first index sheet of volume 12)
+#include "drawings/drawingcorrection.h"
 #include "drawings/mapsheets.h"
 #include "land_registers/cardpages.h"
 #include "platform/dberror.h"
@@ -34,6 +47,51 @@ CardPages::Row cardRow(Tmodule& module, qint64 xbun)
         if (row.xbun == xbun)
             return row;
     throw AppError("no such page");
+}
+
+MapSheets::Row sheetRow(Tmodule& module, qint64 xbun)
+{
+    for (const MapSheets::Row& row : MapSheets::searchSheets(module, MapSheets::Kind::Wd, "41001", {}))
+        if (row.xbun == xbun)
+            return row;
+    throw AppError("no such sheet");
+}
+
+// The operations on survey drawings, their attachments and index sheets.
+bool runDrawing(Tmodule& module, const QString& op, const QStringList& a)
+{
+    const QString root = a.value(1);
+    const QString restore = op.endsWith("-restore") ? a.value(2) : QString();
+    DrawingCorrection::Corrector corrector(module, DrawingKind::Ck, root, restore, kClock);
+    DrawingRecords::Store& store = corrector.store();
+    if (op == "drawing-register") {
+        DrawingRecords::Record r;
+        r.xdate = "1985";
+        r.xkind = 1;
+        r.xscale = 3;
+        r.doho = "7";
+        QList<DrawingRecords::AttachmentSource> attachments;
+        for (const QString& file : a.mid(3))
+            attachments << DrawingRecords::AttachmentSource{2, file};
+        store.registerBundle(r, {DrawingRecords::Lot{"41001", false, "10", "", "08", 30, 20}}, a.value(2), attachments, 1);
+    } else if (op == "drawing-year") {
+        DrawingRecords::Record edited = store.record(a.value(2).toLongLong());
+        edited.xdate = a.value(3);
+        corrector.modifyBundle(edited, 1);
+    } else if (op == "drawing-restore") {
+        corrector.restoreBundle(a.value(3).toLongLong());
+    } else if (op == "attachment-register") {
+        corrector.addAttachment(a.value(2).toLongLong(), 1, a.value(3));
+    } else if (op == "attachment-restore") {
+        corrector.restoreAttachment(store.attachments(a.value(3).toLongLong()).value(0));
+    } else if (op == "index-register") {
+        store.registerIndexSheet(12, a.value(2), 1);
+    } else if (op == "index-restore") {
+        corrector.restoreIndexSheet(store.indexSheets(12).value(0));
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void run(Tmodule& module, const QStringList& a)
@@ -70,7 +128,23 @@ void run(Tmodule& module, const QStringList& a)
     } else if (op == "sheet-register") {
         MapSheets::registerSheet(module, MapSheets::Kind::Wd, root, MapSheets::Fields{"41001", "12", 3, ""}, a.value(2), 7,
                                  kClock);
-    } else {
+    } else if (op == "sheet-modify") {
+        const MapSheets::Row row = sheetRow(module, a.value(2).toLongLong());
+        MapSheets::Fields changed = row;
+        changed.xcode = "41002";
+        MapSheets::modifySheet(module, MapSheets::Kind::Wd, root, row, changed, 7, kClock);
+    } else if (op == "sheet-restore") {
+        MapSheets::restoreSheet(module, MapSheets::Kind::Wd, root, a.value(2), sheetRow(module, a.value(3).toLongLong()),
+                                kClock);
+    } else if (op == "page-insert") {
+        Volumes::insertPageAt(module, VolumeKind::of(DocKind::Idn), root, a.value(2).toLongLong(), 1, a.value(3), 0, kClock);
+    } else if (op == "page-restore") {
+        const VolumeKind& t = VolumeKind::of(DocKind::Idn);
+        VolumeMaintenance::restorePage(module, t, root, a.value(2), Volumes::pagesOf(module, t, a.value(3).toLongLong()).value(0),
+                                       kClock);
+    } else if (op == "volume-restore") {
+        VolumeMaintenance::restoreVolume(module, VolumeKind::of(DocKind::Idn), root, a.value(2), a.value(3).toLongLong(), kClock);
+    } else if (!runDrawing(module, op, a)) {
         throw AppError("unknown operation: " + op);
     }
 }

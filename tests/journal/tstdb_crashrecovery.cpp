@@ -1,3 +1,5 @@
+#include "drawings/drawingrecords.h"
+#include "drawings/mapsheets.h"
 #include "land_registers/cardpages.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/volumes.h"
@@ -64,7 +66,8 @@ class TestCrashRecovery : public QObject {
     State snapshot()
     {
         State s;
-        for (const QString& table : {"c_cardfile", "c_idnbook", "c_idnfile", "c_wdfile", "c_journal"})
+        for (const QString& table : {"c_cardfile", "c_idnbook", "c_idnfile", "c_idnbefor", "c_idnafter", "c_idnown",
+                                     "c_wdfile", "c_ckfile", "c_ckjuso", "c_ckextfile", "c_ckidx", "c_journal"})
             s.rows << rowsOf(table);
         for (const QString& root : {m_fx->archive(), m_fx->scans(), m_fx->restore(), m_otherDisk.path() + '/'})
             for (const QString& file : Scans::filesUnder(root))
@@ -115,18 +118,71 @@ class TestCrashRecovery : public QObject {
             const auto row = CardPages::registerPage(module(), archive, lot, scans(m_fx->scans(), 1).first());
             if (operation == "card-modify")
                 return {operation, archive, QString::number(row.xbun)};
-            QDir().mkpath(m_fx->restore());
-            return {operation, archive, m_fx->restore(), QString::number(row.xbun)};
+            return {operation, archive, restoreFolder(), QString::number(row.xbun)};
         }
         if (operation == "volume-register")
             return QStringList{operation, archive} + scans(m_fx->scans(), 6);
+        if (operation.startsWith("volume") || operation.startsWith("page"))
+            return prepareVolume(operation);
+        if (operation.startsWith("sheet")) {
+            const auto row = MapSheets::registerSheet(module(), MapSheets::Kind::Wd, archive,
+                                                      MapSheets::Fields{"41001", "12", 3, ""}, scans(m_fx->scans(), 1).first(), 7);
+            if (operation == "sheet-modify")
+                return {operation, archive, QString::number(row.xbun)};
+            return {operation, archive, restoreFolder(), QString::number(row.xbun)};
+        }
+        return prepareDrawing(operation);
+    }
+
+    QString restoreFolder()
+    {
+        QDir().mkpath(m_fx->restore());
+        return m_fx->restore();
+    }
+
+    // A volume of three pages, so that restoring it whole has a middle move.
+    QStringList prepareVolume(const QString& operation)
+    {
+        const QString archive = m_fx->archive();
         Volume v;
         v.sdate = "2005";
         v.kname = "A-1";
         v.bname = "결의서";
-        const auto r = Volumes::registerVolume(module(), VolumeKind::of(DocKind::Idn), archive, v,
-                                               scans(m_fx->scans(), 6));
-        return {"volume-year", archive, QString::number(r.volume.xcode), "2006"};
+        const auto r = Volumes::registerVolume(module(), VolumeKind::of(DocKind::Idn), archive, v, scans(m_fx->scans(), 3));
+        const QString xcode = QString::number(r.volume.xcode);
+        if (operation == "volume-year")
+            return {operation, archive, xcode, "2006"};
+        if (operation == "page-insert")
+            return {operation, archive, xcode, scans(m_fx->scans() + "new", 1).first()};
+        return {operation, archive, restoreFolder(), xcode};
+    }
+
+    // A survey drawing with two attachments (three files to move when it moves whole) and an
+    // index sheet of its volume.
+    QStringList prepareDrawing(const QString& operation)
+    {
+        const QString archive = m_fx->archive();
+        const QStringList picked = scans(m_fx->scans(), 4);
+        if (operation == "drawing-register")
+            return QStringList{operation, archive} + picked.mid(0, 3);
+        if (operation == "index-register")
+            return {operation, archive, picked.at(0)};
+        DrawingRecords::Store store(module(), DrawingKind::Ck, archive);
+        DrawingRecords::Record r;
+        r.xdate = "1985";
+        r.xkind = 1;
+        r.xscale = 3;
+        r.doho = "7";
+        r.xno = 12;
+        r = store.registerBundle(r, {DrawingRecords::Lot{"41001", false, "10", "", "08", 30, 20}}, picked.at(0),
+                                 {{0, picked.at(1)}, {2, picked.at(2)}}, 1);
+        store.registerIndexSheet(12, picked.at(3), 1);
+        const QString xbun = QString::number(r.xbun);
+        if (operation == "drawing-year")
+            return {operation, archive, xbun, "1986"};
+        if (operation == "attachment-register")
+            return {operation, archive, xbun, scans(m_fx->scans() + "new", 1).first()};
+        return {operation, archive, restoreFolder(), xbun};
     }
 
 private slots:
@@ -134,7 +190,7 @@ private slots:
     {
         m_fx = std::make_unique<ArchiveDbFixture>();
         m_fx->db().writeIni(ini());
-        fileKinds(ini(), {DocKind::Card, DocKind::Idn, DocKind::Wd}, {m_fx->archive(), m_fx->restore(), m_fx->scans()});
+        fileKinds(ini(), {DocKind::Card, DocKind::Idn, DocKind::Wd, DocKind::Ck}, {m_fx->archive(), m_fx->restore(), m_fx->scans()});
     }
 
     void cleanup() { m_fx.reset(); }
@@ -155,6 +211,18 @@ private slots:
             {"volume-register", "이동결의서 등록", {"journal-entry", "after-move", "after-move:3", "before-commit"}},
             {"volume-year", "이동결의서 수정", {"after-move", "after-move:3", "before-commit"}},
             {"sheet-register", "세부측량원도 등록", {"after-move", "before-commit"}},
+            {"sheet-modify", "세부측량원도 수정", {"journal-entry", "after-move", "before-commit"}},
+            {"sheet-restore", "세부측량원도 복구", {"journal-entry", "after-move", "before-commit"}},
+            {"page-insert", "이동결의서 쪽 끼워 넣기", {"journal-entry", "after-move", "before-commit"}},
+            {"page-restore", "이동결의서 쪽 복구", {"journal-entry", "after-move", "before-commit"}},
+            {"volume-restore", "이동결의서 복구", {"journal-entry", "after-move", "after-move:2", "before-commit"}},
+            {"drawing-register", "측량결과도 등록", {"journal-entry", "after-move", "after-move:2", "before-commit"}},
+            {"drawing-year", "측량결과도 수정", {"journal-entry", "after-move", "after-move:2", "before-commit"}},
+            {"drawing-restore", "측량결과도 복구", {"journal-entry", "after-move", "after-move:2", "before-commit"}},
+            {"attachment-register", "측량결과도 첨부 등록", {"journal-entry", "after-move", "before-commit"}},
+            {"attachment-restore", "측량결과도 첨부 복구", {"journal-entry", "after-move", "before-commit"}},
+            {"index-register", "측량결과도 색인 등록", {"journal-entry", "after-move", "before-commit"}},
+            {"index-restore", "측량결과도 색인 복구", {"journal-entry", "after-move", "before-commit"}},
         };
         for (const Case& c : cases) {
             for (const QString& point : c.undonePoints)
