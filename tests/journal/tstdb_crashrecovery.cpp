@@ -66,7 +66,7 @@ class TestCrashRecovery : public QObject {
     State snapshot()
     {
         State s;
-        for (const QString& table : {"c_cardfile", "c_idnbook", "c_idnfile", "c_idnbefor", "c_idnafter", "c_idnown",
+        for (const char* table : {"c_cardfile", "c_idnbook", "c_idnfile", "c_idnbefor", "c_idnafter", "c_idnown",
                                      "c_wdfile", "c_ckfile", "c_ckjuso", "c_ckextfile", "c_ckidx", "c_journal"})
             s.rows << rowsOf(table);
         for (const QString& root : {m_fx->archive(), m_fx->scans(), m_fx->restore(), m_otherDisk.path() + '/'})
