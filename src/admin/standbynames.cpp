@@ -21,10 +21,11 @@ QList<Unconverted> convert(const QList<Staged>& files, const QString& frontNumbe
     for (qsizetype i = 0; i < files.size(); ++i) {
         const Staged& f = files[i];
         const QDir folder(f.folder);
-        const FileMove::Result r =
-            FileMove::moveNoOverwrite(folder.filePath(f.name), folder.filePath(convertedName(frontNumber, f.name)));
+        int error = 0;
+        const FileMove::Result r = FileMove::moveNoOverwrite(
+            folder.filePath(f.name), folder.filePath(convertedName(frontNumber, f.name)), &error);
         if (r != FileMove::Result::Done)
-            kept.append({f, r});
+            kept.append({f, r, error});
         if (progress)
             progress(percentDone(i + 1, files.size()));
     }
@@ -39,7 +40,7 @@ QString outcomeMessage(const QList<Unconverted>& unconverted, const QString& fro
     for (const Unconverted& u : unconverted)
         lines << (u.why == FileMove::Result::TargetExists
                       ? QString("%1 : %2 파일이 이미 있습니다.").arg(u.file.name, convertedName(frontNumber, u.file.name))
-                      : QString("%1 : 파일명을 바꾸지 못했습니다.").arg(u.file.name));
+                      : QString("%1 : 파일명을 바꾸지 못했습니다. %2").arg(u.file.name, FileMove::causeText(u.error)));
     return lines.join('\n');
 }
 

@@ -20,10 +20,12 @@ struct Staged {
 // frontNumber + "_" + name.
 QString convertedName(const QString& frontNumber, const QString& name);
 
-// A staged file that kept its name, and why: the new name was taken, or the rename failed.
+// A staged file that kept its name, and why: the new name was taken, or the rename failed (with
+// the system's cause, so the clerk can tell a missing file from a full disk or a locked folder).
 struct Unconverted {
     Staged file;
     FileMove::Result why = FileMove::Result::Failed;
+    int error = 0;
 };
 
 // Renames every staged file, in order; returns those it could not rename.

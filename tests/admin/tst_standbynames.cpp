@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(StandbyNames::outcomeMessage(kept, "12"),
                  QString("변환하지 못한 파일이 있습니다 (2건). 확인하십시오.\n"
                          "b.JPG : 12_b.JPG 파일이 이미 있습니다.\n"
-                         "gone.jpg : 파일명을 바꾸지 못했습니다."));
+                         "gone.jpg : 파일명을 바꾸지 못했습니다. 원본 파일이 없습니다."));
 
         // A second conversion with the same number puts it in front once more.
         const auto again = StandbyNames::convert({{folder, "12_a.jpg"}}, "12");
