@@ -88,7 +88,13 @@ void readColumns(const DbQuery& q, const QHash<QString, Column<Row>>& all, const
 
 DrawingDescription drawings()
 {
-    DrawingDescription d{DrawingKind::Ck, DocKind::Ck, "c_ckfile", "c_ckjuso", "c_ckextfile", "c_ckidx", {}, {}};
+    DrawingDescription d;
+    d.kind = DrawingKind::Ck;
+    d.archive = DocKind::Ck;
+    d.fileTable = "c_ckfile";
+    d.lotTable = "c_ckjuso";
+    d.attachmentTable = "c_ckextfile";
+    d.indexTable = "c_ckidx";
     d.fileColumns = QStringList{"xdate", "xkind", "xscale", "doho", "xno"};
     for (const char* corner : kCornerColumns)
         d.fileColumns << corner;
@@ -114,7 +120,11 @@ DrawingDescription drawings()
 
 DrawingDescription books()
 {
-    DrawingDescription d{DrawingKind::Mz, DocKind::Mz, "c_mzfile", "c_mzjuso", {}, {}, {}, {}};
+    DrawingDescription d;
+    d.kind = DrawingKind::Mz;
+    d.archive = DocKind::Mz;
+    d.fileTable = "c_mzfile";
+    d.lotTable = "c_mzjuso";
     d.fileColumns = {"xdate", "xkind", "xscale", "doho", "remark", "path", "name"};
     d.lotColumns = {"xcode", "san", "juso1", "juso2", "zimok"};
     d.shortName = "mz";

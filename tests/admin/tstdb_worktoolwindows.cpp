@@ -177,7 +177,7 @@ private slots:
         QVERIFY(calendar->isVisible());
         QCOMPARE(calendar->selectedDate(), QDate(2011, 1, 31));
         calendar->setSelectedDate(QDate(2012, 2, 3));
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
         QApplication::sendEvent(calendar, &rightClick);
         QCOMPARE(child<QLineEdit>(w, "m2_dt")->text(), QString("2012-02-03"));
         QVERIFY(!calendar->isVisible());

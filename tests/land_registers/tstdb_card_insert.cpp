@@ -77,7 +77,7 @@ private slots:
         m_scans = m_app->appDir() + "scans/";
         m_archive = m_app->appDir() + "archive/card/";
         fileKinds(m_app->iniPath(), {DocKind::Card}, {m_archive, {}, m_scans});
-        for (const QString& n : {"10.jpg", "2.JPG", "1.jpg", "notes.txt"})
+        for (const char* n : {"10.jpg", "2.JPG", "1.jpg", "notes.txt"})
             scan(n);
         m_main = m_app->startAs("admin", "s3cret!");
         m_main->show();

@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(w->part<QLineEdit>("xjuso4")->text(), QString("1"));
         QTest::keyClick(w, Qt::Key_F3);
         QCOMPARE(w->part<QLineEdit>("xjuso4")->text(), QString());
-        for (const QString& hidden : {"suiButton11", "suiButton10", "suiButton7", "suiButton6"})
+        for (const char* hidden : {"suiButton11", "suiButton10", "suiButton7", "suiButton6"})
             QVERIFY2(!w->part<QToolButton>(hidden)->isVisible(), qPrintable(hidden));
         QVERIFY(w->part<QToolButton>("suiButton15")->isVisible());
         w->close();
