@@ -26,6 +26,13 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The journal's two moves of in/1.jpg and in/2.jpg into ar/, both done.
+bool movedBothIntoArchive(MoveJournal& journal, const QTemporaryDir& dir)
+{
+    return journal.move(dir.filePath("in/1.jpg"), dir.filePath("ar/1.jpg")) == FileMove::Result::Done
+        && journal.move(dir.filePath("in/2.jpg"), dir.filePath("ar/2.jpg")) == FileMove::Result::Done;
+}
+
 dev_t deviceOf(const QString& path)
 {
     struct stat st {};
@@ -114,8 +121,7 @@ private slots:
         writeFile(dir.filePath("in/2.jpg"), "2");
         {
             MoveJournal journal;
-            QCOMPARE(journal.move(dir.filePath("in/1.jpg"), dir.filePath("ar/1.jpg")), FileMove::Result::Done);
-            QCOMPARE(journal.move(dir.filePath("in/2.jpg"), dir.filePath("ar/2.jpg")), FileMove::Result::Done);
+            QVERIFY(movedBothIntoArchive(journal, dir));
         }   // rows failed: no commit
         QCOMPARE(readFile(dir.filePath("in/1.jpg")), QByteArray("1"));
         QCOMPARE(readFile(dir.filePath("in/2.jpg")), QByteArray("2"));
@@ -191,8 +197,7 @@ private slots:
         writeFile(dir.filePath("in/2.jpg"), "2");
         {
             MoveJournal journal;
-            QCOMPARE(journal.move(dir.filePath("in/1.jpg"), dir.filePath("ar/1.jpg")), FileMove::Result::Done);
-            QCOMPARE(journal.move(dir.filePath("in/2.jpg"), dir.filePath("ar/2.jpg")), FileMove::Result::Done);
+            QVERIFY(movedBothIntoArchive(journal, dir));
             writeFile(dir.filePath("in/1.jpg"), "a newer scan under the old name");
 
             const QStringList failed = journal.rollback();
