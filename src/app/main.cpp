@@ -1,9 +1,8 @@
 #include "app/mainu.h"
-#include "shell/apptitle.h"
+#include "app/startup.h"
 #include "shell/tmodule.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/qtdialogs.h"
-#include "shell/ui/startu.h"
 
 #include <QImageReader>
 
@@ -15,12 +14,7 @@ int main(int argc, char* argv[])
     QImageReader::setAllocationLimit(2048);
     Dialogs::install(new QtDialogs);
 
-    auto* start = new Tstart;
-    start->show();
-    start->repaint();
-    app.processEvents();
-
-
+    showSplashAndTitle();
     Tmodule module;
     Tmain mainWindow;
     mainWindow.showMaximized();   // the main window fills the work area

@@ -13,14 +13,49 @@ namespace PictureCheck {
 
 namespace {
 
-// A JPEG ends with its end-of-image marker; a file cut short (a copy broken off, a scanner that
-// stopped) has none. The decoder would fill the missing part with grey and call it a picture.
+// Where the picture data of a JPEG begins: after the header of its first scan. The segments
+// before it are skipped by their lengths, so a preview picture in the Exif block, with its own
+// end marker, is never taken for the page. -1 when the file ends first.
+qint64 firstScanData(QFile& file)
+{
+    if (!file.seek(2))   // after the start marker
+        return -1;
+    char byte = 0;
+    for (;;) {
+        if (!file.getChar(&byte) || uchar(byte) != 0xFF)
+            return -1;
+        do {   // a marker may follow any number of fill bytes
+            if (!file.getChar(&byte))
+                return -1;
+        } while (uchar(byte) == 0xFF);
+        const uchar marker = uchar(byte);
+        if (marker == 0xD9)
+            return -1;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;   // markers without a length
+        uchar length[2];
+        if (file.read(reinterpret_cast<char*>(length), 2) != 2)
+            return -1;
+        const qint64 next = file.pos() + ((length[0] << 8) | length[1]) - 2;
+        if (next < file.pos() || next > file.size() || !file.seek(next))
+            return -1;
+        if (marker == 0xDA)
+            return next;
+    }
+}
+
+// A JPEG ends with its end-of-image marker after its picture data; a file cut short (a copy broken
+// off, a scanner that stopped) has none there. The decoder would fill the missing part with grey
+// and call it a picture. Only the last few kilobytes are read: scans are large.
 bool jpegIsWhole(QFile& file)
 {
-    const qint64 tail = std::min<qint64>(file.size(), 4096);
-    if (!file.seek(file.size() - tail))
+    const qint64 data = firstScanData(file);
+    if (data < 0)
         return false;
-    return file.read(tail).contains("\xFF\xD9");
+    const qint64 from = std::max(data, file.size() - 4096);
+    if (!file.seek(from))
+        return false;
+    return file.read(file.size() - from).contains("\xFF\xD9");
 }
 
 } // namespace

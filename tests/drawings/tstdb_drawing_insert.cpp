@@ -11,6 +11,7 @@
 
 #include "archivefixture.h"
 #include "appfixture.h"
+#include "badfiles.h"
 #include "formdriving.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 class TestDrawingInsert : public QObject {
@@ -354,6 +356,133 @@ private slots:
         QCOMPARE(dialogs().shown.last().kind, QString("error"));
         QCOMPARE(rows("select name from c_ckfile"), QStringList());
         QCOMPARE(w->lotList()->dataRowCount(), 1);   // the entry stays for another try
+    }
+
+    // The window opens at 100%; a file picked with any of the three pickers is shown at the zoom
+    // the clerk chose before, from the list or typed; a listed file or lot is shown at 100%.
+    void zoomIsKeptFromPickToPick_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("chosen");   // an item of the list, or typed when no item
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("front") << 0 << "suiButton7" << "200%" << "200%";
+        QTest::newRow("attachment") << 1 << "suiButton11" << "50%" << "50%";
+        QTest::newRow("index sheet") << 2 << "suiButton17" << "150" << "150%";
+    }
+
+    void zoomIsKeptFromPickToPick()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, picker);
+        QFETCH(QString, chosen);
+        QFETCH(QString, shown);
+        auto w = open<Tck_insert>();
+        ImageViewerPane* viewer = w->viewer();
+        QCOMPARE(viewer->ScaleCombo->currentText(), QString("100%"));
+        QCOMPARE(viewer->scale(), 1.0);
+        const QString first = scan("first.jpg", QSize(320, 240));
+        const QString second = scan("second.jpg", QSize(500, 360));
+        if (tab == 1) {   // attachments wait for a front and its lots
+            dialogs().pickedPaths << first;
+            QTest::mouseClick(w->part<QPushButton>("suiButton7"), Qt::LeftButton);
+            addLot(w.get(), "41001", "1", "");
+        }
+        w->part<QTabWidget>("sel")->setCurrentIndex(tab);
+
+        if (viewer->ScaleCombo->findText(chosen) >= 0) {
+            clickListItem(viewer->ScaleCombo, chosen);
+        } else {
+            QLineEdit* box = viewer->ScaleCombo->lineEdit();
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);   // the shown zoom selected
+            QTest::keyClicks(box, chosen);
+        }
+        QCOMPARE(viewer->ScaleCombo->currentText(), shown);
+        dialogs().pickedPaths << second;
+        QTest::mouseClick(w->part<QPushButton>(picker), Qt::LeftButton);
+        QCOMPARE(viewer->page().size(), QSize(500, 360));
+        QCOMPARE(viewer->ScaleCombo->currentText(), shown);
+        QCOMPARE(viewer->zoomPercent(), shown.chopped(1).toInt());
+        QVERIFY(dialogs().texts("message").isEmpty());
+    }
+
+    void listedFilesShowAtHundredPercent()
+    {
+        auto w = open<Tck_insert>();
+        ImageViewerPane* viewer = w->viewer();
+        dialogs().pickedPaths << scan("front.jpg", QSize(320, 240)) << scan("back.jpg", QSize(200, 150));
+        QTest::mouseClick(w->part<QPushButton>("suiButton7"), Qt::LeftButton);
+        addLot(w.get(), "41001", "1", "");
+        w->part<QTabWidget>("sel")->setCurrentIndex(1);
+        QTest::mouseClick(w->part<QPushButton>("suiButton11"), Qt::LeftButton);
+        QTest::mouseClick(w->part<QPushButton>("suiButton15"), Qt::LeftButton);
+
+        clickListItem(viewer->ScaleCombo, "300%");
+        clickRow(w->attachmentList(), 0);
+        QCOMPARE(viewer->page().size(), QSize(200, 150));
+        QCOMPARE(viewer->ScaleCombo->currentText(), QString("100%"));
+        QCOMPARE(viewer->zoomPercent(), 100);
+
+        clickListItem(viewer->ScaleCombo, "25%");
+        w->part<QTabWidget>("sel")->setCurrentIndex(0);
+        clickRow(w->lotList(), 0);   // the front comes back
+        QCOMPARE(viewer->page().size(), QSize(320, 240));
+        QCOMPARE(viewer->ScaleCombo->currentText(), QString("100%"));
+        QCOMPARE(viewer->zoomPercent(), 100);
+    }
+
+    // A scan cut short (here a copy broken off soon after the scanner's preview picture, whose
+    // own end marker is near the cut) is refused by each picker: nothing of it is taken, so no
+    // lot can be listed on it and nothing is stored or moved.
+    void cutShortScanIsNotTaken_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("nameBox");
+        QTest::newRow("front") << 0 << "suiButton7" << "imgname";
+        QTest::newRow("attachment") << 1 << "suiButton11" << "imgname2";
+        QTest::newRow("index sheet") << 2 << "suiButton17" << "imgname3";
+    }
+
+    void cutShortScanIsNotTaken()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, picker);
+        QFETCH(QString, nameBox);
+        const QString cut = BadFiles::write(m_scans + "cut.jpg", BadFiles::truncatedJpegAfterThumbnail());
+        const QByteArray cutBytes = Scans::bytes(cut);
+        auto w = open<Tck_insert>();
+        if (tab == 1) {
+            dialogs().pickedPaths << scan("front.jpg");
+            QTest::mouseClick(w->part<QPushButton>("suiButton7"), Qt::LeftButton);
+            addLot(w.get(), "41001", "1", "");
+        }
+        w->part<QTabWidget>("sel")->setCurrentIndex(tab);
+        dialogs().pickedPaths << cut;
+        QTest::mouseClick(w->part<QPushButton>(picker), Qt::LeftButton);
+        QCOMPARE(dialogs().texts("message"), QStringList{"올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!"});
+        QVERIFY(w->part<QLineEdit>(nameBox)->text().isEmpty());
+
+        dialogs().answers << true << true;
+        if (tab == 0) {
+            addLot(w.get(), "41001", "1", "");
+            QCOMPARE(dialogs().texts("message").last(), QString("도면을 선택하십시오!"));
+            QVERIFY(!w->lotList()->hasData());
+            QTest::mouseClick(w->part<QPushButton>("suiButton1"), Qt::LeftButton);
+            QCOMPARE(dialogs().texts("message").last(), QString("도면을 선택하십시오!"));
+        } else if (tab == 1) {
+            QVERIFY(!w->part<QPushButton>("suiButton15")->isEnabled());
+        } else {
+            w->part<QLineEdit>("idxno")->setText("12");
+            QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+            QCOMPARE(dialogs().texts("message").last(), QString("도면을 선택하십시오!"));
+        }
+        QVERIFY(dialogs().texts("question").isEmpty());
+        QCOMPARE(Scans::filesUnder(m_ckRoot), QStringList());
+        QCOMPARE(Scans::bytes(cut), cutBytes);
+        QCOMPARE(rows("select name from c_ckfile"), QStringList());
+        QCOMPARE(rows("select name from c_ckidx"), QStringList());
     }
 };
 

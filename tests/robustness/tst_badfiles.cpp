@@ -34,7 +34,8 @@ private slots:
         QVERIFY(message.endsWith(file));
     }
 
-    // Real scans pass: a JPEG, a BMP under a ".jpg" name (decided by content) and a TIFF.
+    // Real scans pass: a JPEG, a BMP under a ".jpg" name (decided by content), a TIFF and a JPEG
+    // with an Exif preview.
     void wholePicturesPass()
     {
         ArchiveFixture dir;
@@ -42,6 +43,8 @@ private slots:
             const QString file = dir.scan(QString("a-%1.jpg").arg(format), QSize(40, 30), qRgb(9, 9, 9), format);
             QCOMPARE(refusalOf([&] { PictureCheck::require(file); }), QString());
         }
+        const QString previewed = BadFiles::write(dir.filePath("scans/previewed.jpg"), BadFiles::scanWithThumbnail());
+        QCOMPARE(refusalOf([&] { PictureCheck::require(previewed); }), QString());
     }
 
     void viewerRefusesGiantPictureBeforeDecoding()

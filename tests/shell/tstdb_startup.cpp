@@ -4,6 +4,7 @@
 #include "shell/setup.h"
 #include "shell/tmodule.h"
 #include "app/mainu.h"
+#include "app/startup.h"
 #include "shell/ui/startu.h"
 
 #include "appfixture.h"
@@ -40,9 +41,10 @@ class TestStartup : public QObject {
         return q.text("xpass");
     }
 
+    // As the program starts: splash and title first, then the main window.
     std::unique_ptr<Tmain> start()
     {
-        new Tstart;
+        showSplashAndTitle();
         return std::make_unique<Tmain>(new ScriptedShareMount);
     }
 
@@ -112,6 +114,8 @@ private slots:
         // Every way but a failed connection closes the splash and makes Tools/.
         QVERIFY(!Tstart::current());
         QVERIFY(QDir(m_app->appDir() + "Tools").exists());
+        // What the task bar and the window manager show, whatever the login's outcome.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("누리문서열람시스템"));
         QCOMPARE(main->windowTitle(), QString("가온군 누리문서 열람 시스템"));
 
         main->show();
@@ -155,6 +159,8 @@ private slots:
         QVERIFY(!main->state().DbConnected);
         QVERIFY(m_dialogs->texts("login").isEmpty());
         QVERIFY(Tstart::current());                 // the splash stays until the program ends
+        QVERIFY(Tstart::current()->isVisible());
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("누리문서열람시스템"));
         QVERIFY(!QDir(m_app->appDir() + "Tools").exists());
 
         main->FormActivate();

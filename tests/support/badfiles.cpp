@@ -8,6 +8,8 @@
 #include <QList>
 #include <QtEndian>
 
+#include <utility>
+
 namespace BadFiles {
 
 namespace {
@@ -25,7 +27,45 @@ QByteArray jpegOf(QSize size)
     return bytes;
 }
 
+// The Exif block a scanner or camera writes after the start marker: a TIFF header, an empty first
+// directory and a second one that points at a small JPEG preview of the page.
+QByteArray exifWithThumbnail(const QByteArray& thumbnail)
+{
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    auto put16 = [&tiff](quint16 v) { tiff.append(char(v & 255)).append(char(v >> 8)); };
+    auto put32 = [&](quint32 v) { put16(quint16(v & 0xFFFF)); put16(quint16(v >> 16)); };
+    put16(0);    // no entries in the first directory
+    put32(14);   // the thumbnail's directory follows it
+    const quint32 thumbnailAt = 14 + 2 + 2 * 12 + 4;
+    put16(2);
+    for (const auto& [tag, value] : {std::pair<quint16, quint32>{0x0201, thumbnailAt}, {0x0202, quint32(thumbnail.size())}}) {
+        put16(tag);
+        put16(4);   // LONG
+        put32(1);
+        put32(value);
+    }
+    put32(0);
+    tiff += thumbnail;
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 255));
+    return segment + body;
+}
+
 } // namespace
+
+QByteArray scanWithThumbnail()
+{
+    const QByteArray page = jpegOf(QSize(400, 300));
+    return page.left(2) + exifWithThumbnail(jpegOf(QSize(40, 30))) + page.mid(2);
+}
+
+QByteArray truncatedJpegAfterThumbnail()
+{
+    // A copy broken off soon after the preview: the preview's end marker is near the cut.
+    const QByteArray whole = scanWithThumbnail();
+    return whole.left(whole.lastIndexOf("\xFF\xDA") + 1500);
+}
 
 QByteArray empty()
 {
@@ -94,6 +134,7 @@ const QList<Case>& all()
         {"0 bytes", empty, "빈 파일입니다 (0 바이트)"},
         {"text named .jpg", textAsJpeg, "그림 파일이 아닙니다 (알 수 있는 그림 형식이 아닙니다)"},
         {"truncated JPEG", truncatedJpeg, "그림 파일이 손상되었습니다"},
+        {"scan cut short after its thumbnail", truncatedJpegAfterThumbnail, "그림 파일이 손상되었습니다"},
         {"pixel bomb JPEG", pixelBombJpeg, "그림이 너무 큽니다 (65500 x 65500 화소"},
         {"pixel bomb TIFF", pixelBombTiff, "그림이 너무 큽니다 (65500 x 65500 화소"},
     };

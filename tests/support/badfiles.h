@@ -15,6 +15,10 @@ struct Case {
 QByteArray empty();
 QByteArray textAsJpeg();
 QByteArray truncatedJpeg();
+// A whole scan as scanners write it, with a preview picture in its Exif block; and the same scan
+// cut short a little after the start of its picture data.
+QByteArray scanWithThumbnail();
+QByteArray truncatedJpegAfterThumbnail();
 QByteArray pixelBombJpeg();   // 2 KB that claims 65500 x 65500 pixels
 QByteArray pixelBombTiff();
 

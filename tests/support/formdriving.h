@@ -4,7 +4,11 @@
 #include "shell/ui/childwindow.h"
 #include "shell/ui/listchooser.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -37,6 +41,38 @@ inline void pick(QComboBox* chooser, const QString& text)
         qFatal("%s does not offer %s", qPrintable(chooser->objectName()), qPrintable(text));
     chooser->setCurrentIndex(i);
     emit chooser->activated(i);
+}
+
+// Chooses an item of a box's list with the mouse: a click on the box's arrow opens the list, a
+// click on the item takes it. The list ignores a release that comes too soon after it opened (a
+// double click's second half), so the test waits as a person would.
+inline void clickListItem(QComboBox* box, const QString& text)
+{
+    const int item = box->findText(text);
+    if (item < 0)
+        qFatal("%s does not offer %s", qPrintable(box->objectName()), qPrintable(text));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+    QAbstractItemView* list = box->view();
+    if (!QTest::qWaitForWindowExposed(list->window()))
+        qFatal("the list of %s did not open", qPrintable(box->objectName()));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    list->scrollTo(box->model()->index(item, 0));   // the list shows ten items at a time
+    const QPoint at = list->visualRect(box->model()->index(item, 0)).center();
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Clicks a data row of a grid where a person would: in its first visible cell.
+inline void clickRow(QTableWidget* grid, int row)
+{
+    int column = 0;
+    while (grid->isColumnHidden(column))
+        ++column;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
 }
 
 // Shows a window and makes it the active one, so that the focus can be checked.

@@ -2,13 +2,13 @@
 
 #include "drawings/drawingentry.h"
 #include "drawings/lotmarkers.h"
+#include "drawings/ui/pageloading.h"
 #include "lots/lotnumbers.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
-#include "shell/picturecheck.h"
 #include "shell/settings.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
@@ -46,6 +46,7 @@ namespace {
 const QString kLand = "토지";
 const QString kForest = "임야";
 const QString kBadFile = "올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!";
+constexpr int kHundredPercent = 9;   // the zoom item the window opens at and shows listed files at
 const QString kFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|"
                         "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
 
@@ -63,6 +64,7 @@ DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
     m_archiveRoot = settings.saveDir(doc);
     m_previewDialog = settings.view(doc);
     buildWindow();
+    m_viewer->SelectZoomItem(kHundredPercent);
     if (dminsck)
         dminsck->setChecked(settings.ckDmins());
     if (m_desc.entryKeepsYear)
@@ -130,18 +132,24 @@ QString DrawingInsert::pickFile()
     return file;
 }
 
-// Shows a picked or listed file; a file that is no picture leaves the message and false.
-bool DrawingInsert::showPicked(const QString& file)
+// Shows a file behind the wait picture: a picked one at the zoom the clerk had, a listed one at
+// 100%. A file that is no whole picture leaves the message and false.
+bool DrawingInsert::showPicked(const QString& file, ZoomAfter zoom)
 {
-    m_viewer->ShowWaitPicture();
+    PageLoading loading(*m_viewer, nullptr);
+    bool shown = true;
     try {
-        PictureCheck::require(file);
-        m_viewer->ShowFile(file);
+        loading.load(file);
     } catch (const AppError&) {
-        Dialogs::current().message(kBadFile);
-        return false;
+        shown = false;
     }
-    return true;
+    if (zoom == ZoomAfter::Kept)
+        loading.restoreZoom();
+    else
+        loading.zoomItem(kHundredPercent);
+    if (!shown)
+        Dialogs::current().message(kBadFile);
+    return shown;
 }
 
 void DrawingInsert::PickDrawingFile()
@@ -155,9 +163,14 @@ void DrawingInsert::PickDrawingFile()
     const QString file = pickFile();
     if (file.isEmpty())
         return;
-    showPickedFile(pathname, imgname, file);
-    if (!showPicked(file))
+    // A refused file is not taken: no lot can be listed or marked on it, and it is never stored.
+    pathname->clear();
+    imgname->clear();
+    if (!showPicked(file, ZoomAfter::Kept)) {
+        m_viewer->ClearViewer();
         return;
+    }
+    showPickedFile(pathname, imgname, file);
     if (dminsck && dminsck->isChecked()) {
         const QString name = QFileInfo(file).fileName();
         mdate->setText(DrawingEntry::ParseStandbyFileName(name, DrawingEntry::NamePart::Year));
@@ -308,7 +321,7 @@ void DrawingInsert::showFrontAgain()
 {
     if (!m_attachmentShown)
         return;
-    showPicked(pathname->text() + imgname->text());
+    showPicked(pathname->text() + imgname->text(), ZoomAfter::HundredPercent);
     pathname2->clear();
     imgname2->clear();
     m_attachmentShown = false;
@@ -329,7 +342,7 @@ void DrawingInsert::jusogridClick(int row)
 
 void DrawingInsert::xgridClick(int row)
 {
-    if (m_attachments.contains(row) && showPicked(m_attachments.at(row).file()))
+    if (m_attachments.contains(row) && showPicked(m_attachments.at(row).file(), ZoomAfter::HundredPercent))
         m_attachmentShown = true;
 }
 
@@ -342,11 +355,13 @@ void DrawingInsert::PickAttachmentFile()
     const QString file = pickFile();
     if (file.isEmpty())
         return;
-    showPickedFile(pathname2, imgname2, file);
-    if (!showPicked(file))
+    pathname2->clear();
+    imgname2->clear();
+    m_attachmentShown = true;   // the front is no longer shown, whether the file is taken or not
+    if (!showPicked(file, ZoomAfter::Kept))
         return;
+    showPickedFile(pathname2, imgname2, file);
     suiButton15->setEnabled(true);
-    m_attachmentShown = true;
 }
 
 void DrawingInsert::AddAttachmentToList()
@@ -498,9 +513,12 @@ void DrawingInsert::PickIndexSheetFile()
     const QString file = pickFile();
     if (file.isEmpty())
         return;
+    pathname3->clear();
+    imgname3->clear();
+    if (!showPicked(file, ZoomAfter::Kept))
+        return;
     showPickedFile(pathname3, imgname3, file);
-    if (showPicked(file))
-        EnterOrder::focusField(idxno, true);
+    EnterOrder::focusField(idxno, true);
 }
 
 void DrawingInsert::RegisterIndexSheet()

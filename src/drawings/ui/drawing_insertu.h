@@ -75,7 +75,8 @@ private:
     QWidget* buildIndexTab();
     void addFunctionKeys();
     void refuse(const Refusal& r);
-    bool showPicked(const QString& file);
+    enum class ZoomAfter { Kept, HundredPercent };
+    bool showPicked(const QString& file, ZoomAfter zoom);
     void ResetRegistration();
     void ResetAfterRegistration();
     void clearEntry();

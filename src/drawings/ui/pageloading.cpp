@@ -1,0 +1,51 @@
+#include "drawings/ui/pageloading.h"
+
+#include "shell/picturecheck.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include <QComboBox>
+#include <QProgressBar>
+
+PageLoading::PageLoading(ImageViewerPane& viewer, QProgressBar* bar)
+    : m_viewer(viewer), m_bar(bar), m_zoom(viewer.ScaleCombo->currentText())
+{
+    if (m_bar) {
+        m_bar->setValue(0);
+        m_bar->show();
+    }
+    m_viewer.ShowWaitPicture();
+}
+
+PageLoading::~PageLoading()
+{
+    if (m_bar)
+        m_bar->hide();
+}
+
+void PageLoading::step(int percent)
+{
+    if (m_bar)
+        m_bar->setValue(percent);
+}
+
+void PageLoading::load(const QString& file)
+{
+    PictureCheck::require(file);
+    m_viewer.ShowFile(file);
+}
+
+void PageLoading::restoreZoom()
+{
+    const int item = m_viewer.ScaleCombo->findText(m_zoom);
+    if (item >= 0) {
+        m_viewer.SelectZoomItem(item);
+        return;
+    }
+    m_viewer.ScaleCombo->setEditText(m_zoom);
+    m_viewer.ScaleComboChange();
+}
+
+void PageLoading::zoomItem(int index)
+{
+    m_viewer.SelectZoomItem(index);
+}
