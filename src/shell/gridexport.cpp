@@ -1,7 +1,6 @@
 #include "shell/gridexport.h"
 
 #include "platform/dberror.h"
-#include "shell/dialogs.h"
 #include "shell/textwidth.h"
 #include "shell/toolsfile.h"
 
@@ -111,10 +110,7 @@ QString ExportGridToExcel(const GridExport::Rows& rows, const QString& appDir)
         return {};
     const QString path = GridExport::newWorkbookPath(appDir);
     GridExport::writeWorkbook(rows, path);
-    if (!GridExport::openWorkbook(path)) {
-        QFile::remove(path);
-        Dialogs::current().message("MicroSoft Exel이 설치되어 있지 않습니다!");
-        return {};
-    }
+    if (!GridExport::openWorkbook(path))
+        tellNoProgramOpened("MicroSoft Exel이 설치되어 있지 않습니다!", path);
     return path;
 }

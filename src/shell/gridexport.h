@@ -32,6 +32,6 @@ bool openWorkbook(const QString& path);
 } // namespace GridExport
 
 // Exports a grid: nothing when it holds no data row (heading and empty row only); otherwise the
-// workbook is written and opened, or, when no program opens it, the warning is shown and the
-// file removed. Returns the workbook's path, or an empty text when none was left.
+// workbook is written and opened, or, when no program opens it, kept and the warning shown with
+// its path. Returns the workbook's path, or an empty text when none was written.
 QString ExportGridToExcel(const GridExport::Rows& rows, const QString& appDir);

@@ -1,6 +1,7 @@
 #include "shell/toolsfile.h"
 
 #include "platform/dberror.h"
+#include "shell/dialogs.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,4 +18,9 @@ QString newToolsFile(const QString& appDir, const QString& prefix, const QString
         if (!QFile::exists(path))
             return path;
     }
+}
+
+void tellNoProgramOpened(const QString& notInstalled, const QString& path)
+{
+    Dialogs::current().message(notInstalled + "\n" + QDir::toNativeSeparators(path));
 }

@@ -24,6 +24,9 @@ namespace {
 constexpr double kEmuPerInch = 914400.0;
 // The Word page: A4 with margins of one inch (twips).
 constexpr int kPageW = 11906, kPageH = 16838, kMargin = 1440;
+// The OpenDocument page, stated in the document so that its text area does not hang on the
+// reader's own default page: A4 with margins of 20 mm.
+constexpr double kOdtPageWMm = 210, kOdtPageHMm = 297, kOdtMarginMm = 20;
 
 // A zip package written entry by entry; a package that is not closed is removed.
 class ZipPackage {
@@ -133,6 +136,15 @@ Picture readPicture(const QString& file)
 QSizeF ownSizeInches(const Picture& p)
 {
     return QSizeF(p.pixels.width() / p.dpiX, p.pixels.height() / p.dpiY);
+}
+
+// A picture larger than the page's text area is shrunk into it, keeping its sides' ratio: a word
+// processor cuts off what stands beyond the page edge.
+QSizeF fittedTo(QSizeF size, QSizeF textArea)
+{
+    if (size.width() > textArea.width() || size.height() > textArea.height())
+        size.scale(textArea, Qt::KeepAspectRatio);
+    return size;
 }
 
 QByteArray xml(const std::function<void(QXmlStreamWriter&)>& body)
@@ -289,6 +301,31 @@ QByteArray odtContent(const Picture& pic, QSizeF sizeMm)
     });
 }
 
+QByteArray odtStyles()
+{
+    return xml([&](QXmlStreamWriter& w) {
+        w.writeStartElement("office:document-styles");
+        attributes(w, {{"xmlns:office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
+                       {"xmlns:style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
+                       {"xmlns:fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
+                       {"office:version", "1.2"}});
+        w.writeStartElement("office:automatic-styles");
+        w.writeStartElement("style:page-layout");
+        w.writeAttribute("style:name", "pm1");
+        const QString margin = mm(kOdtMarginMm);
+        empty(w, "style:page-layout-properties",
+              {{"fo:page-width", mm(kOdtPageWMm)}, {"fo:page-height", mm(kOdtPageHMm)},
+               {"style:print-orientation", "portrait"}, {"fo:margin-top", margin}, {"fo:margin-bottom", margin},
+               {"fo:margin-left", margin}, {"fo:margin-right", margin}});
+        w.writeEndElement();   // style:page-layout
+        w.writeEndElement();   // office:automatic-styles
+        w.writeStartElement("office:master-styles");
+        empty(w, "style:master-page", {{"style:name", "Standard"}, {"style:page-layout-name", "pm1"}});
+        w.writeEndElement();
+        w.writeEndElement();
+    });
+}
+
 QByteArray odtManifest(const Picture& pic)
 {
     return xml([&](QXmlStreamWriter& w) {
@@ -298,6 +335,7 @@ QByteArray odtManifest(const Picture& pic)
         empty(w, "manifest:file-entry", {{"manifest:full-path", "/"}, {"manifest:version", "1.2"},
                                          {"manifest:media-type", "application/vnd.oasis.opendocument.text"}});
         empty(w, "manifest:file-entry", {{"manifest:full-path", "content.xml"}, {"manifest:media-type", "text/xml"}});
+        empty(w, "manifest:file-entry", {{"manifest:full-path", "styles.xml"}, {"manifest:media-type", "text/xml"}});
         empty(w, "manifest:file-entry",
               {{"manifest:full-path", "Pictures/image1." + pic.extension}, {"manifest:media-type", pic.mediaType}});
         w.writeEndElement();
@@ -315,10 +353,8 @@ Opener& opener()
 void writeDocx(const QString& pictureFile, const QString& path)
 {
     const Picture pic = readPicture(pictureFile);
-    QSizeF inches = ownSizeInches(pic);
-    const QSizeF area((kPageW - 2 * kMargin) / 1440.0, (kPageH - 2 * kMargin) / 1440.0);
-    if (inches.width() > area.width() || inches.height() > area.height())
-        inches.scale(area, Qt::KeepAspectRatio);
+    const QSizeF inches =
+        fittedTo(ownSizeInches(pic), QSizeF((kPageW - 2 * kMargin) / 1440.0, (kPageH - 2 * kMargin) / 1440.0));
     const qint64 cx = std::llround(inches.width() * kEmuPerInch);
     const qint64 cy = std::llround(inches.height() * kEmuPerInch);
 
@@ -340,9 +376,11 @@ void writeOdt(const QString& pictureFile, const QString& path, QSizeF sizeMm)
     const Picture pic = readPicture(pictureFile);
     if (sizeMm.isEmpty())
         sizeMm = ownSizeInches(pic) * 25.4;
+    sizeMm = fittedTo(sizeMm, QSizeF(kOdtPageWMm - 2 * kOdtMarginMm, kOdtPageHMm - 2 * kOdtMarginMm));
     ZipPackage zip(path);
     zip.add("mimetype", "application/vnd.oasis.opendocument.text", true);
     zip.add("content.xml", odtContent(pic, sizeMm));
+    zip.add("styles.xml", odtStyles());
     zip.add(QString("Pictures/image1." + pic.extension).toUtf8().constData(), pic.bytes);
     zip.add("META-INF/manifest.xml", odtManifest(pic));
     zip.close();

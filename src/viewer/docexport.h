@@ -15,8 +15,9 @@ namespace DocExport {
 // tells none), shrunk to the text area when larger. Throws AppError when it cannot.
 void writeDocx(const QString& pictureFile, const QString& path);
 
-// Writes an .odt with the picture in one paragraph. sizeMm: the picture's size on the page;
-// empty: its own size (as for writeDocx, without shrinking). Throws AppError when it cannot.
+// Writes an .odt of one A4 page with the picture in one centred paragraph. sizeMm: the picture's
+// size on the page; empty: its own size (as for writeDocx); either shrunk to the text area when
+// larger. Throws AppError when it cannot.
 void writeOdt(const QString& pictureFile, const QString& path, QSizeF sizeMm = QSizeF());
 
 // Hands a document to the desktop's default program for it; true when a program took it. Tests

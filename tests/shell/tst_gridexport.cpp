@@ -147,12 +147,14 @@ private slots:
         QVERIFY(headingStyles != otherStyles);
     }
 
+    // The workbook stays when no program opens it, and the warning says where it is.
     void warningWhenNoProgramOpensIt()
     {
         m_openWorks = false;
-        QCOMPARE(ExportGridToExcel({{"코드"}, {"1"}, {""}}, m_appDir.path() + '/'), QString());
-        QCOMPARE(m_dialogs->texts(), QStringList{"MicroSoft Exel이 설치되어 있지 않습니다!"});
-        QVERIFY(toolsFiles().isEmpty());
+        const QString path = ExportGridToExcel({{"코드"}, {"1"}, {""}}, m_appDir.path() + '/');
+        QCOMPARE(toolsFiles(), QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(m_dialogs->texts(), QStringList{"MicroSoft Exel이 설치되어 있지 않습니다!\n" + path});
+        QVERIFY(!zipMember(path, "xl/worksheets/sheet1.xml").isEmpty());
     }
 
     void eachExportGetsItsOwnFile()

@@ -10,11 +10,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -215,15 +217,37 @@ private slots:
         QCOMPARE(embedded.size(), h->pane->view()->size() - QSize(17, 17));
     }
 
-    void wordNotInstalled()
+    // With no program on the desktop to open it, both Word exports keep the document they wrote
+    // and say where it is: the message, then its path. The desktop's own opener is used, on a
+    // PATH that holds no program at all.
+    void wordExportsWithoutAProgramKeepTheDocument_data()
     {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("page to Word") << Op::ImageToWord << "word/media/image1.jpeg";
+        QTest::newRow("capture to Word") << Op::CaptureToWord << "word/media/image1.png";
+    }
+
+    void wordExportsWithoutAProgramKeepTheDocument()
+    {
+        QFETCH(Op, op);
+        QFETCH(QString, picture);
+        DocExport::setOpener(nullptr);
+        const QTemporaryDir noPrograms;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(noPrograms.path()));
         auto h = shownHost();
-        m_opens = false;
         m_dialogs->answers << true;
-        h->output->ImageToWord();
-        QCOMPARE(m_dialogs->texts("message"), QStringList{"MicroSoft Word가 설치되어 있지 않습니다!"});
-        QCOMPARE(m_opened.size(), 1);
-        QVERIFY(!QFile::exists(m_opened[0]));
+        QTest::mouseClick(h->output->button(op), Qt::LeftButton);
+        qputenv("PATH", path);
+
+        const QStringList written = QDir(appDir() + "Tools").entryList({"*.docx"}, QDir::Files);
+        QCOMPARE(written.size(), 1);
+        const QString document = appDir() + "Tools/" + written[0];
+        QCOMPARE(m_dialogs->texts("message"), QStringList{"MicroSoft Word가 설치되어 있지 않습니다!\n" + document});
+        QImage embedded;
+        QVERIFY(embedded.loadFromData(ZipEntries::read(document).data.value(picture)));
+        QVERIFY(!embedded.isNull());
     }
 
     // Unticked "수정출력" sends the stored file as it is, whatever the view did to the page;
@@ -266,6 +290,58 @@ private slots:
         h->output->ImageToHwp();
         const QByteArray content = ZipEntries::read(target + ".odt").data.value("content.xml");
         QVERIFY(content.contains("svg:width=\"160.00mm\" svg:height=\"120.00mm\""));
+    }
+
+    // A scan larger than the page is shrunk into the text area the document's page leaves,
+    // keeping the scan's sides' ratio; one that fits keeps its size of a tenth of a millimetre a pixel.
+    void imageToHwpFitsTheTextArea_data()
+    {
+        QTest::addColumn<QSize>("scan");
+        QTest::addColumn<bool>("turned");
+        QTest::addColumn<QSizeF>("expectedMm");
+        QTest::newRow("tall scan: as wide as the text area") << QSize(2800, 4000) << false << QSizeF(170, 242.86);
+        QTest::newRow("tall and narrow: as high as it") << QSize(1400, 4000) << false << QSizeF(89.95, 257);
+        QTest::newRow("turned: the view's sides") << QSize(2800, 4000) << true << QSizeF(170, 119);
+        QTest::newRow("fits: its own size") << QSize(1200, 1600) << false << QSizeF(120, 160);
+    }
+
+    void imageToHwpFitsTheTextArea()
+    {
+        QFETCH(QSize, scan);
+        QFETCH(bool, turned);
+        QFETCH(QSizeF, expectedMm);
+        auto h = shownHost();
+        h->stored = page("scan.jpg", scan, Qt::darkGreen);
+        h->pane->ShowFile(h->stored);
+        if (turned)
+            h->pane->Rotate90();
+        m_dialogs->answers << true;
+        m_dialogs->pickedPaths << m_dir->filePath("scan.odt");
+        QTest::mouseClick(h->output->button(Op::ImageToHwp), Qt::LeftButton);
+
+        const ZipEntries odt = ZipEntries::read(m_dir->filePath("scan.odt"));
+        const auto mm = [](const QByteArray& xml, const QString& element, const QString& name) {
+            QXmlStreamReader r(xml);
+            while (!r.atEnd())
+                if (r.readNext() == QXmlStreamReader::StartElement && r.qualifiedName() == element) {
+                    const QString v = r.attributes().value(name).toString();
+                    return v.endsWith("mm") ? v.chopped(2).toDouble() : -1.0;
+                }
+            return -1.0;
+        };
+        const QByteArray styles = odt.data.value("styles.xml");
+        const QString page = "style:page-layout-properties";
+        const QSizeF textArea(mm(styles, page, "fo:page-width") - mm(styles, page, "fo:margin-left") -
+                                  mm(styles, page, "fo:margin-right"),
+                              mm(styles, page, "fo:page-height") - mm(styles, page, "fo:margin-top") -
+                                  mm(styles, page, "fo:margin-bottom"));
+        QCOMPARE(textArea, QSizeF(170, 257));
+        const QByteArray content = odt.data.value("content.xml");
+        const QSizeF picture(mm(content, "draw:frame", "svg:width"), mm(content, "draw:frame", "svg:height"));
+        QVERIFY2(qAbs(picture.width() - expectedMm.width()) < 0.01 &&
+                     qAbs(picture.height() - expectedMm.height()) < 0.01,
+                 qPrintable(QString("%1 x %2 mm").arg(picture.width()).arg(picture.height())));
+        QVERIFY(picture.width() <= textArea.width() && picture.height() <= textArea.height());
     }
 
     void changePrinterSetsTheDefault()

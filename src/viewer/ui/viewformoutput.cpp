@@ -210,10 +210,8 @@ void ViewFormOutput::sendScratchToWord()
 {
     const QString document = newToolsFile(m_pane->appDir(), "doc", "docx");
     DocExport::writeDocx(m_pane->scratchImagePath(), document);
-    if (!DocExport::openDocument(document)) {
-        QFile::remove(document);
-        Dialogs::current().message("MicroSoft Word가 설치되어 있지 않습니다!");
-    }
+    if (!DocExport::openDocument(document))
+        tellNoProgramOpened("MicroSoft Word가 설치되어 있지 않습니다!", document);
 }
 
 QString ViewFormOutput::storedFileOrSay(const QString& message) const
@@ -270,7 +268,8 @@ void ViewFormOutput::ImageToHwp()
     const QString stored = storedFileOrSay("내보낼 서류를 찾을 수 없습니다! 담당자에게 문의하십시오.");
     if (stored.isEmpty())
         return;
-    // Sized from the page as the view shows it (a turned page swaps the sides), in millimetres.
+    // Sized from the page as the view shows it (a turned page swaps the sides), a tenth of a
+    // millimetre a pixel; the document shrinks a page larger than its text area into it.
     const QSize page = m_pane->page().size();
     saveOdt(stored, QSizeF(page.width() / 10, page.height() / 10));
 }
