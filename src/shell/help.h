@@ -9,8 +9,13 @@ namespace Help {
 // The page of a window's topic ("3_7" gives Help/3_7_h.htm); an empty topic gives the start page.
 QString pagePath(const QString& appDir, const QString& topic);
 
-// Puts the program's help pages into AppDir/Help where they are missing, then opens the page.
-// A missing browser is ignored, as a missing help viewer always was.
+// Brings AppDir/Help up to the program's pages: a missing page is written, and a page that is
+// still exactly as some version of the program wrote it is replaced by the program's own. A page
+// that matches no version the program ever wrote was edited by the office and is left alone.
+void installPages(const QString& appDir);
+
+// Installs the pages, then opens the topic's page. A missing browser is ignored, as a missing
+// help viewer always was.
 void open(const QString& appDir, const QString& topic);
 
 // What opens a page: the desktop's browser; tests put a recorder in its place (null: the browser again).

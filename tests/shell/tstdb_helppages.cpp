@@ -1,0 +1,169 @@
+// The help pages as a user meets them: F12 in every window opens that window's own page, the
+// start page links every page, every link leads to a page, and a program folder that an older
+// program filled gets the new pages, except where the office edited a page.
+#include "app/mainu.h"
+#include "shell/dispatch.h"
+#include "shell/help.h"
+
+#include "appfixture.h"
+#include "formdriving.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The help topic of every window the main window opens; the lot search has none.
+const QMap<QString, QString> kTopics = {
+    {"Tconfig", "2_3"},      {"Tcard_insert", "3_5"}, {"Thz_insert", "3_5"},   {"Tcard_select", "3_6"},
+    {"Tcard_sm", "3_6"},     {"Thz_select", "3_6"},   {"Tcard_view", "3_7"},   {"Thz_view", "3_8"},
+    {"Tidn_select", "3_9"},  {"Tidn_insert", "3_10"}, {"Tidn_view", "3_11"},   {"Tck_insert", "3_14"},
+    {"Tmz_insert", "3_14"},  {"Twd_insert", "3_14"},  {"Tpd_insert", "3_14"},  {"Tck_select", "3_15"},
+    {"Tmz_select", "3_15"},  {"Tck_view", "3_16"},    {"Tmz_view", "3_16"},    {"Twd_view", "3_16"},
+    {"Tpd_view", "3_16"},    {"Torgwd_view", "3_16"}, {"Twd_select", "3_16"},  {"Tpd_select", "3_16"},
+    {"Tfcheck", "4_3"},      {"Tinslist", "4_3"},     {"Tzip_insert", "4_4"},  {"Tidn_kind", "4_4"},
+    {"Thz_kind", "4_4"},     {"Tgubun", "4_5"},       {"Tck_gu", "4_6"},       {"Tfconv", "4_6"},
+    {"Tzimok", "4_7"},       {"Tmember", "4_9"},
+};
+
+QString text(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QStringList links(const QString& page)
+{
+    QStringList out;
+    static const QRegularExpression href("href=\"([^\"#]*)");
+    for (auto it = href.globalMatch(page); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+} // namespace
+
+class TestHelpPages : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> m_app;
+    QStringList m_opened;
+
+    QString helpDir() const { return m_app->appDir() + "Help/"; }
+
+    // F12 where the focus is, as the user presses it.
+    static void pressF12(QWidget* window)
+    {
+        QApplication::setActiveWindow(window);
+        QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focus, Qt::Key_F12);
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+        m_opened.clear();
+        Help::setOpener([this](const QString& page) { m_opened << page; });
+    }
+
+    void cleanup()
+    {
+        Help::setOpener(nullptr);
+        m_app.reset();
+    }
+
+    // Each window's page carries a heading with the window's caption: the page is about it.
+    void f12OpensEachWindowsOwnPage()
+    {
+        auto main = m_app->startAs("admin", "s3cret!");
+        main->state().KindDirOk.fill(true);
+        main->show();
+        m_app->dialogs()->answers.clear();
+        for (const DispatchEntry& e : Dispatch::entries()) {
+            QPointer<QWidget> w = main->openChild(e.handler);
+            QVERIFY2(w, qPrintable(e.window));
+            m_opened.clear();
+            pressF12(w);
+            const QString topic = kTopics.value(e.window);
+            if (topic.isEmpty()) {
+                QVERIFY2(m_opened.isEmpty(), qPrintable(e.window));
+            } else {
+                QCOMPARE(m_opened, QStringList{helpDir() + topic + "_h.htm"});
+                const QString page = text(m_opened[0]);
+                QVERIFY2(page.contains("<h1>" + e.caption + "</h1>") || page.contains("<h2>" + e.caption + "</h2>"),
+                         qPrintable(e.window + " " + topic));
+            }
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        m_opened.clear();
+        pressF12(main.get());
+        QCOMPARE(m_opened, QStringList{helpDir() + "index.htm"});
+        main->close();
+    }
+
+    void startPageLinksEveryPageAndEveryLinkLeadsToOne()
+    {
+        Help::installPages(m_app->appDir());
+        const QStringList pages = QDir(helpDir()).entryList({"*.htm"}, QDir::Files);
+        QVERIFY(pages.size() > 17);
+        const QStringList fromIndex = links(text(helpDir() + "index.htm"));
+        for (const QString& page : pages) {
+            if (page != "index.htm")
+                QVERIFY2(fromIndex.contains(page), qPrintable(page));
+            for (const QString& target : links(text(helpDir() + page)))
+                QVERIFY2(QFile::exists(helpDir() + target), qPrintable(page + " -> " + target));
+            QVERIFY2(links(text(helpDir() + page)).contains("index.htm") || page == "index.htm", qPrintable(page));
+        }
+    }
+
+    // A folder an older program filled (its pages read-only, as it copied them) gets the new
+    // pages at the next F12; a page the office changed stays as the office left it.
+    void olderPagesAreReplacedEditedOnesKept()
+    {
+        QDir().mkpath(helpDir());
+        for (const char* name : {"2_3_h.htm", "index.htm"}) {
+            QVERIFY(QFile::copy(QString(NURI_FIXTURES) + "/help-old/" + name, helpDir() + name));
+            QFile::setPermissions(helpDir() + name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        const QString edited = "<html><body>우리 군 안내: 토지대장 조회는 민원실에서.</body></html>";
+        QFile office(helpDir() + "3_7_h.htm");
+        QVERIFY(office.open(QIODevice::WriteOnly));
+        office.write(edited.toUtf8());
+        office.close();
+
+        auto main = m_app->startAs("admin", "s3cret!");
+        main->show();
+        pressF12(main.get());
+        QCOMPARE(m_opened, QStringList{helpDir() + "index.htm"});
+        for (const char* name : {"2_3_h.htm", "index.htm"}) {
+            QCOMPARE(text(helpDir() + name), text(QString(":/help/") + name));
+            QVERIFY(QFileInfo(helpDir() + name).isWritable());
+        }
+        QCOMPARE(text(helpDir() + "3_7_h.htm"), edited);
+        QVERIFY(text(helpDir() + "index.htm").contains("3_7_h.htm"));
+        main->close();
+    }
+
+    // Every page as this program writes it is listed among the versions it may later replace,
+    // so a page changed in a later program still replaces this one.
+    void everyPageVersionIsListed()
+    {
+        Help::installPages(m_app->appDir());
+        const QString listed = text(":/help-versions/shipped.sha256");
+        for (const QString& page : QDir(":/help").entryList({"*.htm"}, QDir::Files)) {
+            QFile f(":/help/" + page);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+            QVERIFY2(listed.contains(hash + " " + page), qPrintable(page));
+        }
+    }
+};
+
+QTEST_MAIN(TestHelpPages)
+#include "tstdb_helppages.moc"
