@@ -37,6 +37,8 @@ private slots:
         // As wide as the box and higher: keeps its aspect like a narrower one.
         QTest::newRow("as wide, higher") << QSize(1065, 1318) << lw << QRect(25 + 266, 25, 532, 659);
         QTest::newRow("as wide, as high") << QSize(1065, 659) << lw << lw;
+        // As high as the box and narrower: no side is larger than the box, so it fills the box.
+        QTest::newRow("narrower, as high") << QSize(500, 659) << lw << lw;
         QTest::newRow("smaller fills") << QSize(300, 200) << lw << lw;
         QTest::newRow("square on portrait") << QSize(2000, 2000) << lh << QRect(25, 25, 736, 736);
         QTest::newRow("empty") << QSize(0, 0) << lw << lw;

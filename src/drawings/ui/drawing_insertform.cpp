@@ -10,6 +10,7 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/viewformoutput.h"
 #include "viewer/viewerhost.h"
 
 #include <QCheckBox>
@@ -86,6 +87,8 @@ void DrawingInsert::buildWindow()
     resize(1280, 900);
     m_viewer = new ImageViewerPane(viewerHostConfig(m_desc.insertHost), this);
     connect(m_viewer, &ImageViewerPane::toolCancelled, this, [this] { endPendingMarker(); });
+    m_output = new ViewFormOutput(this, m_viewer, ViewFormOutput::Config{});
+    connect(m_viewer, &ImageViewerPane::capturePrintRequested, this, guard([this] { CapturePrint(); }));
 
     sel = new QTabWidget(this);
     sel->setObjectName("sel");

@@ -18,8 +18,10 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/sourcebrowser.h"
 #include "shell/ui/listchooser.h"
+#include "viewer/ui/drawingprintui.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/viewformoutput.h"
 #include "viewer/viewerhost.h"
 
 #include <QCheckBox>
@@ -344,6 +346,16 @@ void DrawingInsert::xgridClick(int row)
 {
     if (m_attachments.contains(row) && showPicked(m_attachments.at(row).file(), ZoomAfter::HundredPercent))
         m_attachmentShown = true;
+}
+
+void DrawingInsert::CapturePrint()
+{
+    // The drawing window prints the page as the view shows it, unless the capture is asked for:
+    // with no capture box here, always the page.
+    if (m_desc.insertHost == ViewerHost::Tck_insert)
+        PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tck_insert"), {});
+    else
+        m_output->CapturePrint();
 }
 
 void DrawingInsert::PickAttachmentFile()

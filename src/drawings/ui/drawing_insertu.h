@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class RegionPicker;
+class ViewFormOutput;
 struct Refusal;
 
 // The registration window of survey result drawings (Tck_insert) and of area measurement books
@@ -62,6 +63,8 @@ public:
     void RegisterIndexSheet();
     void jusogridClick(int row);
     void xgridClick(int row);
+    // "화면 출력" of the view's menu.
+    void CapturePrint();
 
 protected:
     void firstShow() override;
@@ -98,6 +101,7 @@ private:
     bool m_attachmentShown = false;
 
     ImageViewerPane* m_viewer = nullptr;
+    ViewFormOutput* m_output = nullptr;
     QTabWidget* sel = nullptr;
     QTabWidget* xsel = nullptr;
     QLineEdit* pathname = nullptr;

@@ -3,6 +3,9 @@
 #include "viewer/viewerlayers.h"
 #include "viewer/viewerpage.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -195,4 +198,30 @@ void ImageView::mouseReleaseEvent(QMouseEvent* event)
     }
     if (event->button() == Qt::LeftButton)
         emit clicked();
+}
+
+void ImageView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The viewport's menu event reaches the scroll area, not the viewport's own signal.
+    emit menuRequested(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : keyboardMenuPosition());
+    event->accept();
+}
+
+void ImageView::keyPressEvent(QKeyEvent* event)
+{
+    // Not every desktop turns these keys into a menu event, so the view answers them itself.
+    const bool menuKey = event->key() == Qt::Key_Menu
+                         || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    emit menuRequested(keyboardMenuPosition());
+    event->accept();
+}
+
+QPoint ImageView::keyboardMenuPosition() const
+{
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    return viewport()->mapToGlobal(viewport()->rect().contains(pointer) ? pointer : viewport()->rect().center());
 }

@@ -12,7 +12,9 @@ class RubberBandLayer;
 
 // The image view of the viewer pane (ImgView): paints the visible part of the page, from the
 // downscaled copy that suits the zoom, then the layers; the rubber band frame is dragged here.
-// Mouse presses that no rubber band takes are passed on to the pane as signals.
+// Mouse presses that no rubber band takes are passed on to the pane as signals, and so is a
+// request for the view's menu: a right click, or the menu key or Shift+F10 while the view has
+// the focus.
 class ImageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ signals:
     void mouseReleased(Qt::MouseButton button);
     void clicked();
     void layerPressed(ViewerLayer* layer);
+    // The user asked for the view's menu, to be opened at this point of the screen.
+    void menuRequested(QPoint globalPosition);
     // A paint showed page pixels: the whole page's, or the reduced first view's.
     void pagePainted(bool wholePage);
 
@@ -52,10 +56,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void pageChanged();
     void syncScrollBars();
+    // Where a menu asked for from the keyboard opens: at the pointer while it is over the
+    // page, otherwise in the middle of the view.
+    QPoint keyboardMenuPosition() const;
     // Paints page and layers into the buffer; true when page pixels were drawn.
     bool paintInto(QImage& buffer, bool* wholePage);
 

@@ -231,9 +231,7 @@ void ImageViewerPane::buildMenu()
             brightPresetAction = action;
         connect(action, &QAction::triggered, this, guard([this, command] { runCommand(command); }));
     }
-    ImgView->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ImgView->viewport(), &QWidget::customContextMenuRequested, this,
-            [this](QPoint p) { PopupMenu->popup(ImgView->viewport()->mapToGlobal(p)); });
+    connect(ImgView, &ImageView::menuRequested, PopupMenu, [this](QPoint at) { PopupMenu->popup(at); });
 }
 
 QAction* ImageViewerPane::menuAction(ViewerCommand command) const
