@@ -225,6 +225,8 @@ QList<Hit> search(Tmodule& m, const Lot& lot)
     out += replottingPlanHits(m, lot, true);
     out += areaBookHits(m, lot);
     out += surveyDrawingHits(m, lot);
+    for (Hit& hit : out)
+        hit.forest = lot.forest;
     return out;
 }
 

@@ -32,9 +32,12 @@ struct Lot {
     int subNumber() const { return sub.toInt(); }   // 0 when empty
 };
 
-// A result row: 종류, 구분, 면, and the stored folder and name under the kind's archive root.
+// A result row: 종류, 구분, 면, and the stored folder and name under the kind's archive root;
+// forest: the "산" box of the search that found it, which names the register on a certified
+// copy whatever the box says by the time the hit is printed.
 struct Hit {
     QString kind, description, side, path, name;
+    bool forest = false;
 
     bool operator==(const Hit&) const = default;
 };
@@ -53,7 +56,7 @@ QList<Hit> areaBookHits(Tmodule& module, const Lot& lot);
 QList<Hit> surveyDrawingHits(Tmodule& module, const Lot& lot);
 
 // All blocks in list order: land registers, change resolutions before and after, replotting
-// plans before and after, area books, survey drawings.
+// plans before and after, area books, survey drawings; every hit carries the lot's forest flag.
 QList<Hit> search(Tmodule& module, const Lot& lot);
 
 // The archive whose root a hit's file lies under, by the kind text of its row.

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
 
@@ -210,34 +211,47 @@ private slots:
         w->close();
     }
 
-    // A land-register hit prints as a certified copy naming the land or forest register.
+    // A land-register hit prints as a certified copy naming the land or forest register of the
+    // search that found it, whatever the "산" box says by the time it is printed.
     void landRegisterCertifiedCopy_data()
     {
         QTest::addColumn<bool>("forest");
+        QTest::addColumn<bool>("toggledBeforePrint");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("sentence");
-        QTest::newRow("land") << false << "g1.jpg" << "Tprint_lw" << "토지대장에 의하여 작성한 등본입니다.";
-        QTest::newRow("forest") << true << "g6.jpg" << "Tprint_lh" << "임야대장에 의하여 작성한 등본입니다.";
+        QTest::newRow("land") << false << false << "g1.jpg" << "Tprint_lw" << "토지대장에 의하여 작성한 등본입니다.";
+        QTest::newRow("forest") << true << false << "g6.jpg" << "Tprint_lh" << "임야대장에 의하여 작성한 등본입니다.";
+        QTest::newRow("forest, 산 unticked") << true << true << "g6.jpg" << "Tprint_lh"
+                                           << "임야대장에 의하여 작성한 등본입니다.";
+        QTest::newRow("land, 산 ticked") << false << true << "g1.jpg" << "Tprint_lw"
+                                       << "토지대장에 의하여 작성한 등본입니다.";
     }
 
     void landRegisterCertifiedCopy()
     {
         QFETCH(bool, forest);
+        QFETCH(bool, toggledBeforePrint);
         QFETCH(QString, page);
         QFETCH(QString, layout);
         QFETCH(QString, sentence);
         Ttotal_view* w = open();
         search(w, "12", "3", forest);
         doubleClick(w, rowOf(w, page));
+        if (toggledBeforePrint)
+            clickCheckBox(w->part<QCheckBox>("san"));
+        QCOMPARE(w->part<QCheckBox>("san")->isChecked(), forest != toggledBeforePrint);
         QTest::keyClick(w, Qt::Key_F9);
         QCOMPARE(m_prints->jobs.size(), 1);
         const PdfPrints::Job& job = m_prints->jobs[0];
         QCOMPARE(job.layout.name(), layout);
         QCOMPARE(job.layout.picture().size(), w->viewer()->page().size());
         const QString text = PdfCheck::text(job.pdf);
-        for (const QString& s : {sentence, QString("한울도 나래군수")})
-            QVERIFY2(text.contains(s), qPrintable(s + " missing in: " + text));
+        const QRegularExpression certificationText("\\S+대장에 의하여 작성한 등본입니다\\.");
+        const QRegularExpressionMatch certification = certificationText.match(text);
+        QVERIFY2(certification.hasMatch(), qPrintable("no certification in: " + text));
+        QCOMPARE(certification.captured(), sentence);
+        QVERIFY2(text.contains("한울도 나래군수"), qPrintable("issuer missing in: " + text));
         w->close();
     }
 

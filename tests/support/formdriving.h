@@ -5,8 +5,10 @@
 #include "shell/ui/listchooser.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QtTest>
@@ -73,6 +75,15 @@ inline void clickRow(QTableWidget* grid, int row)
     while (grid->isColumnHidden(column))
         ++column;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+}
+
+// Ticks or unticks a check box with a click on its box, where a person clicks.
+inline void clickCheckBox(QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
 }
 
 // Shows a window and makes it the active one, so that the focus can be checked.

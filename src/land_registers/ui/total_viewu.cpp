@@ -310,7 +310,7 @@ void Ttotal_view::PrintLandRegisterHit(const QString& file)
     // Orientation and fit follow the page printed: the selected row need not be the page shown.
     PrintLayout layout(PrintLayout::forImage(page.size(), true));
     const QString loginId = ChildWindow::loginIdOf(this);
-    CertifiedCopyFooter(layout, san->isChecked() ? "임야" : "토지", FooterSettings::read(s.settings),
+    CertifiedCopyFooter(layout, hitOf(ygrid->selectedRow()).forest ? "임야" : "토지", FooterSettings::read(s.settings),
                         [&loginId] { return staffOfLogin(*Tmodule::instance(), loginId); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
     layout.setPicture(page);
