@@ -171,22 +171,40 @@ private slots:
         w->close();
     }
 
-    // "출력" prints the selected side first, then the other side of its card.
+    // Width of the picture that "MicroSoft Word로 보내기" put into the document, clicked as a
+    // person does; the desktop's program is stood in for.
+    int wordExportWidth(Tcard_view* w)
+    {
+        QStringList opened;
+        DocExport::setOpener([&](const QString& path) {
+            opened << path;
+            return true;
+        });
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->output()->button(Op::ImageToWord), Qt::LeftButton);
+        if (opened.size() != 1)
+            return -1;
+        const QMap<QString, QByteArray> entries = ZipEntries::read(opened[0]).data;
+        QImage embedded;
+        embedded.loadFromData(entries.value("word/media/image1.jpeg", entries.value("word/media/image1.png")));
+        return embedded.width();
+    }
+
+    // "출력" prints the selected side first, then the other side of its card; the selection stays
+    // on the page shown, so the export that follows takes that page.
     void printTakesTheOtherSide_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QList<int>>("widths");
-        QTest::addColumn<int>("endsOn");
-        QTest::newRow("front") << 0 << QList<int>{2400, 2410} << 1;
-        QTest::newRow("back") << 1 << QList<int>{2410, 2400} << 0;
-        QTest::newRow("front without back") << 2 << QList<int>{1000} << 2;
+        QTest::newRow("front") << 0 << QList<int>{2400, 2410};
+        QTest::newRow("back") << 1 << QList<int>{2410, 2400};
+        QTest::newRow("front without back") << 2 << QList<int>{1000};
     }
 
     void printTakesTheOtherSide()
     {
         QFETCH(int, row);
         QFETCH(QList<int>, widths);
-        QFETCH(int, endsOn);
         start("clerk");
         Tcard_view* w = open();
         search(w, "12");
@@ -195,10 +213,14 @@ private slots:
         w->viewer()->CheckBox1->setChecked(true);
         QTest::mouseClick(w->part<QToolButton>("suiButton13"), Qt::LeftButton);
         QCOMPARE(printedWidths(), widths);
-        QCOMPARE(w->results()->selectedRow(), endsOn);
-        QCOMPARE(w->viewer()->CheckBox1->isChecked(), widths.size() == 1);
-        for (const PdfPrints::Job& j : m_prints->jobs)
+        for (const PdfPrints::Job& j : m_prints->jobs) {
+            QCOMPARE(PdfCheck::pageCount(j.pdf), 1);
             QCOMPARE(j.layout.name(), QString(j.layout.picture().width() > 1600 ? "Tprint_lw" : "Tprint_lh"));
+        }
+        QCOMPARE(w->viewer()->CheckBox1->isChecked(), widths.size() == 1);
+        QCOMPARE(w->results()->selectedRow(), row);
+        QCOMPARE(w->viewer()->page().size().width(), widths[0]);
+        QCOMPARE(wordExportWidth(w), widths[0]);
         w->close();
     }
 
@@ -222,6 +244,8 @@ private slots:
         w->printAction()->trigger();
         QCOMPARE(m_app->dialogs()->texts("question"), QStringList{"선택한 공유지연명부를 한 묶음 출력하겠습니까?"});
         QCOMPARE(printedWidths(), widths);
+        QCOMPARE(w->results()->selectedRow(), 4);
+        QCOMPARE(w->viewer()->page().size().width(), 1300);
         w->close();
     }
 

@@ -253,11 +253,6 @@ QList<CardView::Listed> Tcard_view::listed() const
     return out;
 }
 
-void Tcard_view::selectRow(int row)
-{
-    ygrid->selectRow(row);
-}
-
 // --- Certified copies ---------------------------------------------------------------------
 
 void Tcard_view::fillFooter(PrintLayout& layout, int row) const
@@ -305,6 +300,8 @@ void Tcard_view::PrintCardPages()
         PrintCertifiedCopy();
         return;
     }
+    // The other pages of a pair or bundle are printed by their rows, not by selecting them: the
+    // selection stays on the page the viewer shows, so an export after the print takes that page.
     if (m_found->at(selected).shown.gubun3 != CardView::kRoster) {
         PrintCertifiedCopy();
         const int other = CardView::otherSide(listed(), selected);
@@ -312,8 +309,7 @@ void Tcard_view::PrintCardPages()
             return;
         if (m_viewer->CheckBox1)
             m_viewer->CheckBox1->setChecked(false);
-        selectRow(other);
-        PrintCertifiedCopy();
+        certifiedCopy(other, m_viewer->modifiedOutput(), blackck->isChecked(), false);
         return;
     }
     if (!Dialogs::current().question("선택한 공유지연명부를 한 묶음 출력하겠습니까?", "확인")) {
@@ -323,10 +319,8 @@ void Tcard_view::PrintCardPages()
     // The edited page in the viewer stands for the selected page only; every other page of the
     // bundle prints from its own file.
     const bool modified = m_viewer->modifiedOutput();
-    for (int row : CardView::bundle(listed(), selected)) {
-        selectRow(row);
+    for (int row : CardView::bundle(listed(), selected))
         certifiedCopy(row, modified && row == selected, blackck->isChecked(), false);
-    }
 }
 
 void Tcard_view::PreviewCertifiedCopy()

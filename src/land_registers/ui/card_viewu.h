@@ -66,7 +66,6 @@ private:
     QImage storedImage(int row) const;
     // Fills the certified-copy footer from the settings and the login.
     void fillFooter(PrintLayout& layout, int row) const;
-    void selectRow(int row);
 
     QString m_archiveRoot;
     bool m_searched = false;
