@@ -194,6 +194,14 @@ qint64 pageCount(Tmodule& module)
     return q.integer("n");
 }
 
+QString pageTitle(Tmodule& module, const Row& page)
+{
+    const QString lot = page.juso2.isEmpty() ? page.juso1 : page.juso1 + "-" + page.juso2;
+    return QStringList{P8_Lib::RegionName(module, page.xcode, 1), P8_Lib::RegionName(module, page.xcode, 2), lot,
+                       page.frck ? QStringLiteral("뒷면") : QStringLiteral("앞면")}
+        .join(' ');
+}
+
 CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString& target,
                      const std::function<void(int percent)>& progress)
 {
@@ -211,9 +219,9 @@ CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString&
                                                            QString::number(row.gubun) + "\\", row.name);
         const QString source = ArchivePath::join(archiveRoot, row.path, row.name);
         if (copy.isEmpty() || source.isEmpty()) {
-            report.failed << row.path + row.name;
+            report.failed << CopyProblem{row, row.path + row.name};
         } else if (writtenThisRun.contains(copy)) {
-            report.sharedNames << copy;
+            report.sharedNames << CopyProblem{row, copy};
         } else {
             // An earlier copy is replaced only once the new one is complete (rename replaces at once).
             const QString partial = copy + ".part";
@@ -224,7 +232,7 @@ CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString&
                 ++report.copied;
             } else {
                 QFile::remove(partial);
-                report.failed << source;
+                report.failed << CopyProblem{row, source};
             }
         }
         if (progress)

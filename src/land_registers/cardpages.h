@@ -76,11 +76,18 @@ inline StepRules stepRules()
 // The number of stored pages (front and back sides each count).
 qint64 pageCount(Tmodule& module);
 
+// A page the batch copy passed over, and the file concerned.
+struct CopyProblem {
+    Row page;
+    QString file;
+};
 struct CopyReport {
     int copied = 0;
-    QStringList failed;        // archive files that could not be copied
-    QStringList sharedNames;   // copy-folder files that a second page of this run would have replaced
+    QList<CopyProblem> failed;        // archive files that could not be copied
+    QList<CopyProblem> sharedNames;   // copy-folder files that a second page of this run would have replaced
 };
+// A page as the clerk names it: township, village, lot and side ("가온읍 중앙리 12-3 앞면").
+QString pageTitle(Tmodule& module, const Row& page);
 // Copies every page into target/복사데이터/<first three of region code>/<classification>/,
 // replacing what an earlier copy left there.
 CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString& target,

@@ -12,6 +12,7 @@
 #include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
+#include "testrows.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -29,14 +30,16 @@ class TestCardSelect : public QObject {
     std::unique_ptr<Tmain> m_main;
     QString m_archive, m_restore, m_scans;
     int m_scanNo = 0;
+    QList<CardPages::Row> m_pages;   // as stored in init
 
-    void page(const QString& main, const QString& sub, int gubun, int side, const QString& name = QString())
+    CardPages::Row page(const QString& main, const QString& sub, int gubun, int side, const QString& name = QString(),
+                        const QString& region = "41001")
     {
         const QRgb colour = qRgb(10 * m_scanNo, 100, 100);
         const QString file = m_scans + QString("s%1.jpg").arg(m_scanNo++);
         Scans::write(file, QSize(30, 20), colour, "JPG");
-        CardPages::registerPage(m_app->module(), m_archive, CardPages::Fields{"41001", gubun, main, sub, name, side},
-                                file);
+        return CardPages::registerPage(m_app->module(), m_archive,
+                                       CardPages::Fields{region, gubun, main, sub, name, side}, file);
     }
 
     Tcard_select* open(const QString& handler = "N3Click")
@@ -53,6 +56,18 @@ class TestCardSelect : public QObject {
         w->part<QLineEdit>("xjuso4")->setText(sub);
         w->part<QLineEdit>("xjuso5")->setText(name);
         QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+    }
+
+    // Picks a new folder as the copy target with "폴더변경" and runs "일괄 복사"; returns the folder.
+    QString copyEveryPage(Tcard_select* w)
+    {
+        const QString target = m_app->appDir() + "usb";
+        QDir().mkpath(target);
+        m_app->dialogs()->pickedPaths << target;
+        QTest::mouseClick(w->part<QPushButton>("redvBrowse"), Qt::LeftButton);
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton3"), Qt::LeftButton);
+        return target;
     }
 
     QStringList lots()
@@ -78,10 +93,7 @@ private slots:
         fileKinds(m_app->iniPath(), {DocKind::Card}, {m_archive, m_restore, {}});
         QDir().mkpath(m_scans);
         m_scanNo = 0;
-        page("12", "", 2, 1);
-        page("12", "", 1, 0);
-        page("12", "3", 1, 0);
-        page("13", "", 1, 0);
+        m_pages = {page("12", "", 2, 1), page("12", "", 1, 0), page("12", "3", 1, 0), page("13", "", 1, 0)};
         m_main = m_app->startAs("admin", "s3cret!");
         m_main->show();
     }
@@ -214,15 +226,37 @@ private slots:
         Tcard_select* w = open("N52Click");
         QTest::mouseClick(w->part<QPushButton>("suiButton3"), Qt::LeftButton);
         QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"복사할 드라이브가 존재하지 않습니다! 확인하십시오."});
-        const QString target = m_app->appDir() + "usb";
-        QDir().mkpath(target);
-        m_app->dialogs()->pickedPaths << target;
-        QTest::mouseClick(w->part<QPushButton>("redvBrowse"), Qt::LeftButton);
-        m_app->dialogs()->answers << true;
-        QTest::mouseClick(w->part<QPushButton>("suiButton3"), Qt::LeftButton);
+        const QString target = copyEveryPage(w);
         QCOMPARE(m_app->dialogs()->texts("message").last(), QString("완료되었습니다."));
         QCOMPARE(QDir(target + "/복사데이터/410/1").entryList(QDir::Files).size(), 3);
         QCOMPARE(QDir(target + "/복사데이터/410/2").entryList(QDir::Files).size(), 1);
+        w->close();
+    }
+
+    // The report of a batch copy names each page passed over by its region, lot and side, with
+    // the archive file that could not be copied or the copy another page of the run already made.
+    void batchCopyReportNamesEachPage()
+    {
+        // Lot 7 of 동문리 shares the copy folder 410/1/ with lot 13 of 중앙리, and its file name.
+        const QList<CardPages::Row>& rows = m_pages;
+        const CardPages::Row twin = page("7", "", 1, 0, "", "41002");
+        const QString twinName = rows[3].name;
+        QVERIFY(QFile::rename(m_archive + "41002/1/" + twin.name, m_archive + "41002/1/" + twinName));
+        runSql(m_app->module(), "update c_cardfile set name = :aa where xbun = :bb", {twinName, twin.xbun});
+        for (int gone : {0, 2})
+            QVERIFY(QFile::remove(m_archive + "41001/" + QString::number(rows[gone].gubun) + "/" + rows[gone].name));
+
+        Tcard_select* w = open("N52Click");
+        const QString target = copyEveryPage(w);
+        const QStringList messages = m_app->dialogs()->texts("message");
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0], QString("완료되었습니다."));
+        QCOMPARE(messages[1].split('\n'),
+                 (QStringList{"복사하지 못한 파일 2건:",
+                              "가온읍 중앙리 12 뒷면 : " + m_archive + "41001/2/" + rows[0].name,
+                              "가온읍 중앙리 12-3 앞면 : " + m_archive + "41001/1/" + rows[2].name,
+                              "같은 이름이 있어 복사하지 않은 파일 1건:",
+                              "가온읍 동문리 7 앞면 : " + target + "/복사데이터/410/1/" + twinName}));
         w->close();
     }
 };

@@ -351,14 +351,20 @@ void Tcard_select::BatchCopyCardArchive()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     Dialogs::current().message("완료되었습니다.");
-    // Nothing is passed over silently: the files that could not be copied and the pages that would
-    // have replaced another page's copy are named.
+    // Nothing is passed over silently: the pages whose files could not be copied and the pages
+    // that would have replaced another page's copy are named, each with its file.
+    const auto named = [&m](const QList<CardPages::CopyProblem>& problems) {
+        QStringList lines;
+        for (const CardPages::CopyProblem& p : problems.mid(0, 20))
+            lines << CardPages::pageTitle(m, p.page) + " : " + p.file;
+        return lines;
+    };
     QStringList problems;
     if (!report.failed.isEmpty())
-        problems << QString("복사하지 못한 파일 %1건:").arg(report.failed.size()) << report.failed.mid(0, 20);
+        problems << QString("복사하지 못한 파일 %1건:").arg(report.failed.size()) << named(report.failed);
     if (!report.sharedNames.isEmpty())
         problems << QString("같은 이름이 있어 복사하지 않은 파일 %1건:").arg(report.sharedNames.size())
-                 << report.sharedNames.mid(0, 20);
+                 << named(report.sharedNames);
     if (!problems.isEmpty())
         Dialogs::current().message(problems.join('\n'));
 }
