@@ -1,6 +1,7 @@
 #include "resolutions_plans/documentkinds.h"
 
 #include "platform/dberror.h"
+#include "shell/textwidth.h"
 #include "shell/tmodule.h"
 
 namespace {
@@ -82,9 +83,14 @@ bool DocumentKinds::nameExists(const QString& name)
     return !q.eof();
 }
 
+bool DocumentKinds::nameTooWide(const QString& name) const
+{
+    return TextWidth::cp949Bytes(entryName(name)) > nameBytes();
+}
+
 CheckResult DocumentKinds::checkAdd(int code, const QString& name)
 {
-    if (codeOrNameExists(code, name))
+    if (nameTooWide(name) || codeOrNameExists(code, name))
         return Refusal{kTakenOrWrong, "zcode", true};
     return std::nullopt;
 }
@@ -93,13 +99,22 @@ CheckResult DocumentKinds::checkRename(const QString& rowCode, const QString& ty
 {
     if (rowCode != typedCode)
         return Refusal{"코드는 변경할 수 없습니다! 레코드를 삭제 후 재등록하십시오.", "zcode", false};
-    if (nameExists(name))
+    if (nameTooWide(name) || nameExists(name))
         return Refusal{kTakenOrWrong, "zcode", true};
     return std::nullopt;
 }
 
+void DocumentKinds::refuseTooWide(const QString& name) const
+{
+    // The width is the old code page's: PostgreSQL counts characters and SQLite nothing, so
+    // without this a name twice the office's width would be stored.
+    if (nameTooWide(name))
+        throw AppError(kTakenOrWrong);
+}
+
 void DocumentKinds::add(int code, const QString& name)
 {
+    refuseTooWide(name);
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into " + table() + " (xcode, xname)", " values (:aa, :bb)"});
     q.bind(":aa", code);
@@ -109,6 +124,7 @@ void DocumentKinds::add(int code, const QString& name)
 
 void DocumentKinds::rename(int code, const QString& name)
 {
+    refuseTooWide(name);
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"update " + table() + " set ", " xname = :aa ", " where xcode = :bb"});
     q.bind(":aa", entryName(name));

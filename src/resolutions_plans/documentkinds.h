@@ -38,6 +38,8 @@ public:
     // A blank name or a name already stored.
     bool nameExists(const QString& name);
 
+    // A name wider than nameBytes() is refused as a wrong input, by the checks and by the writes.
+    bool nameTooWide(const QString& name) const;
     CheckResult checkAdd(int code, const QString& name);
     // rowCode: the code of the selected row, as the grid shows it; typedCode: the code box.
     CheckResult checkRename(const QString& rowCode, const QString& typedCode, const QString& name);
@@ -48,6 +50,7 @@ public:
 
 private:
     QString table() const;
+    void refuseTooWide(const QString& name) const;
 
     Tmodule& m_module;
     const VolumeKind& m_kind;

@@ -190,11 +190,22 @@ void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveR
     op.commit(tx);
 }
 
-void replacePageImage(const QString& archiveRoot, const VolumePage& page, const QImage& image)
+const QString kNotTheShownPage = "선택한 서류의 이미지가 아닙니다! 서류를 다시 선택하십시오.";
+
+bool showsPage(const QString& archiveRoot, const VolumePage& page, const QString& shownFile)
+{
+    const QFileInfo stored(ArchivePath::fileIn(archiveRoot, page.path, page.name));
+    return !shownFile.isEmpty() && stored.exists() && QFileInfo(shownFile) == stored;
+}
+
+void replacePageImage(const QString& archiveRoot, const VolumePage& page, const QImage& image,
+                      const QString& shownFile)
 {
     const QString path = ArchivePath::fileIn(archiveRoot, page.path, page.name);
     if (image.isNull() || !QFileInfo::exists(path))
         throw AppError("변환/저장할 이미지가 없습니다.");
+    if (!showsPage(archiveRoot, page, shownFile))
+        throw AppError(kNotTheShownPage);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !QImageWriter(&file, "jpg").write(image) || !file.commit())
         throw AppError("이미지를 저장할 수 없습니다: " + QDir::toNativeSeparators(path));

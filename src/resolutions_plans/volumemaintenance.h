@@ -45,8 +45,13 @@ QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archive
 void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const QString& restoreFolder,
                    qint64 volumeCode, const Clock& clock = Volumes::systemClock, const Progress& progress = {});
 
-// Writes the image as JPEG in place of the page's stored file; the old file stays whole until
-// the new one is complete.
-void replacePageImage(const QString& archiveRoot, const VolumePage& page, const QImage& image);
+// The viewer's file is the page's own stored file: only then may its picture replace the page.
+bool showsPage(const QString& archiveRoot, const VolumePage& page, const QString& shownFile);
+extern const QString kNotTheShownPage;
+// Writes the image, shown from shownFile, as JPEG in place of the page's stored file; the old
+// file stays whole until the new one is complete. A picture of another file (a picked file, the
+// wait picture) is refused with kNotTheShownPage.
+void replacePageImage(const QString& archiveRoot, const VolumePage& page, const QImage& image,
+                      const QString& shownFile);
 
 } // namespace VolumeMaintenance

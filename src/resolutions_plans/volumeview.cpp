@@ -243,10 +243,16 @@ bool opensWhole(const QString& kindName)
     return DrawingPrint::kindFollowsPSize(kindName);
 }
 
-CheckResult checkRange(int from, int to)
+CheckResult checkRange(int from, int to, int pageCount)
 {
     if (to < from)
         return Refusal{"시작 순번이 범위 순번보다 큽니다! 확인하십시오.", "pn1", true};
+    // A clerk who asked for pages that are not there is told so, rather than handed fewer copies.
+    const QString outside = QString("인쇄 범위는 1부터 %1까지입니다! 확인하십시오.").arg(pageCount);
+    if (from < 1)
+        return Refusal{outside, "pn1", true};
+    if (to > pageCount)
+        return Refusal{outside, "pn2", true};
     return std::nullopt;
 }
 

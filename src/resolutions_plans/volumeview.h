@@ -90,8 +90,8 @@ inline StepRules stepRules(const VolumeKind& t)
 bool opensWhole(const QString& kindName);
 
 // The pages a certified-copy range prints: from..to, within the volume's pages. A range whose
-// end is below its start is refused.
-CheckResult checkRange(int from, int to);
+// end is below its start, or that names a page the volume has not, is refused.
+CheckResult checkRange(int from, int to, int pageCount);
 QList<int> rangePages(int from, int to, int pageCount);
 
 } // namespace VolumeView

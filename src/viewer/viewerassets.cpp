@@ -35,6 +35,11 @@ QString waitPicturePath(const QString& appDir)
     return QDir(appDir).filePath("Lib/msg01.jpg");
 }
 
+QString openingPicturePath(const QString& appDir)
+{
+    return QDir(appDir).filePath("Lib/msg02.jpg");
+}
+
 void writeMarkerStamp(const QString& path)
 {
     QImage stamp(240, 96, QImage::Format_RGB32);
@@ -55,19 +60,34 @@ void writeMarkerStamp(const QString& path)
     save(stamp, path, "bmp");
 }
 
-void writeWaitPicture(const QString& path)
+namespace {
+
+// Light text on a dark band, the way the program's own notices look in the viewer.
+void writeNotice(const QString& path, QSize size, const QString& text)
 {
-    QImage wait(480, 120, QImage::Format_RGB32);
-    wait.fill(QColor(40, 44, 52));
-    QPainter p(&wait);
+    QImage notice(size, QImage::Format_RGB32);
+    notice.fill(QColor(40, 44, 52));
+    QPainter p(&notice);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QColor(235, 235, 235));
     QFont font;
     font.setPixelSize(24);
     p.setFont(font);
-    p.drawText(wait.rect(), Qt::AlignCenter, "이미지를 읽고 있습니다.\n잠시만 기다려 주십시오.");
+    p.drawText(notice.rect(), Qt::AlignCenter, text);
     p.end();
-    save(wait, path, "jpeg");
+    save(notice, path, "jpeg");
+}
+
+} // namespace
+
+void writeWaitPicture(const QString& path)
+{
+    writeNotice(path, QSize(480, 120), "이미지를 읽고 있습니다.\n잠시만 기다려 주십시오.");
+}
+
+void writeOpeningPicture(const QString& path)
+{
+    writeNotice(path, QSize(560, 160), "파일 탐색기에서 등록할 서류의\n폴더를 선택하십시오.");
 }
 
 void installMissing(const QString& appDir)
@@ -76,6 +96,8 @@ void installMissing(const QString& appDir)
         writeMarkerStamp(markerStampPath(appDir));
     if (!QFile::exists(waitPicturePath(appDir)))
         writeWaitPicture(waitPicturePath(appDir));
+    if (!QFile::exists(openingPicturePath(appDir)))
+        writeOpeningPicture(openingPicturePath(appDir));
 }
 
 } // namespace ViewerAssets

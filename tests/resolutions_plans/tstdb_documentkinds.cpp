@@ -91,6 +91,12 @@ private slots:
             QTest::addRow("%sname taken, blanks around it", k) << kind << 6 << " 신청서 " << true;
             QTest::addRow("%sa wildcard matches only itself", k) << kind << 6 << "신%" << false;
             QTest::addRow("%snew", k) << kind << 6 << "표지" << false;
+            // The name's width counts in bytes of the old code page, two per syllable.
+            const int syllables = VolumeKind::of(kind).kindNameBytes / 2;
+            QTest::addRow("%sname as wide as the list allows", k) << kind << 6 << QString(syllables, u'가') << false;
+            QTest::addRow("%sname one syllable wider", k) << kind << 6 << QString(syllables + 1, u'가') << true;
+            QTest::addRow("%sblanks around a full name", k) << kind << 6 << " " + QString(syllables, u'가') + " "
+                                                           << false;
         }
     }
 
@@ -116,6 +122,7 @@ private slots:
         QTest::newRow("another kind's name") << "5" << " 결의서" << refused(kTakenOrWrong, true);
         QTest::newRow("blanks") << "5" << "   " << refused(kTakenOrWrong, true);
         QTest::newRow("new name") << "5" << "토지이동신청서" << CheckResult();
+        QTest::newRow("51 syllables") << "5" << QString(51, u'가') << refused(kTakenOrWrong, true);
     }
 
     void renameChecks()
@@ -138,6 +145,24 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, DocumentKinds(m(), DocKind::Hz).remove(5));
         QCOMPARE(kinds(DocKind::Hz), (QStringList{"5 신청서", "10 결의서"}));
         QVERIFY_THROWS_EXCEPTION(AppError, DocumentKinds(m(), DocKind::Ck));
+    }
+
+    // A name wider than the list allows is never written, whoever calls the writes.
+    void tooWideNamesAreNotWritten()
+    {
+        for (DocKind kind : {DocKind::Idn, DocKind::Hz}) {
+            DocumentKinds list(m(), kind);
+            const QString wide(list.nameBytes() / 2 + 1, u'가');
+            QVERIFY_THROWS_EXCEPTION(AppError, list.add(7, wide));
+            QVERIFY_THROWS_EXCEPTION(AppError, list.rename(5, wide));
+            try {
+                list.add(7, "x" + QString(list.nameBytes() / 2, u'가'));
+                QFAIL("one byte too wide was written");
+            } catch (const AppError& e) {
+                QCOMPARE(e.message(), kTakenOrWrong);
+            }
+            QCOMPARE(kinds(kind), (QStringList{"5 신청서", "10 결의서"}));
+        }
     }
 
     // The page windows offer the kinds by name, the codes only ordering equal names.

@@ -5,6 +5,8 @@
 #include "shell/ui/codegrid.h"
 #include "app/mainu.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/viewerassets.h"
+#include "viewer/viewerpage.h"
 
 #include "archivefixture.h"
 #include "appfixture.h"
@@ -18,6 +20,24 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+
+// Records what the viewer of a registration window shows from the moment the window is first
+// shown, before its first paint, which the main window's dispatch does at once.
+class FirstShownPictures : public QObject {
+public:
+    QList<QPair<QString, QSize>> shown;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* w = qobject_cast<VolumeInsertForm*>(object);
+        if (w && event->type() == QEvent::Show && shown.isEmpty()) {
+            ViewerPage* page = &w->viewer()->page();
+            connect(page, &ViewerPage::changed, this, [this, page] { shown << qMakePair(page->fileName(), page->size()); });
+        }
+        return false;
+    }
+};
 
 class TestVolumeInsert : public QObject {
     Q_OBJECT
@@ -150,6 +170,9 @@ private slots:
     {
         VolumeInsertForm* w = open("N40Click");
         stage(w);
+        clickRow(w->staging(), 1);
+        clickRow(w->staging(), 2);
+        QTest::keyClick(w->staging(), Qt::Key_Up);
         w->part<QLineEdit>("f_sdate")->setText("2006");
         w->part<QLineEdit>("f_bname")->setText(" 결의서 ");
         press(w, "suiButton18");   // No
@@ -159,6 +182,8 @@ private slots:
         QCOMPARE(m_app->dialogs()->texts("question"),
                  QStringList(2, "추가된 한 권을 등록(대기)하겠습니까?"));
         QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"한권의 등록(대기)이 완료되었습니다.\n등록코드 : 1"});
+        // Emptying the staging list opens none of the pages that have just been moved away.
+        QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
         QCOMPARE(pageRows("c_idnfile"), QStringList({"1 1 0 2006\\1\\", "1 2 0 2006\\1\\", "1 3 0 2006\\1\\"}));
         QVERIFY(!w->staging()->hasData());
         QCOMPARE(w->browser()->files()->count(), 1);   // c.Jpg stays behind
@@ -167,6 +192,36 @@ private slots:
         w->close();
         IniFile ini(m_app->iniPath());
         QCOMPARE(QDir(Settings(ini).openDir(DocKind::Idn)), QDir(m_scans));
+    }
+
+    // The first paint shows "Lib\msg02.jpg": drawn by the program when the program folder had
+    // none at the login, the office's own picture when it has one; then the viewer is emptied.
+    void firstPaintShowsTheOpeningPicture_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<bool>("ownPicture");
+        QTest::newRow("drawn, 이동결의서") << "N40Click" << false;
+        QTest::newRow("the office's own, 환지계획서") << "N32Click" << true;
+    }
+
+    void firstPaintShowsTheOpeningPicture()
+    {
+        QFETCH(QString, handler);
+        QFETCH(bool, ownPicture);
+        const QString picture = m_app->appDir() + "Lib/msg02.jpg";
+        QCOMPARE(ViewerAssets::openingPicturePath(m_app->appDir()), picture);
+        QVERIFY(QFile::exists(picture));   // drawn at the login
+        if (ownPicture)
+            Scans::write(picture, QSize(8, 6), qRgb(0, 200, 0), "JPG");
+        FirstShownPictures watch;
+        qApp->installEventFilter(&watch);
+        VolumeInsertForm* w = open(handler);
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(watch.shown.value(0).first, picture);
+        QCOMPARE(watch.shown.value(0).second, ownPicture ? QSize(8, 6) : QSize(560, 160));
+        QCOMPARE(w->viewer()->currentPage().pixel(0, 0), qRgb(0, 0, 0));   // emptied
+        QCOMPARE(m_app->dialogs()->texts("error") + m_app->dialogs()->texts("message"), QStringList());
+        w->close();
     }
 
     void registersReplottingPlanVolume()
@@ -188,6 +243,7 @@ private slots:
         press(w, "suiButton18");
         QCOMPARE(pageRows("c_hzfile"),
                  QStringList({"1 1 0 2006\\동부지구\\", "1 2 0 2006\\동부지구\\", "1 3 0 2006\\동부지구\\"}));
+        QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
         DbQuery q(m_app->module(), "TempQuery");
         q.setSql({"select * from c_hzbook"});
         q.open();

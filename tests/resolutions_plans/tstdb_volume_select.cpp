@@ -288,6 +288,50 @@ private slots:
         w->close();
     }
 
+    // A new search resets the input panel: no owner, lot or serial number typed for a page
+    // before stays behind to be written onto a page of another volume.
+    void newSearchClearsThePageInputs()
+    {
+        Tidn_select* w = open();
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        search(w);
+        QTest::keyClick(w, Qt::Key_F8);   // 신청서
+        typeText(w->part<QLineEdit>("f_oname"), "홍길동");
+        w->part<QLineEdit>("f_oreg")->setText("600101-1234567");
+        w->part<QLineEdit>("xjuso3")->setText("5");
+        w->part<QLineEdit>("xjuso4")->setText("2");
+        QTest::mouseClick(w->part<QPushButton>("suiButton10"), Qt::LeftButton);
+        QCOMPARE(w->input()->lots()->dataRowCount(), 1);
+        // Both volumes are found, so none opens: the inputs are as a reset leaves them.
+        QTest::mouseClick(w->part<QRadioButton>("djck1"), Qt::LeftButton, {}, QPoint(4, 4));
+        typeText(w->part<QLineEdit>("f_kname"), "-");
+        search(w);
+        QCOMPARE(w->volumes()->dataRowCount(), 2);
+        QCOMPARE(w->pages()->dataRowCount(), 0);
+        QCOMPARE(w->input()->lots()->dataRowCount(), 0);
+        QCOMPARE(w->part<QLineEdit>("f_oname")->text(), QString());
+        QCOMPARE(w->part<QLineEdit>("f_oreg")->text(), QString("000000-0000000"));
+        QCOMPARE(w->part<QLineEdit>("xjuso3")->text() + w->part<QLineEdit>("xjuso4")->text(), QString("00"));
+        w->close();
+
+        for (int code : {5, 6})
+            exec(QString("insert into c_hzbook (xcode, sdate, edate, zname, xarea, jbct, jact, obct, oact, regcode) "
+                         "values (%1, '2006', '', '지구%1', 1, 0, 0, 0, 0, '')")
+                     .arg(code));
+        auto* hz = qobject_cast<Thz_select*>(m_main->openChild("N33Click"));
+        QVERIFY(hz);
+        showActive(hz);
+        hz->part<QLineEdit>("f_sdate")->setText("2006");
+        search(hz);
+        QTest::keyClick(hz, Qt::Key_F2);
+        QTest::keyClick(hz, Qt::Key_F3);
+        QCOMPARE(hz->part<QLineEdit>("f_ct1")->text() + hz->part<QLineEdit>("f_ct2")->text(), QString("11"));
+        search(hz);
+        QCOMPARE(hz->volumes()->dataRowCount(), 2);
+        QCOMPARE(hz->part<QLineEdit>("f_ct1")->text() + hz->part<QLineEdit>("f_ct2")->text(), QString("00"));
+        hz->close();
+    }
+
     void replottingPlanInput()
     {
         exec("insert into c_hzkind (xcode, xname) values (1, '표지')");

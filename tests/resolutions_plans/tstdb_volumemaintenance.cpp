@@ -434,17 +434,22 @@ private slots:
         const Registration r = idnVolume(1);
         QImage rotated(6, 8, QImage::Format_RGB32);
         rotated.fill(Qt::white);
-        replacePageImage(archive(), r.pages[0], rotated);
         const QString path = archive() + QString("2005/%1/").arg(r.volume.xcode) + r.pages[0].name;
+        replacePageImage(archive(), r.pages[0], rotated, path);
         QImage stored(path, "JPG");
         QCOMPARE(stored.size(), QSize(6, 8));
         QCOMPARE(filesUnder(archive()).size(), 1);
-        // Nothing to write, or no stored file to replace: refused, and the stored page stays.
-        QCOMPARE(errorOf([&] { replacePageImage(archive(), r.pages[0], QImage()); }),
+        // Nothing to write, no stored file to replace, or a picture of another file: refused,
+        // and the stored page stays.
+        QCOMPARE(errorOf([&] { replacePageImage(archive(), r.pages[0], QImage(), path); }),
                  QString("변환/저장할 이미지가 없습니다."));
         VolumePage gone = r.pages[0];
         gone.name = "gone.jpg";
-        QCOMPARE(errorOf([&] { replacePageImage(archive(), gone, rotated); }), QString("변환/저장할 이미지가 없습니다."));
+        QCOMPARE(errorOf([&] { replacePageImage(archive(), gone, rotated, path); }),
+                 QString("변환/저장할 이미지가 없습니다."));
+        for (const QString& shown : {QString(), QString(archive() + "picked.jpg")})
+            QCOMPARE(errorOf([&] { replacePageImage(archive(), r.pages[0], rotated.scaled(3, 3), shown); }),
+                     QString("선택한 서류의 이미지가 아닙니다! 서류를 다시 선택하십시오."));
         QCOMPARE(QImage(path, "JPG").size(), QSize(6, 8));
         QCOMPARE(filesUnder(archive()).size(), 1);
     }

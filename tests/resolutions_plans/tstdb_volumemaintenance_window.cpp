@@ -5,6 +5,8 @@
 #include "shell/setup.h"
 #include "shell/ui/codegrid.h"
 #include "app/mainu.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/viewerpage.h"
 
 #include "archivefixture.h"
 #include "appfixture.h"
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -141,6 +144,87 @@ private slots:
         w->close();
     }
 
+    void clickTab(VolumeSelectForm* w, const QString& title)
+    {
+        QTabBar* bar = w->workTabs()->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == title)
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        QCOMPARE(w->workTabs()->tabText(w->workTabs()->currentIndex()), title);
+    }
+
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // "저장" writes only the selected page's own picture, as rotated, over its file: a file
+    // picked with "서류선택" and shown in the viewer never replaces the archived page.
+    void savesOnlyThePagesOwnPicture()
+    {
+        Tidn_select* w = openVolume();
+        const QString stored = m_archive + "2005/57/p1.jpg";
+        const QByteArray before = bytesOf(stored);
+        QCOMPARE(w->pages()->selectedRow(), 0);
+        m_app->dialogs()->answers << true;   // for the one question that may come
+
+        clickTab(w, "대장속성수정 및 서류추가");
+        m_app->dialogs()->pickedPaths << image(m_app->appDir() + "scans/new.jpg", 30);
+        click(w, "suiButton13");
+        QCOMPARE(w->viewer()->page().size(), QSize(20, 30));
+        clickTab(w, "이미지 수정");
+        click(w, "suiButton16");   // 90도 회전
+        click(w, "suiButton15");
+        QCOMPARE(bytesOf(stored), before);
+        QCOMPARE(m_app->dialogs()->texts("message"),
+                 QStringList{"선택한 서류의 이미지가 아닙니다! 서류를 다시 선택하십시오."});
+        QCOMPARE(m_app->dialogs()->texts("question"), QStringList());
+
+        // The page chosen again in the list: its own picture, turned, is saved over its file.
+        clickRow(w->pages(), 0);
+        QCOMPARE(w->viewer()->page().size(), QSize(20, 11));
+        click(w, "suiButton16");
+        click(w, "suiButton15");
+        QCOMPARE(m_app->dialogs()->texts("question"), QStringList{"선택한 서류의 이미지를 변환/저장하겠습니까?"});
+        QCOMPARE(m_app->dialogs()->texts("message").last(), QString("변환/저장이 완료되었습니다."));
+        QCOMPARE(QImage(stored).size(), QSize(11, 20));
+        QCOMPARE(QImage(m_archive + "2005/57/p2.jpg").size(), QSize(20, 12));
+        QVERIFY(QFile::exists(m_app->appDir() + "scans/new.jpg"));
+        w->close();
+    }
+
+    // A corrected year takes the volume out of the search that found it: the search runs again
+    // and finds nothing, and no row naming the old folder stays to be clicked.
+    void yearCorrectionLeavesNoStaleRow()
+    {
+        Tidn_select* w = openVolume();
+        clickTab(w, "대장속성수정 및 서류추가");
+        QLineEdit* year = w->part<QLineEdit>("s_sdate");
+        year->setFocus();
+        QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(year, "2006");
+        QCOMPARE(year->text(), QString("2006"));
+        m_app->dialogs()->answers << true;
+        click(w, "suiButton14");
+        QVERIFY(QFile::exists(m_archive + "2006/57/p2.jpg"));
+        QCOMPARE(m_app->dialogs()->texts("message"),
+                 QStringList({"수정이 완료되었습니다.", "검색한 대장이 존재하지 않습니다."}));
+        QCOMPARE(w->volumes()->dataRowCount(), 0);
+        QCOMPARE(w->pages()->dataRowCount(), 0);
+        QTest::mouseClick(w->pages()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+        QTest::mouseClick(w->volumes()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+        QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
+
+        // Searched by the new year, the volume opens with its pages where they now are.
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        click(w, "suiButton18");
+        clickRow(w->pages(), 1);
+        QCOMPARE(w->viewer()->page().size(), QSize(20, 12));
+        QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
+        w->close();
+    }
+
     void planDistrictCorrectedThenVolumeRestored()
     {
         exec("insert into c_hzbook (xcode, sdate, edate, zname, xarea, jbct, jact, obct, oact, regcode) "
@@ -175,6 +259,8 @@ private slots:
         QVERIFY(QFile::exists(m_restore + "re_h1.jpg"));
         QVERIFY(QFile::exists(m_restore + "re_h2.jpg"));
         QVERIFY(!Volumes::volumeOf(m_app->module(), VolumeKind::of(DocKind::Hz), 8, v));
+        // The search runs again and finds nothing: the restored pages are no longer listed.
+        QCOMPARE(w->pages()->dataRowCount(), 0);
         QCOMPARE(m_app->dialogs()->texts("question"),
                  QStringList({"선택한 한 권의 정보를 수정하겠습니까?", "선택한 환지계획서 한 권을 복구하겠습니까?"}));
         w->close();

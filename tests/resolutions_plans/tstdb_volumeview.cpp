@@ -284,8 +284,8 @@ private slots:
 
     void printRange()
     {
-        QCOMPARE(checkRange(5, 3)->message, QString("시작 순번이 범위 순번보다 큽니다! 확인하십시오."));
-        QVERIFY(!checkRange(3, 5));
+        QCOMPARE(checkRange(5, 3, 9)->message, QString("시작 순번이 범위 순번보다 큽니다! 확인하십시오."));
+        QVERIFY(!checkRange(3, 5, 9));
         QCOMPARE(rangePages(3, 5, 9), QList<int>({3, 4, 5}));
         QCOMPARE(rangePages(0, 12, 3), QList<int>({1, 2, 3}));
     }

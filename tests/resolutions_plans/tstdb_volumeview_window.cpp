@@ -230,14 +230,33 @@ private slots:
         w->searchTabs()->setCurrentIndex(VolumeViewForm::VolumeTab);
         w->part<QLineEdit>("f_sdate")->setText("2006");
         search(w);
-        w->part<QCheckBox>("psel")->setChecked(true);
-        w->part<QLineEdit>("pn1")->setText("3");
-        w->part<QLineEdit>("pn2")->setText("2");
-        QTest::keyClick(w, Qt::Key_F9);
-        QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"시작 순번이 범위 순번보다 큽니다! 확인하십시오."});
-        QVERIFY(m_prints->jobs.isEmpty());
-        w->part<QLineEdit>("pn1")->setText("2");
-        w->part<QLineEdit>("pn2")->setText("9");   // beyond the last page: the pages there are
+        QTest::mouseClick(w->part<QCheckBox>("psel"), Qt::LeftButton);
+        QVERIFY(w->part<QCheckBox>("psel")->isChecked());
+        const auto typeRange = [w](const QString& from, const QString& to) {
+            for (const auto& [box, text] : {std::pair{"pn1", from}, std::pair{"pn2", to}}) {
+                QLineEdit* edit = w->part<QLineEdit>(box);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, text);
+            }
+        };
+        // Ranges the volume of three pages cannot print: nothing is printed, the clerk is told
+        // and the box at fault takes the focus.
+        const QString outside = "인쇄 범위는 1부터 3까지입니다! 확인하십시오.";
+        struct Refused {
+            QString from, to, message, focus;
+        };
+        for (const Refused& r : {Refused{"3", "2", "시작 순번이 범위 순번보다 큽니다! 확인하십시오.", "pn1"},
+                                 Refused{"0", "2", outside, "pn1"}, Refused{"2", "9", outside, "pn2"},
+                                 Refused{"4", "4", outside, "pn2"}}) {
+            typeRange(r.from, r.to);
+            QTest::keyClick(w, Qt::Key_F9);
+            QCOMPARE(m_app->dialogs()->texts("message").last(), r.message);
+            QCOMPARE(QApplication::focusWidget()->objectName(), r.focus);
+            QVERIFY(m_prints->jobs.isEmpty());
+        }
+        QCOMPARE(m_app->dialogs()->texts("message").size(), 4);
+        typeRange("2", "3");
         QTest::keyClick(w, Qt::Key_F9);
         QCOMPARE(printedWidths(), QList<int>({802, 803}));
         const PdfPrints::Job& job = m_prints->jobs[0];

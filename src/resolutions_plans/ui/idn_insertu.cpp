@@ -139,7 +139,13 @@ void VolumeInsertForm::buildWindow(ViewerHost host)
 
 void VolumeInsertForm::firstShow()
 {
-    guarded([this] { ShellTreeView1Click(); });
+    guarded([this] {
+        // The opening picture stands in the viewer while the window first paints; browsing the
+        // source folder then empties the viewer.
+        m_viewer->ShowOpeningPicture();
+        repaint();
+        ShellTreeView1Click();
+    });
 }
 
 void VolumeInsertForm::ShellTreeView1Click()

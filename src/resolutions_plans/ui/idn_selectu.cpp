@@ -111,7 +111,12 @@ void VolumeSelectForm::connectMaintenancePanel()
     };
     m_maintenance->volumesListed = [this] { return m_volumesLoaded && !m_volumes->isEmpty(); };
     m_maintenance->reopenVolume = m_input->reopenVolume;
-    m_maintenance->runSearch = [this] { SearchVolumesForInput(); };
+    // A corrected or restored volume may no longer match the search; its rows would then name
+    // folders and pages that are gone, so the lists are emptied instead of kept.
+    m_maintenance->runSearch = [this] {
+        if (!SearchVolumesForInput())
+            ResetInputForm();
+    };
     m_maintenance->progress = [this](int percent) { SelBar->setValue(percent); };
 }
 
@@ -330,6 +335,7 @@ void VolumeSelectForm::ResetInputForm()
     m_volumes->clear();
     m_pages->clear();
     SelBar->setValue(0);
+    m_input->ResetPageInput();
 }
 
 void VolumeSelectForm::FillStandbyCodes()
@@ -365,17 +371,17 @@ void VolumeSelectForm::refuse(const Refusal& r)
     EnterOrder::focusField(field, r.selectText);
 }
 
-void VolumeSelectForm::SearchVolumesForInput()
+bool VolumeSelectForm::SearchVolumesForInput()
 {
     const Query q = query();
     if (const CheckResult r = checkQuery(m_kind, q)) {
         refuse(*r);
-        return;
+        return false;
     }
     const QList<Volume> rows = volumeRows(*Tmodule::instance(), m_kind, q);
     if (rows.isEmpty()) {
         refuse(notFound(m_kind, q));
-        return;
+        return false;
     }
     ResetInputForm();
     m_volumes->show(rows);
@@ -384,6 +390,7 @@ void VolumeSelectForm::SearchVolumesForInput()
     if (rows.size() == 1)
         selectAndOpen(xgrid, 0);
     m_volumePanel->setTitle(QString("검색된 대장 : %1건").arg(rows.size()));
+    return true;
 }
 
 const ListedPage* VolumeSelectForm::selectedPage() const

@@ -40,7 +40,7 @@ public:
     PageInputPanel* input() const { return m_input; }
     VolumeMaintenancePanel* maintenance() const { return m_maintenance; }
 
-    void SearchVolumesForInput();      // suiButton18 "검색"
+    bool SearchVolumesForInput();      // suiButton18 "검색"; true when volumes are listed
     void FillStandbyCodes();           // also suiButton7
     void OpenVolumeForInput(int row);  // volume-list click
     void OpenPageForInput(int row);    // page-list click

@@ -509,7 +509,7 @@ void VolumeViewForm::PrintVolumePages()
     if (psel->isChecked()) {
         const int from = pn1->text().toInt();
         const int to = pn2->text().toInt();
-        if (const CheckResult r = checkRange(from, to)) {
+        if (const CheckResult r = checkRange(from, to, int(m_pages->size()))) {
             refuse(*r);
             return;
         }

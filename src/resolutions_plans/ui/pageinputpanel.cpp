@@ -175,6 +175,14 @@ void PageInputPanel::ClearPageAttributes()
     f_oreg->setText(kNoResidentNo);
 }
 
+void PageInputPanel::ResetPageInput()
+{
+    ClearPageAttributes();
+    for (QLineEdit* serial : {f_ct1, f_ct2})
+        if (serial)
+            serial->setText("0");
+}
+
 void PageInputPanel::loadPage(const VolumeSearch::ListedPage& listed, bool inputTabActive)
 {
     const VolumePage& stored = listed.page;

@@ -45,6 +45,8 @@ public:
     void fillChoosers();
     void fillVillages();
     void ClearPageAttributes();
+    // The window's reset: the page's attributes and (replotting plans) the serial number.
+    void ResetPageInput();
     // Opening a page: its kind, codes, owner and lots (steps after the image is shown).
     void loadPage(const VolumeSearch::ListedPage& listed, bool inputTabActive);
     void chooseKind(const QString& name);   // the hot keys

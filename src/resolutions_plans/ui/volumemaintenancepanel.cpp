@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace VolumeMaintenance;
 
 namespace {
@@ -290,10 +292,17 @@ void VolumeMaintenancePanel::SaveRotatedPageImage()
     const qint64 code = openVolume();
     if (code == 0 || m_viewer->isEmpty())
         return;
-    if (!Dialogs::current().question("선택한 서류의 이미지를 변환/저장하겠습니까?", "확인"))
-        return;
+    std::optional<VolumePage> page;
     for (const VolumePage& p : Volumes::pagesOf(*Tmodule::instance(), m_kind, code))
         if (p.fcode == selectedPage())
-            replacePageImage(m_archiveRoot, p, m_viewer->currentPage());
+            page = p;
+    // After "서류선택" the viewer shows the picked file, which must never replace the archived page.
+    if (!page || !showsPage(m_archiveRoot, *page, m_viewer->page().fileName())) {
+        Dialogs::current().message(kNotTheShownPage);
+        return;
+    }
+    if (!Dialogs::current().question("선택한 서류의 이미지를 변환/저장하겠습니까?", "확인"))
+        return;
+    replacePageImage(m_archiveRoot, *page, m_viewer->currentPage(), m_viewer->page().fileName());
     Dialogs::current().message("변환/저장이 완료되었습니다.");
 }

@@ -60,6 +60,8 @@ public:
     // Shows "Lib\msg01.jpg" of the program folder at zoom item 9 ("100%") and paints it at once,
     // before a large file is loaded; false (and nothing shown) when the folder has none.
     bool ShowWaitPicture();
+    // The same for "Lib\msg02.jpg", the volume registration windows' first paint.
+    bool ShowOpeningPicture();
     bool isEmpty() const { return m_page.isEmpty(); }
     ViewerPage& page() { return m_page; }
     QImage currentPage();
@@ -179,6 +181,7 @@ private:
     void dropAllLayers();
     BitmapLayer* placeCenteredBitmap(const QString& file);
     QImage waitPicture() const;
+    bool showNoticePicture(const QString& file);
     void showLoadFailure(const QString& message);
 
     ViewerHostConfig m_config;

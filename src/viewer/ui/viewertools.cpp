@@ -384,10 +384,19 @@ void ImageViewerPane::FitToWidth()
 bool ImageViewerPane::ShowWaitPicture()
 {
     // The wait picture is optional: without it the file that follows still opens.
-    const QString wait = ViewerAssets::waitPicturePath(appDir());
-    if (!QFile::exists(wait))
+    return showNoticePicture(ViewerAssets::waitPicturePath(appDir()));
+}
+
+bool ImageViewerPane::ShowOpeningPicture()
+{
+    return showNoticePicture(ViewerAssets::openingPicturePath(appDir()));
+}
+
+bool ImageViewerPane::showNoticePicture(const QString& file)
+{
+    if (!QFile::exists(file))
         return false;
-    LoadFile(wait);
+    LoadFile(file);
     // At 100%, whichever item that is: the zoom lists without "15%" hold it one place earlier.
     const int hundred = ScaleCombo ? ScaleCombo->findText("100%") : -1;
     SelectZoomItem(hundred >= 0 ? hundred : 9);
