@@ -438,7 +438,7 @@ void Tmain::FormCreate()
     if (!QDir(tools).exists() && !QDir().mkdir(tools))
         throw AppError(QString("폴더를 만들 수 없습니다: %1").arg(tools));
     setWindowTitle(kMainCaption);
-    // The marker stamp and the wait picture are drawn by the program, not shipped.
+    // The marker stamp, the wait picture and the opening picture are drawn by the program, not shipped.
     ViewerAssets::installMissing(m_state.AppDir);
 }
 
