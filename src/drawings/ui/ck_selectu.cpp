@@ -2,7 +2,7 @@
 
 #include "drawings/drawingsearch.h"
 #include "drawings/lotmarkers.h"
-#include "lots/lotnumbers.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
@@ -133,11 +133,11 @@ Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
         m_categoryCodes = P8_Lib::ZimokCodes(db());
     });
 
-    addFunctionKey(Qt::Key_F1, [this] { rexjuso3->setText(LotNumbers::incremented(rexjuso3->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { rexjuso3->setText(LotNumbers::decremented(rexjuso3->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { LotNumberKeys::countUp(rexjuso3); });
+    addFunctionKey(Qt::Key_F2, [this] { LotNumberKeys::countDown(rexjuso3); });
     addFunctionKey(Qt::Key_F3, [this] { rexjuso4->clear(); });
-    addFunctionKey(Qt::Key_F5, [this] { rexjuso4->setText(LotNumbers::incremented(rexjuso4->text())); });
-    addFunctionKey(Qt::Key_F9, [this] { rexjuso4->setText(LotNumbers::decremented(rexjuso4->text())); });
+    addFunctionKey(Qt::Key_F5, [this] { LotNumberKeys::countUp(rexjuso4); });
+    addFunctionKey(Qt::Key_F9, [this] { LotNumberKeys::countDown(rexjuso4); });
     if (m_desc.hasMarkers)
         addFunctionKey(Qt::Key_F7, [this] { StartLotMarker(); });
     addFunctionKey(Qt::Key_F8, [this] { AddRegisteredLot(); });

@@ -3,7 +3,7 @@
 #include "drawings/drawingentry.h"
 #include "drawings/lotmarkers.h"
 #include "drawings/ui/pageloading.h"
-#include "lots/lotnumbers.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
 #include "platform/inifile.h"
@@ -84,16 +84,16 @@ DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
 
 void DrawingInsert::addFunctionKeys()
 {
-    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(LotNumbers::incremented(xjuso3->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { xjuso3->setText(LotNumbers::decremented(xjuso3->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { LotNumberKeys::countUp(xjuso3); });
+    addFunctionKey(Qt::Key_F2, [this] { LotNumberKeys::countDown(xjuso3); });
     addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
-    addFunctionKey(Qt::Key_F5, [this] { xjuso4->setText(LotNumbers::incremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F5, [this] { LotNumberKeys::countUp(xjuso4); });
     addFunctionKey(Qt::Key_F6, [this] { AddLotToList(); });
     if (m_desc.hasMarkers) {
         addFunctionKey(Qt::Key_F7, [this] { StartLotMarker(); });
         addFunctionKey(Qt::Key_F8, [this] { ApplyLotMarker(); });
     }
-    addFunctionKey(Qt::Key_F9, [this] { xjuso4->setText(LotNumbers::decremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F9, [this] { LotNumberKeys::countDown(xjuso4); });
     for (int key : {Qt::Key_F10, Qt::Key_F11})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
 }

@@ -3,7 +3,7 @@
 #include "land_registers/cardentry.h"
 #include "land_registers/cardpages.h"
 #include "land_registers/ui/classificationcascade.h"
-#include "lots/lotnumbers.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "shell/dialogs.h"
@@ -71,8 +71,8 @@ Tcard_insert::Tcard_insert(QWidget* parent) : ChildWindow("card_insert", "토지
         m_cascade->fill();
     });
 
-    addFunctionKey(Qt::Key_F1, [this] { juso5->setText(LotNumbers::incremented(juso5->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { juso6->setText(LotNumbers::incremented(juso6->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { LotNumberKeys::countUp(juso5); });
+    addFunctionKey(Qt::Key_F2, [this] { LotNumberKeys::countUp(juso6); });
     addFunctionKey(Qt::Key_F3, [this] { juso6->clear(); });
     for (int key : {Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });

@@ -1,6 +1,6 @@
 #include "land_registers/ui/card_selectu.h"
 
-#include "lots/lotnumbers.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/regionpicker.h"
 #include "land_registers/cardentry.h"
 #include "land_registers/cardpages.h"
@@ -92,8 +92,8 @@ Tcard_select::Tcard_select(Mode mode, QWidget* parent)
         m_cascade->fill();
     });
 
-    addFunctionKey(Qt::Key_F1, [this] { rejuso6->setText(LotNumbers::incremented(rejuso6->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { rejuso7->setText(LotNumbers::incremented(rejuso7->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { LotNumberKeys::countUp(rejuso6); });
+    addFunctionKey(Qt::Key_F2, [this] { LotNumberKeys::countUp(rejuso7); });
     addFunctionKey(Qt::Key_F3, [this] { rejuso7->clear(); });
     for (int key : {Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });

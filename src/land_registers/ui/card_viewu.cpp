@@ -1,7 +1,7 @@
 #include "land_registers/ui/card_viewu.h"
 
 #include "land_registers/ui/cardlotpanel.h"
-#include "lots/lotnumbers.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
 #include "platform/inifile.h"
@@ -65,8 +65,8 @@ Tcard_view::Tcard_view(QWidget* parent) : ChildWindow("card_view", "토지대장
 
     QLineEdit* main = m_lotSearch->main();
     QLineEdit* sub = m_lotSearch->sub();
-    addFunctionKey(Qt::Key_F1, [main] { main->setText(LotNumbers::incremented(main->text())); });
-    addFunctionKey(Qt::Key_F2, [sub] { sub->setText(LotNumbers::incremented(sub->text())); });
+    addFunctionKey(Qt::Key_F1, [main] { LotNumberKeys::countUp(main); });
+    addFunctionKey(Qt::Key_F2, [sub] { LotNumberKeys::countUp(sub); });
     addFunctionKey(Qt::Key_F3, [sub] { sub->clear(); });
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });

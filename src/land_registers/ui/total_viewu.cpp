@@ -1,7 +1,7 @@
 #include "land_registers/ui/total_viewu.h"
 
 #include "land_registers/cardentry.h"
-#include "lots/lotnumbers.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
@@ -72,8 +72,8 @@ Ttotal_view::Ttotal_view(QWidget* parent) : ChildWindow("total_view", "지번 �
     ClearSearchFields();
     guarded([this] { m_region->fillTownships(); });
 
-    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(LotNumbers::incremented(xjuso3->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(LotNumbers::incremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { LotNumberKeys::countUp(xjuso3); });
+    addFunctionKey(Qt::Key_F2, [this] { LotNumberKeys::countUp(xjuso4); });
     addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
     addFunctionKey(Qt::Key_F5, [this] { m_output->SaveImageAs(); });
     addFunctionKey(Qt::Key_F6, [] {});

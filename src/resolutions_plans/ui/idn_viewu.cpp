@@ -1,6 +1,6 @@
 #include "resolutions_plans/ui/idn_viewu.h"
 
-#include "lots/lotnumbers.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
@@ -87,8 +87,8 @@ VolumeViewForm::VolumeViewForm(DocKind kind, ViewerHost host, const QString& for
     f_sdate->setValue(QDate::currentDate().toString("yyyy"));
     guarded([this] { m_lotRegion->fillTownships(); });
 
-    addFunctionKey(Qt::Key_F1, [this] { xjuso3->setText(LotNumbers::incremented(xjuso3->text())); });
-    addFunctionKey(Qt::Key_F2, [this] { xjuso4->setText(LotNumbers::incremented(xjuso4->text())); });
+    addFunctionKey(Qt::Key_F1, [this] { LotNumberKeys::countUp(xjuso3); });
+    addFunctionKey(Qt::Key_F2, [this] { LotNumberKeys::countUp(xjuso4); });
     addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
