@@ -18,7 +18,6 @@
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
@@ -26,6 +25,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -177,8 +177,11 @@ private slots:
         QVERIFY(calendar->isVisible());
         QCOMPARE(calendar->selectedDate(), QDate(2011, 1, 31));
         calendar->setSelectedDate(QDate(2012, 2, 3));
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
-        QApplication::sendEvent(calendar, &rightClick);
+        // A right click on the chosen day, as the platform delivers it to the window.
+        auto* dayGrid = calendar->findChild<QTableView*>();
+        QVERIFY(dayGrid);
+        const QPoint day = dayGrid->visualRect(dayGrid->selectionModel()->currentIndex()).center();
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, dayGrid->viewport()->mapTo(w, day));
         QCOMPARE(child<QLineEdit>(w, "m2_dt")->text(), QString("2012-02-03"));
         QVERIFY(!calendar->isVisible());
         w->close();
