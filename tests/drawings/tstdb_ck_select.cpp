@@ -4,12 +4,14 @@
 #include "shell/setup.h"
 #include "shell/ui/codegrid.h"
 #include "app/mainu.h"
+#include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include "archivefixture.h"
 #include "appfixture.h"
 #include "drawingfixture.h"
 #include "formdriving.h"
+#include "pdfprints.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QProgressBar>
 #include <QtTest>
 
 class TestCkSelect : public QObject {
@@ -76,6 +80,17 @@ class TestCkSelect : public QObject {
     static QStringList filesIn(const QString& folder)
     {
         return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+
+    // Nothing of a page is left: no page, or a page all black.
+    static bool showsNothing(const QImage& page)
+    {
+        const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                if (rgb.pixel(x, y) != qRgb(0, 0, 0))
+                    return false;
+        return true;
     }
 
 private slots:
@@ -269,6 +284,164 @@ private slots:
         click(w, "suiButton19");
         QCOMPARE(messages().last(), restore() + "re_12_index.bmp 로 복구가 완료되었습니다.");
         QCOMPARE(w->indexGrid()->dataRowCount(), 0);
+    }
+
+    // Where the window empties the view, nothing of the page shown before stays in it: a search
+    // that opens nothing, the restore of an attachment, the restore of an index sheet.
+    void emptiedViewShowsNothingOfThePage_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("search") << "search";
+        QTest::newRow("attachment restore") << "attachment";
+        QTest::newRow("index sheet restore") << "index";
+    }
+
+    void emptiedViewShowsNothingOfThePage()
+    {
+        QFETCH(QString, action);
+        prepare(DrawingKind::Ck);
+        Tck_select* w = open("N15Click");
+        search(w, "11");
+        QVERIFY(w->documentOpen());
+        m_app->dialogs()->answers = {true};
+        if (action == "search") {
+            QVERIFY(!showsNothing(w->viewer()->currentPage()));
+            search(w, "10");
+            QCOMPARE(w->results()->dataRowCount(), 2);
+        } else if (action == "attachment") {
+            w->part<QTabWidget>("xsel")->setCurrentIndex(2);
+            clickRow(w->attachmentGrid(), 0);
+            QCOMPARE(w->viewer()->currentPage().pixelColor(10, 10), QColor(10, 200, 10));
+            click(w, "suiButton2");
+            QCOMPARE(messages(), QStringList{restore() + "re_a_back.bmp 로 복구가 완료되었습니다."});
+        } else {
+            w->part<QTabWidget>("xsel")->setCurrentIndex(4);
+            w->part<QLineEdit>("idxno")->setText("12");
+            click(w, "suiButton17");
+            clickRow(w->indexGrid(), 0);
+            QCOMPARE(w->viewer()->currentPage().pixelColor(10, 10), QColor(200, 200, 10));
+            click(w, "suiButton19");
+            QCOMPARE(messages(), QStringList{restore() + "re_12_index.bmp 로 복구가 완료되었습니다."});
+        }
+        QVERIFY(showsNothing(w->viewer()->currentPage()));
+    }
+
+    // While a page loads the bar under the view runs and is hidden afterwards, once for one click.
+    // The drawing, its back side and an index sheet show at the zoom the clerk chose, the other
+    // attachments at the default zoom, a file picked to attach at 60%; a lot row brings the
+    // drawing back at the zoom shown.
+    void pagesLoadUnderTheBarAtTheirZoom()
+    {
+        prepare(DrawingKind::Ck);
+        {
+            IniFile ini(m_app->iniPath());
+            Settings(ini).setViewerScale(10);   // "200%"
+        }
+        const QString picked = Scans::write(m_app->appDir() + "scans/new.bmp", QSize(300, 200), qRgb(9, 9, 9), "BMP");
+        Tck_select* w = open("N15Click");
+        ImageViewerPane* viewer = w->viewer();
+        auto* bar = w->part<QProgressBar>("ImgBar");
+        QVERIFY(bar && bar->isHidden());
+        QList<int> steps;
+        bool shownWhileLoading = true;
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value == 0)
+                return;
+            steps << value;
+            shownWhileLoading = shownWhileLoading && bar->isVisible();
+        });
+        auto* tabs = w->part<QTabWidget>("xsel");
+        const auto shows = [&](QSize page, const QString& zoom, const QList<int>& progress) {
+            QCOMPARE(viewer->page().size(), page);
+            QCOMPARE(viewer->ScaleCombo->currentText(), zoom);
+            QCOMPARE(viewer->zoomPercent(), zoom.chopped(1).toInt());
+            QCOMPARE(steps, progress);
+            QVERIFY(shownWhileLoading);
+            QVERIFY(bar->isHidden());
+            steps.clear();
+        };
+        const QList<int> drawing{30, 50, 70, 90, 100};   // three lots read after the picture
+
+        search(w, "10");
+        clickListItem(viewer->ScaleCombo, "50%");
+        clickRow(w->results(), 0);
+        shows(QSize(1200, 900), "50%", drawing);
+
+        tabs->setCurrentIndex(2);
+        clickRow(w->attachmentGrid(), 0);   // 뒷면
+        shows(QSize(640, 480), "50%", {60, 100});
+        clickRow(w->attachmentGrid(), 1);   // 첨부 서류
+        shows(QSize(320, 240), "200%", {60, 100});
+
+        tabs->setCurrentIndex(1);
+        clickListItem(viewer->ScaleCombo, "25%");
+        clickRow(w->lotGrid(), 1);
+        shows(QSize(1200, 900), "25%", drawing);
+        QCOMPARE(w->lotGrid()->selectedRow(), 1);
+        QCOMPARE(w->part<QLineEdit>("rexjuso4")->text(), QString("10"));
+
+        tabs->setCurrentIndex(4);
+        w->part<QLineEdit>("idxno")->setText("12");
+        click(w, "suiButton17");
+        clickListItem(viewer->ScaleCombo, "75%");
+        clickRow(w->indexGrid(), 0);
+        shows(QSize(500, 300), "75%", {60, 100});
+
+        tabs->setCurrentIndex(2);
+        m_app->dialogs()->pickedPaths << picked;
+        click(w, "suiButton11");
+        shows(QSize(300, 200), "60%", {50, 100});
+        QVERIFY(w->part<QPushButton>("suiButton12")->isEnabled());
+        QCOMPARE(messages(), QStringList());
+
+        // A file that is no picture is not taken.
+        QFile bad(m_app->appDir() + "scans/bad.jpg");
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("no picture");
+        bad.close();
+        m_app->dialogs()->pickedPaths << bad.fileName();
+        click(w, "suiButton11");
+        QCOMPARE(messages(), QStringList{"올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!"});
+        QVERIFY(w->part<QLineEdit>("imgname2")->text().isEmpty());
+        QVERIFY(!w->part<QPushButton>("suiButton12")->isEnabled());
+        QVERIFY(bar->isHidden());
+    }
+
+    // "출력" prints the captured view: a preview of the capture on the landscape sheet, in the
+    // colour the settings ask for, which reaches the printer as a page holding the picture.
+    void printButtonPrintsTheCapture_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("측량결과도") << int(DrawingKind::Ck) << "N15Click";
+        QTest::newRow("면적측정부") << int(DrawingKind::Mz) << "N58Click";
+    }
+
+    void printButtonPrintsTheCapture()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, handler);
+        prepare(DrawingKind(kind));
+        {
+            IniFile ini(m_app->iniPath());
+            Settings(ini).setColor(true);
+        }
+        PdfPrints* prints = PdfPrints::install(m_app->appDir() + "prints");
+        Tck_select* w = open(handler);
+        search(w, "11");
+        QVERIFY(w->documentOpen());
+        auto* print = w->part<QPushButton>("suiButton1");
+        QCOMPARE(print->text(), QString("출력"));
+        QTest::mouseClick(print, Qt::LeftButton);
+        QCOMPARE(prints->jobs.size(), 1);
+        const PdfPrints::Job& job = prints->jobs[0];
+        QCOMPARE(job.kind, QString("preview"));
+        QCOMPARE(job.layout.name(), QString("Tprint_w"));
+        QCOMPARE(job.layout.colorOption, PrintLayout::kColour);
+        QCOMPARE(job.layout.picture().size(), w->viewer()->view()->size() - QSize(17, 17));
+        QCOMPARE(PdfCheck::pageCount(job.pdf), 1);
+        QCOMPARE(PdfCheck::images(job.pdf).size(), 1);
+        QCOMPARE(messages(), QStringList());
     }
 
     // The volume restore is for power 0 only and takes every drawing of the volume.

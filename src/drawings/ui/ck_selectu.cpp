@@ -2,6 +2,7 @@
 
 #include "drawings/drawingsearch.h"
 #include "drawings/lotmarkers.h"
+#include "drawings/ui/pageloading.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
@@ -21,6 +22,7 @@
 #include "shell/ui/refuseentry.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/viewformoutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +55,8 @@ enum ResultColumn { Year, KindName, ScaleName, Doho, LotCount, Xbun, Path, Name,
 const QStringList kScales{"0", "1/500", "1/600", "1/1000", "1/1200", "1/2400", "1/3000", "1/6000"};
 const QStringList kAttachmentKinds{"뒷면", "첨부 도면", "첨부 서류"};
 const QStringList kCornerNames{"mltx", "mlty", "mrtx", "mrty", "mrbx", "mrby", "mlbx", "mlby"};
+const QString kBadFile = "올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!";
+constexpr int kPickedFileZoom = 6;   // "60%": a file picked to be attached
 
 Tmodule& db()
 {
@@ -152,6 +156,18 @@ void Tck_select::buildWindow()
     resize(1280, 900);
     m_viewer = new ImageViewerPane(viewerHostConfig(m_desc.selectHost), this);
     connect(m_viewer, &ImageViewerPane::toolCancelled, this, [this] { endPendingMarker(); });
+    auto* viewColumn = new QWidget(this);
+    auto* viewLayout = new QVBoxLayout(viewColumn);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->addWidget(m_viewer, 1);
+    if (m_desc.hasMarkers) {
+        ImgBar = new QProgressBar(viewColumn);
+        ImgBar->setObjectName("ImgBar");
+        ImgBar->setRange(0, 100);
+        ImgBar->hide();
+        viewLayout->addWidget(ImgBar);
+    }
+    m_output = new ViewFormOutput(this, m_viewer, ViewFormOutput::Config{});
 
     xsel = new QTabWidget(this);
     xsel->setObjectName("xsel");
@@ -198,9 +214,14 @@ void Tck_select::buildWindow()
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->addWidget(xsel, 1);
-    rightColumn->addWidget(run);
+    auto* print = button("suiButton1", "출력", right);
+    connect(print, &QPushButton::clicked, this, guard([this] { m_output->CapturePrint(); }));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(run, 1);
+    bottom->addWidget(print, 0, Qt::AlignBottom);
+    rightColumn->addLayout(bottom);
     auto* split = new QSplitter(this);
-    split->addWidget(m_viewer);
+    split->addWidget(viewColumn);
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     (new QVBoxLayout(this))->addWidget(split);
@@ -517,7 +538,12 @@ void Tck_select::ResetEditFields()
     endPendingMarker();
     m_otherImage = false;
     m_open = Record();
-    m_viewer->Reset();
+    m_openRow = -1;
+    m_viewer->ClearViewer();
+    if (ImgBar) {
+        ImgBar->setValue(0);
+        ImgBar->hide();
+    }
     mdate->setText(QString::number(QDate::currentDate().year()));
     mdoho->setText("0");
     mscale->setCurrentIndex(0);
@@ -602,8 +628,20 @@ void Tck_select::LoadBundleForEdit(int row)
     if (!m_resultsReady || !m_results.contains(row))
         return;
     ResetEditFields();
-    m_open = m_corrector->store().record(m_results.at(row).xbun);
-    m_viewer->LoadFile(m_corrector->store().imageFile(m_open));
+    const Record opened = m_corrector->store().record(m_results.at(row).xbun);
+    // The drawing behind the wait picture, at the zoom the clerk had chosen; the bar runs on
+    // while the lots are read.
+    PageLoading loading(*m_viewer, ImgBar);
+    loading.step(30);
+    try {
+        loading.load(m_corrector->store().imageFile(opened));
+    } catch (const AppError&) {
+        loading.restoreZoom();
+        throw;
+    }
+    loading.restoreZoom();
+    m_open = opened;
+    m_openRow = row;
     mdate->setText(m_open.xdate);
     const int kindItem = mxkind->findText(P8_Lib::CkKindName(db(), m_results.at(row).xkind));
     if (kindItem >= 0)
@@ -615,8 +653,9 @@ void Tck_select::LoadBundleForEdit(int row)
     for (int i = 0; i < m_corners.size(); ++i)
         m_corners[i]->setText(m_open.corners[i]);
     remark->setPlainText(m_open.remark);
-    ReloadLotGrid();
+    ReloadLotGrid(&loading);
     ReloadAttachmentGrid();
+    loading.step(100);
     if (marked && marked->isChecked() && sel->currentIndex() == 0)
         markSearchedLot();
     RefreshCountCaptions();
@@ -669,7 +708,7 @@ void Tck_select::ModifyBundle()
 
 // --- Lots ---------------------------------------------------------------------------------
 
-void Tck_select::ReloadLotGrid()
+void Tck_select::ReloadLotGrid(PageLoading* loading)
 {
     m_lotsReady = false;
     rexjuso3->clear();
@@ -681,6 +720,8 @@ void Tck_select::ReloadLotGrid()
         if (sel->currentIndex() == 0 && lot.san == san->isChecked() && lot.xcode == m_search->regionCode()
             && lot.juso1 == xjuso3->text() && lot.juso2 == xjuso4->text())
             searched = i;
+        if (loading)
+            loading->step(30 + (i + 1) * 60 / int(lots.size()));
     }
     m_lots.show(lots);
     m_lotsReady = true;
@@ -700,13 +741,15 @@ void Tck_select::LoadLotForEdit(int row)
     if (!m_lotsReady || !m_lots.contains(row))
         return;
     if (m_otherImage && documentOpen()) {
+        // The drawing opened again, as its result row opens it, with the clicked lot chosen anew.
         if (pathname2) {
             pathname2->clear();
             imgname2->clear();
             m_pickedFile.clear();
         }
-        m_otherImage = false;
-        m_viewer->LoadFile(m_corrector->store().imageFile(m_open));
+        LoadBundleForEdit(m_openRow);
+        zgrid->selectRow(row);
+        return;
     }
     const DrawingRecords::Lot& lot = m_lots.at(row);
     const QStringList cells = DrawingSearch::lotRow(db(), lot);
@@ -879,18 +922,36 @@ void Tck_select::ReloadAttachmentGrid()
     m_attachmentsReady = true;
 }
 
-void Tck_select::showOtherImage(const QString& file)
+// An attachment, an index sheet or a picked file shown in the drawing's place behind the wait
+// picture; afterwards the zoom the clerk had, the default zoom, or 60% for a picked file, the box
+// saying so. Whether it loads or not, the drawing is no longer shown.
+void Tck_select::showOtherImage(const QString& file, int barFrom, ZoomAfter zoom)
 {
-    m_viewer->LoadFile(file);
+    PageLoading loading(*m_viewer, ImgBar);
+    loading.step(barFrom);
     m_otherImage = true;
+    try {
+        loading.load(file);
+    } catch (const AppError&) {
+        loading.restoreZoom();
+        throw;
+    }
+    if (zoom == ZoomAfter::Kept)
+        loading.restoreZoom();
+    else
+        loading.zoomItem(zoom == ZoomAfter::Default ? m_viewer->viewerScale() : kPickedFileZoom);
+    loading.step(100);
 }
 
 void Tck_select::ShowAttachmentForEdit(int row)
 {
     if (!m_attachmentsReady || !m_attachments.contains(row))
         return;
-    kindbox->setCurrentIndex(qBound(0, m_attachments.at(row).kind, 2));
-    showOtherImage(m_corrector->store().attachmentFile(m_open, m_attachments.at(row)));
+    const Attachment& shown = m_attachments.at(row);
+    kindbox->setCurrentIndex(qBound(0, shown.kind, 2));
+    // The back of the drawing keeps the zoom it is compared at; other papers open at the default.
+    showOtherImage(m_corrector->store().attachmentFile(m_open, shown), 60,
+                   shown.kind == 0 ? ZoomAfter::Kept : ZoomAfter::Default);
 }
 
 void Tck_select::PickAttachmentFile()
@@ -911,13 +972,18 @@ void Tck_select::PickAttachmentFile()
         "Bitmaps (*.bmp)|*.bmp");
     if (file.isEmpty())
         return;
-    if (!QFileInfo(file).isFile()) {
-        Dialogs::current().message("올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!");
+    pathname2->clear();
+    imgname2->clear();
+    m_pickedFile.clear();
+    m_addAttachment->setEnabled(false);
+    try {
+        showOtherImage(file, 50, ZoomAfter::PickedFile);
+    } catch (const AppError&) {
+        Dialogs::current().message(kBadFile);
         return;
     }
     showPickedFile(pathname2, imgname2, file);
     m_pickedFile = QFileInfo(file).absoluteFilePath();
-    showOtherImage(m_pickedFile);
     m_addAttachment->setEnabled(true);
 }
 
@@ -976,7 +1042,7 @@ void Tck_select::RestoreAttachment()
     Dialogs::current().message(restoredText(restored));
     ReloadAttachmentGrid();
     RefreshCountCaptions();
-    m_viewer->Reset();
+    m_viewer->ClearViewer();
 }
 
 void Tck_select::RestoreBundlesOfVolume()
@@ -1002,7 +1068,7 @@ void Tck_select::ShowIndexSheet(int row)
 {
     if (!m_indexReady || !m_indexSheets.contains(row))
         return;
-    showOtherImage(m_corrector->store().indexSheetFile(m_indexSheets.at(row)));
+    showOtherImage(m_corrector->store().indexSheetFile(m_indexSheets.at(row)), 60, ZoomAfter::Kept);
 }
 
 void Tck_select::RestoreIndexSheet()
@@ -1014,6 +1080,6 @@ void Tck_select::RestoreIndexSheet()
         return;
     const QString restored = m_corrector->restoreIndexSheet(m_indexSheets.at(row));
     Dialogs::current().message(restoredText(restored));
-    m_viewer->Reset();
+    m_viewer->ClearViewer();
     SearchIndexSheets();
 }

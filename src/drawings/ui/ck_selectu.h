@@ -18,6 +18,8 @@ class QRadioButton;
 class QTabWidget;
 class LotSearchPanel;
 class RegionPicker;
+class PageLoading;
+class ViewFormOutput;
 
 // 측량결과도 수정 (Tck_select) and 면적측정부 수정 (Tmz_select): stored drawings (books) found
 // again by lot, survey kind or file name, opened with their attributes, lots and attachments,
@@ -74,10 +76,11 @@ private:
     QWidget* buildIndexTab();
     void ResetEditFields();
     void ResetSearchView();
-    void ReloadLotGrid();
+    void ReloadLotGrid(PageLoading* loading = nullptr);
     void ReloadAttachmentGrid();
     void RefreshCountCaptions();
-    void showOtherImage(const QString& file);
+    enum class ZoomAfter { Kept, Default, PickedFile };
+    void showOtherImage(const QString& file, int barFrom, ZoomAfter zoom);
     void endPendingMarker();
     void markSearchedLot();
     bool refused(const CheckResult& r);
@@ -97,6 +100,7 @@ private:
     bool m_otherImage = false;
     bool m_markerPending = false;
     DrawingRecords::Record m_open;   // the document opened last; xbun 0 when none
+    int m_openRow = -1;              // its row in the result grid
     GridRows<DrawingRecords::Record> m_results{nullptr, GridRows<DrawingRecords::Record>::Texts()};
     GridRows<DrawingRecords::Lot> m_lots{nullptr, GridRows<DrawingRecords::Lot>::Texts()};
     GridRows<DrawingRecords::Attachment> m_attachments{nullptr, GridRows<DrawingRecords::Attachment>::Texts()};
@@ -105,6 +109,8 @@ private:
     QString m_pickedFile;
 
     ImageViewerPane* m_viewer = nullptr;
+    QProgressBar* ImgBar = nullptr;   // under the view while a drawing of this kind loads
+    ViewFormOutput* m_output = nullptr;
     QTabWidget* xsel = nullptr;
     QTabWidget* sel = nullptr;
     QWidget* m_runPanel = nullptr;

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
+#include <utility>
+
 CodeGrid::CodeGrid(const QString& objectName, const QString& caption, const QStringList& headings, QWidget* parent)
     : QTableWidget(0, int(headings.size()), parent)
 {
@@ -17,9 +19,23 @@ CodeGrid::CodeGrid(const QString& objectName, const QString& caption, const QStr
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     horizontalHeader()->setStretchLastSection(true);
     setRowCount(1);
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int row) { rowSelected(row); });
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row) {
+        m_pressSelected = m_pressing;
+        rowSelected(row);
+    });
     // A second click on the shown row copies it again, over whatever was typed meanwhile.
-    connect(this, &QTableWidget::cellClicked, this, [this](int row) { rowSelected(row); });
+    connect(this, &QTableWidget::cellClicked, this, [this](int row) {
+        if (!std::exchange(m_pressSelected, false))
+            rowSelected(row);
+    });
+}
+
+void CodeGrid::mousePressEvent(QMouseEvent* event)
+{
+    m_pressing = true;
+    m_pressSelected = false;
+    QTableWidget::mousePressEvent(event);
+    m_pressing = false;
 }
 
 void CodeGrid::load(const QList<QStringList>& rows, const QColor& rowColour)

@@ -10,7 +10,8 @@
 //
 // Selecting a data row whose code (column 0) is filled, by click, by keyboard or from code,
 // reports it as rowChosen, and the window copies it into its fields; a reload clears the
-// selection, so a modification always concerns the row shown in the fields.
+// selection, so a modification always concerns the row shown in the fields. One click reports
+// its row once; a click on the row already selected reports it again.
 class CodeGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -34,8 +35,13 @@ public:
 signals:
     void rowChosen(int row);
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     void rowSelected(int row);
 
     int m_selected = -1;
+    bool m_pressing = false;        // a mouse press is being handled
+    bool m_pressSelected = false;   // and it selected a row, which its click need not report again
 };
