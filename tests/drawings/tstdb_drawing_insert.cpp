@@ -13,6 +13,7 @@
 #include "appfixture.h"
 #include "badfiles.h"
 #include "formdriving.h"
+#include "pdfprints.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -430,6 +431,63 @@ private slots:
         QCOMPARE(viewer->page().size(), QSize(320, 240));
         QCOMPARE(viewer->ScaleCombo->currentText(), QString("100%"));
         QCOMPARE(viewer->zoomPercent(), 100);
+    }
+
+    // "출력" as the clerk presses it: the drawing window prints the page as a drawing, fitted and
+    // stretched on the sheet, unless " 캡쳐출력" is ticked, then the captured view; both in black
+    // and white whatever the colour setting. The area book window prints the captured view in
+    // the colour set. Each print reaches the printer as one page holding the picture.
+    void printButtonPrintsThePageOrTheCapture_data()
+    {
+        QTest::addColumn<bool>("drawing");
+        QTest::addColumn<bool>("capture");
+        QTest::addColumn<int>("colour");
+        QTest::newRow("drawing, page") << true << false << PrintLayout::kMonochrome;
+        QTest::newRow("drawing, capture") << true << true << PrintLayout::kMonochrome;
+        QTest::newRow("area book") << false << true << PrintLayout::kColour;
+    }
+
+    void printButtonPrintsThePageOrTheCapture()
+    {
+        QFETCH(bool, drawing);
+        QFETCH(bool, capture);
+        QFETCH(int, colour);
+        {
+            IniFile ini(m_app->iniPath());
+            Settings(ini).setColor(true);
+        }
+        PdfPrints* prints = PdfPrints::install(m_app->appDir() + "prints");
+        std::unique_ptr<DrawingInsert> w;
+        if (drawing)
+            w = open<Tck_insert>();
+        else
+            w = open<Tmz_insert>();
+        dialogs().pickedPaths << scan("front.jpg", QSize(640, 480));
+        QTest::mouseClick(w->part<QPushButton>("suiButton7"), Qt::LeftButton);
+        auto* capck = w->part<QCheckBox>("capck");
+        QCOMPARE(bool(capck), drawing);
+        if (drawing) {
+            QCOMPARE(capck->text(), QString(" 캡쳐출력"));
+            QVERIFY(!capck->isChecked());
+            if (capture)
+                QTest::mouseClick(capck, Qt::LeftButton, {}, QPoint(8, capck->height() / 2));
+            QCOMPARE(capck->isChecked(), capture);
+        }
+        auto* print = w->part<QPushButton>("suiButton3");
+        QCOMPARE(print->text(), QString("출력"));
+        QTest::mouseClick(print, Qt::LeftButton);
+
+        QCOMPARE(prints->jobs.size(), 1);
+        const PdfPrints::Job& job = prints->jobs[0];
+        QCOMPARE(job.kind, QString(capture ? "preview" : "print"));
+        QCOMPARE(job.layout.stretch, !capture);
+        QCOMPARE(job.layout.colorOption, colour);
+        QCOMPARE(job.layout.picture().size(),
+                 capture ? w->viewer()->view()->size() - QSize(17, 17) : QSize(640, 480));
+        QCOMPARE(PdfCheck::pageCount(job.pdf), 1);
+        QCOMPARE(PdfCheck::images(job.pdf).size(), 1);
+        QCOMPARE(dialogs().texts("error"), QStringList());
+        QVERIFY(w->isVisible());
     }
 
     // A scan cut short (here a copy broken off soon after the scanner's preview picture, whose

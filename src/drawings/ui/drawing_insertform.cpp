@@ -102,10 +102,9 @@ void DrawingInsert::buildWindow()
     m_runPanel->setObjectName("Panel_run");
     auto* registerButton = button("suiButton1", "등록", m_runPanel);
     auto* restart = button("suiButton2", "신규", m_runPanel);
-    auto* closeButton = button("suiButton3", "닫기", m_runPanel);
+    auto* closeButton = FormKit::closeButton("closeButton", this, m_runPanel);
     connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterBundle(); }));
     connect(restart, &QPushButton::clicked, this, guard([this] { suiButton2Click(); }));
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     auto* runRow = new QHBoxLayout(m_runPanel);
     runRow->addWidget(registerButton);
     runRow->addWidget(restart);
@@ -117,12 +116,29 @@ void DrawingInsert::buildWindow()
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->addWidget(sel, 1);
     rightColumn->addWidget(m_runPanel);
+    rightColumn->addLayout(buildPrintRow());
     auto* split = new QSplitter(this);
     split->addWidget(m_viewer);
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
+}
+
+// "출력": the drawing window prints the captured view while " 캡쳐출력" is ticked, otherwise the page.
+QLayout* DrawingInsert::buildPrintRow()
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    if (m_desc.hasMarkers) {
+        capck = new QCheckBox(" 캡쳐출력", this);
+        capck->setObjectName("capck");
+        row->addWidget(capck);
+    }
+    auto* print = button("suiButton3", "출력", this);
+    connect(print, &QPushButton::clicked, this, guard([this] { CapturePrint(); }));
+    row->addWidget(print);
+    return row;
 }
 
 QWidget* DrawingInsert::buildFrontTab()

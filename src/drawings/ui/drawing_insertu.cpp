@@ -350,12 +350,14 @@ void DrawingInsert::xgridClick(int row)
 
 void DrawingInsert::CapturePrint()
 {
-    // The drawing window prints the page as the view shows it, unless the capture is asked for:
-    // with no capture box here, always the page.
-    if (m_desc.insertHost == ViewerHost::Tck_insert)
-        PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tck_insert"), {});
-    else
+    // The drawing window prints the page as the view shows it, fitted to the sheet, unless the
+    // capture is asked for; either way in black and white.
+    if (!capck)
         m_output->CapturePrint();
+    else if (capck->isChecked())
+        m_output->printCapture(false);
+    else
+        PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tck_insert"), {});
 }
 
 void DrawingInsert::PickAttachmentFile()

@@ -8,6 +8,7 @@ class EnterOrder;
 class ImageViewerPane;
 class QCheckBox;
 class QComboBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -63,7 +64,7 @@ public:
     void RegisterIndexSheet();
     void jusogridClick(int row);
     void xgridClick(int row);
-    // "화면 출력" of the view's menu.
+    // "출력" and "화면 출력" of the view's menu.
     void CapturePrint();
 
 protected:
@@ -76,6 +77,7 @@ private:
     QWidget* buildFrontTab();
     QWidget* buildAttachmentTab();
     QWidget* buildIndexTab();
+    QLayout* buildPrintRow();
     void addFunctionKeys();
     void refuse(const Refusal& r);
     enum class ZoomAfter { Kept, HundredPercent };
@@ -114,6 +116,7 @@ private:
     QList<QLineEdit*> m_corners;   // mltx mlty mrtx mrty mrbx mrby mlbx mlby: the stored order
     QLineEdit* remark = nullptr;
     QCheckBox* dminsck = nullptr;
+    QCheckBox* capck = nullptr;
     QComboBox* xdtgu = nullptr;
     QLineEdit* xdt = nullptr;
     RegionPicker* m_region = nullptr;
