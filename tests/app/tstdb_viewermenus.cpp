@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -271,6 +272,42 @@ private slots:
         }
         for (const QString& text : chosen)
             choose(pane, text);
+        QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
+        window->close();
+    }
+
+    // A general user has no capture buttons, yet the view's "마커 실행" is there and prints the
+    // captured view.
+    void generalUserKeepsTheCaptureItem_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("Tcard_view") << "N2Click";
+        QTest::newRow("Tidn_view") << "N44Click";
+        QTest::newRow("Thz_view") << "N35Click";
+    }
+
+    void generalUserKeepsTheCaptureItem()
+    {
+        QFETCH(QString, handler);
+        const QString host = QTest::currentDataTag();
+        m_app->addUser("clerk", "pw", 2);
+        m_main = m_app->startAs("clerk", "pw");
+        m_main->show();
+        QWidget* window = m_main->openChild(handler);
+        QVERIFY(window && showActive(window));
+        auto* pane = window->findChild<ImageViewerPane*>();
+        showPage(host, window, pane);
+        QCOMPARE(pane->currentPage().size(), pageSize());
+        auto* button = window->findChild<QToolButton*>("suiButton7");
+        QVERIFY(button && button->isHidden());
+
+        QMenu* menu = rightClick(pane, QPoint(40, 50));
+        QVERIFY(menu);
+        QVERIFY(itemTexts(menu).contains("마커 실행"));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        choose(pane, "마커 실행");
+        QCOMPARE(PdfCheck::pageCount(m_prints->jobs.last().pdf), 1);
+        QCOMPARE(PdfCheck::images(m_prints->jobs.last().pdf).size(), 1);
         QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
         window->close();
     }

@@ -106,8 +106,8 @@ private slots:
         PrinterChoice::setRunner(nullptr);
     }
 
-    // Button, pop-up item and handler share one action: a role above 1 has none of them but
-    // the printer choice.
+    // Button and handler share one action: a role above 1 has none of them but the printer
+    // choice; the view's pop-up item stays.
     void hideOutputButtons_data()
     {
         QTest::addColumn<int>("power");
@@ -131,19 +131,25 @@ private slots:
         QVERIFY(h->output->button(Op::ChangePrinter)->isVisible());
         QVERIFY(h->output->action(Op::ChangePrinter)->isEnabled());
 
-        // The view's pop-up item "마커 실행" is the capture print's action.
-        QAction* capture = h->output->action(Op::CapturePrint);
-        QVERIFY(h->pane->PopupMenu->actions().contains(capture));
-        QCOMPARE(capture->text(), QString("마커 실행"));
         QCOMPARE(h->output->button(Op::CapturePrint)->text(), QString("화면 캡쳐 출력"));
 
-        // Neither the item nor a direct call gets past the role.
-        capture->trigger();
+        // Neither the button's action nor a direct call gets past the role.
+        h->output->action(Op::CapturePrint)->trigger();
         h->output->CapturePrint();
         m_dialogs->answers << true;
         h->output->ImageToWord();
         QCOMPARE(m_prints->jobs.size(), outputs ? 2 : 0);
         QCOMPARE(m_opened.size(), outputs ? 1 : 0);
+
+        // The view's pop-up item "마커 실행" is no button: it stays and prints for every role.
+        QAction* item = nullptr;
+        for (QAction* a : h->pane->PopupMenu->actions())
+            if (a->text() == "마커 실행")
+                item = a;
+        QVERIFY(item && item->isVisible() && item->isEnabled());
+        item->trigger();
+        QCOMPARE(m_prints->jobs.size(), outputs ? 3 : 1);
+        QCOMPARE(m_prints->jobs.last().kind, QString("preview"));
     }
 
     // The capture is the view less 17 pixels each way, showing what the view shows.

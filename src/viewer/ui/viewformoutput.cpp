@@ -50,6 +50,16 @@ QString withSuffix(const QString& path, const QString& suffix)
 
 const QString kHwpFilter = "한글문서 (*.odt)";
 
+bool hasCapturePrintItem(const ImageViewerPane* pane)
+{
+    if (!pane->PopupMenu)
+        return false;
+    for (const QAction* item : pane->PopupMenu->actions())
+        if (!item->isSeparator() && item->data().toInt() == int(ViewerCommand::CapturePrint))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool printInColour(const QWidget* w)
@@ -84,19 +94,11 @@ ViewFormOutput::ViewFormOutput(QWidget* window, ImageViewerPane* pane, Config co
         }
     }
 
-    // The view's pop-up item of the capture print becomes the same action as the button.
-    QAction* capture = action(Op::CapturePrint);
-    if (capture && m_pane->PopupMenu) {
-        for (QAction* item : m_pane->PopupMenu->actions()) {
-            if (item->isSeparator() || item->data().toInt() != int(ViewerCommand::CapturePrint))
-                continue;
-            capture->setText(item->text());
-            m_pane->PopupMenu->insertAction(item, capture);
-            m_pane->PopupMenu->removeAction(item);
-            item->deleteLater();
-            break;
-        }
-    }
+    // The view's pop-up item of the capture print stays the menu's own: a role above 1 loses the
+    // capture button but keeps the item, which prints for it as for everyone.
+    if (action(Op::CapturePrint) && hasCapturePrintItem(m_pane))
+        connect(m_pane, &ImageViewerPane::capturePrintRequested, this,
+                guard([this] { printCapture(printInColour(m_window)); }));
 }
 
 QAction* ViewFormOutput::addOperation(Op op, const QString& objectName, const QString& caption,
@@ -166,12 +168,13 @@ QImage ViewFormOutput::Capture()
 
 void ViewFormOutput::CapturePrint()
 {
-    printCapture(printInColour(m_window));
+    if (allowed(Op::CapturePrint))
+        printCapture(printInColour(m_window));
 }
 
 void ViewFormOutput::printCapture(bool colour)
 {
-    if (!allowed(Op::CapturePrint) || m_pane->isEmpty())
+    if (m_pane->isEmpty())
         return;
     const QImage shot = Capture();
     PrintLayout layout(PrintLayout::Kind::Tprint_w);

@@ -19,9 +19,10 @@ class QWidget;
 // printed, saved or put into a Word document; the shown page put into a Word or HWP document or
 // saved as a JPEG; the printer choice.
 //
-// Each operation is one QAction, shared by its button, its pop-up item and its key, so hiding
-// an operation hides all three. Users whose role is above 1 get every operation but the printer
-// choice hidden and disabled (HideOutputButtons), and the handlers refuse them too.
+// Each operation is one QAction, shared by its button and its key, so hiding an operation hides
+// both. Users whose role is above 1 get every operation but the printer choice hidden and
+// disabled (HideOutputButtons), and the handlers refuse them too. The view's own pop-up item of
+// the capture print ("마커 실행") is no button: it stays, and prints, for every role.
 //
 // A host names the outputs it carries and their buttons' component names, lays out buttons(),
 // and calls HideOutputButtons in its show handler.
@@ -68,7 +69,8 @@ public:
 
     void CapturePrint();
     // The capture print in colour or black and white (a registration window prints in black and
-    // white whatever the settings say).
+    // white whatever the settings say), for the view's pop-up item and the registration windows,
+    // which answer to no role.
     void printCapture(bool colour);
     void CaptureSave();
     void CaptureToWord();
