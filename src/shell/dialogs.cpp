@@ -18,6 +18,7 @@ public:
     void error(const QString& text) override { qWarning("%s", qPrintable(text)); }
     bool login(QString&, QString&) override { return false; }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString openPicture(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString folder(const QString&, const QString&) override { return {}; }
 };

@@ -20,10 +20,19 @@ public:
     // The login dialog: fills id and password and returns true for OK, false for Cancel.
     virtual bool login(QString& id, QString& password) = 0;
 
-    // Pickers; an empty result means the user cancelled.
+    // Pickers; an empty result means the user cancelled. Filters may be given in the older
+    // "Name|*.a;*.b" form; a start folder that does not exist opens the user's home.
     virtual QString openFile(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // The open dialog that shows the picture of the selected file beside the list.
+    virtual QString openPicture(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(const QString& caption, const QString& suggested, const QString& filter) = 0;
     virtual QString folder(const QString& caption, const QString& start) = 0;
+
+    // The open dialog a kind's `view` setting chooses: with the picture preview when it is set.
+    QString openScan(bool preview, const QString& caption, const QString& folder, const QString& filter)
+    {
+        return preview ? openPicture(caption, folder, filter) : openFile(caption, folder, filter);
+    }
 
     // The active implementation; install() takes ownership and replaces the previous one.
     static Dialogs& current();

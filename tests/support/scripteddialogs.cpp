@@ -1,5 +1,7 @@
 #include "scripteddialogs.h"
 
+#include "shell/ui/qtdialogs.h"
+
 ScriptedDialogs* ScriptedDialogs::install()
 {
     auto* d = new ScriptedDialogs;
@@ -49,23 +51,30 @@ bool ScriptedDialogs::login(QString& id, QString& password)
     return true;
 }
 
-QString ScriptedDialogs::nextPath(const QString& kind, const QString& caption)
+QString ScriptedDialogs::nextPath(const QString& kind, const QString& caption, const std::function<QString()>& real)
 {
     shown.append({kind, caption, QString()});
+    if (realPickers)
+        return real();
     return pickedPaths.isEmpty() ? QString() : pickedPaths.takeFirst();
 }
 
-QString ScriptedDialogs::openFile(const QString& caption, const QString&, const QString&)
+QString ScriptedDialogs::openFile(const QString& caption, const QString& folder, const QString& filter)
 {
-    return nextPath("openFile", caption);
+    return nextPath("openFile", caption, [&] { return QtDialogs().openFile(caption, folder, filter); });
 }
 
-QString ScriptedDialogs::saveFile(const QString& caption, const QString&, const QString&)
+QString ScriptedDialogs::openPicture(const QString& caption, const QString& folder, const QString& filter)
 {
-    return nextPath("saveFile", caption);
+    return nextPath("openPicture", caption, [&] { return QtDialogs().openPicture(caption, folder, filter); });
 }
 
-QString ScriptedDialogs::folder(const QString& caption, const QString&)
+QString ScriptedDialogs::saveFile(const QString& caption, const QString& suggested, const QString& filter)
 {
-    return nextPath("folder", caption);
+    return nextPath("saveFile", caption, [&] { return QtDialogs().saveFile(caption, suggested, filter); });
+}
+
+QString ScriptedDialogs::folder(const QString& caption, const QString& start)
+{
+    return nextPath("folder", caption, [&] { return QtDialogs().folder(caption, start); });
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The tests' stand-in for every dialog: answers from scripts given beforehand and records
@@ -28,6 +29,9 @@ public:
     QList<std::optional<LoginAnswer>> logins;        // nullopt: Cancel
     QStringList pickedPaths;                         // file and folder pickers; none left: cancelled
     QString offeredLoginId;                          // the id the login dialog was opened with
+    // The program's real file and folder dialogs instead of pickedPaths (still recorded), for the
+    // tests that drive the dialog itself (see filedialogdriving.h).
+    bool realPickers = false;
 
     QStringList texts(const QString& kind = QString()) const;
 
@@ -37,9 +41,10 @@ public:
     void error(const QString& text) override;
     bool login(QString& id, QString& password) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
+    QString openPicture(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& suggested, const QString& filter) override;
     QString folder(const QString& caption, const QString& start) override;
 
 private:
-    QString nextPath(const QString& kind, const QString& caption);
+    QString nextPath(const QString& kind, const QString& caption, const std::function<QString()>& real);
 };

@@ -963,11 +963,9 @@ void Tck_select::PickAttachmentFile()
         return;
     }
     IniFile ini(ChildWindow::iniFileOf(this));
-    QString start = Settings(ini).openDir(DocKind::Ck);
-    if (!QDir(start).exists())
-        start = "C:\\";
-    const QString file = Dialogs::current().openFile(
-        "등록할 측량 결과도 선택", start,
+    const Settings settings(ini);
+    const QString file = Dialogs::current().openScan(
+        settings.view(DocKind::Ck), "등록할 측량 결과도 선택", settings.openDir(DocKind::Ck),
         "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|"
         "Bitmaps (*.bmp)|*.bmp");
     if (file.isEmpty())

@@ -127,8 +127,7 @@ void DrawingInsert::refuse(const Refusal& r)
 
 QString DrawingInsert::pickFile()
 {
-    const QString start = QFileInfo(m_sourceFolder).isDir() ? m_sourceFolder : QDir::rootPath();
-    const QString file = Dialogs::current().openFile("등록할 측량 결과도 선택", start, kFilter);
+    const QString file = Dialogs::current().openScan(m_previewDialog, "등록할 측량 결과도 선택", m_sourceFolder, kFilter);
     if (!file.isEmpty())
         m_lastPickedFolder = QFileInfo(file).absolutePath() + '/';
     return file;

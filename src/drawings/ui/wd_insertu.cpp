@@ -46,6 +46,8 @@ Twd_insert::Twd_insert(MapSheets::Kind kind, QWidget* parent)
     Settings settings(ini);
     m_sourceFolder = settings.openDir(MapSheets::info(kind).docKind);
     m_archiveRoot = settings.saveDir(MapSheets::info(kind).docKind);
+    // Both sheet kinds take the survey drawings' preview choice.
+    m_previewDialog = settings.view(DocKind::Ck);
     buildWindow();
     m_viewer->SelectZoomItem(9);
     ResetRegistration();
@@ -162,8 +164,7 @@ void Twd_insert::ResetRegistration()
 
 void Twd_insert::PickDrawingFile()
 {
-    const QString start = QFileInfo(m_sourceFolder).isDir() ? m_sourceFolder : QDir::rootPath();
-    const QString file = Dialogs::current().openFile("도면선택", start, kFilter);
+    const QString file = Dialogs::current().openScan(m_previewDialog, "도면선택", m_sourceFolder, kFilter);
     if (file.isEmpty())
         return;
     const QFileInfo info(file);

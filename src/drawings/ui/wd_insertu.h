@@ -37,6 +37,7 @@ private:
     MapSheets::Kind m_kind;
     QString m_archiveRoot;
     QString m_sourceFolder;
+    bool m_previewDialog = false;
     QString m_lastPickedFolder;
 
     RegionPicker* m_region = nullptr;

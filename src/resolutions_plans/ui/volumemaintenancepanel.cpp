@@ -177,8 +177,10 @@ void VolumeMaintenancePanel::ChoosePageFile()
 {
     if (openVolume() == 0)
         return;
-    const QString start = m_previewDialog && QFileInfo(m_sourceFolder).isDir() ? m_sourceFolder : QString();
-    const QString file = Dialogs::current().openFile("등록할 서류 선택", start, kFilter);
+    // Only the preview dialog is pointed at the source folder; the plain one opens where the
+    // dialogs open by default.
+    const QString start = m_previewDialog ? m_sourceFolder : QString();
+    const QString file = Dialogs::current().openScan(m_previewDialog, "등록할 서류 선택", start, kFilter);
     if (file.isEmpty())
         return;
     showPickedFile(pathname, imgname, file);

@@ -123,7 +123,7 @@ QWidget* Tconfig::buildGeneralPage()
     auto* markerLoad = new QPushButton("불러오기");
     markerLoad->setObjectName("suiButton10");
     connect(markerLoad, &QPushButton::clicked, this, guard([this, marker] {
-                const QString file = Dialogs::current().openFile("마커 이미지", QFileInfo(marker->text()).path(),
+                const QString file = Dialogs::current().openPicture("마커 이미지", QFileInfo(marker->text()).path(),
                                                                  "그림 파일 (*.bmp *.jpg *.jpeg *.png *.gif *.tif *.tiff)");
                 if (file.isEmpty())
                     return;

@@ -1,10 +1,14 @@
 #include "shell/ui/qtdialogs.h"
 
 #include "shell/apptitle.h"
+#include "shell/filepicking.h"
 #include "shell/ui/passmsgu.h"
+#include "shell/ui/picturepreview.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -12,7 +16,30 @@ QWidget* parentWindow()
 {
     return QApplication::activeWindow();
 }
+
+// Qt's own file dialog rather than the desktop's: its filters match without regard to case
+// (scanners write ".JPG" as often as ".jpg") on every desktop, and it can carry the preview.
+QString pickFile(const QString& caption, const QString& folder, const QString& filter, bool preview)
+{
+    QFileDialog dialog(parentWindow(), caption, FilePicking::startFolder(folder), FilePicking::qtNameFilters(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (preview)
+        addPicturePreview(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
+
+// A suggestion without a folder of its own is placed in the user's home.
+QString suggestedPath(const QString& suggested)
+{
+    const QFileInfo info(suggested);
+    const QString folder = QDir::isAbsolutePath(suggested) ? info.absolutePath() : QString();
+    return QDir(FilePicking::startFolder(folder)).filePath(info.fileName());
+}
+} // namespace
 
 void QtDialogs::message(const QString& text)
 {
@@ -51,15 +78,21 @@ bool QtDialogs::login(QString& id, QString& password)
 
 QString QtDialogs::openFile(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parentWindow(), caption, folder, filter);
+    return pickFile(caption, folder, filter, false);
+}
+
+QString QtDialogs::openPicture(const QString& caption, const QString& folder, const QString& filter)
+{
+    return pickFile(caption, folder, filter, true);
 }
 
 QString QtDialogs::saveFile(const QString& caption, const QString& suggested, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parentWindow(), caption, suggested, filter);
+    return QFileDialog::getSaveFileName(parentWindow(), caption, suggestedPath(suggested),
+                                        FilePicking::qtNameFilters(filter));
 }
 
 QString QtDialogs::folder(const QString& caption, const QString& start)
 {
-    return QFileDialog::getExistingDirectory(parentWindow(), caption, start);
+    return QFileDialog::getExistingDirectory(parentWindow(), caption, FilePicking::startFolder(start));
 }

@@ -10,6 +10,7 @@ public:
     void error(const QString& text) override;
     bool login(QString& id, QString& password) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
+    QString openPicture(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& suggested, const QString& filter) override;
     QString folder(const QString& caption, const QString& start) override;
 };

@@ -1,5 +1,6 @@
 #include "shell/ui/sourcebrowser.h"
 
+#include "shell/filepicking.h"
 #include "shell/naturalorder.h"
 
 #include <QComboBox>
@@ -16,19 +17,28 @@
 
 #include <algorithm>
 
+namespace {
+
+QList<FilePicking::Volume> mountedVolumes()
+{
+    QList<FilePicking::Volume> volumes;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady())
+            volumes.append({volume.rootPath(), QString::fromUtf8(volume.fileSystemType())});
+    return volumes;
+}
+
+} // namespace
+
 SourceBrowser::SourceBrowser(const QString& mask, QWidget* parent) : QWidget(parent), m_mask(mask)
 {
     m_places = new QComboBox(this);
     m_places->setObjectName("DriveComboBox1");
     m_places->setAccessibleName("드라이브");
-    m_places->addItem(QDir::homePath());
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady() && m_places->findText(volume.rootPath()) < 0)
-            m_places->addItem(volume.rootPath());
+    m_places->addItems(FilePicking::places(mountedVolumes(), QDir::homePath()));
 
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_model->setRootPath(QDir::rootPath());
     m_tree = new QTreeView(this);
     m_tree->setObjectName("DirectoryListBox1");
     m_tree->setAccessibleName("폴더");
@@ -57,14 +67,38 @@ SourceBrowser::SourceBrowser(const QString& mask, QWidget* parent) : QWidget(par
             m_tree->scrollTo(index);
         }
     });
-    connect(m_places, &QComboBox::activated, this, [this] { setFolder(m_places->currentText()); });
+    connect(m_places, &QComboBox::activated, this, [this] {
+        showPlace(m_places->currentText());
+        setFolder(m_places->currentText());
+    });
     connect(m_tree, &QTreeView::clicked, this, [this](const QModelIndex& index) { setFolder(m_model->filePath(index)); });
     connect(m_files, &QListWidget::itemClicked, this, [this] { emit filePicked(); });
+}
+
+QString SourceBrowser::treeRoot() const
+{
+    return m_tree->rootIndex().isValid() ? m_model->filePath(m_tree->rootIndex()) : QDir::rootPath();
+}
+
+void SourceBrowser::showPlace(const QString& place)
+{
+    const int item = m_places->findText(place);
+    if (item >= 0)
+        m_places->setCurrentIndex(item);
+    m_tree->setRootIndex(m_model->setRootPath(place.isEmpty() ? QDir::rootPath() : place));
 }
 
 void SourceBrowser::setFolder(const QString& folder)
 {
     m_folder = QDir::cleanPath(folder);
+    // The tree stays on its place while the folder lies in it; otherwise it moves to the place of
+    // the drive list that holds the folder, or to the root when none does.
+    if (!m_tree->rootIndex().isValid() || FilePicking::placeOf(m_folder, {treeRoot()}).isEmpty()) {
+        QStringList places;
+        for (int i = 0; i < m_places->count(); ++i)
+            places << m_places->itemText(i);
+        showPlace(FilePicking::placeOf(m_folder, places));
+    }
     const QModelIndex index = m_model->index(m_folder);
     if (index.isValid()) {
         m_tree->setCurrentIndex(index);

@@ -7,10 +7,11 @@ class QListWidget;
 class QTreeView;
 class QFileSystemModel;
 
-// The folder the scanner filled, browsed as the registration windows show it: a place chooser,
-// the folder tree and the files of the chosen folder that match the mask, in natural name order
-// ("2.jpg" before "10.jpg") and regardless of the case of the extension. The mask may name several
-// patterns separated by ";" ("*.jpg;*.bmp").
+// The folder the scanner filled, browsed as the registration windows show it: a place chooser
+// (the user's home and the volumes files are kept on), the folder tree of the chosen place, and
+// the files of the chosen folder that match the mask, in natural name order ("2.jpg" before
+// "10.jpg") and regardless of the case of the extension. The mask may name several patterns
+// separated by ";" ("*.jpg;*.bmp").
 class SourceBrowser : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
 
     void setFolder(const QString& folder);
     QString folder() const { return m_folder; }
+    // The folder the tree starts from: the place of the drive list that holds the folder.
+    QString treeRoot() const;
 
     QListWidget* files() const { return m_files; }
     // The selected file's full path; empty when none is selected.
@@ -33,6 +36,8 @@ signals:
     void folderChanged();
 
 private:
+    void showPlace(const QString& place);
+
     QComboBox* m_places;
     QTreeView* m_tree;
     QFileSystemModel* m_model;
