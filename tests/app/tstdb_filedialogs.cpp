@@ -83,7 +83,8 @@ class TestFileDialogs : public QObject {
                     return;
                 if (!into.isEmpty()) {
                     listedNames(d);
-                    openListedFolder(d, into);
+                    if (!openListedFolder(d, into))
+                        return;
                     QTRY_COMPARE(QDir(d->directory()).dirName(), into);
                 }
                 seen.listed = listedNames(d);
@@ -91,7 +92,8 @@ class TestFileDialogs : public QObject {
                 seen.preview = preview != nullptr;
                 if (file.isEmpty())
                     return;
-                clickListedName(d, file);
+                if (!clickListedName(d, file))
+                    return;
                 if (preview) {
                     QTRY_VERIFY(!preview->pixmap().isNull());
                     const QImage shown = preview->pixmap().toImage();

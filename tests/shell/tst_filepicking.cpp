@@ -143,8 +143,8 @@ private slots:
                 start = d->directory().absolutePath();
                 chooseDialogFilter(d, filter);
                 shown = listedNames(d);
-                clickListedName(d, listed.first());
-                clickAccept(d);
+                if (clickListedName(d, listed.first()))
+                    clickAccept(d);
             }));
         QCOMPARE(start, QDir::cleanPath(folder));
         QCOMPARE(shown, listed);
@@ -165,7 +165,8 @@ private slots:
                 auto* preview = d->findChild<QLabel*>("picturePreview");
                 auto* size = d->findChild<QLabel*>("pictureSize");
                 for (const QString& name : QStringList{"SCAN01.JPG", "map.BMP"}) {
-                    clickListedName(d, name);
+                    if (!clickListedName(d, name))
+                        return;
                     QTest::qWait(50);
                     const QImage shown = preview->pixmap().toImage();
                     colours << (shown.isNull() ? 0 : shown.pixel(shown.width() / 2, shown.height() / 2));

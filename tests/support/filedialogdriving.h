@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 // Driving the program's real file and folder dialogs (Qt's own, offscreen), as a person does.
 
@@ -101,8 +102,8 @@ inline void chooseDialogFilter(QFileDialog* dialog, const QString& filter)
     emit box->activated(item);
 }
 
-// The place of a listed name in the dialog's list.
-inline QPoint listedNameAt(QFileDialog* dialog, const QString& name)
+// The place of a listed name in the dialog's list; none when it is not listed.
+inline std::optional<QPoint> listedNameAt(QFileDialog* dialog, const QString& name)
 {
     QListView* list = dialogList(dialog);
     for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r) {
@@ -112,22 +113,29 @@ inline QPoint listedNameAt(QFileDialog* dialog, const QString& name)
             return list->visualRect(index).center();
         }
     }
-    qFatal("the dialog lists no %s", qPrintable(name));
+    qWarning("the dialog lists no %s", qPrintable(name));
+    return std::nullopt;
 }
 
-// Clicks a listed name.
-inline void clickListedName(QFileDialog* dialog, const QString& name)
+// Clicks a listed name; false when it is not listed (the test's comparison of the list says why).
+inline bool clickListedName(QFileDialog* dialog, const QString& name)
 {
-    QTest::mouseClick(dialogList(dialog)->viewport(), Qt::LeftButton, {}, listedNameAt(dialog, name));
+    const std::optional<QPoint> at = listedNameAt(dialog, name);
+    if (at)
+        QTest::mouseClick(dialogList(dialog)->viewport(), Qt::LeftButton, {}, *at);
+    return at.has_value();
 }
 
-// Opens a listed folder with a double click.
-inline void openListedFolder(QFileDialog* dialog, const QString& name)
+// Opens a listed folder with a double click; false when it is not listed.
+inline bool openListedFolder(QFileDialog* dialog, const QString& name)
 {
-    const QPoint at = listedNameAt(dialog, name);
+    const std::optional<QPoint> at = listedNameAt(dialog, name);
+    if (!at)
+        return false;
     QWidget* viewport = dialogList(dialog)->viewport();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, *at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, *at);
+    return true;
 }
 
 // Clicks the dialog's accepting button ("Open", "Choose", ...).
