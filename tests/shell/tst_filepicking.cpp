@@ -141,7 +141,8 @@ private slots:
             [&] { picked = QtDialogs().openFile("등록할 서류 선택", folder, kScanFilter); },
             [&](QFileDialog* d) {
                 start = d->directory().absolutePath();
-                chooseDialogFilter(d, filter);
+                if (!chooseDialogFilter(d, filter))
+                    return;
                 shown = listedNames(d);
                 if (clickListedName(d, listed.first()))
                     clickAccept(d);

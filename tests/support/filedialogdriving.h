@@ -1,5 +1,6 @@
 #pragma once
 #include "archivefixture.h"
+#include "formdriving.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -91,15 +92,16 @@ inline QStringList listedNames(QFileDialog* dialog)
     return shown;
 }
 
-// Chooses one of the dialog's filters from its list, as the user does.
-inline void chooseDialogFilter(QFileDialog* dialog, const QString& filter)
+// Chooses one of the dialog's filters from its list, as the user does; false when it is not offered.
+inline bool chooseDialogFilter(QFileDialog* dialog, const QString& filter)
 {
     auto* box = dialog->findChild<QComboBox*>("fileTypeCombo");
-    const int item = box->findText(filter);
-    if (item < 0)
-        qFatal("the dialog offers no filter %s", qPrintable(filter));
-    box->setCurrentIndex(item);
-    emit box->activated(item);
+    if (box->findText(filter) < 0) {
+        qWarning("the dialog offers no filter %s", qPrintable(filter));
+        return false;
+    }
+    clickListItem(box, filter);
+    return true;
 }
 
 // The place of a listed name in the dialog's list; none when it is not listed.
