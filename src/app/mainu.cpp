@@ -13,6 +13,7 @@
 #include "shell/ui/ownctrls.h"
 #include "shell/ui/startu.h"
 
+#include "app/connectionpicture.h"
 #include "app/windowtable.h"
 #include "platform/sharemount.h"
 #include "shell/dispatch.h"
@@ -22,6 +23,7 @@
 #include "viewer/viewerassets.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -59,21 +61,6 @@ TImageList* rolePictures(QObject* owner)
     return list;
 }
 
-// The connection picture of the window itself: the server reached.
-QPixmap connectedPicture()
-{
-    QPixmap p(41, 41);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x2e, 0xa0, 0x4b));
-    painter.setPen(QPen(QColor(0x1b, 0x5e, 0x2c), 2));
-    painter.drawEllipse(QRectF(6, 6, 29, 29));
-    painter.setPen(QPen(Qt::white, 3));
-    painter.drawLine(QPointF(14, 21), QPointF(19, 26));
-    painter.drawLine(QPointF(19, 26), QPointF(28, 15));
-    return p;
-}
 }
 
 Tmain::Tmain(ShareMount* share, QWidget* parent)
@@ -252,7 +239,7 @@ void Tmain::buildWindow()
     addTools(tail);
     m_ingicon = new QLabel(bar);
     m_ingicon->setObjectName("ingicon");
-    m_ingicon->setFixedSize(41, 41);
+    m_ingicon->setFixedSize(ConnectionPicture::kSize, ConnectionPicture::kSize);
     m_ingicon->setToolTip("서버와 연결 상태");
     m_ingicon->setAccessibleName("서버와 연결 상태");
     bar->addWidget(m_ingicon);
@@ -448,7 +435,17 @@ void Tmain::LoadSettingsAndConnect()
     if (!module)
         return;
     IniFile ini(m_state.IniFileName);
-    if (const auto panel = loadSettingsAndConnect(m_state, ini, *m_share, *module))
+    // The share is asked off this thread: the windows keep painting, clicks wait until it answers.
+    struct WaitCursor {
+        WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    };
+    std::optional<StatusPanel> panel;
+    {
+        const WaitCursor wait;
+        panel = loadSettingsAndConnect(m_state, ini, *m_share, *module);
+    }
+    if (panel)
         showStatusPanel(*panel);
 }
 
@@ -472,7 +469,11 @@ void Tmain::showStatusPanel(const StatusPanel& panel)
     QPixmap picture;
     if (!panel.icon.picture.isEmpty())
         picture.load(panel.icon.picture);
-    m_ingicon->setPixmap(picture.isNull() ? connectedPicture() : picture.scaled(41, 41));
+    if (!picture.isNull())
+        picture = picture.scaled(ConnectionPicture::kSize, ConnectionPicture::kSize);
+    else
+        picture = panel.icon.connected ? ConnectionPicture::connected() : ConnectionPicture::error();
+    m_ingicon->setPixmap(picture);
     if (!panel.icon.hint.isEmpty())
         m_ingicon->setToolTip(panel.icon.hint);
 }

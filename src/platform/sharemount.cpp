@@ -1,17 +1,27 @@
 #include "platform/sharemount.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
 constexpr int kAskTimeoutMs = 10000;
 constexpr int kMountTimeoutMs = 60000;
+// Right after a mount the desktop's FUSE folder can answer the first look with an I/O error.
+constexpr int kLookTries = 20;
+constexpr int kLookPauseMs = 100;
 
 // Mount points in the mount table escape blanks and a few more characters as octal ("\040").
 QString unescapeMountField(const QByteArray& field)
@@ -37,7 +47,8 @@ bool sameShare(const QString& a, const QString& b)
     return ShareMount::shareOf(a).compare(ShareMount::shareOf(b), Qt::CaseInsensitive) == 0;
 }
 
-// "//server/share/sub" -> "smb://server/share/sub"; empty when it names no server and share.
+// "//server/share/sub" -> "smb://server/share/sub", "//server:4450/share" with that port; empty
+// when it names no server and share.
 QString smbUri(const QString& share)
 {
     const QString rest = share.mid(2);
@@ -46,7 +57,17 @@ QString smbUri(const QString& share)
         return {};
     QUrl url;
     url.setScheme("smb");
-    url.setHost(rest.left(slash));
+    QString host = rest.left(slash);
+    const int colon = host.lastIndexOf(':');
+    if (colon > 0) {
+        bool ok = false;
+        const int port = host.mid(colon + 1).toInt(&ok);
+        if (!ok || port <= 0 || port > 65535)
+            return {};
+        url.setPort(port);
+        host.truncate(colon);
+    }
+    url.setHost(host);
     url.setPath(rest.mid(slash));
     return url.isValid() && !url.host().isEmpty() ? url.toString(QUrl::FullyEncoded) : QString();
 }
@@ -60,17 +81,37 @@ QProcessEnvironment gioEnvironment()
     return env;
 }
 
-bool finishedWell(QProcess& p, int timeoutMs)
+// Waits for p to end; after timeoutMs, or once the attempt is given up, it is killed.
+bool finishedWell(QProcess& p, int timeoutMs, const std::atomic_bool& givenUp)
 {
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (p.state() != QProcess::NotRunning) {
+        if (givenUp || clock.elapsed() >= timeoutMs) {
+            p.kill();
+            p.waitForFinished();
+            return false;
+        }
+        p.waitForFinished(100);
     }
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// A folder the link may take the place of: missing, a link, or a folder with nothing in it.
+bool mayBecomeLink(const QFileInfo& info)
+{
+    if (!info.exists() || info.isSymLink())
+        return true;
+    return info.isDir()
+           && QDir(info.absoluteFilePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
 } // namespace
+
+// One mount on its worker thread; the calling thread sets givenUp when the time limit has passed.
+struct SystemShareMount::Attempt {
+    std::atomic_bool givenUp{false};
+};
 
 QString ShareMount::shareOf(const QString& serverDir)
 {
@@ -83,8 +124,8 @@ QString ShareMount::shareOf(const QString& serverDir)
     return "//" + s;
 }
 
-SystemShareMount::SystemShareMount(QString mountInfoPath, QString gioProgram)
-    : m_mountInfoPath(std::move(mountInfoPath)), m_gio(std::move(gioProgram))
+SystemShareMount::SystemShareMount(QString mountInfoPath, QString gioProgram, int timeLimitMs)
+    : m_mountInfoPath(std::move(mountInfoPath)), m_gio(std::move(gioProgram)), m_timeLimitMs(timeLimitMs)
 {
 }
 
@@ -118,31 +159,59 @@ ShareMount::Result SystemShareMount::mount(const QString& share, const QString& 
     const QString source = mountedSource(point);
     if (!source.isEmpty())
         return sameShare(source, share) ? Result::AlreadyMounted : Result::Failed;
-
-    // A real folder with nothing mounted on it is left as it is: only a link can be pointed.
-    const QFileInfo info(point);
-    if (info.exists() && !info.isSymLink())
+    // A folder with something in it is left as it is: the link would hide what it holds.
+    if (!mayBecomeLink(QFileInfo(point)))
         return Result::Failed;
     const QString uri = smbUri(shareOf(share));
     if (uri.isEmpty())
         return Result::Failed;
 
-    QString local = localPathOf(uri);
+    Attempt attempt;
+    Result result = Result::Failed;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { result = mountWithDesktop(uri, point, account, attempt); }));
+    if (QCoreApplication::instance()) {
+        QEventLoop loop;
+        QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(m_timeLimitMs, &loop, &QEventLoop::quit);
+        worker->start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        worker->start();
+        worker->wait(QDeadlineTimer(m_timeLimitMs));
+    }
+    if (!worker->isFinished()) {
+        attempt.givenUp = true;
+        worker->wait();
+        return Result::TimedOut;
+    }
+    worker->wait();
+    if (result == Result::Mounted)
+        m_owned.insert(point, uri);
+    return result;
+}
+
+// Runs on the worker thread.
+ShareMount::Result SystemShareMount::mountWithDesktop(const QString& uri, const QString& point,
+                                                      const ShareAccount& account, Attempt& attempt) const
+{
+    QString local = localPathOf(uri, attempt);
     const bool mountNow = local.isEmpty();
     if (mountNow) {
-        if (!gioMount(uri, account))
-            return Result::Failed;
-        local = localPathOf(uri);
+        const Result asked = gioMount(uri, account, attempt);
+        if (asked != Result::Mounted)
+            return asked;
+        local = localPathAfterMount(uri, attempt);
     }
+    // Given up: the caller has answered already, so nothing is linked or owned.
+    if (attempt.givenUp)
+        return Result::TimedOut;
     if (local.isEmpty() || !pointLinkAt(point, local)) {
         if (mountNow)
             gioUnmount(uri);
         return Result::Failed;
     }
-    if (!mountNow)
-        return Result::AlreadyMounted;
-    m_owned.insert(point, uri);
-    return Result::Mounted;
+    return mountNow ? Result::Mounted : Result::AlreadyMounted;
 }
 
 bool SystemShareMount::release(const QString& mountPoint)
@@ -155,12 +224,12 @@ bool SystemShareMount::release(const QString& mountPoint)
     return true;
 }
 
-QString SystemShareMount::localPathOf(const QString& uri) const
+QString SystemShareMount::localPathOf(const QString& uri, const Attempt& attempt) const
 {
     QProcess p;
     p.setProcessEnvironment(gioEnvironment());
     p.start(m_gio, {"info", "-a", "standard::type", uri});
-    if (!finishedWell(p, kAskTimeoutMs))
+    if (!finishedWell(p, kAskTimeoutMs, attempt.givenUp))
         return {};
     const QString prefix = "local path: ";
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
@@ -171,26 +240,44 @@ QString SystemShareMount::localPathOf(const QString& uri) const
     return {};
 }
 
-bool SystemShareMount::gioMount(const QString& uri, const ShareAccount& account) const
+QString SystemShareMount::localPathAfterMount(const QString& uri, const Attempt& attempt) const
+{
+    for (int i = 0; i < kLookTries && !attempt.givenUp; ++i) {
+        if (i > 0)
+            QThread::msleep(kLookPauseMs);
+        const QString local = localPathOf(uri, attempt);
+        if (!local.isEmpty())
+            return local;
+    }
+    return {};
+}
+
+ShareMount::Result SystemShareMount::gioMount(const QString& uri, const ShareAccount& account,
+                                              const Attempt& attempt) const
 {
     QProcess p;
     p.setProcessEnvironment(gioEnvironment());
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(m_gio, {"mount", uri});
     if (!p.waitForStarted(kAskTimeoutMs))
-        return false;
+        return Result::Failed;
 
     // gio asks for what the server wants, one prompt a line; each is answered once, so a refused
-    // password ends the attempt instead of asking again and again.
+    // password ends the attempt instead of asking again and again. Asked again after the
+    // password: the server refused the account.
     const QList<QPair<QByteArray, QByteArray>> answers = {
         {"User", account.user.toUtf8()}, {"Domain", QByteArray()}, {"Password", account.password.toUtf8()}};
     QList<QByteArray> asked;
     QByteArray pending;
+    QByteArray said;
+    bool refused = false;
     QElapsedTimer clock;
     clock.start();
-    while (p.state() != QProcess::NotRunning && clock.elapsed() < kMountTimeoutMs) {
-        p.waitForReadyRead(200);
-        pending += p.readAll();
+    while (p.state() != QProcess::NotRunning && clock.elapsed() < kMountTimeoutMs && !attempt.givenUp) {
+        p.waitForReadyRead(100);
+        const QByteArray more = p.readAll();
+        said += more;
+        pending += more;
         const QByteArray prompt = pending.mid(pending.lastIndexOf('\n') + 1);
         if (!prompt.endsWith(": "))
             continue;
@@ -202,16 +289,25 @@ bool SystemShareMount::gioMount(const QString& uri, const ShareAccount& account)
                 answered = true;
                 break;
             }
-        if (!answered)
+        if (!answered) {
+            refused = asked.contains("Password");
             break;
+        }
         pending.clear();
     }
     if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
-        return false;
+        if (attempt.givenUp)
+            return Result::TimedOut;
+        return refused ? Result::Refused : Result::Failed;
     }
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    said += p.readAll();
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return Result::Mounted;
+    // Some servers end the talk instead of asking again.
+    const bool deniedAfterPassword = asked.contains("Password") && said.contains("Permission denied");
+    return deniedAfterPassword ? Result::Refused : Result::Failed;
 }
 
 bool SystemShareMount::gioUnmount(const QString& uri) const
@@ -219,7 +315,8 @@ bool SystemShareMount::gioUnmount(const QString& uri) const
     QProcess p;
     p.setProcessEnvironment(gioEnvironment());
     p.start(m_gio, {"mount", "-u", uri});
-    return finishedWell(p, kMountTimeoutMs);
+    const std::atomic_bool never{false};
+    return finishedWell(p, kMountTimeoutMs, never);
 }
 
 bool SystemShareMount::pointLinkAt(const QString& link, const QString& target) const
@@ -234,8 +331,8 @@ bool SystemShareMount::pointLinkAt(const QString& link, const QString& target) c
             return false;
         if (!QFile::remove(link))
             return false;
-    } else if (info.exists()) {
-        return false;
+    } else if (info.exists() && !QDir().rmdir(link)) {
+        return false;   // anything but an empty folder stays
     }
     QDir().mkpath(info.absolutePath());
     return QFile::link(target, link);

@@ -17,6 +17,8 @@ public:
         Mounted,          // mounted by this object; release() undoes it
         AlreadyMounted,   // the system or the desktop had it there already
         Failed,
+        Refused,          // the server refused the account (user name or password)
+        TimedOut,         // the server did not answer within the time limit
     };
 
     virtual ~ShareMount() = default;
@@ -32,12 +34,16 @@ public:
 
 // The production layer. A share the system already mounts (fstab, automounter) is only checked in
 // the mount table. Otherwise it is mounted with the desktop's own tools (gio, through gvfs) and
-// the mount point becomes a link to where the desktop put it; the password is handed to gio on
-// its standard input when it asks, never as an argument.
+// the mount point (missing, a link, or an empty folder) becomes a link to where the desktop put
+// it; the password is handed to gio on its standard input when it asks, never as an argument.
+// The desktop is asked on a thread of its own: the calling thread keeps painting its windows
+// (user input waits) and gets TimedOut when the server has not answered within the time limit.
 class SystemShareMount : public ShareMount {
 public:
+    static constexpr int kDefaultTimeLimitMs = 15000;
+
     explicit SystemShareMount(QString mountInfoPath = QStringLiteral("/proc/self/mountinfo"),
-                              QString gioProgram = QStringLiteral("gio"));
+                              QString gioProgram = QStringLiteral("gio"), int timeLimitMs = kDefaultTimeLimitMs);
 
     Result mount(const QString& share, const QString& mountPoint, const ShareAccount& account) override;
     bool release(const QString& mountPoint) override;
@@ -46,12 +52,17 @@ public:
     QString mountedSource(const QString& mountPoint) const;
 
 private:
-    QString localPathOf(const QString& uri) const;
-    bool gioMount(const QString& uri, const ShareAccount& account) const;
+    struct Attempt;
+    Result mountWithDesktop(const QString& uri, const QString& point, const ShareAccount& account,
+                            Attempt& attempt) const;
+    QString localPathOf(const QString& uri, const Attempt& attempt) const;
+    QString localPathAfterMount(const QString& uri, const Attempt& attempt) const;
+    Result gioMount(const QString& uri, const ShareAccount& account, const Attempt& attempt) const;
     bool gioUnmount(const QString& uri) const;
     bool pointLinkAt(const QString& link, const QString& target) const;
 
     QString m_mountInfoPath;
     QString m_gio;
+    int m_timeLimitMs;
     QHash<QString, QString> m_owned;   // the share's address by mount point
 };

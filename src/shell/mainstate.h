@@ -18,6 +18,7 @@ struct MainState {
     int ViewerScale = 0;     // default zoom item of every viewer
     QString NetDrive;        // mount point of the archive share
     bool NetDriveMapped = false;
+    QString NetDriveFault;   // why the last mount failed, when the panel can say more than 실패
     std::array<bool, kDocKindCount> KindDirOk{};
 
     bool& kindDirOk(DocKind k) { return KindDirOk[static_cast<int>(k)]; }

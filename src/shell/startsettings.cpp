@@ -18,6 +18,23 @@ namespace {
 const QString kPrivilegedId = QStringLiteral("caretakers");
 const QString kNoMountPoint = QStringLiteral(":?");
 const QString kCheckSetup = QStringLiteral("실패 - 환경설정 및 네트워크 연결 상태를 확인하십시오.");
+const QString kAccountRefused =
+    QStringLiteral(" 지적문서전산파일 서버가 계정을 거부했습니다 - 환경설정의 사용자 아이디와 패스워드를 확인하십시오.");
+const QString kNoAnswer =
+    QStringLiteral(" 지적문서전산파일 서버가 제한 시간 안에 응답하지 않았습니다 - 서버와 네트워크 연결 상태를 확인하십시오.");
+
+// The line under the share's 실패 that says why, when the share told us.
+QString faultOf(ShareMount::Result result)
+{
+    switch (result) {
+    case ShareMount::Result::Refused:
+        return kAccountRefused;
+    case ShareMount::Result::TimedOut:
+        return kNoAnswer;
+    default:
+        return {};
+    }
+}
 
 struct KindLine {
     DocKind kind;
@@ -123,7 +140,7 @@ ConnectionIcon connectionIcon(const MainState& state)
         return icon;
     }
     icon.hint = "서버와 연결 오류 발생";
-    // Without a readable error picture the window keeps its own, so start-up still completes.
+    // Without a readable error picture the window draws its own, so start-up still completes.
     const QString off = state.AppDir + "Lib/ing_off.bmp";
     if (QImageReader(off).canRead())
         icon.picture = off;
@@ -147,7 +164,8 @@ std::optional<StatusPanel> loadSettingsAndConnect(MainState& state, IniFile& ini
             return std::nullopt;
         const ShareMount::Result result =
             share.mount(ShareMount::shareOf(serverDir), state.NetDrive, settings.shareAccount());
-        state.NetDriveMapped = result != ShareMount::Result::Failed;
+        state.NetDriveMapped = result == ShareMount::Result::Mounted || result == ShareMount::Result::AlreadyMounted;
+        state.NetDriveFault = faultOf(result);
     }
 
     for (int k = 0; k < kDocKindCount; ++k)
@@ -165,6 +183,8 @@ StatusPanel fillStatusMemo(const MainState& state, IniFile& ini, Tmodule& module
     out << QString() << " 접속 사용자 : " + P8_Lib::MemberNameOfId(module, state.LoginId) << QString();
     out << (state.DbConnected ? " 데이터베이스 서버 연결 : 정상" : " 데이터베이스 서버 연결 : 실패");
     out << (state.NetDriveMapped ? " 지적문서전산파일 서버 연결 : 정상" : " 지적문서전산파일 서버 연결 : " + kCheckSetup);
+    if (!state.NetDriveMapped && !state.NetDriveFault.isEmpty())
+        out << state.NetDriveFault;
     out << QString();
     for (const KindLine& line : kKindLines)
         out << (state.kindDirOk(line.kind) ? QString(line.ok) : QString(line.failed) + kCheckSetup);

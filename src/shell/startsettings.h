@@ -13,7 +13,7 @@ class Tmodule;
 // What the connection picture `ingicon` shows.
 struct ConnectionIcon {
     bool connected = false;   // database connected and all eight archive folders there
-    QString picture;          // file to load; empty keeps the window's own (connected) picture
+    QString picture;          // file to load; empty: the window draws its own picture of the state
     QString hint;
 };
 

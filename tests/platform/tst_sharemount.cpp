@@ -3,10 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <signal.h>
 
 // The production layer against a mount table written by the test and a stand-in for the
 // desktop's gio program (a shell script that prompts as gio does and records what it got).
+// FAKE_GIO_LATE=n: the desktop's folder of a new mount can be looked into only at the n-th look;
+// FAKE_GIO_HANG=1: the server takes the connection and never answers.
 class TstShareMount : public QObject {
     Q_OBJECT
 
@@ -17,7 +22,11 @@ private slots:
     void mountTableDecidesWithoutTheDesktop_data();
     void mountTableDecidesWithoutTheDesktop();
     void mountsWithGioAndReleasesOnlyItsOwn();
+    void mountPointFolder_data();
+    void mountPointFolder();
+    void desktopFolderAnswersLate();
     void refusedPasswordIsNotAskedAgain();
+    void silentServerIsGivenUpWhileTheCallerRuns();
     void shareTheDesktopHasIsLinkedNotOwned();
 
 private:
@@ -35,6 +44,8 @@ void TstShareMount::init()
     QVERIFY(QDir().mkpath(path("state")));
     qputenv("FAKE_GIO_LOG", path("gio.log").toUtf8());
     qputenv("FAKE_GIO_STATE", path("state").toUtf8());
+    qunsetenv("FAKE_GIO_LATE");
+    qunsetenv("FAKE_GIO_HANG");
     writeMountInfo({});
     writeFakeGio("s3cret pass");
 }
@@ -56,18 +67,19 @@ state=$FAKE_GIO_STATE
 case "$1" in
 info)
     [ -e "$state/mounted" ] || { echo "gio: $4: not mounted" >&2; exit 2; }
+    looks=$(( $(cat "$state/looks" 2>/dev/null || echo 0) + 1 )); echo $looks > "$state/looks"
+    [ "$looks" -ge "${FAKE_GIO_LATE:-1}" ] && mkdir -p "$state/smb-share:server=srv,share=docs"
     echo "uri: $4"; echo "local path: $state/smb-share:server=srv,share=docs"; exit 0 ;;
 mount)
-    if [ "$2" = "-u" ]; then rm -f "$state/mounted"; exit 0; fi
+    if [ "$2" = "-u" ]; then rm -f "$state/mounted" "$state/looks"; exit 0; fi
+    if [ -n "$FAKE_GIO_HANG" ]; then echo $$ > "$state/hung.pid"; exec sleep 60; fi
     echo "Authentication Required"
     while true; do
         printf 'User [tester]: '; read -r u
         printf 'Domain [WORKGROUP]: '; read -r d
         printf 'Password: '; read -r p
         printf 'GOT %s|%s|%s\n' "$u" "$d" "$p" >> "$FAKE_GIO_LOG"
-        if [ "$p" = '%1' ]; then
-            mkdir -p "$state/smb-share:server=srv,share=docs"; touch "$state/mounted"; exit 0
-        fi
+        if [ "$p" = '%1' ]; then touch "$state/mounted"; exit 0; fi
         echo "Authentication Required"
     done ;;
 esac
@@ -114,7 +126,6 @@ void TstShareMount::mountTableDecidesWithoutTheDesktop_data()
     QTest::newRow("the share, other case") << "지적 문서" << "//SRV/Docs" << already;
     QTest::newRow("another share on top") << "지적 문서" << "//srv/other" << failed;
     QTest::newRow("stacked: the share on top") << "stack" << "//srv/docs" << already;
-    QTest::newRow("a plain folder") << "plain" << "" << failed;
     QTest::newRow("a drive letter") << "?:" << "" << failed;
 }
 
@@ -160,12 +171,86 @@ void TstShareMount::mountsWithGioAndReleasesOnlyItsOwn()
     QVERIFY(!share.release(point));
 }
 
+// A folder the clerk made for the share may take it while nothing is in it.
+void TstShareMount::mountPointFolder_data()
+{
+    QTest::addColumn<QString>("inside");   // a file made in the folder; empty: none
+    QTest::addColumn<bool>("mounted");
+    QTest::newRow("empty folder") << "" << true;
+    QTest::newRow("folder with a file") << "대장.jpg" << false;
+    QTest::newRow("folder with a hidden file") << ".keep" << false;
+}
+
+void TstShareMount::mountPointFolder()
+{
+    QFETCH(QString, inside);
+    QFETCH(bool, mounted);
+    const QString point = path("지적 문서");
+    QVERIFY(QDir().mkpath(point));
+    if (!inside.isEmpty()) {
+        QFile f(point + '/' + inside);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    SystemShareMount share(path("mountinfo"), path("gio"));
+    const ShareMount::Result result = share.mount("//srv/docs", point, {"arch01", "s3cret pass"});
+    QCOMPARE(result, mounted ? ShareMount::Result::Mounted : ShareMount::Result::Failed);
+    QCOMPARE(QFileInfo(point).isSymLink(), mounted);
+    if (mounted) {
+        QCOMPARE(QFileInfo(point).canonicalFilePath(),
+                 QFileInfo(path("state/smb-share:server=srv,share=docs")).canonicalFilePath());
+        QVERIFY(share.release(point));
+    } else {
+        QVERIFY(QFile::exists(point + '/' + inside));   // what the folder holds stays
+        QCOMPARE(log(), QString());                     // the desktop was not asked
+    }
+}
+
+// Right after the mount the desktop's folder answers the first looks with an error.
+void TstShareMount::desktopFolderAnswersLate()
+{
+    qputenv("FAKE_GIO_LATE", "6");
+    const QString point = path("mnt/archive");
+    SystemShareMount share(path("mountinfo"), path("gio"));
+    QCOMPARE(share.mount("//srv/docs", point, {"arch01", "s3cret pass"}), ShareMount::Result::Mounted);
+    QCOMPARE(QFileInfo(point).canonicalFilePath(),
+             QFileInfo(path("state/smb-share:server=srv,share=docs")).canonicalFilePath());
+    QVERIFY(share.release(point));
+}
+
+// The server takes the connection and never answers: the caller's thread goes on running its
+// timers (a window keeps painting), and the attempt ends at the time limit with gio stopped.
+void TstShareMount::silentServerIsGivenUpWhileTheCallerRuns()
+{
+    qputenv("FAKE_GIO_HANG", "1");
+    const int limitMs = 700;
+    SystemShareMount share(path("mountinfo"), path("gio"), limitMs);
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(share.mount("//srv/docs", path("mnt/archive"), {"arch01", "s3cret pass"}), ShareMount::Result::TimedOut);
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took >= limitMs && took < limitMs + 2000, qPrintable(QString::number(took)));
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+
+    QFile pidFile(path("state/hung.pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, 0), -1);   // gio is gone
+    QVERIFY(!QFileInfo(path("mnt/archive")).isSymLink());
+    QVERIFY(!share.release(path("mnt/archive")));
+}
+
 void TstShareMount::refusedPasswordIsNotAskedAgain()
 {
     SystemShareMount share(path("mountinfo"), path("gio"));
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(share.mount("//srv/docs", path("mnt/archive"), {"arch01", "wrong"}), ShareMount::Result::Failed);
+    QCOMPARE(share.mount("//srv/docs", path("mnt/archive"), {"arch01", "wrong"}), ShareMount::Result::Refused);
     QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(log().count("GOT "), 1);
     QVERIFY(!QFileInfo(path("mnt/archive")).isSymLink());

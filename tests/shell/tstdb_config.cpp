@@ -1,6 +1,7 @@
 #include "platform/inifile.h"
 #include "shell/settings.h"
 #include "shell/ui/configu.h"
+#include "app/connectionpicture.h"
 #include "app/mainu.h"
 
 #include "appfixture.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -223,6 +225,35 @@ private slots:
         QVERIFY(m_main->state().kindDirOk(DocKind::Card));
         QVERIFY(m_main->todaymemo()->toPlainText().contains(" 토지대장 파일 폴더 연결 : 정상"));
         QVERIFY(!m_main->todaymemo()->toPlainText().contains(" 토지대장 폴더 연결 : 실패"));
+    }
+
+    // No error picture is shipped: with archive folders missing the tool bar shows the drawn error
+    // picture, and the connected one once the officer has set every folder and closed with "닫기".
+    void connectionPictureFollowsTheArchive()
+    {
+        auto* ingicon = m_main->findChild<QLabel*>("ingicon");
+        QVERIFY(ingicon);
+        QVERIFY(!QFile::exists(m_app->appDir() + "Lib/ing_off.bmp"));
+        QCOMPARE(ingicon->pixmap().toImage(), ConnectionPicture::error().toImage());
+        QVERIFY(ingicon->pixmap().toImage() != ConnectionPicture::connected().toImage());
+        QCOMPARE(ingicon->toolTip(), QString("서버와 연결 오류 발생"));
+
+        QTemporaryDir archive;
+        // The storage group of each kind: its "폴더변경" and "적용".
+        const QList<QPair<QString, QString>> storageGroups = {
+            {"suiButton5", "suiButton6"},   {"suiButton28", "suiButton29"}, {"suiButton34", "suiButton35"},
+            {"suiButton13", "suiButton26"}, {"suiButton17", "suiButton18"}, {"suiButton47", "suiButton48"},
+            {"suiButton1", "suiButton3"},   {"suiButton43", "suiButton44"}};
+        QPointer<Tconfig> w = open();
+        for (const auto& [browse, apply] : storageGroups) {
+            m_app->dialogs()->pickedPaths << archive.path();
+            QTest::mouseClick(w->part<QPushButton>(browse), Qt::LeftButton);
+            QTest::mouseClick(w->part<QPushButton>(apply), Qt::LeftButton);
+        }
+        QTest::mouseClick(w->part<QPushButton>("suiButton7"), Qt::LeftButton);
+
+        QCOMPARE(ingicon->pixmap().toImage(), ConnectionPicture::connected().toImage());
+        QCOMPARE(ingicon->toolTip(), QString("서버와 정상적으로 연결 됨"));
     }
 };
 

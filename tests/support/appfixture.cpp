@@ -41,10 +41,10 @@ void AppFixture::addUser(const QString& id, const QString& clearPassword, int po
     q.execute();
 }
 
-std::unique_ptr<Tmain> AppFixture::startAs(const QString& id, const QString& password)
+std::unique_ptr<Tmain> AppFixture::startAs(const QString& id, const QString& password, ShareMount* share)
 {
     m_dialogs->logins << ScriptedDialogs::LoginAnswer{id, password};
     new Tstart;
-    m_share = new ScriptedShareMount;
-    return std::make_unique<Tmain>(m_share);
+    m_share = share ? nullptr : new ScriptedShareMount;
+    return std::make_unique<Tmain>(share ? share : m_share);
 }

@@ -29,8 +29,9 @@ public:
     void addUser(const QString& id, const QString& clearPassword, int power);
 
     // Starts the main window as the program does (splash up, Tmain constructed) with this login,
-    // on a stand-in for the archive share (shareMount(), valid while that Tmain lives).
-    std::unique_ptr<Tmain> startAs(const QString& id, const QString& password);
+    // on the given share layer (Tmain takes it) or else a stand-in for the archive share
+    // (shareMount(), valid while that Tmain lives).
+    std::unique_ptr<Tmain> startAs(const QString& id, const QString& password, class ShareMount* share = nullptr);
     class ScriptedShareMount* shareMount() const { return m_share; }
 
 private:

@@ -1,0 +1,225 @@
+#include "app/mainu.h"
+#include "platform/inifile.h"
+#include "platform/sharemount.h"
+#include "shell/settings.h"
+#include "shell/ui/configu.h"
+
+#include "appfixture.h"
+#include "formdriving.h"
+#include "sambashare.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+// The archive share against a real Samba server on the loopback address, mounted through the
+// desktop's gvfs on a session bus of the test's own, set up and used through the windows.
+class TestShareSetup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DesktopSession> m_desktop;
+    std::unique_ptr<SambaServer> m_samba;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<Tmain> m_main;
+
+    static inline const QString kShareOk = " 지적문서전산파일 서버 연결 : 정상";
+    static inline const QString kShareFailed =
+        " 지적문서전산파일 서버 연결 : 실패 - 환경설정 및 네트워크 연결 상태를 확인하십시오.";
+
+    QString mountPoint() const { return m_work->filePath("지적 문서"); }
+
+    std::unique_ptr<Tmain> start(int timeLimitMs = SystemShareMount::kDefaultTimeLimitMs)
+    {
+        return m_app->startAs("admin", "s3cret!", new SystemShareMount("/proc/self/mountinfo", "gio", timeLimitMs));
+    }
+
+    Tconfig* openSettings()
+    {
+        auto* config = qobject_cast<Tconfig*>(m_main->openChild("N10Click"));
+        Q_ASSERT(config);
+        return config;
+    }
+
+    void writeSettings(const QString& serverDir, const QString& password)
+    {
+        IniFile ini(m_app->iniPath());
+        Settings s(ini);
+        s.setNetDrive(mountPoint());
+        s.setServerDir(serverDir);
+        s.setShareLoginId(m_samba->user());
+        s.setSharePassword(password);
+    }
+
+    // Types into an edit as the clerk does, replacing what it held.
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, text);
+    }
+
+    static void click(Tconfig* w, const QString& button)
+    {
+        QTest::mouseClick(w->part<QPushButton>(button), Qt::LeftButton);
+    }
+
+    QStringList panel() const { return m_main->todaymemo()->toPlainText().split('\n'); }
+
+private slots:
+    void initTestCase()
+    {
+        const QString why = shareTestsMissing();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        m_desktop = std::make_unique<DesktopSession>();
+        const QString bus = m_desktop->start();
+        QVERIFY2(bus.isEmpty(), qPrintable(bus));
+        m_samba = std::make_unique<SambaServer>();
+        const QString smbd = m_samba->start();
+        QVERIFY2(smbd.isEmpty(), qPrintable(smbd));
+    }
+
+    void cleanupTestCase()
+    {
+        m_samba.reset();
+        m_desktop.reset();
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", m_home->path().toUtf8());   // the share password lands here
+        m_work = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkdir(mountPoint()));   // the clerk's empty folder for the share
+        m_app = std::make_unique<AppFixture>();
+    }
+
+    void cleanup()
+    {
+        if (m_main)
+            m_main->close();   // lets go of the share as the program does at exit
+        m_main.reset();
+        m_app.reset();
+        m_work.reset();
+        m_home.reset();
+    }
+
+    // The clerk sets up a share the desktop does not have yet, on an empty folder picked with
+    // the folder button, and closes the settings window: the archive on the share is there.
+    void settingsWindowPutsTheShareOnAnEmptyFolder()
+    {
+        QVERIFY(QDir(m_samba->folder()).mkpath("토지대장"));
+        QFile probe(m_samba->folder() + "/토지대장/probe.txt");
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        probe.write("on the share");
+        probe.close();
+
+        m_main = start();
+        m_main->show();
+        QVERIFY(!m_main->state().NetDriveMapped);
+        Tconfig* w = openSettings();
+        m_app->dialogs()->pickedPaths << mountPoint();
+        click(w, "filedriveBrowse");
+        QCOMPARE(w->part<QLineEdit>("filedrive")->text(), mountPoint());
+        type(w->part<QLineEdit>("filefolder"), m_samba->serverDir());
+        click(w, "suiButton41");
+        type(w->part<QLineEdit>("id"), m_samba->user());
+        click(w, "suiButton19");
+        type(w->part<QLineEdit>("pass"), m_samba->password());
+        click(w, "suiButton20");
+        type(w->part<QLineEdit>("cardsave"), mountPoint() + "/토지대장/");
+        click(w, "suiButton6");
+        click(w, "suiButton7");
+
+        QVERIFY(m_main->state().NetDriveMapped);
+        QVERIFY2(panel().contains(kShareOk), qPrintable(panel().join('\n')));
+        QVERIFY(panel().contains(" 토지대장 파일 폴더 연결 : 정상"));
+        QFile seen(mountPoint() + "/토지대장/probe.txt");
+        QVERIFY(seen.open(QIODevice::ReadOnly));
+        QCOMPARE(seen.readAll(), QByteArray("on the share"));
+    }
+
+    // A program started again and again in the same desktop session finds the share each time.
+    void restartsInOneSessionFindTheShare()
+    {
+        writeSettings(m_samba->serverDir(), m_samba->password());
+        for (int run = 0; run < 4; ++run) {
+            m_main = start();
+            QVERIFY2(m_main->state().NetDriveMapped, qPrintable(QString("run %1").arg(run)));
+            QVERIFY(QFileInfo(mountPoint()).isDir());
+            m_main->close();
+            m_main.reset();
+        }
+    }
+
+    // The panel says why the share is not there, and a server that never answers neither
+    // freezes the windows nor keeps the clerk waiting past the time limit.
+    void shareFaultsAreSaid_data()
+    {
+        QTest::addColumn<QString>("server");    // "samba" or "silent"
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("atLogin");      // else at the settings window's 닫기
+        QTest::addColumn<QString>("why");
+        const QString refused =
+            " 지적문서전산파일 서버가 계정을 거부했습니다 - 환경설정의 사용자 아이디와 패스워드를 확인하십시오.";
+        const QString silent =
+            " 지적문서전산파일 서버가 제한 시간 안에 응답하지 않았습니다 - 서버와 네트워크 연결 상태를 확인하십시오.";
+        QTest::newRow("wrong password, 닫기") << "samba" << "wrong" << false << refused;
+        QTest::newRow("silent server, 닫기") << "silent" << "" << false << silent;
+        QTest::newRow("silent server, login") << "silent" << "" << true << silent;
+    }
+
+    void shareFaultsAreSaid()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, password);
+        QFETCH(bool, atLogin);
+        QFETCH(QString, why);
+
+        const SilentServer silentServer;
+        const QString serverDir = server == "silent" ? silentServer.serverDir() : m_samba->serverDir();
+        const int limitMs = 1500;
+        int ticks = 0;
+        QTimer paint;
+        connect(&paint, &QTimer::timeout, [&ticks] { ++ticks; });
+        paint.start(100);
+        QElapsedTimer clock;
+
+        if (atLogin) {
+            writeSettings(serverDir, password.isEmpty() ? m_samba->password() : password);
+            clock.start();
+            m_main = start(limitMs);
+        } else {
+            writeSettings("0.0.0.0", password.isEmpty() ? m_samba->password() : password);
+            m_main = start(limitMs);
+            m_main->show();
+            Tconfig* w = openSettings();
+            type(w->part<QLineEdit>("filefolder"), serverDir);
+            click(w, "suiButton42");
+            ticks = 0;
+            clock.start();
+            click(w, "suiButton7");
+        }
+        const qint64 took = clock.elapsed();
+
+        QVERIFY(!m_main->state().NetDriveMapped);
+        const QStringList lines = panel();
+        const int at = lines.indexOf(kShareFailed);
+        QVERIFY2(at > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.value(at + 1), why);
+        if (server == "silent") {
+            QVERIFY2(took < limitMs + 2500, qPrintable(QString::number(took)));
+            QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));   // the windows kept painting
+        }
+    }
+};
+
+NURI_DB_TEST_MAIN(TestShareSetup)
+#include "tstdb_sharesetup.moc"

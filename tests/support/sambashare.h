@@ -1,0 +1,70 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// What the share tests need of this machine, started by the test itself: a Samba server of its
+// own on the loopback address and a desktop session bus of its own, through which the desktop's
+// gvfs mounts the share and shows it as a FUSE folder. Nothing of the user's own desktop is used.
+
+// A session bus in a temporary folder (its own runtime folder, so the gvfs FUSE folder is ours
+// too), named in this process's environment while it lives.
+class DesktopSession {
+public:
+    DesktopSession() = default;
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // Empty when this machine can mount a share through gvfs, otherwise why not.
+    static QString missing();
+    // Starts the bus; on failure returns why.
+    QString start();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_bus;
+    QByteArray m_oldBus, m_oldRuntime;
+};
+
+// smbd with its own configuration, one share "docs" of a temporary folder, one account.
+class SambaServer {
+public:
+    SambaServer() = default;
+    ~SambaServer();
+    SambaServer(const SambaServer&) = delete;
+    SambaServer& operator=(const SambaServer&) = delete;
+
+    static QString missing();
+    QString start();
+
+    QString serverDir() const;              // as the settings keep it: "127.0.0.1:port/docs"
+    QString user() const { return m_user; }
+    QString password() const { return QStringLiteral("s3cret 암호"); }
+    QString folder() const;                 // the shared folder on this machine
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_smbd;
+    QString m_user;
+    int m_port = 0;
+};
+
+// A server that takes the connection and never answers: the kernel completes the handshake of
+// the listening socket, and nobody ever reads or writes.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    QString serverDir() const;   // "127.0.0.1:port/docs"
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+// Empty when both can run here; the tests QSKIP with this reason otherwise.
+QString shareTestsMissing();
