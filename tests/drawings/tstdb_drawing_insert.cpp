@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -488,6 +489,44 @@ private slots:
         QCOMPARE(PdfCheck::images(job.pdf).size(), 1);
         QCOMPARE(dialogs().texts("error"), QStringList());
         QVERIFY(w->isVisible());
+    }
+
+    // The drawing window's bar under the view runs while a file loads and is hidden afterwards:
+    // from 50 for a picked file and for the front brought back by a lot row, from 60 for a
+    // listed attachment. The area book window has none.
+    void barRunsWhileAFileLoads()
+    {
+        QVERIFY(!open<Tmz_insert>()->part<QProgressBar>("ImgBar"));
+        auto w = open<Tck_insert>();
+        auto* bar = w->part<QProgressBar>("ImgBar");
+        QVERIFY(bar && bar->isHidden());
+        QList<int> steps;
+        bool shownWhileLoading = true;
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value == 0)
+                return;
+            steps << value;
+            shownWhileLoading = shownWhileLoading && bar->isVisible();
+        });
+        const auto ran = [&](const QList<int>& expected) {
+            const QList<int> seen = std::exchange(steps, {});
+            return seen == expected && shownWhileLoading && bar->isHidden();
+        };
+        dialogs().pickedPaths << scan("front.jpg", QSize(320, 240)) << scan("back.jpg", QSize(200, 150));
+        QTest::mouseClick(w->part<QPushButton>("suiButton7"), Qt::LeftButton);
+        QVERIFY(ran({50, 100}));
+        addLot(w.get(), "41001", "1", "");
+        w->part<QTabWidget>("sel")->setCurrentIndex(1);
+        QTest::mouseClick(w->part<QPushButton>("suiButton11"), Qt::LeftButton);
+        QVERIFY(ran({50, 100}));
+        QTest::mouseClick(w->part<QPushButton>("suiButton15"), Qt::LeftButton);   // the listed row is chosen
+        QVERIFY(ran({60, 100}));
+        clickRow(w->attachmentList(), 0);
+        QVERIFY(ran({60, 100}));
+        w->part<QTabWidget>("sel")->setCurrentIndex(0);
+        clickRow(w->lotList(), 0);
+        QCOMPARE(w->viewer()->page().size(), QSize(320, 240));
+        QVERIFY(ran({50, 100}));
     }
 
     // A scan cut short (here a copy broken off soon after the scanner's preview picture, whose

@@ -156,17 +156,7 @@ void Tck_select::buildWindow()
     resize(1280, 900);
     m_viewer = new ImageViewerPane(viewerHostConfig(m_desc.selectHost), this);
     connect(m_viewer, &ImageViewerPane::toolCancelled, this, [this] { endPendingMarker(); });
-    auto* viewColumn = new QWidget(this);
-    auto* viewLayout = new QVBoxLayout(viewColumn);
-    viewLayout->setContentsMargins(0, 0, 0, 0);
-    viewLayout->addWidget(m_viewer, 1);
-    if (m_desc.hasMarkers) {
-        ImgBar = new QProgressBar(viewColumn);
-        ImgBar->setObjectName("ImgBar");
-        ImgBar->setRange(0, 100);
-        ImgBar->hide();
-        viewLayout->addWidget(ImgBar);
-    }
+    QWidget* viewColumn = m_desc.hasMarkers ? PageLoading::viewWithBar(m_viewer, ImgBar, this) : m_viewer;
     m_output = new ViewFormOutput(this, m_viewer, ViewFormOutput::Config{});
 
     xsel = new QTabWidget(this);

@@ -1,6 +1,7 @@
 #include "drawings/ui/drawing_insertu.h"
 
 #include "drawings/drawingentry.h"
+#include "drawings/ui/pageloading.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/p8_lib.h"
 #include "shell/textwidth.h"
@@ -118,7 +119,7 @@ void DrawingInsert::buildWindow()
     rightColumn->addWidget(m_runPanel);
     rightColumn->addLayout(buildPrintRow());
     auto* split = new QSplitter(this);
-    split->addWidget(m_viewer);
+    split->addWidget(m_desc.hasMarkers ? PageLoading::viewWithBar(m_viewer, ImgBar, this) : m_viewer);
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     auto* layout = new QVBoxLayout(this);

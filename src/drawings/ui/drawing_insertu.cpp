@@ -133,11 +133,12 @@ QString DrawingInsert::pickFile()
     return file;
 }
 
-// Shows a file behind the wait picture: a picked one at the zoom the clerk had, a listed one at
-// 100%. A file that is no whole picture leaves the message and false.
-bool DrawingInsert::showPicked(const QString& file, ZoomAfter zoom)
+// Shows a file behind the wait picture, the bar running from barStep: a picked one at the zoom
+// the clerk had, a listed one at 100%. A file that is no whole picture leaves the message and false.
+bool DrawingInsert::showPicked(const QString& file, ZoomAfter zoom, int barStep)
 {
-    PageLoading loading(*m_viewer, nullptr);
+    PageLoading loading(*m_viewer, ImgBar);
+    loading.step(barStep);
     bool shown = true;
     try {
         loading.load(file);
@@ -148,6 +149,7 @@ bool DrawingInsert::showPicked(const QString& file, ZoomAfter zoom)
         loading.restoreZoom();
     else
         loading.zoomItem(kHundredPercent);
+    loading.step(100);
     if (!shown)
         Dialogs::current().message(kBadFile);
     return shown;
@@ -343,7 +345,7 @@ void DrawingInsert::jusogridClick(int row)
 
 void DrawingInsert::xgridClick(int row)
 {
-    if (m_attachments.contains(row) && showPicked(m_attachments.at(row).file(), ZoomAfter::HundredPercent))
+    if (m_attachments.contains(row) && showPicked(m_attachments.at(row).file(), ZoomAfter::HundredPercent, 60))
         m_attachmentShown = true;
 }
 

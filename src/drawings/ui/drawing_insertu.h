@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLayout;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class RegionPicker;
@@ -81,7 +82,7 @@ private:
     void addFunctionKeys();
     void refuse(const Refusal& r);
     enum class ZoomAfter { Kept, HundredPercent };
-    bool showPicked(const QString& file, ZoomAfter zoom);
+    bool showPicked(const QString& file, ZoomAfter zoom, int barStep = 50);
     void ResetRegistration();
     void ResetAfterRegistration();
     void clearEntry();
@@ -103,6 +104,7 @@ private:
     bool m_attachmentShown = false;
 
     ImageViewerPane* m_viewer = nullptr;
+    QProgressBar* ImgBar = nullptr;   // under the view while a drawing's file loads
     ViewFormOutput* m_output = nullptr;
     QTabWidget* sel = nullptr;
     QTabWidget* xsel = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QProgressBar>
+#include <QVBoxLayout>
 
 PageLoading::PageLoading(ImageViewerPane& viewer, QProgressBar* bar)
     : m_viewer(viewer), m_bar(bar), m_zoom(viewer.ScaleCombo->currentText())
@@ -43,6 +44,20 @@ void PageLoading::restoreZoom()
     }
     m_viewer.ScaleCombo->setEditText(m_zoom);
     m_viewer.ScaleComboChange();
+}
+
+QWidget* PageLoading::viewWithBar(ImageViewerPane* viewer, QProgressBar*& bar, QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(viewer, 1);
+    bar = new QProgressBar(column);
+    bar->setObjectName("ImgBar");
+    bar->setRange(0, 100);
+    bar->hide();
+    layout->addWidget(bar);
+    return column;
 }
 
 void PageLoading::zoomItem(int index)

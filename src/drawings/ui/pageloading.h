@@ -3,6 +3,7 @@
 
 class ImageViewerPane;
 class QProgressBar;
+class QWidget;
 
 // A page put into the viewer the way the drawing windows do it: the zoom shown is remembered, the
 // wait picture stands at 100% while the file is read, and the progress bar, where the window has
@@ -23,6 +24,9 @@ public:
     void restoreZoom();
     // An item of the zoom list, applied.
     void zoomItem(int index);
+
+    // The view with the bar under it, hidden until a page loads; bar receives it.
+    static QWidget* viewWithBar(ImageViewerPane* viewer, QProgressBar*& bar, QWidget* parent);
 
 private:
     ImageViewerPane& m_viewer;
