@@ -11,6 +11,7 @@
 #include "appfixture.h"
 #include "drawingfixture.h"
 #include "formdriving.h"
+#include "loadingbar.h"
 #include "pdfprints.h"
 
 #include <QGroupBox>
@@ -342,23 +343,13 @@ private slots:
         ImageViewerPane* viewer = w->viewer();
         auto* bar = w->part<QProgressBar>("ImgBar");
         QVERIFY(bar && bar->isHidden());
-        QList<int> steps;
-        bool shownWhileLoading = true;
-        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
-            if (value == 0)
-                return;
-            steps << value;
-            shownWhileLoading = shownWhileLoading && bar->isVisible();
-        });
+        LoadingBar loading(bar);
         auto* tabs = w->part<QTabWidget>("xsel");
         const auto shows = [&](QSize page, const QString& zoom, const QList<int>& progress) {
             QCOMPARE(viewer->page().size(), page);
             QCOMPARE(viewer->ScaleCombo->currentText(), zoom);
             QCOMPARE(viewer->zoomPercent(), zoom.chopped(1).toInt());
-            QCOMPARE(steps, progress);
-            QVERIFY(shownWhileLoading);
-            QVERIFY(bar->isHidden());
-            steps.clear();
+            QVERIFY(loading.ran(progress));
         };
         const QList<int> drawing{30, 50, 70, 90, 100};   // three lots read after the picture
 

@@ -13,6 +13,7 @@
 #include "appfixture.h"
 #include "badfiles.h"
 #include "formdriving.h"
+#include "loadingbar.h"
 #include "pdfprints.h"
 
 #include <QCheckBox>
@@ -500,18 +501,8 @@ private slots:
         auto w = open<Tck_insert>();
         auto* bar = w->part<QProgressBar>("ImgBar");
         QVERIFY(bar && bar->isHidden());
-        QList<int> steps;
-        bool shownWhileLoading = true;
-        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
-            if (value == 0)
-                return;
-            steps << value;
-            shownWhileLoading = shownWhileLoading && bar->isVisible();
-        });
-        const auto ran = [&](const QList<int>& expected) {
-            const QList<int> seen = std::exchange(steps, {});
-            return seen == expected && shownWhileLoading && bar->isHidden();
-        };
+        LoadingBar loading(bar);
+        const auto ran = [&](const QList<int>& expected) { return loading.ran(expected); };
         dialogs().pickedPaths << scan("front.jpg", QSize(320, 240)) << scan("back.jpg", QSize(200, 150));
         QTest::mouseClick(w->part<QPushButton>("suiButton7"), Qt::LeftButton);
         QVERIFY(ran({50, 100}));
