@@ -14,6 +14,7 @@
 #include "archivefixture.h"
 #include "appfixture.h"
 #include "formdriving.h"
+#include "pdfprints.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 class TestSheetEditing : public QObject {
@@ -108,6 +110,40 @@ private slots:
         QCOMPARE(QString(w->metaObject()->className()), windowClass);
         QCOMPARE(w->windowTitle(), caption);
         QVERIFY(showActive(w));
+        w->close();
+    }
+
+    // The capture print's button reads "출력"; in the registration windows it prints the captured
+    // view as a page holding the picture.
+    void printButtonIsCalledOutput_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("wd insert") << "N66Click" << "suiButton3";
+        QTest::newRow("wd select") << "N67Click" << "suiButton1";
+        QTest::newRow("pd insert") << "N71Click" << "suiButton3";
+        QTest::newRow("pd select") << "N72Click" << "suiButton1";
+    }
+
+    void printButtonIsCalledOutput()
+    {
+        QFETCH(QString, handler);
+        QFETCH(QString, button);
+        PdfPrints* prints = PdfPrints::install(m_app->appDir() + "prints");
+        QWidget* w = m_main->openChild(handler);
+        QVERIFY(w && showActive(w));
+        auto* print = w->findChild<QToolButton*>(button);
+        QVERIFY(print);
+        QCOMPARE(print->text(), QString("출력"));
+        if (auto* entry = qobject_cast<Twd_insert*>(w)) {
+            m_app->dialogs()->pickedPaths << scan();
+            QTest::mouseClick(entry->part<QPushButton>("suiButton7"), Qt::LeftButton);
+            QTest::mouseClick(print, Qt::LeftButton);
+            QCOMPARE(prints->jobs.size(), 1);
+            QCOMPARE(prints->jobs[0].kind, QString("preview"));
+            QCOMPARE(PdfCheck::pageCount(prints->jobs[0].pdf), 1);
+            QCOMPARE(PdfCheck::images(prints->jobs[0].pdf).size(), 1);
+        }
         w->close();
     }
 

@@ -111,6 +111,7 @@ void Twd_insert::buildWindow()
     using Op = ViewFormOutput::Op;
     ViewFormOutput::Config outputs;
     outputs.buttons = {{Op::CapturePrint, "suiButton3"}};
+    outputs.captions = {{Op::CapturePrint, "출력"}};
     m_output = new ViewFormOutput(this, m_viewer, outputs);
     auto* otherBox = new QGroupBox("기타", this);
     auto* otherRow = new QHBoxLayout(otherBox);

@@ -124,6 +124,7 @@ void Twd_select::buildWindow()
     using Op = ViewFormOutput::Op;
     ViewFormOutput::Config outputs;
     outputs.buttons = {{Op::CapturePrint, "suiButton1"}};
+    outputs.captions = {{Op::CapturePrint, "출력"}};
     m_output = new ViewFormOutput(this, m_viewer, outputs);
 
     auto* right = new QWidget(this);

@@ -80,14 +80,15 @@ ViewFormOutput::ViewFormOutput(QWidget* window, ImageViewerPane* pane, Config co
         m_loginPower = main->LoginPower;
 
     for (const auto& [op, name] : m_config.buttons) {
+        const QString caption = m_config.captions.value(op, captionOf(op));
         switch (op) {
-        case Op::CapturePrint: addOperation(op, name, captionOf(op), [this] { CapturePrint(); }); break;
-        case Op::CaptureSave: addOperation(op, name, captionOf(op), [this] { CaptureSave(); }); break;
-        case Op::CaptureToWord: addOperation(op, name, captionOf(op), [this] { CaptureToWord(); }); break;
-        case Op::ImageToWord: addOperation(op, name, captionOf(op), [this] { ImageToWord(); }); break;
-        case Op::ImageToHwp: addOperation(op, name, captionOf(op), [this] { ImageToHwp(); }); break;
-        case Op::CaptureToHwp: addOperation(op, name, captionOf(op), [this] { CaptureToHwp(); }); break;
-        case Op::SaveImageAs: addOperation(op, name, captionOf(op), [this] { SaveImageAs(); }); break;
+        case Op::CapturePrint: addOperation(op, name, caption, [this] { CapturePrint(); }); break;
+        case Op::CaptureSave: addOperation(op, name, caption, [this] { CaptureSave(); }); break;
+        case Op::CaptureToWord: addOperation(op, name, caption, [this] { CaptureToWord(); }); break;
+        case Op::ImageToWord: addOperation(op, name, caption, [this] { ImageToWord(); }); break;
+        case Op::ImageToHwp: addOperation(op, name, caption, [this] { ImageToHwp(); }); break;
+        case Op::CaptureToHwp: addOperation(op, name, caption, [this] { CaptureToHwp(); }); break;
+        case Op::SaveImageAs: addOperation(op, name, caption, [this] { SaveImageAs(); }); break;
         case Op::ChangePrinter:
             addOperation(op, name, m_config.printerCaption, [this] { ChangeDefaultPrinter(); });
             break;

@@ -37,6 +37,8 @@ public:
         QList<QPair<Op, QString>> buttons;
         // The caption of the printer choice ("설정", "프린터 변경" or "기본 프린터 변경").
         QString printerCaption = "설정";
+        // A window's own caption of an output's button (the map sheet windows' "출력").
+        QMap<Op, QString> captions;
         // The stored file of the selected row (archive root + its folder and name), empty when
         // no row is selected; the page exports take it.
         std::function<QString()> storedFile;
