@@ -2,8 +2,9 @@
 # Installs the Debian 12 packages the program and its tests need, when any is missing.
 set -euo pipefail
 want=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqt6sql6-sqlite libqt6sql6-psql
-      qt6-image-formats-plugins libxlsxwriter-dev libminizip-dev libsodium-dev fonts-nanum
+      qt6-image-formats-plugins libxlsxwriter-dev libminizip-dev zlib1g-dev libsodium-dev fonts-nanum
       libglib2.0-bin gvfs-backends gvfs-fuse dbus-daemon)
+# minizip's header includes zlib's, which Debian's libminizip-dev does not bring in.
 # The archive share is mounted with the desktop's gio (gvfs-backends) and reached as a folder
 # through gvfs-fuse. The tests start their own Samba server and session bus.
 if [ "${1:-}" = "--tests" ]; then
