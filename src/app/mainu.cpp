@@ -11,6 +11,7 @@
 #include "shell/tmodule.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/ownctrls.h"
+#include "shell/ui/screenfit.h"
 #include "shell/ui/startu.h"
 
 #include "app/connectionpicture.h"
@@ -530,6 +531,7 @@ void Tmain::showEvent(QShowEvent* event)
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
+    ScreenFit::fitIntoScreen(this);
     guarded([this] { FormShow(); });
     // The first activation runs once the window is up, whether or not the window system
     // activates it (a desktop without a window manager does not).

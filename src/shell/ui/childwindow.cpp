@@ -2,6 +2,7 @@
 
 #include "shell/help.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/screenfit.h"
 
 #include <QCloseEvent>
 #include <QShortcut>
@@ -73,6 +74,7 @@ void ChildWindow::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    ScreenFit::fitIntoScreen(this);
     firstShow();
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace ScreenFit {
+
+// Makes a top-level window about to be shown lie inside the available area of the screen it opens
+// on (its opener's screen): its own size where that fits, else shrunk to the area; centred on the
+// area unless something placed it already, and moved inside the area when placed partly outside.
+// A minimum size larger than the area is the window's own fault and is left to its layout.
+void fitIntoScreen(QWidget* window);
+
+} // namespace ScreenFit

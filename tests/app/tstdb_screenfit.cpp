@@ -1,0 +1,218 @@
+// Every window of the window table, opened through the main window on a laptop's screen, lies
+// inside the screen's available area, and every control in it can be seen whole (inside a
+// scrolled panel: once scrolled to), so that a clerk can reach the buttons that finish the work.
+#include "app/mainu.h"
+#include "shell/dispatch.h"
+#include "shell/setup.h"
+#include "shell/ui/ownctrls.h"
+
+#include "appfixture.h"
+#include "archivefixture.h"
+#include "formdriving.h"
+#include "offscreenscreens.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+const QList<QSize>& screenSizes()
+{
+    static const QList<QSize> sizes = {QSize(1280, 720), QSize(1366, 768)};
+    return sizes;
+}
+
+QString sizeName(QSize size)
+{
+    return QString("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Rows of windows that still overflow; each one taken off as its window is mended.
+const QStringList& stillOverflowing()
+{
+    static const QStringList rows = {
+        "Tcard_view@1280x720", "Tidn_view@1280x720",  "Tidn_select@1280x720", "Thz_view@1280x720",
+        "Tck_insert@1280x720", "Tck_select@1280x720", "Tmz_view@1280x720",    "Tmz_insert@1280x720",
+        "Tmz_select@1280x720", "Twd_insert@1280x720", "Tpd_insert@1280x720",  "Thz_view@1366x768",
+        "Tck_insert@1366x768", "Tck_select@1366x768", "Tmz_insert@1366x768",  "Tmz_select@1366x768",
+        "Twd_insert@1366x768", "Tpd_insert@1366x768",
+    };
+    return rows;
+}
+
+bool isControl(const QWidget* w)
+{
+    if (qobject_cast<const QScrollBar*>(w) || qobject_cast<const QHeaderView*>(w))
+        return false;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const TGradRoundBtn*>(w);
+}
+
+// A control's own parts (a combo's edit, a grid's cell widgets) count with the control.
+bool isOutermostControl(const QWidget* w, const QWidget* window)
+{
+    if (!isControl(w))
+        return false;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isControl(p))
+            return false;
+    return true;
+}
+
+QRect rectIn(const QWidget* w, const QWidget* window)
+{
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+// The part of the control the window shows, once every scrolled panel around it has scrolled
+// to it.
+QRect shownPart(QWidget* control, QWidget* window)
+{
+    for (QWidget* p = control->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p))
+            area->ensureWidgetVisible(control, 0, 0);
+    QRect shown = rectIn(control, window);
+    for (const QWidget* p = control->parentWidget(); p; p = p->parentWidget()) {
+        shown &= rectIn(p, window);
+        if (p == window)
+            break;
+    }
+    return shown;
+}
+
+QString nameOf(const QWidget* control)
+{
+    QString text;
+    if (const auto* b = qobject_cast<const QAbstractButton*>(control))
+        text = b->text();
+    else if (const auto* g = qobject_cast<const TGraphicControl*>(control))
+        text = g->caption();
+    return QString("%1 %2 \"%3\"").arg(control->metaObject()->className(), control->objectName(), text);
+}
+
+QString describe(QRect r)
+{
+    return QString("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// What a clerk could not use in the window: its frame beyond the screen's area, controls cut
+// off or squeezed to nothing, sliders too short to drag.
+QStringList faultsOf(QWidget* window, QRect area)
+{
+    QStringList faults;
+    if (!area.contains(window->frameGeometry()))
+        faults << QString("frame %1 beyond the screen's area %2").arg(describe(window->frameGeometry()), describe(area));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !isOutermostControl(w, window))
+            continue;
+        const QRect shown = shownPart(w, window);
+        if (shown.isEmpty())
+            faults << QString("%1 squeezed to nothing").arg(nameOf(w));
+        else if (shown != rectIn(w, window))
+            faults << QString("%1 at %2 shows only %3").arg(nameOf(w), describe(rectIn(w, window)), describe(shown));
+        if (const auto* slider = qobject_cast<const QSlider*>(w)) {
+            const int length = slider->orientation() == Qt::Horizontal ? slider->width() : slider->height();
+            if (length < 80)
+                faults << QString("%1 only %2 px long").arg(nameOf(w)).arg(length);
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+class TestScreenFit : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppFixture> m_app;
+    std::unique_ptr<Tmain> m_main;
+
+    // The main window on the screen of that size, shown and active, so that windows open there.
+    QRect startOn(QSize size)
+    {
+        QScreen* screen = nullptr;
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->size() == size)
+                screen = s;
+        if (!screen)
+            qFatal("no screen of %s", qPrintable(sizeName(size)));
+        m_main = m_app->startAs("admin", "s3cret!");
+        m_main->setScreen(screen);
+        m_main->move(screen->geometry().topLeft());
+        if (!showActive(m_main.get()))
+            qFatal("main window not active");
+        return screen->availableGeometry();
+    }
+
+    static void expectFitting(const QString& window, const QStringList& faults)
+    {
+        const QString row = QTest::currentDataTag();
+        if (stillOverflowing().contains(row))
+            QEXPECT_FAIL("", "still overflowing a 1280x720 screen", Continue);
+        QVERIFY2(faults.isEmpty(), qPrintable(window + ": " + faults.join("; ")));
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+        Setup::addDemoReferenceData(m_app->module());
+        const QString root = m_app->appDir();
+        fileKinds(m_app->iniPath(),
+                  {DocKind::Card, DocKind::Idn, DocKind::Hz, DocKind::Ck, DocKind::Mz, DocKind::Wd, DocKind::Pd,
+                   DocKind::Orgwd},
+                  {root + "archive/", root + "restore/", root + "scans/"});
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        m_app.reset();
+    }
+
+    void everyWindowFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QSize>("screen");
+        for (const QSize& size : screenSizes()) {
+            QTest::addRow("Tmain@%s", qPrintable(sizeName(size))) << QString() << size;
+            for (const DispatchEntry& e : Dispatch::entries())
+                QTest::addRow("%s@%s", qPrintable(e.window), qPrintable(sizeName(size))) << e.handler << size;
+        }
+    }
+
+    void everyWindowFitsTheScreen()
+    {
+        QFETCH(QString, handler);
+        QFETCH(QSize, screen);
+        const QRect area = startOn(screen);
+        if (handler.isEmpty()) {
+            expectFitting("Tmain", faultsOf(m_main.get(), area));
+            return;
+        }
+        QWidget* window = m_main->openChild(handler);
+        QVERIFY(window);
+        QVERIFY(showActive(window));
+        expectFitting(window->objectName(), faultsOf(window, area));
+        window->close();
+    }
+};
+
+NURI_DB_TEST_MAIN_ON_SCREENS(TestScreenFit, screenSizes())
+#include "tstdb_screenfit.moc"
