@@ -1,3 +1,4 @@
+#include "app/koreanqt.h"
 #include "app/mainu.h"
 #include "app/startup.h"
 #include "shell/tmodule.h"
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
 {
     GuardedApplication app(argc, argv);
     app.setApplicationName("nuridoc");
+    speakKorean();
     // Scans of A1 drawings at 300 dpi are far above Qt's default decoder limit of 128 MB.
     QImageReader::setAllocationLimit(2048);
     Dialogs::install(new QtDialogs);

@@ -15,6 +15,7 @@
 #include "shell/ui/startu.h"
 
 #include "app/connectionpicture.h"
+#include "app/toolpictures.h"
 #include "app/windowtable.h"
 #include "platform/sharemount.h"
 #include "shell/dispatch.h"
@@ -162,7 +163,7 @@ struct ToolEntry {
     const char* name;      // empty for a separator
     const char* hint;
     const char* handler;
-    QStyle::StandardPixmap icon;
+    QStyle::StandardPixmap icon;   // SP_CustomBase: the program draws it (ToolPictures)
 };
 
 const QList<ToolEntry>& toolBar()
@@ -171,14 +172,14 @@ const QList<ToolEntry>& toolBar()
         {"", "", "", QStyle::SP_CustomBase},
         {"ToolButton21", "지번 통합 검색", "N17Click", QStyle::SP_FileDialogContentsView},
         {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton1", "토지대장 조회", "N2Click", QStyle::SP_FileIcon},
-        {"ToolButton6", "이동결의서 조회", "N44Click", QStyle::SP_FileIcon},
-        {"ToolButton11", "환지계획서 조회", "N35Click", QStyle::SP_FileIcon},
-        {"ToolButton12", "면적측정부 조회", "N53Click", QStyle::SP_FileIcon},
+        {"ToolButton1", "토지대장 조회", "N2Click", QStyle::SP_CustomBase},
+        {"ToolButton6", "이동결의서 조회", "N44Click", QStyle::SP_CustomBase},
+        {"ToolButton11", "환지계획서 조회", "N35Click", QStyle::SP_CustomBase},
+        {"ToolButton12", "면적측정부 조회", "N53Click", QStyle::SP_CustomBase},
         {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton7", "측량결과도 조회", "N14Click", QStyle::SP_DirIcon},
-        {"ToolButton18", "최초지적원도 조회", "N76Click", QStyle::SP_DirIcon},
-        {"ToolButton14", "세부측량원도 조회", "N64Click", QStyle::SP_DirIcon},
+        {"ToolButton7", "측량결과도 조회", "N14Click", QStyle::SP_CustomBase},
+        {"ToolButton18", "최초지적원도 조회", "N76Click", QStyle::SP_CustomBase},
+        {"ToolButton14", "세부측량원도 조회", "N64Click", QStyle::SP_CustomBase},
     };
     return tools;
 }
@@ -207,7 +208,8 @@ void Tmain::buildWindow()
                 bar->addSeparator();
                 continue;
             }
-            QAction* a = bar->addAction(style()->standardIcon(t.icon), t.hint);
+            const QIcon drawn = ToolPictures::of(t.name);
+            QAction* a = bar->addAction(drawn.isNull() ? style()->standardIcon(t.icon) : drawn, t.hint);
             a->setObjectName(t.name);
             a->setToolTip(t.hint);
             bindHandler(a, t.handler);

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
@@ -181,6 +183,29 @@ private slots:
         config->close();
         main->close();
         Help::setOpener(nullptr);
+    }
+
+    // Each button of the tool bar shows a picture of its own, as the bar shows it: a clerk tells
+    // the document kinds and the drawing kinds apart by their pictures alone.
+    void toolPicturesDiffer()
+    {
+        auto main = m_app->startAs("admin", "s3cret!");
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto* bar = main->findChild<QToolBar*>("suiToolBar1");
+        QList<QPair<QString, QImage>> shown;
+        for (QAction* a : bar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+            if (!button || !button->isVisible())
+                continue;
+            shown.append({button->toolTip(), button->grab().toImage()});
+        }
+        QCOMPARE(shown.size(), 13);
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(shown[i].second != shown[j].second,
+                         qPrintable(shown[i].first + " = " + shown[j].first));
+        main->close();
     }
 
     // For the officer, an entry is enabled exactly when its window is part of the program.

@@ -323,6 +323,7 @@ QWidget* Tck_select::buildAttributePanel()
     }
     remark = new QPlainTextEdit(tabs);
     remark->setObjectName("remark");
+    remark->setTabChangesFocus(true);   // Tab moves on, as in the other fields
     tabs->addTab(remark, "비고");
 
     auto* modify = button("suiButton15", "수정", panel);

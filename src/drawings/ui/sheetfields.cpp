@@ -140,6 +140,8 @@ QPlainTextEdit* remarkMemo(QWidget* parent)
     memo->setObjectName("remark");
     memo->setAccessibleName("비고");
     memo->setMaximumHeight(80);
+    // A remark is one short line of text: Tab moves on to the next control, as in the fields.
+    memo->setTabChangesFocus(true);
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
         const QString text = memo->toPlainText();
         const QString cut = TextWidth::cutToBytes(text, 100);

@@ -14,6 +14,9 @@ CodeGrid::CodeGrid(const QString& objectName, const QString& caption, const QStr
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
+    // Tab moves on to the window's next control, as in every other field; the arrow keys move
+    // between the rows.
+    setTabKeyNavigation(false);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -6,7 +6,7 @@
 
 // A list grid of the code tables: a heading, one row per item and always one empty row after
 // them, so the grid holds data exactly when it has more than that row. Data rows are painted in a
-// light colour; whole rows are selected; cells are not edited in place.
+// light colour; whole rows are selected; cells are not edited in place. Tab leaves the grid.
 //
 // Selecting a data row whose code (column 0) is filled, by click, by keyboard or from code,
 // reports it as rowChosen, and the window copies it into its fields; a reload clears the
