@@ -13,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -143,6 +144,16 @@ private slots:
         for (int c = 1; c < days->columnCount(); ++c)
             heading << days->index(0, c).data().toString();
         QCOMPARE(heading, QStringList({"일", "월", "화", "수", "목", "금", "토"}));
+    }
+
+    // The Korean locale keeps the number fields to digits: a typed group separator is refused.
+    void numberFieldsTakeDigitsOnly()
+    {
+        QLineEdit field;
+        field.setValidator(new QIntValidator(0, 999999999, &field));
+        field.show();
+        QTest::keyClicks(&field, "1,234");
+        QCOMPARE(field.text(), QString("1234"));
     }
 
     void editMenu()
