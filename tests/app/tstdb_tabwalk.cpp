@@ -11,11 +11,10 @@
 #include "appfixture.h"
 #include "archivefixture.h"
 #include "formdriving.h"
+#include "offscreenscreens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -123,19 +122,5 @@ private slots:
 };
 
 // The walk runs on a laptop's screen, so that every window lays its controls out as there.
-int main(int argc, char* argv[])
-{
-    QTemporaryDir screens;
-    QFile layout(screens.filePath("screens.json"));
-    if (!layout.open(QIODevice::WriteOnly) ||
-        layout.write(R"({"screens":[{"name":"laptop","x":0,"y":0,"width":1280,"height":720,"logicalDpi":96}]})") < 0)
-        qFatal("cannot write the screen layout");
-    layout.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + layout.fileName()).toUtf8());
-    QApplication app(argc, argv);
-    TestDb::requireEngine();
-    TestTabWalk tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+NURI_DB_TEST_MAIN_ON_SCREENS(TestTabWalk, QList<QSize>{QSize(1280, 720)})
 #include "tstdb_tabwalk.moc"
