@@ -1,10 +1,13 @@
 // Every window of the window table, opened through the main window on a laptop's screen, lies
 // inside the screen's available area, and every control in it can be seen whole (inside a
-// scrolled panel: once scrolled to), so that a clerk can reach the buttons that finish the work.
+// scrolled panel: once scrolled to), on every page of its tabs and with the viewer's hidden
+// panels open, so that a clerk can reach the buttons that finish the work.
 #include "app/mainu.h"
 #include "shell/dispatch.h"
 #include "shell/setup.h"
 #include "shell/ui/ownctrls.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/imageview.h"
 
 #include "appfixture.h"
 #include "archivefixture.h"
@@ -17,13 +20,17 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -44,11 +51,11 @@ QString sizeName(QSize size)
 const QStringList& stillOverflowing()
 {
     static const QStringList rows = {
-        "Tcard_view@1280x720", "Tidn_view@1280x720",  "Tidn_select@1280x720", "Thz_view@1280x720",
+        "Tidn_view@1280x720",  "Tidn_select@1280x720", "Thz_view@1280x720",
         "Tck_insert@1280x720", "Tck_select@1280x720", "Tmz_view@1280x720",    "Tmz_insert@1280x720",
         "Tmz_select@1280x720", "Twd_insert@1280x720", "Tpd_insert@1280x720",  "Thz_view@1366x768",
         "Tck_insert@1366x768", "Tck_select@1366x768", "Tmz_insert@1366x768",  "Tmz_select@1366x768",
-        "Twd_insert@1366x768", "Tpd_insert@1366x768",
+        "Twd_insert@1366x768", "Tpd_insert@1366x768",  "Ttotal_view@1280x720", "Ttotal_view@1366x768",
     };
     return rows;
 }
@@ -135,6 +142,50 @@ QStringList faultsOf(QWidget* window, QRect area)
     return faults;
 }
 
+// Every page of the window's tab widgets, each clicked as staff click it, checked in turn.
+QStringList faultsOfEveryPage(QWidget* window, QRect area)
+{
+    QStringList faults = faultsOf(window, area);
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        if (!bar->isVisible())
+            continue;
+        for (int i = 1; i < bar->count(); ++i) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            for (const QString& fault : faultsOf(window, area))
+                faults << QString("page \"%1\": %2").arg(bar->tabText(i), fault);
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    }
+    return faults;
+}
+
+// Opens the viewer's panels the window hides at first: the magnifier's settings by their button
+// or box, the tool panels by the page's pop-up menu.
+void openViewerPanels(QWidget* window)
+{
+    auto* pane = window->findChild<ImageViewerPane*>();
+    if (!pane)
+        return;
+    if (pane->suiButton3 && pane->suiButton3->isVisible() && pane->PnlMagn && pane->PnlMagn->isHidden())
+        QTest::mouseClick(pane->suiButton3, Qt::LeftButton);
+    if (pane->suiCheckBox1 && pane->suiCheckBox1->isVisible() && !pane->suiCheckBox1->isChecked())
+        QTest::mouseClick(pane->suiCheckBox1, Qt::LeftButton);
+    if (!pane->PopupMenu)
+        return;
+    for (const char* panel : {"이미지 조정", "마커", "출력"}) {
+        for (QAction* item : pane->PopupMenu->actions()) {
+            if (item->text() != QString(panel) || !item->isCheckable() || item->isChecked())
+                continue;
+            QWidget* viewport = pane->view()->viewport();
+            QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                              viewport->mapTo(window, viewport->rect().center()));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        }
+    }
+}
+
 } // namespace
 
 class TestScreenFit : public QObject {
@@ -209,7 +260,11 @@ private slots:
         QWidget* window = m_main->openChild(handler);
         QVERIFY(window);
         QVERIFY(showActive(window));
-        expectFitting(window->objectName(), faultsOf(window, area));
+        QStringList faults = faultsOfEveryPage(window, area);
+        openViewerPanels(window);
+        for (const QString& fault : faultsOf(window, area))
+            faults << "with its panels open: " + fault;
+        expectFitting(window->objectName(), faults);
         window->close();
     }
 };

@@ -28,7 +28,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -111,13 +110,15 @@ void Tcard_view::buildWindow()
     fullPage->setObjectName("suiButton4");
     fullPage->setToolTip("전체화면 낱장 출력");
     connect(fullPage, &QPushButton::clicked, this, guard([this] { PrintFullPage(); }));
-    auto* printRow = new QHBoxLayout(printBox);
-    printRow->addWidget(print);
-    if (m_viewer->CheckBox1)
-        printRow->addWidget(m_viewer->CheckBox1);
-    printRow->addWidget(oneck);
-    printRow->addWidget(blackck);
-    printRow->addWidget(fullPage);
+    // The buttons above their options, so that the side column stays narrow enough for the
+    // viewer beside it on a laptop's screen.
+    auto* printGrid = new QGridLayout(printBox);
+    printGrid->addWidget(print, 0, 0);
+    printGrid->addWidget(fullPage, 0, 1, 1, 2);
+    int place = 0;
+    for (QCheckBox* option : {m_viewer->CheckBox1, oneck, blackck})
+        if (option)
+            printGrid->addWidget(option, 1, place++);
 
     // Capture and export outputs.
     ViewFormOutput::Config outputs = outputConfig();
