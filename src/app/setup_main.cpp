@@ -1,6 +1,7 @@
-// nuridoc-setup: prepares a desktop's program folder: the settings file's database section,
-// the database with its tables, the officer-in-charge account (its password is asked, never
-// built in) and, with --demo, the demo county's reference data.
+// nuridoc-setup: prepares a desktop's program folder: a settings file with every key, the
+// database with its tables, the officer-in-charge account (its password is asked, never built
+// in), the certified-copy footer (issuer, officer's name and telephone) and, with --demo, the
+// demo county's reference data.
 #include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "platform/journalfile.h"
@@ -8,6 +9,7 @@
 #include "shell/archiveoperation.h"
 #include "shell/appdir.h"
 #include "shell/dbconfig.h"
+#include "shell/settings.h"
 #include "shell/setup.h"
 #include "shell/tmodule.h"
 
@@ -44,6 +46,25 @@ QString readHidden(const char* prompt)
     return QString::fromStdString(line);
 }
 
+// Asked on a terminal only; a script gives the options instead.
+QString askLine(const char* prompt)
+{
+    std::fprintf(stderr, "%s", prompt);
+    std::fflush(stderr);
+    std::string line;
+    std::getline(std::cin, line);
+    return QString::fromStdString(line).trimmed();
+}
+
+// The option's value; without it the answer on a terminal, else empty.
+QString optionOrAsk(const QCommandLineParser& parser, const QCommandLineOption& option, bool interactive,
+                    const char* prompt)
+{
+    if (parser.isSet(option))
+        return parser.value(option).trimmed();
+    return interactive ? askLine(prompt) : QString();
+}
+
 QString askOfficerPassword(bool fromStdin)
 {
     if (fromStdin)
@@ -69,16 +90,18 @@ int main(int argc, char* argv[])
     app.setApplicationName("nuridoc");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Prepares the program folder, the database and the officer-in-charge account.");
+    parser.setApplicationDescription("Prepares the program folder, its settings, the database and the officer-in-charge account.");
     parser.addHelpOption();
     QCommandLineOption appDirOpt("appdir", "Program folder (default: as the program finds it).", "dir");
     QCommandLineOption demoOpt("demo", "Add the demo county's reference data.");
     QCommandLineOption idOpt("officer-id", "Login id of the officer in charge (default: admin).", "id", "admin");
-    QCommandLineOption nameOpt("officer-name", "Name of the officer in charge.", "name", "담당자");
-    QCommandLineOption stdinOpt("password-stdin", "Read the officer's password from standard input.");
+    QCommandLineOption nameOpt("officer-name", "Name of the officer in charge, printed on certified copies.", "name");
+    QCommandLineOption telOpt("officer-tel", "Telephone of the officer in charge, printed on certified copies.", "tel");
+    QCommandLineOption issuerOpt("issuer", "Issuer text of the certified-copy footer (e.g. 한울도 나래군수).", "text");
+    QCommandLineOption stdinOpt("password-stdin", "Read the officer's password from standard input; ask nothing else.");
     QCommandLineOption repairOpt("repair", "Finish or undo the operations a crashed program left, one line per operation.");
     QCommandLineOption checkOpt("check", "List files without rows and rows without files; exit 1 when there are any.");
-    parser.addOptions({appDirOpt, demoOpt, idOpt, nameOpt, stdinOpt, repairOpt, checkOpt});
+    parser.addOptions({appDirOpt, demoOpt, idOpt, nameOpt, telOpt, issuerOpt, stdinOpt, repairOpt, checkOpt});
     parser.process(app);
 
     if (parser.isSet(appDirOpt))
@@ -104,21 +127,46 @@ int main(int argc, char* argv[])
                 std::printf("%s\n", qPrintable(line));
             return lines.isEmpty() || (parser.isSet(repairOpt) && !lines.join('\n').contains("실패")) ? 0 : 1;
         }
+        const bool interactive = !parser.isSet(stdinOpt) && isatty(STDIN_FILENO);
+        const QString officerId = parser.value(idOpt);
         if (Setup::hasOfficer(module)) {
             std::fprintf(stderr, "담당관리자 계정이 이미 있습니다.\n");
+            if ((parser.isSet(nameOpt) || parser.isSet(telOpt))
+                && !Setup::setMemberContact(module, officerId, parser.value(nameOpt).trimmed(),
+                                            parser.value(telOpt).trimmed()))
+                std::fprintf(stderr, "사용자 '%s'이(가) 없어 이름과 전화번호를 저장하지 않았습니다.\n",
+                             qPrintable(officerId));
         } else {
             const QString password = askOfficerPassword(parser.isSet(stdinOpt));
             if (password.isEmpty()) {
                 std::fprintf(stderr, "비밀번호가 없어 담당관리자 계정을 만들지 않았습니다.\n");
                 return 1;
             }
-            Setup::createOfficer(module, parser.value(idOpt), parser.value(nameOpt), password);
-            std::fprintf(stderr, "담당관리자 계정 '%s'을(를) 만들었습니다.\n", qPrintable(parser.value(idOpt)));
+            QString name = optionOrAsk(parser, nameOpt, interactive, "담당자 이름: ");
+            if (name.isEmpty())
+                name = "담당자";
+            const QString tel = optionOrAsk(parser, telOpt, interactive, "담당자 전화번호: ");
+            Setup::createOfficer(module, officerId, name, password, tel);
+            std::fprintf(stderr, "담당관리자 계정 '%s'을(를) 만들었습니다.\n", qPrintable(officerId));
         }
         if (parser.isSet(demoOpt)) {
             Setup::addDemoReferenceData(module);
             Setup::prepareDemoFolders(appDir);
         }
+        ini.reload();
+        Settings settings(ini);
+        // The issuer is asked only while none is set, so a second run keeps the office's text.
+        const bool askIssuer = interactive && settings.prtLabel().isEmpty();
+        const QString issuer = optionOrAsk(parser, issuerOpt, askIssuer, "등본 발급기관 (예: 한울도 나래군수): ");
+        if (!issuer.isEmpty())
+            settings.setFooter(issuer, true, true);
+        if (!ini.hasKey("public", "systemid"))
+            settings.setSystemId(officerId);
+        settings.fillMissingKeys();
+        if (!settings.labelCk())
+            std::fprintf(stderr, "등본 하단 표시가 꺼져 있습니다 (환경설정 > 출력 설정).\n");
+        else if (settings.prtLabel().isEmpty())
+            std::fprintf(stderr, "등본 발급기관이 비어 있습니다: --issuer 또는 환경설정 > 출력 설정에서 입력하십시오.\n");
     } catch (const AppError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

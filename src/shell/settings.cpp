@@ -198,3 +198,52 @@ bool Settings::ckMarked() const { return flag(sectionOf(DocKind::Ck), "marked", 
 void Settings::setCkMarked(bool on) { writeFlag(sectionOf(DocKind::Ck), "marked", on); }
 
 int Settings::cardInsMax() const { return number(sectionOf(DocKind::Card), "insmax", 50, INT_MIN, INT_MAX); }
+
+QList<Settings::Entry> Settings::startingEntries() const
+{
+    QList<Entry> out = {
+        {kPublic, "systemid", "User"},
+        {kPublic, "server_dir", "0.0.0.0"},
+        {kPublic, "net_drive", "?:"},
+        {kPublic, "loginid", kBuiltInLoginId},
+        {kPublic, "memock", kOff},
+        {kPublic, "fcopyck", kOff},
+        {kPublic, "msurl", "no"},
+        {kViewer, "scale", QString::number(2)},
+        {kViewer, "marker", m_appDir + "Tools/NameMarker01.bmp"},
+        {kPrint, "prtlabel", QString()},
+        {kPrint, "labelck", kOn},
+        {kPrint, "frame", kOn},
+        {kPrint, "color", kOff},
+        {kPrint, "psize", kOff},
+        {kPrint, "prnqrt", "600"},
+        {kPrint, "prnlog", kOff},
+    };
+    for (int k = 0; k < kDocKindCount; ++k) {
+        const DocKind kind = static_cast<DocKind>(k);
+        const QString section = sectionOf(kind);
+        out.append({section, "savedir", defaultFolder()});
+        if (kind == DocKind::Orgwd)
+            continue;
+        out.append({section, "redir", defaultFolder()});
+        out.append({section, "opendir", defaultFolder()});
+        if (kind == DocKind::Ck || kind == DocKind::Mz || kind == DocKind::Idn || kind == DocKind::Hz)
+            out.append({section, "view", kOff});
+    }
+    out.append({sectionOf(DocKind::Ck), "dmins", kOff});
+    out.append({sectionOf(DocKind::Ck), "marked", kOn});
+    out.append({sectionOf(DocKind::Card), "insmax", "50"});
+    return out;
+}
+
+int Settings::fillMissingKeys()
+{
+    int written = 0;
+    for (const Entry& e : startingEntries()) {
+        if (m_ini.hasKey(e.section, e.key))
+            continue;
+        write(e.section, e.key, e.value);
+        ++written;
+    }
+    return written;
+}

@@ -2,6 +2,7 @@
 #include "platform/sharemount.h"
 #include "shell/mainstate.h"
 
+#include <QList>
 #include <QString>
 
 class IniFile;
@@ -88,6 +89,19 @@ public:
     int cardInsMax() const;                        // 50
 
     static QString sectionOf(DocKind kind);        // "card", "idn", ...
+
+    // Every key of the file with the value a new office starts from: the settings window's value
+    // where it shows one, the readers' default elsewhere. The marker is the stamp the viewing
+    // windows fall back to, since an empty one would leave them without a stamp. The share
+    // password is not among them: it lives in the credentials file.
+    struct Entry {
+        QString section;
+        QString key;
+        QString value;
+    };
+    QList<Entry> startingEntries() const;
+    // Writes every starting entry whose key the file does not have yet; returns how many.
+    int fillMissingKeys();
 
 private:
     QString text(const QString& section, const QString& key, const QString& def) const;

@@ -20,7 +20,8 @@ bool hasOfficer(Tmodule& module)
     return q.integer("officers") > 0;
 }
 
-bool createOfficer(Tmodule& module, const QString& id, const QString& name, const QString& password)
+bool createOfficer(Tmodule& module, const QString& id, const QString& name, const QString& password,
+                   const QString& tel)
 {
     if (hasOfficer(module))
         return false;
@@ -31,9 +32,31 @@ bool createOfficer(Tmodule& module, const QString& id, const QString& name, cons
     q.bind(":bb", id);
     q.bind(":cc", PasswordHash::hash(password));
     q.bind(":dd", QString());
-    q.bind(":ee", QString());
+    q.bind(":ee", tel);
     q.bind(":ff", 0);
     q.execute();
+    return true;
+}
+
+bool setMemberContact(Tmodule& module, const QString& id, const QString& name, const QString& tel)
+{
+    DbQuery exists(module, "FuncQuery");
+    exists.setSql({"select count(xcode) as members from c_member", " where xid = :aa"});
+    exists.bind(":aa", id);
+    exists.open();
+    if (exists.integer("members") == 0)
+        return false;
+    DbTransaction tx(module.ParzDB());
+    for (const auto& [column, value] : {std::pair{QString("xname"), name}, std::pair{QString("xtel"), tel}}) {
+        if (value.isEmpty())
+            continue;
+        DbQuery q(module, "ExeQuery");
+        q.setSql({"update c_member set " + column + " = :aa", " where xid = :bb"});
+        q.bind(":aa", value);
+        q.bind(":bb", id);
+        q.execute();
+    }
+    tx.commit();
     return true;
 }
 
@@ -115,16 +138,16 @@ void prepareDemoFolders(const QString& appDir)
     for (int k = 0; k < kDocKindCount; ++k) {
         const DocKind kind = static_cast<DocKind>(k);
         const QString section = Settings::sectionOf(kind);
-        if (!ini.hasKey(section, "savedir")) {
+        if (settings.saveDir(kind).isEmpty()) {
             QDir().mkpath(appDir + "archive/" + section);
             settings.setSaveDir(kind, appDir + "archive/" + section + "/");
         }
-        if (kind != DocKind::Orgwd && !ini.hasKey(section, "redir")) {
+        if (kind != DocKind::Orgwd && settings.reDir(kind).isEmpty()) {
             QDir().mkpath(appDir + "restore/" + section);
             settings.setReDir(kind, appDir + "restore/" + section + "/");
         }
     }
-    if (ini.hasKey("card", "opendir"))
+    if (!settings.openDir(DocKind::Card).isEmpty())
         return;
     const QString scans = appDir + "scans/card/";
     QDir().mkpath(scans);

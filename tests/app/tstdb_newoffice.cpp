@@ -1,0 +1,194 @@
+#include "app/mainu.h"
+#include "land_registers/cardpages.h"
+#include "land_registers/ui/card_viewu.h"
+#include "platform/inifile.h"
+#include "shell/dbconfig.h"
+#include "shell/p8_lib.h"
+#include "shell/tmodule.h"
+#include "shell/ui/codegrid.h"
+#include "shell/ui/startu.h"
+#include "viewer/ui/imageviewerpane.h"
+
+#include "formdriving.h"
+#include "pdfprints.h"
+#include "scripteddialogs.h"
+#include "scriptedsharemount.h"
+#include "testdb.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A new office runs the setup tool on an empty program folder, starts the program and prints
+// its first certified copy: the footer names the issuer, the officer and the telephone.
+class TestNewOffice : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestDb> m_db;
+
+    QString appDir() const { return m_dir->path() + '/'; }
+    QString iniPath() const { return appDir() + "zovizez.ini"; }
+
+    // The real tool, as an office runs it from a script; returns its exit code and what it said.
+    int setup(const QStringList& options, QString* said = nullptr)
+    {
+        QProcess p;
+        p.start(SETUP_TOOL, QStringList{"--appdir", m_dir->path(), "--password-stdin"} + options);
+        p.write("s3cret!\n");
+        p.closeWriteChannel();
+        if (!p.waitForFinished(120000))
+            return -1;
+        if (said)
+            *said = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+
+    QString value(const QString& section, const QString& key) const
+    {
+        return IniFile(iniPath()).readString(section, key, "(없음)");
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("NURIDOC_APPDIR", m_dir->path().toUtf8());
+        // SQLite needs nothing beforehand: the tool makes the database file in the folder.
+        if (TestDb::engine() == DbConfig::Engine::Postgresql) {
+            m_db = std::make_unique<TestDb>();
+            m_db->writeIni(iniPath());
+        }
+    }
+
+    void cleanup()
+    {
+        delete Tstart::current();
+        if (Tmodule::instance())
+            Tmodule::instance()->closeDatabase();
+        m_db.reset();
+        m_dir.reset();
+    }
+
+    void firstCertifiedCopyCarriesTheFooter()
+    {
+        QString said;
+        QCOMPARE(setup({"--demo", "--officer-name", "김민지", "--officer-tel", "031-940-4321", "--issuer",
+                        "한울도 나래군수"},
+                       &said),
+                 0);
+
+        // Every key the settings window shows is in the file, with the window's values; the
+        // share password is kept out of it, in the private credentials file.
+        const QStringList kinds = {"card", "idn", "hz", "mz", "ck", "orgwd", "wd", "pd"};
+        QStringList missing;
+        QStringList keys = {"public/fcopyck", "public/memock", "public/msurl", "public/net_drive",
+                            "public/server_dir", "public/loginid", "viewer/scale", "viewer/marker", "ck/view",
+                            "print/prtlabel", "print/labelck", "print/frame", "print/color", "print/psize",
+                            "print/prnqrt", "print/prnlog"};
+        for (const QString& k : kinds)
+            keys << k + "/savedir" << (k == "orgwd" ? QString() : k + "/redir");
+        IniFile ini(iniPath());
+        for (const QString& k : keys)
+            if (!k.isEmpty() && !ini.hasKey(k.section('/', 0, 0), k.section('/', 1)))
+                missing << k;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        QVERIFY(!ini.hasKey("public", "loginpass"));
+        QCOMPARE(value("viewer", "scale"), QString("2"));
+        QCOMPARE(value("print", "prnqrt"), QString("600"));
+        QCOMPARE(value("viewer", "marker"), appDir() + "Tools/NameMarker01.bmp");
+        QCOMPARE(value("public", "systemid"), QString("admin"));
+
+        // A page of the demo scans registered on the demo's archive folder.
+        Tmodule module;
+        QVERIFY(module.openDatabase(DbConfig::fromIni(ini, appDir())));
+        DbQuery level3(module, "TempQuery");
+        level3.setSql({"select code3 from c_gubun3", " where name3 = :aa"});
+        level3.bind(":aa", "토지카드");
+        level3.open();
+        CardPages::registerPage(module, value("card", "savedir"),
+                                CardPages::Fields{"41001", int(level3.integer("code3")), "12", "", "", 0},
+                                appDir() + "scans/card/scan1.jpg");
+        module.closeAllQueries();
+
+        // The officer logs in and prints the page from 토지대장 조회.
+        ScriptedDialogs* dialogs = ScriptedDialogs::install();
+        PdfPrints* prints = PdfPrints::install(appDir() + "prints");
+        dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
+        new Tstart;
+        Tmain main(new ScriptedShareMount);
+        main.show();
+        QCOMPARE(dialogs->offeredLoginId, QString("admin"));
+        auto* w = qobject_cast<Tcard_view*>(main.openChild("N2Click"));
+        QVERIFY(w && showActive(w));
+        w->part<QLineEdit>("xjuso3")->setText("12");
+        QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+        QCOMPARE(w->results()->dataRowCount(), 1);
+        CodeGrid* g = w->results();
+        const QPoint at = g->visualRect(g->model()->index(0, 0)).center();
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(w->viewer()->zoomPercent(), 15);
+        w->part<QCheckBox>("oneck")->setChecked(true);
+        QTest::keyClick(w, Qt::Key_F9);
+
+        QCOMPARE(prints->jobs.size(), 1);
+        const QString text = PdfCheck::text(prints->jobs[0].pdf);
+        const QString today = P8_Lib::DateToKoreanText(QDate::currentDate().toString("yyyyMMdd"));
+        for (const QString& s : {QString("토지대장에 의하여 작성한 등본입니다."), today, QString("한울도 나래군수"),
+                                 QString("김민지"), QString("031-940-4321")})
+            QVERIFY2(text.contains(s), qPrintable(s + " missing in: " + text));
+        QVERIFY(dialogs->texts("error").isEmpty());
+        w->close();
+    }
+
+    // A second run keeps what the office set and fills only what is missing; options given
+    // then change the officer's telephone and the issuer, which switches the footer on.
+    void laterRunKeepsTheOfficesValues()
+    {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("[viewer]\nscale=9\n[print]\nprtlabel=한울도 가온군수\nlabelck=0\n[card]\nsavedir=/srv/card/\n");
+        f.close();
+        QString said;
+        QCOMPARE(setup({}, &said), 0);
+        QVERIFY2(said.contains("등본 하단 표시가 꺼져 있습니다 (환경설정 > 출력 설정)."), qPrintable(said));
+        QCOMPARE(value("viewer", "scale"), QString("9"));
+        QCOMPARE(value("print", "labelck"), QString("0"));
+        QCOMPARE(value("card", "savedir"), QString("/srv/card/"));
+        QCOMPARE(value("print", "frame"), QString("1"));
+        QCOMPARE(value("ck", "marked"), QString("1"));
+
+        QCOMPARE(setup({"--officer-tel", "031-940-1000", "--issuer", "한울도 나래군수"}), 0);
+        QCOMPARE(value("print", "prtlabel"), QString("한울도 나래군수"));
+        QCOMPARE(value("print", "labelck"), QString("1"));
+        QCOMPARE(value("viewer", "scale"), QString("9"));
+        Tmodule module;
+        QVERIFY(module.openDatabase(DbConfig::fromIni(IniFile(iniPath()), appDir())));
+        QCOMPARE(P8_Lib::MemberTelOfId(module, "admin"), QString("031-940-1000"));
+        QCOMPARE(P8_Lib::MemberNameOfId(module, "admin"), QString("담당자"));
+        module.closeDatabase();
+    }
+};
+
+// Windows are tried on an office laptop's screen.
+int main(int argc, char* argv[])
+{
+    QTemporaryDir screens;
+    QFile layout(screens.filePath("screens.json"));
+    if (!layout.open(QIODevice::WriteOnly))
+        return 1;
+    layout.write(R"({"screens":[{"name":"laptop","x":0,"y":0,"width":1280,"height":720,"logicalDpi":96}]})");
+    layout.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + layout.fileName().toUtf8());
+    QApplication app(argc, argv);
+    TestDb::requireEngine();
+    TestNewOffice tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tstdb_newoffice.moc"
