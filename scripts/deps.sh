@@ -9,7 +9,7 @@ want=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqt6sql6-sqlite 
 # The archive share is mounted with the desktop's gio (gvfs-backends) and reached as a folder
 # through gvfs-fuse. The tests start their own Samba server and session bus.
 if [ "${1:-}" = "--tests" ]; then
-  want+=(postgresql-15 poppler-utils samba)
+  want+=(postgresql-15 poppler-utils samba desktop-file-utils)
 fi
 missing=()
 for p in "${want[@]}"; do

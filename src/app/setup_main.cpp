@@ -155,8 +155,8 @@ int main(int argc, char* argv[])
         }
         ini.reload();
         Settings settings(ini);
-        // The issuer is asked only while none is set, so a second run keeps the office's text.
-        const bool askIssuer = interactive && settings.prtLabel().isEmpty();
+        // The issuer is asked on the first run only; later runs keep the office's text.
+        const bool askIssuer = interactive && !ini.hasKey("print", "prtlabel");
         const QString issuer = optionOrAsk(parser, issuerOpt, askIssuer, "등본 발급기관 (예: 한울도 나래군수): ");
         if (!issuer.isEmpty())
             settings.setFooter(issuer, true, true);
