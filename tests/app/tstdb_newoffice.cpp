@@ -171,6 +171,39 @@ private slots:
         QCOMPARE(P8_Lib::MemberTelOfId(module, "admin"), QString("031-940-1000"));
         QCOMPARE(P8_Lib::MemberNameOfId(module, "admin"), QString("담당자"));
         module.closeDatabase();
+
+        // The demo's folders go where the file has none yet, even though every key is there.
+        QCOMPARE(setup({"--demo"}), 0);
+        QCOMPARE(value("card", "savedir"), QString("/srv/card/"));
+        QCOMPARE(value("hz", "savedir"), appDir() + "archive/hz/");
+    }
+
+    // On a terminal, what the options do not give is asked; the issuer only on the first run.
+    void asksOnATerminal()
+    {
+        const auto onTerminal = [this](const QString& answers) {
+            QProcess p;
+            p.start("script", {"-qec", QString("'%1' --appdir '%2'").arg(SETUP_TOOL, m_dir->path()), "/dev/null"});
+            p.write(answers.toUtf8());
+            p.closeWriteChannel();
+            p.waitForFinished(120000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        QString said = onTerminal("pw-1\npw-1\n박서준\n031-940-7777\n한울도 나래군수\n");
+        const QStringList questions = {"담당자 이름: ", "담당자 전화번호: ", "등본 발급기관 (예: 한울도 나래군수): "};
+        for (const QString& s : questions)
+            QVERIFY2(said.contains(s), qPrintable(said));
+        QCOMPARE(value("print", "prtlabel"), QString("한울도 나래군수"));
+        QCOMPARE(value("print", "labelck"), QString("1"));
+        {
+            Tmodule module;
+            QVERIFY(module.openDatabase(DbConfig::fromIni(IniFile(iniPath()), appDir())));
+            QCOMPARE(P8_Lib::MemberNameOfId(module, "admin"), QString("박서준"));
+            QCOMPARE(P8_Lib::MemberTelOfId(module, "admin"), QString("031-940-7777"));
+            module.closeDatabase();
+        }
+        said = onTerminal("");
+        QVERIFY2(said.contains("담당관리자 계정이 이미 있습니다.") && !said.contains("발급기관"), qPrintable(said));
     }
 };
 
