@@ -52,6 +52,17 @@ class TestNewOffice : public QObject {
         return IniFile(iniPath()).readString(section, key, "(없음)");
     }
 
+    // Name and telephone of the officer, as the certified copies look them up.
+    QStringList officer()
+    {
+        Tmodule module;
+        if (!module.openDatabase(DbConfig::fromIni(IniFile(iniPath()), appDir())))
+            return {module.lastError()};
+        const QStringList out = {P8_Lib::MemberNameOfId(module, "admin"), P8_Lib::MemberTelOfId(module, "admin")};
+        module.closeDatabase();
+        return out;
+    }
+
 private slots:
     void init()
     {
@@ -166,11 +177,7 @@ private slots:
         QCOMPARE(value("print", "prtlabel"), QString("한울도 나래군수"));
         QCOMPARE(value("print", "labelck"), QString("1"));
         QCOMPARE(value("viewer", "scale"), QString("9"));
-        Tmodule module;
-        QVERIFY(module.openDatabase(DbConfig::fromIni(IniFile(iniPath()), appDir())));
-        QCOMPARE(P8_Lib::MemberTelOfId(module, "admin"), QString("031-940-1000"));
-        QCOMPARE(P8_Lib::MemberNameOfId(module, "admin"), QString("담당자"));
-        module.closeDatabase();
+        QCOMPARE(officer(), (QStringList{"담당자", "031-940-1000"}));
 
         // The demo's folders go where the file has none yet, even though every key is there.
         QCOMPARE(setup({"--demo"}), 0);
@@ -195,13 +202,7 @@ private slots:
             QVERIFY2(said.contains(s), qPrintable(said));
         QCOMPARE(value("print", "prtlabel"), QString("한울도 나래군수"));
         QCOMPARE(value("print", "labelck"), QString("1"));
-        {
-            Tmodule module;
-            QVERIFY(module.openDatabase(DbConfig::fromIni(IniFile(iniPath()), appDir())));
-            QCOMPARE(P8_Lib::MemberNameOfId(module, "admin"), QString("박서준"));
-            QCOMPARE(P8_Lib::MemberTelOfId(module, "admin"), QString("031-940-7777"));
-            module.closeDatabase();
-        }
+        QCOMPARE(officer(), (QStringList{"박서준", "031-940-7777"}));
         said = onTerminal("");
         QVERIFY2(said.contains("담당관리자 계정이 이미 있습니다.") && !said.contains("발급기관"), qPrintable(said));
     }
