@@ -10,6 +10,7 @@
 #include "viewer/ui/imageviewerpane.h"
 
 #include "formdriving.h"
+#include "offscreenscreens.h"
 #include "pdfprints.h"
 #include "scripteddialogs.h"
 #include "scriptedsharemount.h"
@@ -209,20 +210,5 @@ private slots:
 };
 
 // Windows are tried on an office laptop's screen.
-int main(int argc, char* argv[])
-{
-    QTemporaryDir screens;
-    QFile layout(screens.filePath("screens.json"));
-    if (!layout.open(QIODevice::WriteOnly))
-        return 1;
-    layout.write(R"({"screens":[{"name":"laptop","x":0,"y":0,"width":1280,"height":720,"logicalDpi":96}]})");
-    layout.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + layout.fileName().toUtf8());
-    QApplication app(argc, argv);
-    TestDb::requireEngine();
-    TestNewOffice tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
-
+NURI_DB_TEST_MAIN_ON_SCREENS(TestNewOffice, QList<QSize>{QSize(1280, 720)})
 #include "tstdb_newoffice.moc"
