@@ -267,6 +267,35 @@ private slots:
         expectFitting(window->objectName(), faults);
         window->close();
     }
+
+    // A window keeps the size it was made for where the screen has room for it, is shrunk to
+    // the screen's area where not, and opens centred on its opener's screen.
+    void windowsOpenCentredAtTheirSizeWhereItFits_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("madeFor");
+        QTest::newRow("지목 리스트 관리, room to spare") << "N29Click" << QSize(1366, 768) << QSize(640, 460);
+        QTest::newRow("작업자 등록 현황, room to spare") << "N74Click" << QSize(1280, 720) << QSize(860, 640);
+        QTest::newRow("토지대장 등록, too high") << "N1Click" << QSize(1366, 768) << QSize(1280, 900);
+        QTest::newRow("대기 파일명 변환, too wide and too high") << "N49Click" << QSize(1280, 720) << QSize(1280, 860);
+    }
+
+    void windowsOpenCentredAtTheirSizeWhereItFits()
+    {
+        QFETCH(QString, handler);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, madeFor);
+        const QRect area = startOn(screen);
+        QWidget* window = m_main->openChild(handler);
+        QVERIFY(window && showActive(window));
+        const QRect frame = window->frameGeometry();
+        const QSize frameWidths = frame.size() - window->size();
+        QCOMPARE(window->size(), madeFor.boundedTo(area.size() - frameWidths));
+        QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.center().y() - area.center().y()) <= 1,
+                 qPrintable(describe(frame) + " off the centre of " + describe(area)));
+        window->close();
+    }
 };
 
 NURI_DB_TEST_MAIN_ON_SCREENS(TestScreenFit, screenSizes())
