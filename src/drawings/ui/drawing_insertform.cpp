@@ -10,6 +10,7 @@
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
+#include "shell/ui/verticalscroll.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/ui/viewformoutput.h"
 #include "viewer/viewerhost.h"
@@ -93,7 +94,8 @@ void DrawingInsert::buildWindow()
 
     sel = new QTabWidget(this);
     sel->setObjectName("sel");
-    sel->addTab(buildFrontTab(), "앞면");
+    // The lot entry is dense: on a short screen it scrolls, and the run panel stays in sight below.
+    sel->addTab(new VerticalScroll(buildFrontTab(), sel), "앞면");
     if (m_desc.hasAttachments)
         sel->addTab(buildAttachmentTab(), "뒷면, 첨부서류");
     if (m_desc.hasIndexSheets)

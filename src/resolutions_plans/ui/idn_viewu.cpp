@@ -23,6 +23,7 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "shell/ui/printoutput.h"
+#include "shell/ui/verticalscroll.h"
 #include "viewer/drawingprint.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/scratchimage.h"
@@ -269,8 +270,8 @@ void VolumeViewForm::buildWindow(ViewerHost host)
 
     auto* closeButton = FormKit::closeButton("suiButton1", this);
 
-    auto* right = new QWidget(this);
-    auto* column = new QVBoxLayout(right);
+    auto* panels = new QWidget(this);
+    auto* column = new QVBoxLayout(panels);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(buildSearchPanel());
     column->addWidget(m_volumePanel, 1);
@@ -279,7 +280,12 @@ void VolumeViewForm::buildWindow(ViewerHost host)
     column->addWidget(m_pagePanel, 2);
     column->addWidget(buildPrintPanel());
     column->addWidget(outputBox);
-    column->addWidget(closeButton, 0, Qt::AlignRight);
+    // The panels scroll on a short screen; "닫기" stays in sight below them.
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(new VerticalScroll(panels, right), 1);
+    rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
 
     auto* split = new QSplitter(this);
     split->addWidget(m_viewer);

@@ -3,6 +3,7 @@
 #include "shell/appdir.h"
 #include "shell/dialogs.h"
 #include "shell/ui/childwindow.h"
+#include "shell/ui/flowrow.h"
 #include "shell/ui/guard.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/ui/imageview.h"
@@ -37,12 +38,20 @@ QSlider* trackBar(int min, int max, int position, const QString& hint)
     return s;
 }
 
-void addLabelled(QBoxLayout* layout, const QString& caption, QWidget* control)
+// Long enough to set a value by dragging.
+constexpr int kUsableSliderLength = 120;
+
+// The caption and its control stay side by side when the tool row wraps.
+void addLabelled(QLayout* layout, const QString& caption, QWidget* control)
 {
+    auto* pair = new QWidget;
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(caption);
     label->setBuddy(control);
-    layout->addWidget(label);
-    layout->addWidget(control);
+    row->addWidget(label);
+    row->addWidget(control, 1);
+    layout->addWidget(pair);
 }
 
 } // namespace
@@ -85,7 +94,8 @@ void ImageViewerPane::buildPane()
     outer->setContentsMargins(0, 0, 0, 0);
 
     toolBar = new QWidget;
-    auto* row = new QHBoxLayout(toolBar);
+    // The tools wrap onto a second line rather than widen the window past a small screen.
+    auto* row = new FlowRow(toolBar);
     row->setContentsMargins(2, 2, 2, 2);
     ScaleCombo = new QComboBox;
     ScaleCombo->setObjectName("ScaleCombo");
@@ -129,7 +139,6 @@ void ImageViewerPane::buildPane()
     cancelToolButton = button(m_config.cancelToolName, "취소", "활성화 된 기능 취소", [this] { CancelTool(); });
     buildMagnifierControls(toolBar);
     buildTools(toolBar);
-    row->addStretch(1);
     outer->addWidget(toolBar);
 
     // Panels shown under the tool bar (a host may move them into its own side panel).
@@ -171,13 +180,13 @@ void ImageViewerPane::buildPane()
 
 void ImageViewerPane::buildMagnifierControls(QWidget* toolRow)
 {
-    QBoxLayout* into = nullptr;
+    QLayout* into = nullptr;
     if (m_config.magnifierPanel == MagnifierPanel::OnForm) {
-        into = static_cast<QBoxLayout*>(toolRow->layout());
+        into = toolRow->layout();
     } else {
         PnlMagn = new QGroupBox("돋보기 조절");
         PnlMagn->setObjectName("PnlMagn");
-        into = new QHBoxLayout(PnlMagn);
+        into = new FlowRow(PnlMagn);
         PnlMagn->setVisible(m_config.magnifierPanel == MagnifierPanel::Side);
     }
     MagnMagnification = trackBar(0, 50, 10, "돋보기 배율 조절");
@@ -186,6 +195,8 @@ void ImageViewerPane::buildMagnifierControls(QWidget* toolRow)
     MagnRotation->setObjectName("MagnRotation");
     MagnOpacity = trackBar(0, 255, 255, "돋보기 투명도 조절");
     MagnOpacity->setObjectName("MagnOpacity");
+    for (QSlider* s : {MagnMagnification, MagnRotation, MagnOpacity})
+        s->setMinimumWidth(kUsableSliderLength);
     MagnInterpolate = new QCheckBox(" 부드럽게");
     MagnInterpolate->setObjectName("MagnInterpolate");
     MagnInterpolate->setToolTip("돋보기 영역을 부드럽게 필터링");

@@ -49,7 +49,7 @@ QPushButton* toolButton(const QString& name, const QString& caption, const QStri
 
 void ImageViewerPane::buildTools(QWidget* toolRow)
 {
-    auto* row = static_cast<QBoxLayout*>(toolRow->layout());
+    QLayout* row = toolRow->layout();
     if (m_config.imagePanel)
         imgpan = toolPanel("imgpan", "조정");
     if (m_config.markerPanel)
@@ -72,7 +72,7 @@ void ImageViewerPane::buildTools(QWidget* toolRow)
     }
 
     if (m_config.brightness) {
-        auto* into = imgpan ? static_cast<QBoxLayout*>(imgpan->layout()) : row;
+        QLayout* into = imgpan ? imgpan->layout() : row;
         bright = new QLineEdit("0");
         bright->setObjectName("bright");
         bright->setToolTip("이미지 명도 조절");
@@ -102,7 +102,7 @@ void ImageViewerPane::buildTools(QWidget* toolRow)
     }
 
     if (m_config.applyAndStamp) {
-        auto* into = markpan ? static_cast<QBoxLayout*>(markpan->layout()) : row;
+        QLayout* into = markpan ? markpan->layout() : row;
         suiButton17 = toolButton("suiButton17", "마커", "마커 활성화");
         suiButton2 = toolButton("suiButton2", "적용", "활성화 된 기능 적용");
         connect(suiButton17, &QPushButton::clicked, this, guard([this] { PlaceMarkerStamp(); }));
@@ -116,7 +116,7 @@ void ImageViewerPane::buildTools(QWidget* toolRow)
         CheckBox1 = new QCheckBox(total ? "수정 출력" : "수정출력");
         CheckBox1->setObjectName("CheckBox1");
         CheckBox1->setToolTip("수정된 이미지 출력");
-        (prnpan ? static_cast<QBoxLayout*>(prnpan->layout()) : row)->addWidget(CheckBox1);
+        (prnpan ? prnpan->layout() : row)->addWidget(CheckBox1);
     }
 
     if (m_config.fitToWidthButton) {

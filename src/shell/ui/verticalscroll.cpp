@@ -1,0 +1,38 @@
+#include "shell/ui/verticalscroll.h"
+
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+// Tall enough for a few lines of the panel, so that what it holds can be scrolled to.
+constexpr int kShortestShown = 120;
+
+} // namespace
+
+VerticalScroll::VerticalScroll(QWidget* panel, QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    setWidget(panel);
+}
+
+int VerticalScroll::sideRoom() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth();
+}
+
+QSize VerticalScroll::minimumSizeHint() const
+{
+    const QSize panel = widget() ? widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) : QSize();
+    return QSize(panel.width() + sideRoom(), std::min(panel.height(), kShortestShown));
+}
+
+QSize VerticalScroll::sizeHint() const
+{
+    const QSize panel = widget() ? widget()->sizeHint() : QSize();
+    return QSize(panel.width() + sideRoom(), panel.height() + 2 * frameWidth());
+}
