@@ -40,6 +40,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,13 @@ using namespace VolumeView;
 namespace {
 
 const QString kSummaryDesign = "면적:\n필지:\n소유자:\n비고:";
+
+// However short the screen, a list shows this many rows at once; the panels around it scroll.
+void keepRowsInSight(CodeGrid* grid, int rows)
+{
+    grid->setMinimumHeight(grid->horizontalHeader()->height() + rows * grid->verticalHeader()->defaultSectionSize() +
+                           2 * grid->frameWidth());
+}
 
 ViewFormOutput::Config outputConfig()
 {
@@ -217,6 +225,7 @@ void VolumeViewForm::buildWindow(ViewerHost host)
     m_volumes = std::make_unique<GridRows<FoundVolume>>(xgrid, [this](const FoundVolume& f) { return volumeTexts(m_kind, f); });
     m_volumes->setColour(CodeGrid::lighterRow());
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenVolume(row); }); });
+    keepRowsInSight(xgrid, 4);
     (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
 
     m_pagePanel = new QGroupBox("검색된 서류", this);
@@ -225,6 +234,7 @@ void VolumeViewForm::buildWindow(ViewerHost host)
         fgrid, [this](const VolumeSearch::ListedPage& p) { return VolumeView::pageTexts(m_kind, p); });
     m_pages->setColour(CodeGrid::lighterRow());
     connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenPage(row); }); });
+    keepRowsInSight(fgrid, 6);
     suiProgressBar2 = new QProgressBar(m_pagePanel);
     suiProgressBar2->setObjectName("suiProgressBar2");
     suiProgressBar2->setRange(0, 100);
@@ -278,13 +288,13 @@ void VolumeViewForm::buildWindow(ViewerHost host)
     if (memo1)
         column->addWidget(memo1);
     column->addWidget(m_pagePanel, 2);
-    column->addWidget(buildPrintPanel());
     column->addWidget(outputBox);
-    // The panels scroll on a short screen; "닫기" stays in sight below them.
+    // The panels scroll on a short screen; printing and "닫기" stay in sight below them.
     auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->addWidget(new VerticalScroll(panels, right), 1);
+    rightColumn->addWidget(buildPrintPanel());
     rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
 
     auto* split = new QSplitter(this);

@@ -72,7 +72,6 @@ void ImageViewerPane::buildTools(QWidget* toolRow)
     }
 
     if (m_config.brightness) {
-        QLayout* into = imgpan ? imgpan->layout() : row;
         bright = new QLineEdit("0");
         bright->setObjectName("bright");
         bright->setToolTip("이미지 명도 조절");
@@ -96,9 +95,15 @@ void ImageViewerPane::buildTools(QWidget* toolRow)
         spin->addWidget(down);
         connect(up, &QToolButton::clicked, this, guard([this] { SpinButtonFactorUpClick(); }));
         connect(down, &QToolButton::clicked, this, guard([this] { SpinButtonFactorDownClick(); }));
-        into->addWidget(label);
-        into->addWidget(bright);
-        into->addWidget(SpinButtonFactor);
+        // On the tool row the caption, the box and its arrows stay together when the row wraps.
+        QWidget* unit = imgpan;
+        if (!unit) {
+            unit = new QWidget;
+            row->addWidget(unit);
+            (new QHBoxLayout(unit))->setContentsMargins(0, 0, 0, 0);
+        }
+        for (QWidget* part : {static_cast<QWidget*>(label), static_cast<QWidget*>(bright), SpinButtonFactor})
+            unit->layout()->addWidget(part);
     }
 
     if (m_config.applyAndStamp) {
