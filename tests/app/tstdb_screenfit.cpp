@@ -50,13 +50,7 @@ QString sizeName(QSize size)
 // Rows of windows that still overflow; each one taken off as its window is mended.
 const QStringList& stillOverflowing()
 {
-    static const QStringList rows = {
-        "Tidn_view@1280x720",  "Tidn_select@1280x720", "Thz_view@1280x720",
-        "Tck_insert@1280x720", "Tck_select@1280x720", "Tmz_view@1280x720",    "Tmz_insert@1280x720",
-        "Tmz_select@1280x720", "Twd_insert@1280x720", "Tpd_insert@1280x720",  "Thz_view@1366x768",
-        "Tck_insert@1366x768", "Tck_select@1366x768", "Tmz_insert@1366x768",  "Tmz_select@1366x768",
-        "Twd_insert@1366x768", "Tpd_insert@1366x768",  "Ttotal_view@1280x720", "Ttotal_view@1366x768",
-    };
+    static const QStringList rows = {};
     return rows;
 }
 
