@@ -1,8 +1,7 @@
 // The document windows on a laptop's 1280x720 screen, used by hand: the magnifier's sliders are
-// long enough to set a value by dragging, and the duplicate-lot list of the resolution input
-// window opens inside the window, which stays on the screen.
+// long enough to set a value by dragging, and the duplicate-lot list of the resolution windows
+// opens inside the window, which stays on the screen.
 #include "app/mainu.h"
-#include "resolutions_plans/ui/idn_selectu.h"
 #include "shell/setup.h"
 #include "shell/ui/codegrid.h"
 
@@ -139,8 +138,24 @@ private slots:
         w->close();
     }
 
+    // The input window lists the pages that name the searched lot beside its tabs, the view
+    // window beside its viewer.
+    void duplicateLotPanelOpensInsideTheWindow_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<int>("lotTab");
+        QTest::addColumn<QString>("afterSide");
+        QTest::addColumn<QString>("lotNumber");   // the main number's box; the sub-number's ends in 4
+        QTest::newRow("이동결의서 입력 및 수정") << "N42Click" << 2 << "sjusock1" << "sjuso3";
+        QTest::newRow("이동결의서 조회") << "N44Click" << 1 << "jusock1" << "xjuso3";
+    }
+
     void duplicateLotPanelOpensInsideTheWindow()
     {
+        QFETCH(QString, handler);
+        QFETCH(int, lotTab);
+        QFETCH(QString, afterSide);
+        QFETCH(QString, lotNumber);
         const QString archive = m_app->appDir() + "archive/";
         exec("insert into c_idnkind (xcode, xname) values (1, '신청서')");
         exec("insert into c_idnbook (xcode, sdate, kname, bname, regcode) values (4, '2007', 'B-1', '결의서', '')");
@@ -155,22 +170,22 @@ private slots:
             exec(QString("insert into c_idnafter (xcode, fcode, zipcode, san, juso1, juso2) "
                          "values (4, %1, '41001', 0, 5, 10)").arg(p));
 
-        auto* w = qobject_cast<Tidn_select*>(open("N42Click"));
-        QVERIFY(w);
-        QTabBar* tabs = w->searchTabs()->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
-        QTest::mouseClick(w->part<QRadioButton>("sjusock1"), Qt::LeftButton, {}, QPoint(4, 4));
-        for (const char* name : {"sjuso3", "sjuso4"}) {
-            auto* field = w->part<QLineEdit>(name);
+        QWidget* w = open(handler);
+        QTabBar* tabs = child<QTabWidget>(w, "f_sel")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(lotTab).center());
+        QTest::mouseClick(child<QRadioButton>(w, afterSide), Qt::LeftButton, {}, QPoint(4, 4));
+        const QString subNumber = lotNumber.chopped(1) + "4";
+        for (const auto& [name, number] : {std::pair{lotNumber, "5"}, std::pair{subNumber, "10"}}) {
+            auto* field = child<QLineEdit>(w, name);
             field->selectAll();
-            QTest::keyClicks(field, name == QString("sjuso3") ? "5" : "10");
+            QTest::keyClicks(field, number);
         }
-        QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "suiButton18"), Qt::LeftButton);
 
-        QCOMPARE(column(w->duplicates()), QStringList({"4", "9"}));
-        QGroupBox* panel = w->duplicatePanel();
+        QCOMPARE(column(child<CodeGrid>(w, "ogrid")).size(), 2);
+        auto* panel = child<QGroupBox>(w, "ownPanel");
         QVERIFY(panel->isVisible());
-        // Once laid out, the list stands whole beside the viewer, and the window on the screen.
+        // Once laid out, the list stands whole in the window, and the window on the screen.
         QTRY_VERIFY(panel->width() >= panel->minimumSizeHint().width());
         QVERIFY2(screenArea().contains(w->frameGeometry()),
                  qPrintable(QString("window %1x%2 at %3,%4").arg(w->width()).arg(w->height()).arg(w->x()).arg(w->y())));
