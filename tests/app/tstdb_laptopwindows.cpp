@@ -10,12 +10,15 @@
 #include "formdriving.h"
 #include "offscreenscreens.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTabBar>
@@ -135,6 +138,29 @@ private slots:
             QVERIFY2(qAbs(slider->value() - wanted) <= step,
                      qPrintable(QString("%1 dragged to %2, not near %3").arg(name).arg(slider->value()).arg(wanted)));
         }
+        w->close();
+    }
+
+    // "신규" sends the focus to "도면선택" at the top of the lot entry; scrolled down to the lot
+    // list, the entry scrolls back so that the clerk sees where the focus went.
+    void focusedFieldOfAScrolledEntryComesIntoSight()
+    {
+        QWidget* w = open("N12Click");
+        auto* pick = child<QPushButton>(w, "suiButton7");
+        QScrollArea* entry = nullptr;
+        for (QWidget* p = pick->parentWidget(); p && !entry; p = p->parentWidget())
+            entry = qobject_cast<QScrollArea*>(p);
+        QVERIFY(entry);
+        QScrollBar* bar = entry->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the lot entry fits the screen unscrolled");
+        for (int turn = 0; turn < 20 && bar->value() < bar->maximum(); ++turn)
+            QTest::keyClick(bar, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(!entry->viewport()->rect().contains(rectIn(pick, entry->viewport())));
+
+        QTest::mouseClick(child<QPushButton>(w, "suiButton2"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), pick);
+        QVERIFY(entry->viewport()->rect().contains(rectIn(pick, entry->viewport())));
         w->close();
     }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/verticalscroll.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -18,6 +19,11 @@ VerticalScroll::VerticalScroll(QWidget* panel, QWidget* parent) : QScrollArea(pa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     setWidget(panel);
+    // A field the window sends the focus to (Enter, a reset) is scrolled into sight, as Tab's is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && widget() && widget()->isAncestorOf(now))
+            ensureWidgetVisible(now, 0, 0);
+    });
 }
 
 int VerticalScroll::sideRoom() const

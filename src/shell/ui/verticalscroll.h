@@ -2,8 +2,8 @@
 #include <QScrollArea>
 
 // A dense panel that keeps its width and scrolls up and down when the screen is too short for
-// it, so that every control in it stays within reach; on a tall enough screen it shows whole and
-// no scroll bar appears.
+// it, so that every control in it stays within reach, and brings a control that takes the focus
+// into sight; on a tall enough screen it shows whole and no scroll bar appears.
 class VerticalScroll : public QScrollArea {
     Q_OBJECT
 public:
