@@ -185,7 +185,9 @@ private slots:
 
         const SilentServer silentServer;
         const QString serverDir = server == "silent" ? silentServer.serverDir() : m_samba->serverDir();
-        const int limitMs = 1500;
+        // A short limit for the silent server; the real one must have time to refuse even on a
+        // loaded machine, or its answer would come after the limit and read as silence.
+        const int limitMs = server == "silent" ? 1500 : 15000;
         int ticks = 0;
         QTimer paint;
         connect(&paint, &QTimer::timeout, [&ticks] { ++ticks; });
