@@ -22,6 +22,7 @@ constexpr int kMountTimeoutMs = 60000;
 // Right after a mount the desktop's FUSE folder can answer the first look with an I/O error.
 constexpr int kLookTries = 20;
 constexpr int kLookPauseMs = 100;
+constexpr int kSteadyLooks = 3;
 
 // Mount points in the mount table escape blanks and a few more characters as octal ("\040").
 QString unescapeMountField(const QByteArray& field)
@@ -195,14 +196,13 @@ ShareMount::Result SystemShareMount::mount(const QString& share, const QString& 
 ShareMount::Result SystemShareMount::mountWithDesktop(const QString& uri, const QString& point,
                                                       const ShareAccount& account, Attempt& attempt) const
 {
-    QString local = localPathOf(uri, attempt);
-    const bool mountNow = local.isEmpty();
+    const bool mountNow = localPathOf(uri, attempt).isEmpty();
     if (mountNow) {
         const Result asked = gioMount(uri, account, attempt);
         if (asked != Result::Mounted)
             return asked;
-        local = localPathAfterMount(uri, attempt);
     }
+    const QString local = steadyLocalPath(uri, attempt);
     // Given up: the caller has answered already, so nothing is linked or owned.
     if (attempt.givenUp)
         return Result::TimedOut;
@@ -240,13 +240,17 @@ QString SystemShareMount::localPathOf(const QString& uri, const Attempt& attempt
     return {};
 }
 
-QString SystemShareMount::localPathAfterMount(const QString& uri, const Attempt& attempt) const
+QString SystemShareMount::steadyLocalPath(const QString& uri, const Attempt& attempt) const
 {
+    // Right after a mount, and after a release of the same share a moment before, the desktop's
+    // folder can answer and then fail again: only looks that succeed in a row count.
+    int inRow = 0;
     for (int i = 0; i < kLookTries && !attempt.givenUp; ++i) {
         if (i > 0)
             QThread::msleep(kLookPauseMs);
         const QString local = localPathOf(uri, attempt);
-        if (!local.isEmpty())
+        inRow = local.isEmpty() ? 0 : inRow + 1;
+        if (inRow == kSteadyLooks)
             return local;
     }
     return {};

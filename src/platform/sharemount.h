@@ -56,7 +56,7 @@ private:
     Result mountWithDesktop(const QString& uri, const QString& point, const ShareAccount& account,
                             Attempt& attempt) const;
     QString localPathOf(const QString& uri, const Attempt& attempt) const;
-    QString localPathAfterMount(const QString& uri, const Attempt& attempt) const;
+    QString steadyLocalPath(const QString& uri, const Attempt& attempt) const;
     Result gioMount(const QString& uri, const ShareAccount& account, const Attempt& attempt) const;
     bool gioUnmount(const QString& uri) const;
     bool pointLinkAt(const QString& link, const QString& target) const;

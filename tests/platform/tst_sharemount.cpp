@@ -11,6 +11,7 @@
 // The production layer against a mount table written by the test and a stand-in for the
 // desktop's gio program (a shell script that prompts as gio does and records what it got).
 // FAKE_GIO_LATE=n: the desktop's folder of a new mount can be looked into only at the n-th look;
+// FAKE_GIO_FLAP=n: at the n-th look the folder is gone again, and back at the next;
 // FAKE_GIO_HANG=1: the server takes the connection and never answers.
 class TstShareMount : public QObject {
     Q_OBJECT
@@ -25,6 +26,7 @@ private slots:
     void mountPointFolder_data();
     void mountPointFolder();
     void desktopFolderAnswersLate();
+    void desktopFolderMustAnswerInARow();
     void refusedPasswordIsNotAskedAgain();
     void silentServerIsGivenUpWhileTheCallerRuns();
     void shareTheDesktopHasIsLinkedNotOwned();
@@ -45,6 +47,7 @@ void TstShareMount::init()
     qputenv("FAKE_GIO_LOG", path("gio.log").toUtf8());
     qputenv("FAKE_GIO_STATE", path("state").toUtf8());
     qunsetenv("FAKE_GIO_LATE");
+    qunsetenv("FAKE_GIO_FLAP");
     qunsetenv("FAKE_GIO_HANG");
     writeMountInfo({});
     writeFakeGio("s3cret pass");
@@ -69,6 +72,7 @@ info)
     [ -e "$state/mounted" ] || { echo "gio: $4: not mounted" >&2; exit 2; }
     looks=$(( $(cat "$state/looks" 2>/dev/null || echo 0) + 1 )); echo $looks > "$state/looks"
     [ "$looks" -ge "${FAKE_GIO_LATE:-1}" ] && mkdir -p "$state/smb-share:server=srv,share=docs"
+    [ "$looks" = "${FAKE_GIO_FLAP:-0}" ] && rmdir "$state/smb-share:server=srv,share=docs"
     echo "uri: $4"; echo "local path: $state/smb-share:server=srv,share=docs"; exit 0 ;;
 mount)
     if [ "$2" = "-u" ]; then rm -f "$state/mounted" "$state/looks"; exit 0; fi
@@ -215,6 +219,21 @@ void TstShareMount::desktopFolderAnswersLate()
     QCOMPARE(share.mount("//srv/docs", point, {"arch01", "s3cret pass"}), ShareMount::Result::Mounted);
     QCOMPARE(QFileInfo(point).canonicalFilePath(),
              QFileInfo(path("state/smb-share:server=srv,share=docs")).canonicalFilePath());
+    QVERIFY(share.release(point));
+}
+
+// The folder answers once and fails again at the next look (as right after a release of the same
+// share): the share counts as there only after three looks in a row found it.
+void TstShareMount::desktopFolderMustAnswerInARow()
+{
+    qputenv("FAKE_GIO_FLAP", "2");
+    const QString point = path("mnt/archive");
+    SystemShareMount share(path("mountinfo"), path("gio"));
+    QCOMPARE(share.mount("//srv/docs", point, {"arch01", "s3cret pass"}), ShareMount::Result::Mounted);
+    QFile looks(path("state/looks"));
+    QVERIFY(looks.open(QIODevice::ReadOnly));
+    QCOMPARE(looks.readAll().trimmed(), QByteArray("5"));
+    QVERIFY(QFileInfo(point).isDir());
     QVERIFY(share.release(point));
 }
 
