@@ -624,12 +624,7 @@ void Tck_select::LoadBundleForEdit(int row)
     // while the lots are read.
     PageLoading loading(*m_viewer, ImgBar);
     loading.step(30);
-    try {
-        loading.load(m_corrector->store().imageFile(opened));
-    } catch (const AppError&) {
-        loading.restoreZoom();
-        throw;
-    }
+    loading.load(m_corrector->store().imageFile(opened));
     loading.restoreZoom();
     m_open = opened;
     m_openRow = row;
@@ -921,12 +916,7 @@ void Tck_select::showOtherImage(const QString& file, int barFrom, ZoomAfter zoom
     PageLoading loading(*m_viewer, ImgBar);
     loading.step(barFrom);
     m_otherImage = true;
-    try {
-        loading.load(file);
-    } catch (const AppError&) {
-        loading.restoreZoom();
-        throw;
-    }
+    loading.load(file);
     if (zoom == ZoomAfter::Kept)
         loading.restoreZoom();
     else

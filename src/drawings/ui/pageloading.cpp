@@ -1,5 +1,6 @@
 #include "drawings/ui/pageloading.h"
 
+#include "platform/dberror.h"
 #include "shell/picturecheck.h"
 #include "viewer/ui/imageviewerpane.h"
 
@@ -31,8 +32,13 @@ void PageLoading::step(int percent)
 
 void PageLoading::load(const QString& file)
 {
-    PictureCheck::require(file);
-    m_viewer.ShowFile(file);
+    try {
+        PictureCheck::require(file);
+        m_viewer.ShowFile(file);
+    } catch (const AppError&) {
+        restoreZoom();
+        throw;
+    }
 }
 
 void PageLoading::restoreZoom()

@@ -17,7 +17,8 @@ public:
     PageLoading& operator=(const PageLoading&) = delete;
 
     void step(int percent);
-    // Shows the file once it has passed the picture check; AppError with the reason when not.
+    // Shows the file once it has passed the picture check; when not, the zoom shown before comes
+    // back and AppError gives the reason.
     void load(const QString& file);
     // Back to the zoom shown before the loading began, a typed zoom that is no item of the list
     // included: a clerk who chose a zoom keeps it from file to file.
