@@ -1,20 +1,21 @@
-// Land-register benchmark: fills c_cardfile with a county's worth of pages and measures, through
-// the program's own code and through the same SQL run bare on the driver, the lot search of the
-// correction window, a lot step up and down, and the registration of staged pages.
-//
-//   bench_cardpages [--engine sqlite|postgresql] [--pages 1000000] [--register 1000]
-// PostgreSQL: NURIDOC_TEST_PG="host=... port=... user=..." names a server on which the benchmark
-// makes (and drops) its own database.
+// Land-register benchmark, run with no arguments. On SQLite (a file in a temporary folder) and on
+// PostgreSQL (the server NURIDOC_TEST_PG names, else a throwaway server this program starts and
+// stops itself), c_cardfile grows to 10,000, 100,000 and 1,000,000 pages; at each size the lot
+// search of the correction window and a lot step up and down are timed through the program's own
+// code, beside the same statements run bare on the driver (prepared once, rows read and dropped).
+// Then pages are registered through the program's registration, journal and file moves
+// included, into a temporary archive. Every figure is the median of many repetitions.
 #include "land_registers/cardpages.h"
 #include "lots/lotstep.h"
-#include "shell/dialect.h"
+#include "platform/journalfile.h"
 #include "shell/tmodule.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,10 +24,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kVillages = 1000;
+constexpr int kLookups = 2000;
+constexpr int kRegistrations = 400;
+const QList<int> kSizes = {10'000, 100'000, 1'000'000};
+
+using Binds = QList<QPair<QString, QVariant>>;
 
 QString villageCode(int v)
 {
@@ -51,26 +66,31 @@ double millis(F&& f)
 void must(QSqlQuery& q, const QString& sql)
 {
     if (!q.exec(sql))
-        qFatal("%s\n%s", qPrintable(sql), qPrintable(q.lastError().text()));
+        qFatal("%s\n%s", qPrintable(sql.left(200)), qPrintable(q.lastError().text()));
 }
 
-// Village v holds pages i with i % 1000 == v: lots 1, 1-1, 1-2, 2, ... with both sides.
-void fill(const QSqlDatabase& db, DbConfig::Engine engine, int pages)
+// Pages from..to-1: page i lies in village i % 1000, lots 1, 1-1, 1-2, 2, ... with both sides, so
+// every size spreads its pages over the same villages, as a register grows.
+void fill(const QSqlDatabase& db, DbConfig::Engine engine, int from, int to)
 {
     QSqlQuery q(db);
-    const QString rows = QString::number(pages);
     const QString body =
         "select cast(10000 + (i % 1000) as varchar(5)), 3, "
         "cast((i / 1000) / 3 + 1 as varchar(4)), "
         "case when (i / 1000) % 3 = 0 then '' else cast((i / 1000) % 3 as varchar(4)) end, '', (i / 1000) % 2, "
         "cast(10000 + (i % 1000) as varchar(5)) || '\\3\\', 'p' || cast(i as varchar(12)) || '.jpg' ";
     const QString insert = "insert into c_cardfile (xcode, gubun, juso1, juso2, juso3, frck, path, name) ";
-    if (engine == DbConfig::Engine::Postgresql)
-        must(q, insert + body + "from generate_series(0, " + rows + " - 1) as g(i)");
-    else
-        must(q, "with recursive n(i) as (select 0 union all select i + 1 from n where i + 1 < " + rows + ") " +
+    const QString a = QString::number(from), b = QString::number(to - 1);
+    if (engine == DbConfig::Engine::Postgresql) {
+        must(q, insert + body + "from generate_series(" + a + ", " + b + ") as g(i)");
+        must(q, "analyze c_cardfile");
+    } else {
+        must(q, "begin");
+        must(q, "with recursive n(i) as (select " + a + " union all select i + 1 from n where i < " + b + ") " +
                     insert + body + "from n");
-    must(q, engine == DbConfig::Engine::Postgresql ? "analyze c_cardfile" : "analyze");
+        must(q, "commit");
+        must(q, "analyze");
+    }
 }
 
 struct Lot3 {
@@ -85,10 +105,288 @@ Lot3 randomLot(int pages)
             k % 3 == 0 ? QString() : QString::number(k % 3)};
 }
 
-void row(const char* what, double ours, double bare, const char* unit)
+// The same statements the program ran, on the bare driver: each prepared once, then bound,
+// run and its rows read.
+class Bare {
+public:
+    explicit Bare(QSqlDatabase db) : m_db(std::move(db)) {}
+    void run(const QList<QPair<QString, Binds>>& statements)
+    {
+        for (const auto& [sql, binds] : statements) {
+            auto& q = m_kept[sql];
+            if (!q) {
+                q = std::make_unique<QSqlQuery>(m_db);
+                q->setForwardOnly(true);
+                if (!q->prepare(sql))
+                    qFatal("%s", qPrintable(q->lastError().text()));
+            }
+            for (const auto& [name, value] : binds)
+                q->bindValue(name, value);
+            if (!q->exec())
+                qFatal("%s", qPrintable(q->lastError().text()));
+            const int columns = q->record().count();
+            while (q->next())
+                for (int i = 0; i < columns; ++i)
+                    q->value(i);
+            q->finish();
+        }
+    }
+
+private:
+    QSqlDatabase m_db;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_kept;
+};
+
+struct Timing {
+    double ours = 0, bare = 0;
+    double trip = 0;   // the floor under every lookup: a prepared statement that reads nothing
+};
+
+// Times one operation over random lots: the program's call, then its statements bare. The
+// statements are taken from an untimed run on the same lot, so both timed runs find it warm.
+template <class F>
+Timing timeLookups(Tmodule& module, Bare& bare, int pages, F&& call)
 {
-    std::printf("%-34s %10.3f %s   bare %10.3f %s   ratio %5.2f\n", what, ours, unit, bare, unit,
-                bare > 0 ? ours / bare : 0.0);
+    QList<double> ours, bares, trips;
+    QList<QPair<QString, Binds>> ran;
+    const auto watch = [&](const QString& sql, const Binds& binds) { ran.append({sql, binds}); };
+    for (int i = 0; i < kLookups + kLookups / 10; ++i) {
+        const Lot3 lot = randomLot(pages);
+        ran.clear();
+        module.setStatementWatcher(watch);
+        call(lot);
+        module.setStatementWatcher({});
+        const double o = millis([&] { call(lot); });
+        const double b = millis([&] { bare.run(ran); });
+        // Taken beside each lookup, as the load of a shared machine comes and goes.
+        const double t = millis([&] { bare.run({{"select 1", {}}}); });
+        if (i >= kLookups / 10) {   // the first tenth warms up
+            ours << o;
+            bares << b;
+            trips << t;
+        }
+    }
+    return {median(ours), median(bares), median(trips)};
+}
+
+struct Figures {
+    std::map<int, Timing> search, up, down;
+    double pagesPerSecond = 0;
+};
+
+Figures measure(const DbConfig& config, QTemporaryDir& dir)
+{
+    Figures out;
+    Tmodule module;
+    if (!module.openDatabase(config))
+        qFatal("database: %s", qPrintable(module.lastError()));
+    QSqlDatabase db = module.ParzDB();
+    Bare bare(db);
+    const LotSource source = CardPages::lotSource(QString());
+    int filled = 0;
+    for (const int size : kSizes) {
+        const double fillMs = millis([&] { fill(db, config.engine, filled, size); });
+        filled = size;
+        std::printf("  %9d pages (filled in %.1f s)\n", size, fillMs / 1000);
+        const auto show = [](const char* what, const Timing& t) {
+            std::printf("    %-12s %8.4f ms   bare %8.4f ms (ratio %4.2f)   empty round trip %8.4f ms\n", what,
+                        t.ours, t.bare, t.bare > 0 ? t.ours / t.bare : 0.0, t.trip);
+        };
+        out.search[size] = timeLookups(module, bare, size, [&](const Lot3& l) {
+            CardPages::pagesOfLot(module, l.xcode, l.main, l.sub, QString());
+        });
+        show("lot search", out.search[size]);
+        out.up[size] = timeLookups(module, bare, size, [&](const Lot3& l) {
+            LotStep::higher(module, source, l.xcode, l.main, l.sub.isEmpty() ? "0" : l.sub);
+        });
+        show("step up", out.up[size]);
+        out.down[size] = timeLookups(module, bare, size, [&](const Lot3& l) {
+            LotStep::lower(module, source, l.xcode, l.main, l.sub.isEmpty() ? "0" : l.sub);
+        });
+        show("step down", out.down[size]);
+        std::fflush(stdout);
+    }
+
+    // Registration into a register of a million pages: staged scans moved into the archive under
+    // fresh names, each with its row, its journal and the journal's marker.
+    const QString scans = dir.filePath("scans-" + DbConfig::engineName(config.engine));
+    const QString archive = dir.filePath("archive-" + DbConfig::engineName(config.engine)) + '/';
+    JournalFile::setFolder(dir.filePath("journal") + '/');
+    QDir().mkpath(scans);
+    QImage page(1200, 1700, QImage::Format_Grayscale8);
+    page.fill(200);
+    page.save(scans + "/template.jpg", "JPG", 85);
+    for (int i = 0; i < kRegistrations; ++i)
+        QFile::copy(scans + "/template.jpg", QString("%1/%2.jpg").arg(scans).arg(i));
+    QList<double> each;
+    for (int i = 0; i < kRegistrations; ++i)
+        each << millis([&] {
+            CardPages::registerPage(module, archive, CardPages::Fields{villageCode(i % kVillages), 3, "9999", "", "", 0},
+                                    QString("%1/%2.jpg").arg(scans).arg(i));
+        });
+    out.pagesPerSecond = 1000.0 / median(each);
+    std::printf("    registration %8.1f pages/s (median of %d pages, %.2f ms each)\n", out.pagesPerSecond,
+                kRegistrations, median(each));
+    return out;
+}
+
+// ---------------------------------------------------------------- PostgreSQL
+
+struct Server {
+    DbConfig config;                  // host, port and user of a server to make databases on
+    std::unique_ptr<QTemporaryDir> own;   // the throwaway server's folder, when this program started it
+    QString pgctl;
+    QString why;                      // why there is none
+};
+
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    int port = 0;
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        port = ntohs(a.sin_port);
+    if (s >= 0)
+        ::close(s);
+    return port;
+}
+
+// Runs a server program, as the postgres user when this process is root (the server refuses root).
+bool runPg(const QString& program, const QStringList& args, QString& output)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (::getuid() == 0)
+        p.start("runuser", QStringList{"-u", "postgres", "--", program} + args);
+    else
+        p.start(program, args);
+    const bool ok = p.waitForFinished(120'000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    output = QString::fromLocal8Bit(p.readAll()).trimmed();
+    if (!ok && output.isEmpty())
+        output = p.errorString();
+    return ok;
+}
+
+Server startServer()
+{
+    Server s;
+    s.config.engine = DbConfig::Engine::Postgresql;
+    const QString given = qEnvironmentVariable("NURIDOC_TEST_PG");
+    if (!given.isEmpty()) {
+        for (const QString& kv : given.split(' ', Qt::SkipEmptyParts)) {
+            const QString k = kv.section('=', 0, 0), v = kv.section('=', 1);
+            if (k == "host") s.config.host = v;
+            if (k == "port") s.config.port = v.toInt();
+            if (k == "user") s.config.user = v;
+            if (k == "password") s.config.password = v;
+        }
+        std::printf("PostgreSQL: the server NURIDOC_TEST_PG names (%s)\n", qPrintable(given));
+        return s;
+    }
+    const QString bin = "/usr/lib/postgresql/15/bin/";
+    if (!QFile::exists(bin + "initdb") || !QFile::exists(bin + "pg_ctl")) {
+        s.why = "no NURIDOC_TEST_PG and no " + bin + "initdb or pg_ctl";
+        return s;
+    }
+    s.own = std::make_unique<QTemporaryDir>();
+    if (::getuid() == 0) {
+        const passwd* pw = ::getpwnam("postgres");
+        if (!pw || ::chown(QFile::encodeName(s.own->path()).constData(), pw->pw_uid, pw->pw_gid) != 0) {
+            s.why = "running as root without a postgres user to run the server as";
+            s.own.reset();
+            return s;
+        }
+    }
+    const QString data = s.own->filePath("data");
+    QString output;
+    if (!runPg(bin + "initdb", {"-D", data, "-U", "postgres", "-E", "UTF8", "--locale=C.UTF-8", "--auth=trust"}, output)) {
+        s.why = "initdb failed: " + output.right(300);
+        s.own.reset();
+        return s;
+    }
+    const int port = freePort();
+    s.pgctl = bin + "pg_ctl";
+    // The server keeps its defaults (fsync and synchronous commit on), as an office's server does.
+    if (!runPg(s.pgctl, {"-D", data, "-l", s.own->filePath("server.log"), "-w", "-o",
+                         QString("-h 127.0.0.1 -p %1 -k %2").arg(port).arg(s.own->path()), "start"},
+               output)) {
+        s.why = "the server did not start: " + output.right(300);
+        s.own.reset();
+        return s;
+    }
+    s.config.host = "127.0.0.1";
+    s.config.port = port;
+    s.config.user = "postgres";
+    std::printf("PostgreSQL: a throwaway server on port %d in %s\n", port, qPrintable(s.own->path()));
+    return s;
+}
+
+void stopServer(Server& s)
+{
+    if (!s.own)
+        return;
+    QString output;
+    runPg(s.pgctl, {"-D", s.own->filePath("data"), "-m", "fast", "-w", "stop"}, output);
+    s.own.reset();
+}
+
+// A database of its own on the server, dropped again by dropDatabase().
+bool makeDatabase(DbConfig& config, QString& why)
+{
+    config.name = "nuri_bench_" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "admin");
+    admin.setHostName(config.host);
+    admin.setPort(config.port);
+    admin.setUserName(config.user);
+    admin.setPassword(config.password);
+    admin.setDatabaseName("postgres");
+    QSqlQuery q(admin);
+    if (!admin.open() || !q.exec("create database " + config.name + " encoding 'UTF8' template template0")) {
+        why = admin.lastError().text() + q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+void dropDatabase(const DbConfig& config)
+{
+    {
+        QSqlQuery q(QSqlDatabase::database("admin"));
+        q.exec("drop database " + config.name + " with (force)");
+    }
+    QSqlDatabase::database("admin").close();
+    QSqlDatabase::removeDatabase("admin");
+}
+
+// ---------------------------------------------------------------- results
+
+void result(const QString& name, std::optional<double> value, double goal, bool atMost)
+{
+    if (!value) {
+        std::printf("RESULT %s n/a %g missed\n", qPrintable(name), goal);
+        return;
+    }
+    const bool met = atMost ? *value <= goal : *value >= goal;
+    std::printf("RESULT %s %.4g %g %s\n", qPrintable(name), *value, goal, met ? "met" : "missed");
+}
+
+void results(const QString& engine, const std::optional<Figures>& f)
+{
+    const int big = kSizes.last(), small = kSizes.first();
+    std::optional<double> search, step, growth;
+    if (f) {
+        search = f->search.at(big).ours;
+        step = std::max(f->up.at(big).ours, f->down.at(big).ours);
+        growth = std::max({f->search.at(big).ours / f->search.at(small).ours,
+                           f->up.at(big).ours / f->up.at(small).ours, f->down.at(big).ours / f->down.at(small).ours});
+    }
+    result("lot_search_1m_" + engine, search, 0.1, true);
+    result("lot_step_1m_" + engine, step, 0.1, true);
+    result("lot_growth_" + engine, growth, 1.5, true);
 }
 
 } // namespace
@@ -96,154 +394,33 @@ void row(const char* what, double ours, double bare, const char* unit)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser p;
-    p.addOptions({{"engine", "sqlite or postgresql", "engine", "sqlite"},
-                  {"pages", "pages to fill", "n", "1000000"},
-                  {"register", "pages to register", "n", "1000"},
-                  {"lookups", "searches and steps to time", "n", "300"}});
-    p.process(app);
-    const int pages = p.value("pages").toInt();
-    const int toRegister = p.value("register").toInt();
-    const int lookups = p.value("lookups").toInt();
-
     QTemporaryDir dir;
-    DbConfig config;
-    QString adminConnection;
-    if (p.value("engine") == "postgresql") {
-        config.engine = DbConfig::Engine::Postgresql;
-        for (const QString& kv : qEnvironmentVariable("NURIDOC_TEST_PG").split(' ', Qt::SkipEmptyParts)) {
-            const QString k = kv.section('=', 0, 0), v = kv.section('=', 1);
-            if (k == "host") config.host = v;
-            if (k == "port") config.port = v.toInt();
-            if (k == "user") config.user = v;
-            if (k == "password") config.password = v;
+
+    std::printf("SQLite\n");
+    DbConfig sqlite;
+    sqlite.file = dir.filePath("bench.db");
+    const std::optional<Figures> onSqlite = measure(sqlite, dir);
+
+    std::optional<Figures> onPostgres;
+    Server server = startServer();
+    QString why = server.why;
+    if (why.isEmpty()) {
+        DbConfig pg = server.config;
+        if (makeDatabase(pg, why)) {
+            onPostgres = measure(pg, dir);
+            dropDatabase(pg);
         }
-        config.name = "nuri_bench_" + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "admin");
-        admin.setHostName(config.host);
-        admin.setPort(config.port);
-        admin.setUserName(config.user);
-        admin.setPassword(config.password);
-        admin.setDatabaseName("postgres");
-        if (!admin.open())
-            qFatal("PostgreSQL: %s", qPrintable(admin.lastError().text()));
-        QSqlQuery(admin).exec("create database " + config.name + " encoding 'UTF8' template template0");
-        adminConnection = "admin";
-    } else {
-        config.file = dir.filePath("bench.db");
     }
+    stopServer(server);
+    if (!onPostgres)
+        std::printf("PostgreSQL not measured: %s\n", qPrintable(why));
 
-    {
-        Tmodule module;
-        if (!module.openDatabase(config))
-            qFatal("database: %s", qPrintable(module.lastError()));
-        QSqlDatabase db = module.ParzDB();
-        QElapsedTimer t;
-        t.start();
-        fill(db, config.engine, pages);
-        std::printf("engine %s, %d pages over %d villages, filled in %.1f s\n\n",
-                    qPrintable(DbConfig::engineName(config.engine)), pages, kVillages, t.elapsed() / 1000.0);
-
-        // Lot search of the correction window.
-        QList<double> ours, bare;
-        QSqlQuery direct(db);
-        const QString searchSql = "select xbun, xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile "
-                                  " where xcode = :aa and juso1 = :bb and juso2 = :cc order by gubun, frck, xbun";
-        for (int i = 0; i < lookups; ++i) {
-            const Lot3 l = randomLot(pages);
-            ours << millis([&] { CardPages::pagesOfLot(module, l.xcode, l.main, l.sub, QString()); });
-            bare << millis([&] {
-                direct.prepare(searchSql);
-                direct.bindValue(":aa", l.xcode);
-                direct.bindValue(":bb", l.main);
-                direct.bindValue(":cc", l.sub);
-                direct.exec();
-                while (direct.next()) {
-                }
-            });
-        }
-        row("lot search (median)", median(ours), median(bare), "ms");
-
-        // Lot steps up and down.
-        const LotSource source = CardPages::lotSource(QString());
-        const QString m = Dialect::intOfText("juso1"), s = Dialect::intOfText("juso2");
-        auto bareStep = [&](const QString& first, const QString& second, const Lot3& l) {
-            for (const QString& sql : {first, second}) {
-                direct.prepare(sql);
-                direct.bindValue(":aa", l.xcode);
-                direct.bindValue(":bb", sql == first && sql.contains("juso1 = :bb") ? QVariant(l.main)
-                                                                                    : QVariant(l.main.toInt()));
-                if (sql.contains(":cc"))
-                    direct.bindValue(":cc", l.sub.toInt());
-                direct.exec();
-                if (direct.next())
-                    return;
-            }
-        };
-        for (const bool up : {true, false}) {
-            ours.clear();
-            bare.clear();
-            const QString first = up ? "select juso1, juso2 from c_cardfile where xcode = :aa and juso1 = :bb and " + s +
-                                           " > :cc order by " + s + " limit 1"
-                                     : "select juso1, juso2 from c_cardfile where xcode = :aa and " + m + " = :bb and " +
-                                           s + " < :cc order by " + s + " desc limit 1";
-            const QString second = up ? "select juso1, juso2 from c_cardfile where xcode = :aa and " + m +
-                                            " > :bb order by " + m + ", " + s + " limit 1"
-                                      : "select juso1, juso2 from c_cardfile where xcode = :aa and " + m +
-                                            " < :bb order by " + m + " desc, " + s + " desc limit 1";
-            for (int i = 0; i < lookups; ++i) {
-                Lot3 l = randomLot(pages);
-                if (l.sub.isEmpty())
-                    l.sub = "0";
-                ours << millis([&] {
-                    up ? LotStep::higher(module, source, l.xcode, l.main, l.sub)
-                       : LotStep::lower(module, source, l.xcode, l.main, l.sub);
-                });
-                bare << millis([&] { bareStep(first, second, l); });
-            }
-            row(up ? "lot step up (median)" : "lot step down (median)", median(ours), median(bare), "ms");
-        }
-
-        // Registration of staged pages: move into the archive and insert.
-        const QString scans = dir.filePath("scans"), archive = dir.filePath("archive") + '/';
-        QDir().mkpath(scans);
-        QImage img(1200, 1700, QImage::Format_Grayscale8);
-        img.fill(200);
-        img.save(scans + "/template.jpg", "JPG", 85);
-        auto stage = [&](const QString& prefix) {
-            for (int i = 0; i < toRegister; ++i)
-                QFile::copy(scans + "/template.jpg", QString("%1/%2%3.jpg").arg(scans, prefix).arg(i));
-        };
-        stage("a");
-        double oursMs = millis([&] {
-            for (int i = 0; i < toRegister; ++i)
-                CardPages::registerPage(module, archive, CardPages::Fields{villageCode(i % kVillages), 3, "9999", "", "", 0},
-                                        QString("%1/a%2.jpg").arg(scans).arg(i));
-        });
-        stage("b");
-        QDir().mkpath(archive + "bare");
-        double bareMs = millis([&] {
-            for (int i = 0; i < toRegister; ++i) {
-                const QString name = QString("b%1.jpg").arg(i);
-                QFile::rename(scans + "/" + name, archive + "bare/" + name);
-                direct.prepare("insert into c_cardfile (xcode, gubun, juso1, juso2, juso3, frck, path, name) "
-                               "values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)");
-                direct.bindValue(":aa", villageCode(i % kVillages));
-                direct.bindValue(":bb", 3);
-                direct.bindValue(":cc", "9998");
-                direct.bindValue(":dd", "");
-                direct.bindValue(":ee", "");
-                direct.bindValue(":ff", 0);
-                direct.bindValue(":gg", "bare\\");
-                direct.bindValue(":hh", name);
-                direct.exec();
-            }
-        });
-        std::printf("%-34s %10.0f pages/s   bare %10.0f pages/s   ratio %5.2f\n", "registration (move + insert)",
-                    toRegister / (oursMs / 1000.0), toRegister / (bareMs / 1000.0), oursMs / bareMs);
-    }
-    if (!adminConnection.isEmpty()) {
-        QSqlQuery(QSqlDatabase::database(adminConnection)).exec("drop database " + config.name + " with (force)");
-    }
+    std::printf("\n");
+    results("sqlite", onSqlite);
+    results("postgresql", onPostgres);
+    std::optional<double> registration = onSqlite->pagesPerSecond;
+    if (onPostgres)
+        registration = std::min(*registration, onPostgres->pagesPerSecond);
+    result("registration_pages_per_s", registration, 200, false);
     return 0;
 }

@@ -119,6 +119,9 @@ create table c_ckjuso (
 );
 create index ix_ckjuso_xbun on c_ckjuso (xbun);
 create index ix_ckjuso_lot on c_ckjuso (xcode, san, juso1, juso2);
+-- The lot-number index of the arrows, as c_cardfile's.
+create index if not exists ix_ckjuso_lotnumber on c_ckjuso
+  (xcode, san, (cast(coalesce(nullif(trim(juso1), ''), '0') as integer)), (cast(coalesce(nullif(trim(juso2), ''), '0') as integer)), juso1, juso2);
 
 create table c_ckextfile (
   xbun integer not null default 0,
@@ -159,6 +162,9 @@ create table c_mzjuso (
 );
 create index ix_mzjuso_xbun on c_mzjuso (xbun);
 create index ix_mzjuso_lot on c_mzjuso (xcode, san, juso1, juso2);
+-- The lot-number index of the arrows, as c_cardfile's.
+create index if not exists ix_mzjuso_lotnumber on c_mzjuso
+  (xcode, san, (cast(coalesce(nullif(trim(juso1), ''), '0') as integer)), (cast(coalesce(nullif(trim(juso2), ''), '0') as integer)), juso1, juso2);
 
 create table c_wdfile (
   xbun integer primary key autoincrement,
@@ -210,6 +216,12 @@ create table c_cardfile (
 );
 create index ix_cardfile_lot on c_cardfile (xcode, juso1, juso2);
 create index ix_cardfile_gubun on c_cardfile (gubun);
+-- The arrows compare lot numbers as integers: indexing the very expressions they compare and order
+-- by lets a step read a few index entries however large the register grows; the numbers as stored
+-- ride along, so the step reads the index alone and a server's plan for any lot prefers it to
+-- walking the village through the text index. Added to older databases when the program opens them.
+create index if not exists ix_cardfile_lotnumber on c_cardfile
+  (xcode, (cast(coalesce(nullif(trim(juso1), ''), '0') as integer)), (cast(coalesce(nullif(trim(juso2), ''), '0') as integer)), juso1, juso2);
 
 -- Document kinds: the code is typed by the user, unique and never changed once stored.
 create table c_idnkind (
@@ -340,6 +352,8 @@ create table c_hzbefor (
 );
 create index ix_hzbefor_page on c_hzbefor (xcode, fcode);
 create index ix_hzbefor_lot on c_hzbefor (zipcode, san, juso1, juso2);
+-- Replotting plans step over their lots whatever the forest mark.
+create index if not exists ix_hzbefor_lotnumber on c_hzbefor (zipcode, juso1, juso2);
 
 create table c_hzafter (
   xcode integer not null default 0,
@@ -351,6 +365,7 @@ create table c_hzafter (
 );
 create index ix_hzafter_page on c_hzafter (xcode, fcode);
 create index ix_hzafter_lot on c_hzafter (zipcode, san, juso1, juso2);
+create index if not exists ix_hzafter_lotnumber on c_hzafter (zipcode, juso1, juso2);
 
 -- Operations whose rows are committed while their journal file may still be on a desktop: the
 -- row is written in the operation's own transaction, so recovery finishes an operation that has

@@ -11,32 +11,41 @@ QString asInt(const LotSource& s, const QString& column)
     return s.textNumbers ? Dialect::intOfText(column) : column;
 }
 
-// Runs one candidate query and returns its first row's lot.
-std::optional<Lot> firstLot(Tmodule& module, const LotSource& s, const QString& regionCode,
-                            const QString& numberCondition, const QList<QPair<QString, QVariant>>& numberBinds,
-                            const QString& order)
+// The nearest lot beyond (main, sub) in the direction given, in one statement: a step is one trip
+// to the server. The pair of integer forms compared as a row is what the lot-number index is
+// ordered by, so the engine starts its walk right at the typed lot.
+std::optional<Lot> nearestLot(Tmodule& module, const LotSource& s, const QString& regionCode, const QString& main,
+                              const QString& sub, bool higherLot)
 {
+    const QString mainInt = asInt(s, s.main);
+    const QString subInt = asInt(s, s.sub);
     DbQuery q(module, "TempQuery");
     q.setSql({"select " + s.main + " as lotmain, " + s.sub + " as lotsub from " + s.from,
               " where " + s.region + " = :aa"});
     for (const QString& c : s.conditions)
         q.addLine(c);
-    q.addLine(numberCondition);
-    q.addLine(" order by " + order + " limit 1");
+    // SQLite starts an index walk only at a single column's bound, not at a row's.
+    q.addLine(QString(" and %1 %2 :bb").arg(mainInt, higherLot ? ">=" : "<="));
+    q.addLine(QString(" and (%1, %2) %3 (:bb, :cc)").arg(mainInt, subInt, higherLot ? ">" : "<"));
+    // Upwards, the sub-numbers under the typed main number count only where that main number is
+    // stored as typed ("012" is not "12"); downwards they count whatever its form. The stored
+    // text is compared through an expression no index holds, else SQLite would rather find the
+    // lot through the text index and sort it.
+    if (higherLot && s.textNumbers) {
+        q.addLine(QString(" and (%1 > :bb or %2 || '' = :dd)").arg(mainInt, s.main));
+        q.bind(":dd", main);
+    }
+    q.addLine(higherLot ? QString(" order by %1, %2 limit 1").arg(mainInt, subInt)
+                        : QString(" order by %1 desc, %2 desc limit 1").arg(mainInt, subInt));
     q.bind(":aa", regionCode);
+    q.bind(":bb", main.toLongLong());
+    q.bind(":cc", sub.toLongLong());
     for (const auto& b : s.binds)
-        q.bind(b.first, b.second);
-    for (const auto& b : numberBinds)
         q.bind(b.first, b.second);
     q.open();
     if (q.eof())
         return std::nullopt;
     return Lot{q.text("lotmain"), q.text("lotsub")};
-}
-
-QVariant mainValue(const LotSource& s, const QString& main)
-{
-    return s.textNumbers ? QVariant(main) : QVariant(main.toLongLong());
 }
 
 } // namespace
@@ -46,29 +55,15 @@ namespace LotStep {
 std::optional<Lot> higher(Tmodule& module, const LotSource& s, const QString& regionCode, const QString& main,
                           const QString& sub)
 {
-    const QString mainInt = asInt(s, s.main);
-    const QString subInt = asInt(s, s.sub);
-    // The next sub-number under the same main number (the main number matched as stored)...
-    if (auto lot = firstLot(module, s, regionCode, " and " + s.main + " = :bb and " + subInt + " > :cc",
-                            {{":bb", mainValue(s, main)}, {":cc", sub.toLongLong()}}, subInt))
-        return lot;
-    // ...else the lowest lot of a higher main number.
-    return firstLot(module, s, regionCode, " and " + mainInt + " > :bb", {{":bb", main.toLongLong()}},
-                    mainInt + ", " + subInt);
+    return nearestLot(module, s, regionCode, main, sub, true);
 }
 
+// The walk "main numbers not above the typed one, highest first, up to the first lot that is not
+// the current one or lies below it" is the nearest lot below.
 std::optional<Lot> lower(Tmodule& module, const LotSource& s, const QString& regionCode, const QString& main,
                          const QString& sub)
 {
-    // The walk "main numbers not above the typed one, highest first, up to the first lot that
-    // is not the current one or lies below it" is the same as these two queries.
-    const QString mainInt = asInt(s, s.main);
-    const QString subInt = asInt(s, s.sub);
-    if (auto lot = firstLot(module, s, regionCode, " and " + mainInt + " = :bb and " + subInt + " < :cc",
-                            {{":bb", main.toLongLong()}, {":cc", sub.toLongLong()}}, subInt + " desc"))
-        return lot;
-    return firstLot(module, s, regionCode, " and " + mainInt + " < :bb", {{":bb", main.toLongLong()}},
-                    mainInt + " desc, " + subInt + " desc");
+    return nearestLot(module, s, regionCode, main, sub, false);
 }
 
 StepOutcome step(Tmodule& module, const LotSource& source, const StepRules& rules, bool higherLot,

@@ -10,7 +10,8 @@ DbQuery::DbQuery(Tmodule& module, QString role) : m_module(module), m_role(std::
 
 void DbQuery::close()
 {
-    m_rows.clear();
+    m_columns.clear();
+    m_values.clear();
     m_row = 0;
     m_active = false;
 }
@@ -45,6 +46,7 @@ void DbQuery::bind(const QString& name, const QVariant& given)
 QSqlQuery& DbQuery::run(const QString& text)
 {
     close();
+    m_module.aboutToRun(text, m_binds);
     for (bool retried = false;; retried = true) {
         QSqlQuery* q = nullptr;
         try {
@@ -72,8 +74,11 @@ QSqlQuery& DbQuery::run(const QString& text)
 void DbQuery::open()
 {
     QSqlQuery& q = run(sql());
+    m_columns = q.record();
+    const int n = m_columns.count();
     while (q.next())
-        m_rows.append(q.record());
+        for (int i = 0; i < n; ++i)
+            m_values.append(q.value(i));
     q.finish();
     m_active = true;
 }
@@ -102,11 +107,10 @@ QVariant DbQuery::value(const QString& column) const
 {
     if (eof())
         throw DbError(QString("읽을 행이 없습니다 (%1: %2).").arg(m_role, column));
-    const QSqlRecord& r = m_rows.at(m_row);
-    const int i = r.indexOf(column);
+    const int i = m_columns.indexOf(column);
     if (i < 0)
         throw DbError(QString("열을 찾을 수 없습니다 (%1: %2).").arg(m_role, column));
-    return r.value(i);
+    return m_values.at(qsizetype(m_row) * m_columns.count() + i);
 }
 
 QString DbQuery::text(const QString& column) const

@@ -37,10 +37,10 @@ public:
     // Runs an insert and returns the key the server generated for keyColumn.
     qint64 insertReturningKey(const QString& keyColumn);
 
-    bool eof() const { return m_row >= m_rows.size(); }
+    bool eof() const { return m_row >= recordCount(); }
     void next() { ++m_row; }
     void first() { m_row = 0; }
-    int recordCount() const { return m_rows.size(); }
+    int recordCount() const { return m_columns.isEmpty() ? 0 : int(m_values.size() / m_columns.count()); }
 
     QVariant value(const QString& column) const;
     QString text(const QString& column) const;
@@ -55,7 +55,10 @@ private:
     QString m_role;
     QStringList m_lines;
     QList<QPair<QString, QVariant>> m_binds;
-    QList<QSqlRecord> m_rows;
+    // The columns once, then the values of every row one after the other: a row costs its values,
+    // not a copy of the column descriptions.
+    QSqlRecord m_columns;
+    QList<QVariant> m_values;
     int m_row = 0;
     bool m_active = false;
 };

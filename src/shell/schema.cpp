@@ -88,19 +88,53 @@ void createIfEmpty(const QSqlDatabase& db, DbConfig::Engine engine)
     runAll(db, statements(engine));
 }
 
-void addMissingBookkeeping(const QSqlDatabase& db, DbConfig::Engine engine)
+namespace {
+
+// The statements of one kind of later addition ("create table if not exists" ...) whose object
+// is not among the existing ones.
+QStringList missingOf(const QStringList& statements, const QString& what, const QStringList& existing)
 {
-    static const QRegularExpression bookkeeping(R"(^create table if not exists (\w+))",
-                                                QRegularExpression::CaseInsensitiveOption);
-    const QStringList existing = db.tables();
+    const QRegularExpression added("^create " + what + R"( if not exists (\w+))",
+                                   QRegularExpression::CaseInsensitiveOption);
     QStringList missing;
-    for (const QString& s : statements(engine)) {
-        const auto m = bookkeeping.match(s);
+    for (const QString& s : statements) {
+        const auto m = added.match(s);
         if (m.hasMatch() && !existing.contains(m.captured(1), Qt::CaseInsensitive))
             missing << s;
     }
-    if (!missing.isEmpty())
-        runAll(db, missing);
+    return missing;
+}
+
+} // namespace
+
+void addMissingParts(const QSqlDatabase& db, DbConfig::Engine engine)
+{
+    const QStringList all = statements(engine);
+    const QStringList tables = missingOf(all, "table", db.tables());
+    if (!tables.isEmpty())
+        runAll(db, tables);
+    // Each index on its own: one that fails must not take the others (or the opening) with it.
+    for (const QString& index : missingOf(all, "index", indexNames(db, engine))) {
+        try {
+            runAll(db, {index});
+        } catch (const DbError& e) {
+            qWarning("%s", qPrintable(e.message()));
+        }
+    }
+}
+
+QStringList indexNames(const QSqlDatabase& db, DbConfig::Engine engine)
+{
+    QSqlQuery q(db);
+    const QString sql = engine == DbConfig::Engine::Postgresql
+                            ? "select indexname from pg_indexes where schemaname = current_schema()"
+                            : "select name from sqlite_master where type = 'index'";
+    if (!q.exec(sql))
+        throw DbError(QString("데이터베이스 구조를 읽을 수 없습니다.\n%1").arg(q.lastError().text()));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    return names;
 }
 
 QStringList columnsOf(const QSqlDatabase& db, const QString& table)

@@ -21,9 +21,14 @@ bool isEmpty(const QSqlDatabase& db);
 // database that already has the tables alone. Throws DbError when a statement fails.
 void createIfEmpty(const QSqlDatabase& db, DbConfig::Engine engine);
 
-// Adds the bookkeeping tables ("create table if not exists") a database made by an older
-// program lacks. Throws DbError when a statement fails.
-void addMissingBookkeeping(const QSqlDatabase& db, DbConfig::Engine engine);
+// Adds what a database made by an older program lacks: the bookkeeping tables ("create table if
+// not exists"), then the indexes ("create index if not exists"), leaving the rows alone. Throws
+// DbError when a table cannot be made; an index that cannot be built (a stored value its
+// expression refuses) is left out with a warning, as the program works without it, only slower.
+void addMissingParts(const QSqlDatabase& db, DbConfig::Engine engine);
+
+// The names of the indexes the database holds, in lower case.
+QStringList indexNames(const QSqlDatabase& db, DbConfig::Engine engine);
 
 // The columns of a table as the database reports them, in their order.
 QStringList columnsOf(const QSqlDatabase& db, const QString& table);

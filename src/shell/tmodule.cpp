@@ -82,7 +82,7 @@ bool Tmodule::openDatabase(const DbConfig& config)
     }
     try {
         Schema::createIfEmpty(db, m_engine);
-        Schema::addMissingBookkeeping(db, m_engine);
+        Schema::addMissingParts(db, m_engine);
     } catch (const AppError& e) {
         m_lastError = e.message();
         closeDatabase();

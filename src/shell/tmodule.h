@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -56,6 +57,16 @@ public:
     void closeAllQueries();
     bool hasOpenResult() const;
 
+    // Shown every statement a DbQuery is about to run with the values bound to it, so a check of
+    // the query plans reads exactly what the program runs. None is set in the program itself.
+    using StatementWatcher = std::function<void(const QString& text, const QList<QPair<QString, QVariant>>& values)>;
+    void setStatementWatcher(StatementWatcher watcher) { m_watcher = std::move(watcher); }
+    void aboutToRun(const QString& text, const QList<QPair<QString, QVariant>>& values) const
+    {
+        if (m_watcher)
+            m_watcher(text, values);
+    }
+
 private:
     friend class DbTransaction;
     void dropStatements();
@@ -64,6 +75,7 @@ private:
     DbConfig::Engine m_engine = DbConfig::Engine::Sqlite;
     QString m_lastError;
     int m_openTransactions = 0;
+    StatementWatcher m_watcher;
 };
 
 // A scope that runs its statements in one transaction: rolled back unless commit() is reached.
