@@ -29,6 +29,7 @@
 #include <optional>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -218,15 +219,27 @@ Figures measure(const DbConfig& config, QTemporaryDir& dir)
     page.save(scans + "/template.jpg", "JPG", 85);
     for (int i = 0; i < kRegistrations; ++i)
         QFile::copy(scans + "/template.jpg", QString("%1/%2.jpg").arg(scans).arg(i));
-    QList<double> each;
-    for (int i = 0; i < kRegistrations; ++i)
+    // A registration is bound by the disk's syncs (the journal's, the database's, the folders'):
+    // the time of one small write made durable, taken beside each page, is its yardstick.
+    const QByteArray syncFile = QFile::encodeName(dir.filePath("sync-probe"));
+    const int probe = ::open(syncFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const QByteArray block(4096, 'x');
+    QList<double> each, syncs;
+    for (int i = 0; i < kRegistrations; ++i) {
         each << millis([&] {
             CardPages::registerPage(module, archive, CardPages::Fields{villageCode(i % kVillages), 3, "9999", "", "", 0},
                                     QString("%1/%2.jpg").arg(scans).arg(i));
         });
+        syncs << millis([&] {
+            if (::pwrite(probe, block.constData(), block.size(), 0) != block.size() || ::fdatasync(probe) != 0)
+                qFatal("the sync probe cannot write");
+        });
+    }
+    ::close(probe);
     out.pagesPerSecond = 1000.0 / median(each);
-    std::printf("    registration %8.1f pages/s (median of %d pages, %.2f ms each)\n", out.pagesPerSecond,
-                kRegistrations, median(each));
+    std::printf("    registration %8.1f pages/s (median of %d pages, %.2f ms each; one small sync %.3f ms, "
+                "a page costs %.1f of them)\n",
+                out.pagesPerSecond, kRegistrations, median(each), median(syncs), median(each) / median(syncs));
     return out;
 }
 
@@ -383,6 +396,16 @@ void results(const QString& engine, const std::optional<Figures>& f)
         step = std::max(f->up.at(big).ours, f->down.at(big).ours);
         growth = std::max({f->search.at(big).ours / f->search.at(small).ours,
                            f->up.at(big).ours / f->up.at(small).ours, f->down.at(big).ours / f->down.at(small).ours});
+    }
+    if (f) {
+        // What grows with the register, the lookup above its round trip: a server's round trip on
+        // a shared machine jumps between levels for seconds at a time, and can land on one size
+        // and not the other.
+        const auto growthAbove = [&](const std::map<int, Timing>& m) {
+            return std::max(m.at(big).ours - m.at(big).trip, 1e-6) / std::max(m.at(small).ours - m.at(small).trip, 1e-6);
+        };
+        std::printf("%s: growth above the round trip: search %.2f, up %.2f, down %.2f\n", qPrintable(engine),
+                    growthAbove(f->search), growthAbove(f->up), growthAbove(f->down));
     }
     result("lot_search_1m_" + engine, search, 0.1, true);
     result("lot_step_1m_" + engine, step, 0.1, true);
