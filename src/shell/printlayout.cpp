@@ -1,11 +1,14 @@
 #include "shell/printlayout.h"
 
 #include "platform/dberror.h"
+#include "shell/printpixels.h"
 
 #include <QFontDatabase>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,19 +58,9 @@ QRect deviceRect(const QRectF& mm, double dx, double dy)
     return QRectF(mm.left() * dx, mm.top() * dy, mm.width() * dx, mm.height() * dy).toAlignedRect();
 }
 
-// The picture as the device needs it: never more pixels than the target holds (a page would
-// otherwise carry the whole scan), grey for a monochrome print.
-QImage devicePicture(const QImage& picture, QSize target, bool monochrome)
+QSize pixelsAt(QSizeF mm, int dpi)
 {
-    QImage out = picture;
-    if (monochrome && out.format() != QImage::Format_Grayscale8)
-        out = out.convertToFormat(QImage::Format_Grayscale8);
-    if (target.isEmpty())
-        return {};
-    if (out.width() > target.width() || out.height() > target.height())
-        out = out.scaled(target.boundedTo(out.size()).expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
-                         Qt::SmoothTransformation);
-    return out;
+    return QSize(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi));
 }
 
 } // namespace
@@ -80,6 +73,24 @@ PrintLayout::PrintLayout(Kind kind) : m_kind(kind)
     } else {
         m_imageBox = QRect(QPoint(0, 0), bandSize());
     }
+}
+
+void PrintLayout::setPicture(const QImage& picture, QSize ownSize)
+{
+    m_picture = picture;
+    m_ownSize = ownSize;
+}
+
+int PrintLayout::printedDpi(int setting)
+{
+    return setting <= 0 ? kDefaultPictureDpi : std::min(setting, kMaxPictureDpi);
+}
+
+QSize PrintLayout::pixelsForPaper(QSize ownSize, int dpi, int scalePercent)
+{
+    const bool wide = ownSize.width() > ownSize.height();
+    const QSize paper = pixelsAt(wide ? QSizeF(297, 210) : QSizeF(210, 297), dpi * std::max(scalePercent, 1) / 100);
+    return ownSize.scaled(paper.boundedTo(ownSize), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 PrintLayout::Kind PrintLayout::forImage(QSize image, bool certified)
@@ -153,26 +164,32 @@ QRectF PrintLayout::pictureRectMm() const
     const QRectF box = imageBoxMm();
     if (stretch || m_picture.isNull())
         return box;
-    QRectF own(0, 0, mmOfDesign(m_picture.width()), mmOfDesign(m_picture.height()));
+    QRectF own(0, 0, mmOfDesign(pictureSize().width()), mmOfDesign(pictureSize().height()));
     own.moveCenter(box.center());
     return own;
 }
 
-void PrintLayout::paint(QPainter& p, double dx, double dy) const
+void PrintLayout::paint(QPainter& p, double dx, double dy, const GreyPictureInColour& greyInColour) const
 {
     p.save();
     const double s = scalePercent / 100.0;
     p.scale(s, s);
     const QRect box = deviceRect(imageBoxMm(), dx, dy);
     if (!m_picture.isNull()) {
-        const QRect target = deviceRect(pictureRectMm(), dx, dy);
-        const QImage img = devicePicture(m_picture, (QSizeF(target.size()) * s).toSize(),
-                                         colorOption != kColour);
+        const QRectF mm = pictureRectMm();
+        const QImage img = PrintPixels::forPaper(m_picture, pixelsAt(mm.size() * s, printedPictureDpi()),
+                                                 colorOption != kColour);
+        const bool switched = greyInColour && colorOption != kColour && img.depth() != 1;
         p.save();
         p.setClipRect(box);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (!img.isNull())
-            p.drawImage(target, img);
+        if (!img.isNull()) {
+            if (switched)
+                greyInColour(true);
+            p.drawImage(deviceRect(mm, dx, dy), img);
+            if (switched)
+                greyInColour(false);
+        }
         p.restore();
     }
     for (const Part& part : m_parts) {
@@ -192,7 +209,7 @@ void PrintLayout::paint(QPainter& p, double dx, double dy) const
     p.restore();
 }
 
-void PrintLayout::render(QPagedPaintDevice& device) const
+void PrintLayout::render(QPagedPaintDevice& device, const GreyPictureInColour& greyInColour) const
 {
     const QPageLayout page(QPageSize(QPageSize::A4), landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
                            QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -205,7 +222,7 @@ void PrintLayout::render(QPagedPaintDevice& device) const
     // Origin at the paper's corner, whatever margins the device kept.
     const QRectF paintRect = device.pageLayout().paintRect(QPageLayout::Millimeter);
     p.translate(-paintRect.left() * dx, -paintRect.top() * dy);
-    paint(p, dx, dy);
+    paint(p, dx, dy, greyInColour);
     if (!p.end())
         throw AppError("출력할 프린터 상태가 올바르지 않습니다!");
 }

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPainter;
 
@@ -68,12 +70,27 @@ public:
     Part& part(const QString& name);
     const Part* findPart(const QString& name) const;
 
-    void setPicture(const QImage& picture) { m_picture = picture; }
+    // ownSize: the scan's own size when the picture was decoded reduced for the print; the
+    // layout rules (orientation, fit, an unstretched picture's size) go by it.
+    void setPicture(const QImage& picture, QSize ownSize = QSize());
     const QImage& picture() const { return m_picture; }
+    QSize pictureSize() const { return m_ownSize.isValid() ? m_ownSize : m_picture.size(); }
 
     int colorOption = kMonochrome;
     int quality = 0;                        // print resolution in dpi; 0: the printer's own
     int scalePercent = 100;                 // the whole layout, from the paper's top-left corner
+    // The picture's pixels per inch on paper ([print] prnqrt), whatever the printer's own
+    // resolution: a page carries no more of a scan than the printer can use.
+    int pictureDpi = kDefaultPictureDpi;
+    static constexpr int kDefaultPictureDpi = 300;
+    static constexpr int kMaxPictureDpi = 600;
+    // pictureDpi as printed: the default when not set, never above kMaxPictureDpi.
+    int printedPictureDpi() const { return printedDpi(pictureDpi); }
+    static int printedDpi(int setting);
+    // The most pixels a picture of ownSize can use when stretched onto the paper at dpi and
+    // scalePercent: the whole paper in the picture's orientation, keeping its aspect; never more
+    // than ownSize. A decoder that can decode reduced stops there.
+    static QSize pixelsForPaper(QSize ownSize, int dpi, int scalePercent = 100);
 
     // Millimetres from the paper's top-left corner (before scalePercent).
     QSizeF paperMm() const;
@@ -83,17 +100,24 @@ public:
     // (partly outside it when larger; the box cuts it off).
     QRectF pictureRectMm() const;
 
+    // Called with true just before a grey picture is drawn and with false right after it: a
+    // printer that stores grey pictures uncompressed (Qt's PDF writer) is switched to colour for
+    // that moment, so that the neutral grey picture is stored as JPEG.
+    using GreyPictureInColour = std::function<void(bool colour)>;
+
     // Paints the page; the painter's origin is the paper's top-left corner, device pixels.
-    void paint(QPainter& painter, double dotsPerMmX, double dotsPerMmY) const;
+    void paint(QPainter& painter, double dotsPerMmX, double dotsPerMmY,
+               const GreyPictureInColour& greyInColour = {}) const;
     // Sets A4 in the layout's orientation without margins on the device and paints one page.
     // Throws AppError when the device cannot be painted on.
-    void render(QPagedPaintDevice& device) const;
+    void render(QPagedPaintDevice& device, const GreyPictureInColour& greyInColour = {}) const;
 
 private:
     Kind m_kind;
     QRect m_imageBox;
     QList<Part> m_parts;
     QImage m_picture;
+    QSize m_ownSize;
 };
 
 // The fit of an image of W x H pixels into a layout's image box (design pixels): an image

@@ -2,7 +2,7 @@
 
 #include "platform/dberror.h"
 #include "shell/settings.h"
-#include "viewer/pagedecoder.h"
+#include "viewer/printpicture.h"
 #include "viewer/zoommath.h"
 
 namespace DrawingPrint {
@@ -48,6 +48,7 @@ Options optionsFor(const Rule& rule, const Settings& settings, const QString& do
     if (!rule.readsSettings)
         return o;   // black and white, stretched, at full scale
     o.colour = settings.color();
+    o.pictureDpi = settings.prnQrt();
     switch (rule.stretch) {
     case Rule::Stretch::Setting: o.stretch = settings.pSize(); break;
     case Rule::Stretch::Always: o.stretch = true; break;
@@ -67,22 +68,24 @@ int ratioPercent(const QString& zoomText)
     return z;
 }
 
-PrintLayout layout(const QImage& picture, QSize pageSize, const Options& options)
+PrintLayout layout(const QImage& picture, QSize pageSize, const Options& options, QSize ownSize)
 {
     PrintLayout out(PrintLayout::forImage(pageSize, false));
-    out.setPicture(picture);
+    out.setPicture(picture, ownSize);
     // The fit only narrows or lowers the box; the box keeps its top edge.
     out.setImageBox(PageFit(pageSize, out.imageBox()));
     out.colorOption = options.colour ? PrintLayout::kColour : PrintLayout::kMonochrome;
     out.scalePercent = options.scalePercent;
     out.stretch = options.stretch;
     out.quality = options.quality;
+    out.pictureDpi = options.pictureDpi;
     return out;
 }
 
 PrintLayout layoutFile(const QString& file, QSize pageSize, const Options& options)
 {
-    return layout(PageDecoder::decodeImage(file), pageSize, options);
+    const PrintPicture picture = PrintPicture::load(file, options.pictureDpi, options.stretch, options.scalePercent);
+    return layout(picture.image, pageSize, options, picture.ownSize);
 }
 
 } // namespace DrawingPrint

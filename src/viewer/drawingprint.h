@@ -19,6 +19,7 @@ struct Options {
     bool stretch = true;        // false: drawn at its own size, centred in the box, cut off
     int scalePercent = 100;     // the ratio option: the whole layout at the zoom of the view
     int quality = 0;            // print resolution in dpi; 0: the printer's own
+    int pictureDpi = PrintLayout::kDefaultPictureDpi;   // [print] prnqrt
 };
 
 // How the windows differ in their print button.
@@ -62,7 +63,7 @@ bool kindFollowsPSize(const QString& documentKindName);
 int ratioPercent(const QString& zoomText);
 
 // Lays out a picture for a page of pageSize pixels (the page as the view shows it).
-PrintLayout layout(const QImage& picture, QSize pageSize, const Options& options);
+PrintLayout layout(const QImage& picture, QSize pageSize, const Options& options, QSize ownSize = QSize());
 
 // Reads the file to print (any registered picture format) and lays it out. Throws AppError
 // when the file cannot be read; nothing is laid out then.

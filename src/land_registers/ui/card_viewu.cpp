@@ -18,7 +18,7 @@
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/printoutput.h"
-#include "viewer/pagedecoder.h"
+#include "viewer/printpicture.h"
 #include "viewer/scratchimage.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/ui/viewformoutput.h"
@@ -241,9 +241,9 @@ QString Tcard_view::storedFile(int row) const
     return ArchivePath::fileIn(m_archiveRoot, page.path, page.name);
 }
 
-QImage Tcard_view::storedImage(int row) const
+PrintPicture Tcard_view::storedPicture(int row) const
 {
-    return PageDecoder::decodeImage(storedFile(row));
+    return PrintPicture::load(storedFile(row), RunSettings(this).settings.prnQrt());
 }
 
 QList<CardView::Listed> Tcard_view::listed() const
@@ -262,25 +262,26 @@ void Tcard_view::fillFooter(PrintLayout& layout, int row) const
     CertifiedCopyFooter(layout, m_found->contains(row) ? m_found->at(row).shown.gubun1 : QString(), FooterSettings::read(s.settings),
                         [this] { return staffOfLogin(*Tmodule::instance(), ChildWindow::loginIdOf(this)); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
+    layout.pictureDpi = s.settings.prnQrt();
 }
 
 void Tcard_view::certifiedCopy(int row, bool modified, bool black, bool preview)
 {
     if (row < 0)
         return;
-    QImage page = modified ? m_viewer->currentPage() : storedImage(row);
+    PrintPicture page = modified ? PrintPicture::of(m_viewer->currentPage()) : storedPicture(row);
     if (black) {
-        page = CardView::monochrome(page);
-        ScratchImage::saveBitmap(page, m_viewer->appDir());
+        page.image = CardView::monochrome(page.image);
+        ScratchImage::saveBitmap(page.image, m_viewer->appDir());
     } else if (modified) {
-        ScratchImage::saveBitmap(page, m_viewer->appDir());
+        ScratchImage::saveBitmap(page.image, m_viewer->appDir());
     }
     // Orientation and fit follow the page printed, which for the other pages of a pair or
     // bundle is not the one in the viewer.
-    PrintLayout layout(PrintLayout::forImage(page.size(), true));
+    PrintLayout layout(PrintLayout::forImage(page.ownSize, true));
     fillFooter(layout, row);
-    layout.setPicture(page);
-    layout.setImageBox(PageFit(page.size(), layout.imageBox()));
+    layout.setPicture(page.image, page.ownSize);
+    layout.setImageBox(PageFit(page.ownSize, layout.imageBox()));
     if (preview)
         PrintOutput::current().preview(layout, this);
     else
@@ -364,20 +365,20 @@ void Tcard_view::PrintFullPage()
         return;
     RunSettings s(this);
     const bool modified = m_viewer->modifiedOutput();
-    QImage page;
+    PrintPicture page;
     if (modified || blackck->isChecked()) {
-        page = m_viewer->currentPage();
+        page = PrintPicture::of(m_viewer->currentPage());
         if (blackck->isChecked())
-            page = CardView::monochrome(page);
-        ScratchImage::saveBitmap(page, m_viewer->appDir());
+            page.image = CardView::monochrome(page.image);
+        ScratchImage::saveBitmap(page.image, m_viewer->appDir());
     } else {
         const int row = ygrid->selectedRow();
         if (row < 0)
             return;
-        page = storedImage(row);
+        page = storedPicture(row);
     }
-    PrintLayout layout(PrintLayout::forImage(page.size(), false));
-    layout.setPicture(page);
-    layout.setImageBox(PageFit(page.size(), layout.imageBox()));
+    PrintLayout layout(PrintLayout::forImage(page.ownSize, false));
+    layout.setPicture(page.image, page.ownSize);
+    layout.setImageBox(PageFit(page.ownSize, layout.imageBox()));
     printAsSet(layout, s.settings);
 }

@@ -3,6 +3,7 @@
 #include "land_registers/cardview.h"
 #include "land_registers/ui/cardlotpanel.h"
 #include "shell/ui/childwindow.h"
+#include "viewer/printpicture.h"
 
 #include <QImage>
 
@@ -63,7 +64,7 @@ private:
     void PrintHalfCertifiedCopy(const QImage& half);
     QList<CardView::Listed> listed() const;
     QString storedFile(int row) const;
-    QImage storedImage(int row) const;
+    PrintPicture storedPicture(int row) const;
     // Fills the certified-copy footer from the settings and the login.
     void fillFooter(PrintLayout& layout, int row) const;
 

@@ -19,7 +19,7 @@
 #include "shell/ui/listchooser.h"
 #include "shell/ui/printoutput.h"
 #include "shell/ui/refuseentry.h"
-#include "viewer/pagedecoder.h"
+#include "viewer/printpicture.h"
 #include "viewer/scratchimage.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/ui/viewformoutput.h"
@@ -294,27 +294,28 @@ void Ttotal_view::PrintSearchHit()
         PrintDocumentHit(file);
 }
 
-QImage Ttotal_view::printedImage(const QString& file) const
+PrintPicture Ttotal_view::printedPicture(const QString& file, int dpi, bool stretched, int scalePercent) const
 {
     if (!m_viewer->modifiedOutput())
-        return PageDecoder::decodeImage(file);
+        return PrintPicture::load(file, dpi, stretched, scalePercent);
     const QImage page = m_viewer->currentPage();
     ScratchImage::saveBitmap(page, m_viewer->appDir());
-    return page;
+    return PrintPicture::of(page);
 }
 
 void Ttotal_view::PrintLandRegisterHit(const QString& file)
 {
     RunSettings s(this);
-    const QImage page = printedImage(file);
+    const PrintPicture page = printedPicture(file, s.settings.prnQrt(), true, 100);
     // Orientation and fit follow the page printed: the selected row need not be the page shown.
-    PrintLayout layout(PrintLayout::forImage(page.size(), true));
+    PrintLayout layout(PrintLayout::forImage(page.ownSize, true));
     const QString loginId = ChildWindow::loginIdOf(this);
     CertifiedCopyFooter(layout, hitOf(ygrid->selectedRow()).forest ? "임야" : "토지", FooterSettings::read(s.settings),
                         [&loginId] { return staffOfLogin(*Tmodule::instance(), loginId); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
-    layout.setPicture(page);
-    layout.setImageBox(PageFit(page.size(), layout.imageBox()));
+    layout.pictureDpi = s.settings.prnQrt();
+    layout.setPicture(page.image, page.ownSize);
+    layout.setImageBox(PageFit(page.ownSize, layout.imageBox()));
     PrintOutput::current().print(layout);
 }
 
@@ -330,13 +331,15 @@ void Ttotal_view::PrintDocumentHit(const QString& file)
             return;
         scale = *zoom;
     }
-    const QImage page = printedImage(file);
-    PrintLayout layout(PrintLayout::forImage(page.size(), false));
-    layout.setPicture(page);
-    layout.setImageBox(PageFit(page.size(), layout.imageBox()));
+    // A drawing or its back side keeps its own size unless the paper-size option says otherwise.
+    const bool stretch = !(hit.kind == TotalSearch::kCk && !hit.side.startsWith("첨부") && !s.settings.pSize());
+    const PrintPicture page = printedPicture(file, s.settings.prnQrt(), stretch, scale);
+    PrintLayout layout(PrintLayout::forImage(page.ownSize, false));
+    layout.setPicture(page.image, page.ownSize);
+    layout.setImageBox(PageFit(page.ownSize, layout.imageBox()));
     layout.scalePercent = scale;
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
-    // A drawing or its back side keeps its own size unless the paper-size option says otherwise.
-    layout.stretch = !(hit.kind == TotalSearch::kCk && !hit.side.startsWith("첨부") && !s.settings.pSize());
+    layout.pictureDpi = s.settings.prnQrt();
+    layout.stretch = stretch;
     PrintOutput::current().print(layout);
 }

@@ -2,6 +2,7 @@
 #include "land_registers/totalsearch.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/gridrows.h"
+#include "viewer/printpicture.h"
 
 #include <optional>
 
@@ -53,7 +54,9 @@ private:
     // The hit listed in that row; an empty one for a row that lists none.
     TotalSearch::Hit hitOf(int row) const;
     // The image a print takes: the edited page in the viewer ("수정 출력"), else the stored file.
-    QImage printedImage(const QString& file) const;
+    // The page as edited in the viewer when "수정출력" is ticked, else the stored file read for
+    // the print.
+    PrintPicture printedPicture(const QString& file, int dpi, bool stretched, int scalePercent) const;
 
     bool m_searched = false;
 

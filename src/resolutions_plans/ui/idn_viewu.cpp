@@ -25,7 +25,7 @@
 #include "shell/ui/printoutput.h"
 #include "shell/ui/verticalscroll.h"
 #include "viewer/drawingprint.h"
-#include "viewer/pagedecoder.h"
+#include "viewer/printpicture.h"
 #include "viewer/scratchimage.h"
 #include "viewer/ui/drawingprintui.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -545,19 +545,20 @@ void VolumeViewForm::PrintPageCertifiedCopy(int row)
     // The edited page in the viewer stands for the page shown only; every other page of a range
     // prints from its own file, laid out by its own size.
     const bool shown = row == fgrid->selectedIndex();
-    QImage picture;
+    const bool stretch = opensWhole(m_pages->at(row).kindName) ? s.settings.pSize() : true;
+    PrintPicture picture;
     if (shown && m_viewer->CheckBox1 && m_viewer->CheckBox1->isChecked()) {
-        picture = m_viewer->currentPage();
-        ScratchImage::saveBitmap(picture, m_viewer->appDir());
+        picture = PrintPicture::of(m_viewer->currentPage());
+        ScratchImage::saveBitmap(picture.image, m_viewer->appDir());
     } else {
-        picture = PageDecoder::decodeImage(storedFile(row));
+        picture = PrintPicture::load(storedFile(row), s.settings.prnQrt(), stretch);
     }
-    const QSize size = shown ? m_viewer->page().size() : picture.size();
+    const QSize size = shown ? m_viewer->page().size() : picture.ownSize;
     PrintLayout layout(PrintLayout::forImage(size, true));
     CertifiedCopyFooter(layout, QString(), FooterSettings::read(s.settings),
                         [this] { return staffOfLogin(*Tmodule::instance(), ChildWindow::loginIdOf(this)); });
-    layout.setPicture(picture);
+    layout.setPicture(picture.image, picture.ownSize);
     layout.setImageBox(PageFit(size, layout.imageBox()));
-    layout.stretch = opensWhole(m_pages->at(row).kindName) ? s.settings.pSize() : true;
+    layout.stretch = stretch;
     printAsSet(layout, s.settings);
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
@@ -22,6 +23,17 @@ std::unique_ptr<PrintOutput>& slot()
 {
     static std::unique_ptr<PrintOutput> output;
     return output;
+}
+
+// Qt's PDF writer, which every Linux printer goes through, stores the pictures of a grey print
+// uncompressed; in colour it stores them as JPEG. The picture is neutral grey by then, so the
+// printer's colour mode is switched for that one picture only.
+void renderOnPrinter(const PrintLayout& layout, QPrinter& printer)
+{
+    const QPrinter::ColorMode mode = printer.colorMode();
+    layout.render(printer, [&printer, mode](bool colour) {
+        printer.printEngine()->setProperty(QPrintEngine::PPK_ColorMode, colour ? QPrinter::Color : mode);
+    });
 }
 
 } // namespace
@@ -54,12 +66,13 @@ void printToPdf(const PrintLayout& layout, const QString& path)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     preparePrinter(printer, layout);
-    layout.render(printer);
+    renderOnPrinter(layout, printer);
 }
 
 void printAsSet(PrintLayout layout, const Settings& settings)
 {
     layout.quality = settings.prnQrt();
+    layout.pictureDpi = layout.quality;
     layout.colorOption = settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
     try {
         PrintOutput::current().print(layout);
@@ -77,7 +90,7 @@ void QtPrintOutput::print(const PrintLayout& layout)
         throw AppError("출력할 프린터 상태가 올바르지 않습니다!");
     preparePrinter(printer, layout);
     printer.setDocName(layout.name());
-    layout.render(printer);
+    renderOnPrinter(layout, printer);
 }
 
 void QtPrintOutput::preview(const PrintLayout& layout, QWidget* owner, QSize windowSize)

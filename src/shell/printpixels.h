@@ -1,0 +1,21 @@
+#pragma once
+#include <QImage>
+#include <QSize>
+
+// The picture of a print as the page carries it: no more pixels than the print quality needs,
+// and in the form the PDF writer stores compactly. A 1-bit scan stays 1-bit (stored as a
+// bitmap); any other picture becomes 32-bit RGB, grey for a monochrome print, which the writer
+// compresses as JPEG.
+namespace PrintPixels {
+
+// The picture at most `pixels` large in each direction (a smaller picture keeps its size):
+// 1-bit pictures through blackPixels, the others smoothly scaled.
+QImage forPaper(const QImage& picture, QSize pixels, bool monochrome);
+
+// A 1-bit picture (either bit order, either colour table) at `pixels`, black on white with black
+// as colour 0, as the PDF writer wants a bitmap. Each pixel is black when enough of the source
+// pixels it covers are: the share falls as the reduction grows, so that a ruled line one scan
+// pixel wide still shows after a threefold reduction.
+QImage blackPixels(const QImage& picture, QSize pixels);
+
+} // namespace PrintPixels
