@@ -19,6 +19,10 @@ struct JpegErrors {
     char message[JMSG_LENGTH_MAX];
 };
 
+// A damaged but readable picture prints as far as it goes, as Qt's reader shows it; the
+// decoder's warnings are not the user's business.
+void quiet(j_common_ptr) {}
+
 void jumpOut(j_common_ptr info)
 {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
@@ -34,6 +38,7 @@ bool decodeJpeg(const QByteArray& data, int reduction, QImage* out, QString* rea
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = jumpOut;
+    errors.base.output_message = quiet;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         *out = QImage();

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -169,6 +170,111 @@ private slots:
         QCOMPARE(images[0].color, QString("gray"));
         QVERIFY(m_app->dialogs()->texts("error").isEmpty());
         w->close();
+    }
+
+    // A scan as the office makes them (A4 at 300 dpi unless a larger size is asked): paper
+    // shading from top to bottom, a tinted title band, ruled boxes and rows of writing, with the
+    // soft edges a scanner's optics leave (drawn at half the size and enlarged).
+    static QImage registerScan(QSize size)
+    {
+        QImage half(size / 2, QImage::Format_RGB32);
+        QPainter p(&half);
+        p.scale(half.width() / 1240.0, half.height() / 1754.0);
+        QLinearGradient paper(0, 0, 0, 1754);
+        paper.setColorAt(0, QColor(250, 246, 236));
+        paper.setColorAt(1, QColor(214, 210, 200));
+        p.fillRect(QRect(0, 0, 1240, 1754), paper);
+        p.fillRect(QRect(75, 75, 1090, 150), QColor(205, 220, 240));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(20, 20, 20), 2));
+        for (int y = 260; y < 1650; y += 80)
+            p.drawLine(75, y, 1165, y);
+        for (int x = 75; x <= 1165; x += 272)
+            p.drawLine(x, 260, x, 1630);
+        QFont font;
+        font.setPixelSize(28);
+        p.setFont(font);
+        p.setPen(QColor(30, 40, 110));
+        for (int y = 305; y < 1650; y += 80)
+            p.drawText(90, y, QString("토지대장 %1번지 지목 대 면적 %2㎡").arg(y / 8).arg(y * 3));
+        p.end();
+        return half.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
+    // A clerk prints a large register page as a certified copy: the PDF carries it at the print
+    // quality ([print] prnqrt, at most 600 dpi), grey and colour pages as JPEG, a black-and-white
+    // copy as a 1-bit picture, and the page looks as the scan does at that resolution.
+    void certifiedCopyAtThePrintQuality_data()
+    {
+        QTest::addColumn<bool>("colour");
+        QTest::addColumn<bool>("black");
+        QTest::addColumn<QString>("prnqrt");
+        QTest::addColumn<int>("ppi");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QSize>("size");
+        const QSize a4(2480, 3508);
+        QTest::newRow("grey") << false << false << "" << 300 << "jpeg" << 8 << a4;
+        QTest::newRow("colour") << true << false << "" << 300 << "jpeg" << 8 << a4;
+        QTest::newRow("black and white") << false << true << "" << 300 << "image" << 1 << a4;
+        QTest::newRow("prnqrt 900 prints at 600") << false << false << "900" << 600 << "jpeg" << 8 << QSize(4400, 6224);
+        QTest::newRow("prnqrt 150") << true << false << "150" << 150 << "jpeg" << 8 << a4;
+    }
+
+    void certifiedCopyAtThePrintQuality()
+    {
+        QFETCH(bool, colour);
+        QFETCH(bool, black);
+        QFETCH(QString, prnqrt);
+        QFETCH(int, ppi);
+        QFETCH(QString, encoding);
+        QFETCH(int, bits);
+        QFETCH(QSize, size);
+        const QImage scan = registerScan(size);
+        const QString file = m_scans + "register.jpg";
+        QVERIFY(scan.save(file, "JPG", 95));
+        CardPages::registerPage(m_app->module(), m_archive,
+                                CardPages::Fields{"41001", m_level3.value("토지카드"), "20", "", "", 0}, file);
+        settings([&](Settings& s) {
+            s.setColor(colour);
+            if (!prnqrt.isEmpty())
+                s.setPrnQrt(prnqrt);
+        });
+        start("clerk");
+        Tcard_view* w = open();
+        search(w, "20");
+        doubleClick(w, 0);
+        QCOMPARE(w->viewer()->page().size(), scan.size());
+        w->part<QCheckBox>("oneck")->setChecked(true);
+        w->part<QCheckBox>("blackck")->setChecked(black);
+        QTest::mouseClick(w->part<QToolButton>("suiButton13"), Qt::LeftButton);
+        w->close();
+        QCOMPARE(m_prints->jobs.size(), 1);
+        const PdfPrints::Job& job = m_prints->jobs[0];
+        QCOMPARE(job.layout.name(), QString("Tprint_lh"));
+
+        const QList<PdfCheck::Image> images = PdfCheck::images(job.pdf);
+        QCOMPARE(images.size(), 1);
+        QVERIFY2(qAbs(images[0].ppiX - ppi) <= 2 && qAbs(images[0].ppiY - ppi) <= 2,
+                 qPrintable(QString("%1 x %2 ppi").arg(images[0].ppiX).arg(images[0].ppiY)));
+        QCOMPARE(images[0].encoding, encoding);
+        QCOMPARE(images[0].bitsPerComponent, bits);
+        if (black || ppi != 300)
+            return;
+        // The page drawn at 300 dpi against the scan scaled to its place on a 300 dpi page, over
+        // the picture's box (its edges aside).
+        const QImage printed = PdfCheck::render(job.pdf, 300, !colour);
+        const QRectF mm = job.layout.pictureRectMm();
+        const QRectF at(mm.topLeft() / 25.4 * 300, mm.size() / 25.4 * 300);
+        QImage expected(printed.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(at, scan);
+        p.end();
+        const QRect box = at.toRect().adjusted(3, 3, -3, -3);
+        const double db = PdfCheck::psnr(printed.copy(box), expected.convertToFormat(printed.format()).copy(box));
+        QVERIFY2(db > 30, qPrintable(QString("PSNR %1 dB").arg(db)));
     }
 
     // Width of the picture that "MicroSoft Word로 보내기" put into the document, clicked as a

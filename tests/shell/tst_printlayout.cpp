@@ -1,4 +1,5 @@
 #include "shell/printlayout.h"
+#include "shell/printpixels.h"
 
 #include "pdfprints.h"
 
@@ -136,48 +137,101 @@ private slots:
                 QVERIFY2(face.supportsCharacter(c), qPrintable(QString("%1 has no %2").arg(face.familyName(), c)));
     }
 
-    // A landscape page on landscape A4; the scan is embedded at the device's resolution only.
-    void rendersAtTheDeviceResolution()
+    // The scan goes onto the page at the print quality, whatever the device's own resolution:
+    // a 1200 dpi printer gets no more of it than a 100 dpi one.
+    void picturesAtThePrintQuality_data()
     {
+        QTest::addColumn<int>("deviceDpi");
+        QTest::addColumn<int>("pictureDpi");
+        QTest::addColumn<int>("ppi");
+        QTest::newRow("printer, not set") << 1200 << 0 << 300;
+        QTest::newRow("printer, 300") << 1200 << 300 << 300;
+        QTest::newRow("printer, 150") << 1200 << 150 << 150;
+        QTest::newRow("printer, 900 prints at 600") << 1200 << 900 << 600;
+        QTest::newRow("coarse device, 300") << 100 << 300 << 300;
+    }
+
+    void picturesAtThePrintQuality()
+    {
+        QFETCH(int, deviceDpi);
+        QFETCH(int, pictureDpi);
+        QFETCH(int, ppi);
+        // Enough pixels for 600 dpi across the page.
+        const QSize scan(7200, 5400);
+        QImage img(scan, QImage::Format_Grayscale8);
+        img.fill(128);
         PrintLayout layout(PrintLayout::Kind::Tprint_w);
-        layout.setPicture(picture(QSize(4000, 3000), Qt::red));
-        layout.setImageBox(PageFit(QSize(4000, 3000), layout.imageBox()));
-        const QString file = pdf("device");
+        layout.setPicture(img);
+        layout.setImageBox(PageFit(scan, layout.imageBox()));
+        layout.pictureDpi = pictureDpi;
+        const QString file = pdf(QString("quality%1-%2").arg(deviceDpi).arg(pictureDpi));
         {
             QPdfWriter writer(file);
-            writer.setResolution(100);
+            writer.setResolution(deviceDpi);
             layout.render(writer);
         }
         const QSizeF page = PdfCheck::pageSizePoints(file);
         QVERIFY(qAbs(page.width() - 841.89) < 0.5 && qAbs(page.height() - 595.28) < 0.5);
         const QList<PdfCheck::Image> images = PdfCheck::images(file);
         QCOMPARE(images.size(), 1);
-        const QRectF box = layout.imageBoxMm();
-        QVERIFY(images[0].width <= qCeil(box.width() / 25.4 * 100) + 1);
-        QVERIFY(images[0].height <= qCeil(box.height() / 25.4 * 100) + 1);
-        QVERIFY(images[0].width > 900);
+        QVERIFY2(qAbs(images[0].ppiX - ppi) <= 1 && qAbs(images[0].ppiY - ppi) <= 1,
+                 qPrintable(QString("%1 x %2 ppi").arg(images[0].ppiX).arg(images[0].ppiY)));
     }
 
+    // A picture smaller than the print quality needs is not blown up.
+    void smallPictureKeepsItsPixels()
+    {
+        PrintLayout layout(PrintLayout::Kind::Tprint_w);
+        layout.setPicture(picture(QSize(400, 300), Qt::red));
+        layout.setImageBox(PageFit(QSize(400, 300), layout.imageBox()));
+        const QString file = pdf("small");
+        printToPdf(layout, file);
+        const QList<PdfCheck::Image> images = PdfCheck::images(file);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(QSize(images[0].width, images[0].height), QSize(400, 300));
+    }
+
+    // How each kind of page is stored: colour and grey as JPEG (grey pictures in neutral RGB,
+    // as the PDF writer compresses no other grey), 1-bit pages as 1-bit, whatever the colour
+    // option.
     void colourOption_data()
     {
         QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("bitmap");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("colour") << PrintLayout::kColour << "rgb";
-        QTest::newRow("monochrome") << PrintLayout::kMonochrome << "gray";
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<bool>("neutral");
+        QTest::newRow("colour") << PrintLayout::kColour << false << "rgb" << 8 << "jpeg" << false;
+        QTest::newRow("monochrome") << PrintLayout::kMonochrome << false << "rgb" << 8 << "jpeg" << true;
+        QTest::newRow("1-bit, monochrome") << PrintLayout::kMonochrome << true << "gray" << 1 << "image" << true;
+        QTest::newRow("1-bit, colour") << PrintLayout::kColour << true << "gray" << 1 << "image" << true;
     }
 
     void colourOption()
     {
         QFETCH(int, option);
+        QFETCH(bool, bitmap);
         QFETCH(QString, colour);
+        QFETCH(int, bits);
+        QFETCH(QString, encoding);
+        QFETCH(bool, neutral);
         PrintLayout layout(PrintLayout::Kind::Tprint_h);
-        layout.setPicture(picture(QSize(200, 300), QColor(200, 30, 30)));
+        QImage img = picture(QSize(200, 300), QColor(200, 30, 30));
+        if (bitmap)
+            img = img.convertToFormat(QImage::Format_Mono);
+        layout.setPicture(img);
         layout.colorOption = option;
-        const QString file = pdf(colour);
+        const QString file = pdf(QTest::currentDataTag());
         printToPdf(layout, file);
         const QList<PdfCheck::Image> images = PdfCheck::images(file);
         QCOMPARE(images.size(), 1);
         QCOMPARE(images[0].color, colour);
+        QCOMPARE(images[0].bitsPerComponent, bits);
+        QCOMPARE(images[0].encoding, encoding);
+        const QRectF box = layout.pictureRectMm();
+        const QRgb middle = PdfCheck::render(file, 20, false).pixel(QPointF(box.center() / 25.4 * 20).toPoint());
+        QCOMPARE(qRed(middle) == qGreen(middle) && qGreen(middle) == qBlue(middle), neutral);
     }
 
     // A layout printed at half its scale embeds the scan at half the size as well.
@@ -194,7 +248,41 @@ private slots:
         }
         const QList<PdfCheck::Image> images = PdfCheck::images(file);
         QCOMPARE(images.size(), 1);
-        QVERIFY(images[0].width <= qCeil(layout.imageBoxMm().width() / 25.4 * 100 / 2) + 1);
+        QVERIFY(qAbs(images[0].width - layout.imageBoxMm().width() / 25.4 * 300 / 2) <= 1);
+    }
+
+    // Reduced 1-bit pages stay black on white and keep their ruled lines one scan pixel wide,
+    // which a nearest-pixel reduction drops two times in three; any bit order or colour table.
+    void bitmapReduction_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("whiteFirst");
+        QTest::newRow("black first") << int(QImage::Format_Mono) << false;
+        QTest::newRow("white first") << int(QImage::Format_Mono) << true;
+        QTest::newRow("least bit first") << int(QImage::Format_MonoLSB) << false;
+    }
+
+    void bitmapReduction()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, whiteFirst);
+        QImage page(2400, 3000, QImage::Format(format));
+        const uint white = whiteFirst ? 0 : 1;
+        page.setColorTable(whiteFirst ? QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}
+                                      : QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        page.fill(white);
+        for (int y = 10; y < page.height(); y += 37)
+            for (int x = 0; x < page.width(); ++x)
+                page.setPixel(x, y, 1 - white);
+        const QImage out = PrintPixels::blackPixels(page, QSize(800, 1000));
+        QCOMPARE(out.format(), QImage::Format_Mono);
+        QCOMPARE(out.colorTable(), (QList<QRgb>{QColor(Qt::black).rgba(), QColor(Qt::white).rgba()}));
+        int blackRows = 0;
+        for (int y = 0; y < out.height(); ++y)
+            blackRows += out.pixelIndex(400, y) == 0 ? 1 : 0;
+        const int lines = (page.height() - 10 + 36) / 37;
+        QVERIFY2(blackRows >= lines && blackRows <= 2 * lines, qPrintable(QString::number(blackRows)));
+        QCOMPARE(out.pixelIndex(400, 4), 1);
     }
 
     // A capture prints at its own size, centred in the box, not stretched.

@@ -3,9 +3,12 @@
 #include "platform/dberror.h"
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
+
+#include <cmath>
 
 PdfPrints* PdfPrints::install(const QString& folder)
 {
@@ -83,9 +86,42 @@ QList<Image> images(const QString& pdf)
         const QStringList f = line.simplified().split(' ');
         if (f.size() < 6 || f[2] != "image")
             continue;
-        out.append({f[3].toInt(), f[4].toInt(), f[5]});
+        if (f.size() < 14)
+            continue;
+        out.append({f[3].toInt(), f[4].toInt(), f[5], f[7].toInt(), f[8], f[12].toInt(), f[13].toInt()});
     }
     return out;
+}
+
+QImage render(const QString& pdf, int dpi, bool grey)
+{
+    const QString base = pdf + QString(".r%1").arg(dpi);
+    QStringList arguments{"-r", QString::number(dpi), "-singlefile", "-f", "1", "-l", "1"};
+    arguments << (grey ? "-gray" : "-png") << pdf << base;
+    run("pdftoppm", arguments);
+    QImage page(base + (grey ? ".pgm" : ".png"));
+    if (page.isNull())
+        qFatal("pdftoppm left no picture for %s", qPrintable(pdf));
+    return page;
+}
+
+double psnr(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        qFatal("psnr of pictures of different sizes");
+    const bool grey = a.isGrayscale() && b.isGrayscale();
+    const QImage::Format format = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
+    const QImage x = a.convertToFormat(format), y = b.convertToFormat(format);
+    const int bytes = a.width() * (grey ? 1 : 3);
+    double sum = 0;
+    for (int row = 0; row < a.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < bytes; ++i)
+            sum += double(p[i] - q[i]) * (p[i] - q[i]);
+    }
+    const double mse = sum / (double(bytes) * a.height());
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 } // namespace PdfCheck

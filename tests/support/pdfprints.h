@@ -2,6 +2,7 @@
 #include "shell/printlayout.h"
 #include "shell/ui/printoutput.h"
 
+#include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -49,7 +50,17 @@ struct Image {
     int width = 0;
     int height = 0;
     QString color;      // "rgb", "gray", ...
+    int bitsPerComponent = 0;
+    QString encoding;   // "jpeg", "image" (flate or none), ...
+    int ppiX = 0;       // pixels per inch on the page
+    int ppiY = 0;
 };
 QList<Image> images(const QString& pdf);      // pdfimages -list
+
+// The first page as poppler draws it at dpi (pdftoppm), grey or in colour.
+QImage render(const QString& pdf, int dpi, bool grey);
+
+// Peak signal-to-noise ratio of two pictures of one size, over their grey or RGB values, in dB.
+double psnr(const QImage& a, const QImage& b);
 
 } // namespace PdfCheck
