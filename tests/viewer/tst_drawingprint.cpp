@@ -214,8 +214,9 @@ private slots:
         if (colour) {
             QVERIFY(r.centre.red() > 200 && r.centre.green() < 80 && r.centre.blue() < 80);
         } else {
+            // Grey as printed, stored as JPEG like a colour page.
             QVERIFY(qAbs(r.centre.red() - r.centre.green()) < 8 && qAbs(r.centre.green() - r.centre.blue()) < 8);
-            QCOMPARE(PdfCheck::images(m_prints->jobs[0].pdf).value(0).color, QString("gray"));
+            QCOMPARE(PdfCheck::images(m_prints->jobs[0].pdf).value(0).encoding, QString("jpeg"));
         }
     }
 
