@@ -30,6 +30,8 @@ namespace {
 
 constexpr QSize kScan(7000, 10000);
 constexpr int kDpi = 300;
+constexpr double kGoalSeconds = 1.0;   // a page
+constexpr double kGoalMb = 2.0;
 
 double median(QList<double> v)
 {
@@ -120,10 +122,7 @@ double child(const QString& program, const QStringList& arguments)
 
 void result(const char* name, double value, double goal)
 {
-    if (goal > 0)
-        std::printf("RESULT %s %.3f %.3f %s\n", name, value, goal, value < goal ? "met" : "missed");
-    else
-        std::printf("RESULT %s %.3f - reported\n", name, value);
+    std::printf("RESULT %s %.3f %.3f %s\n", name, value, goal, value < goal ? "met" : "missed");
 }
 
 } // namespace
@@ -159,13 +158,12 @@ int main(int argc, char** argv)
         const char* name;
         QString file;
         bool colour;
-        double goalSeconds, goalMb;
     };
-    const QList<Case> cases = {{"grey", dir.path() + "/grey.jpg", false, 1.0, 2.0},
-                               {"colour", dir.path() + "/colour.jpg", true, 1.0, 2.0},
-                               {"bw", dir.path() + "/bw.bmp", false, 1.0, 2.0}};
+    const QList<Case> cases = {{"grey", dir.path() + "/grey.jpg", false},
+                               {"colour", dir.path() + "/colour.jpg", true},
+                               {"bw", dir.path() + "/bw.bmp", false}};
     const QString self = QCoreApplication::applicationFilePath();
-    QList<QPair<QString, double>> figures;
+    QList<QPair<QString, double>> seconds, sizes;
     for (const Case& c : cases) {
         QList<double> copy, decode;
         const QString pdf = dir.path() + QString("/%1.pdf").arg(c.name);
@@ -176,28 +174,24 @@ int main(int argc, char** argv)
             copy << child(self, args);
             decode << child(self, {"--decode", c.file});
         }
-        const double mb = QFileInfo(pdf).size() / 1e6;
+        QStringList each;
+        for (double v : copy)
+            each << QString::number(v, 'f', 3);
         QProcess images;
         images.start("pdfimages", {"-list", pdf});
         images.waitForFinished();
-        std::printf("%s: scan %.1f MB, certified copy %.3f s (runs: %s), PDF %.2f MB, whole decode %.3f s\n%s",
-                    c.name, QFileInfo(c.file).size() / 1e6, median(copy),
-                    qPrintable([&] {
-                        QStringList s;
-                        for (double v : copy)
-                            s << QString::number(v, 'f', 3);
-                        return s.join(' ');
-                    }()),
-                    mb, median(decode), images.readAllStandardOutput().constData());
+        const double mb = QFileInfo(pdf).size() / 1e6;
+        std::printf("%s: scan %.1f MB; certified copy %.3f s (runs %s), PDF %.2f MB; yardstick: whole decode of "
+                    "the scan %.3f s\n%s",
+                    c.name, QFileInfo(c.file).size() / 1e6, median(copy), qPrintable(each.join(' ')), mb,
+                    median(decode), images.readAllStandardOutput().constData());
         std::fflush(stdout);
-        figures.append({QString("print_%1_seconds").arg(c.name), median(copy)});
-        figures.append({QString("print_%1_mb").arg(c.name), mb});
-        figures.append({QString("decode_%1_seconds").arg(c.name), median(decode)});
+        seconds.append({QString("print_%1_seconds").arg(c.name), median(copy)});
+        sizes.append({QString("print_%1_mb").arg(c.name), mb});
     }
-    for (const auto& [name, value] : figures) {
-        const bool seconds = name.endsWith("seconds");
-        const bool yardstick = name.startsWith("decode");
-        result(qPrintable(name), value, yardstick ? 0 : (seconds ? 1.0 : 2.0));
-    }
+    for (const auto& [name, value] : seconds)
+        result(qPrintable(name), value, kGoalSeconds);
+    for (const auto& [name, value] : sizes)
+        result(qPrintable(name), value, kGoalMb);
     return 0;
 }
