@@ -86,11 +86,11 @@ int PrintLayout::printedDpi(int setting)
     return setting <= 0 ? kDefaultPictureDpi : std::min(setting, kMaxPictureDpi);
 }
 
-QSize PrintLayout::pixelsForPaper(QSize ownSize, int dpi, int scalePercent)
+QSize PrintLayout::pixelsForPaper(QSize ownSize, bool landscape, int dpi, int scalePercent)
 {
-    const bool wide = ownSize.width() > ownSize.height();
-    const QSize paper = pixelsAt(wide ? QSizeF(297, 210) : QSizeF(210, 297), dpi * std::max(scalePercent, 1) / 100);
-    return ownSize.scaled(paper.boundedTo(ownSize), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QSize paper =
+        pixelsAt(landscape ? QSizeF(297, 210) : QSizeF(210, 297), dpi * std::max(scalePercent, 1) / 100);
+    return paper.boundedTo(ownSize).expandedTo(QSize(1, 1));
 }
 
 PrintLayout::Kind PrintLayout::forImage(QSize image, bool certified)

@@ -88,9 +88,9 @@ public:
     int printedPictureDpi() const { return printedDpi(pictureDpi); }
     static int printedDpi(int setting);
     // The most pixels a picture of ownSize can use when stretched onto the paper at dpi and
-    // scalePercent: the whole paper in the picture's orientation, keeping its aspect; never more
-    // than ownSize. A decoder that can decode reduced stops there.
-    static QSize pixelsForPaper(QSize ownSize, int dpi, int scalePercent = 100);
+    // scalePercent: the whole paper, landscape or portrait as laid out, but never more than
+    // ownSize in either direction. A decoder that can decode reduced stops there.
+    static QSize pixelsForPaper(QSize ownSize, bool landscape, int dpi, int scalePercent = 100);
 
     // Millimetres from the paper's top-left corner (before scalePercent).
     QSizeF paperMm() const;

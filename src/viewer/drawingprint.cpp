@@ -84,7 +84,8 @@ PrintLayout layout(const QImage& picture, QSize pageSize, const Options& options
 
 PrintLayout layoutFile(const QString& file, QSize pageSize, const Options& options)
 {
-    const PrintPicture picture = PrintPicture::load(file, options.pictureDpi, options.stretch, options.scalePercent);
+    const PrintPicture picture =
+        PrintPicture::load(file, options.pictureDpi, options.stretch, options.scalePercent, pageSize);
     return layout(picture.image, pageSize, options, picture.ownSize);
 }
 

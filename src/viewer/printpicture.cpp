@@ -89,15 +89,16 @@ int PrintPicture::reductionFor(QSize ownSize, QSize needed)
     return 1;
 }
 
-PrintPicture PrintPicture::load(const QString& path, int dpi, bool stretched, int scalePercent)
+PrintPicture PrintPicture::load(const QString& path, int dpi, bool stretched, int scalePercent, QSize laidOutAs)
 {
     const PageDecoder::Header header = PageDecoder::readHeader(path);
     PrintPicture out;
     out.ownSize = header.size;
+    const QSize page = laidOutAs.isValid() ? laidOutAs : header.size;
     const int reduction =
         header.type == "jpeg" && header.size.isValid() && stretched
-            ? reductionFor(header.size,
-                           PrintLayout::pixelsForPaper(header.size, PrintLayout::printedDpi(dpi), scalePercent))
+            ? reductionFor(header.size, PrintLayout::pixelsForPaper(header.size, page.width() > page.height(),
+                                                                    PrintLayout::printedDpi(dpi), scalePercent))
             : 1;
     if (reduction > 1) {
         PageDecoder::ensureAllocationLimit(header.size, path);

@@ -15,8 +15,11 @@ struct PrintPicture {
     static PrintPicture of(const QImage& image) { return {image, image.size()}; }
 
     // dpi: the print quality; stretched false: the picture prints at its own size, so nothing
-    // is reduced. Throws AppError as PageDecoder does for a file it cannot read.
-    static PrintPicture load(const QString& path, int dpi, bool stretched = true, int scalePercent = 100);
+    // is reduced; laidOutAs: the page's size as laid out when that is not the file's (a drawing
+    // turned in the view prints on paper turned with it). Throws AppError as PageDecoder does for
+    // a file it cannot read.
+    static PrintPicture load(const QString& path, int dpi, bool stretched = true, int scalePercent = 100,
+                             QSize laidOutAs = QSize());
 
     // The decoder's reduction (1, 2, 4 or 8) for a picture of ownSize that must keep `needed`.
     static int reductionFor(QSize ownSize, QSize needed);

@@ -44,14 +44,19 @@ private slots:
         QTest::addColumn<bool>("stretched");
         QTest::addColumn<QSize>("decoded");
         QTest::addColumn<int>("decodedFormat");
+        QTest::addColumn<QSize>("laidOutAs");
         const int grey = QImage::Format_Grayscale8, rgb = QImage::Format_RGB32;
         // A4 portrait at 150 dpi is 1240 x 1754: half the scan gives exactly that.
-        QTest::newRow("grey, 150 dpi: a half") << "g.jpg" << grey << 150 << true << QSize(1240, 1754) << grey;
-        QTest::newRow("grey, 70 dpi: a quarter") << "g.jpg" << grey << 70 << true << QSize(620, 877) << grey;
-        QTest::newRow("colour, 30 dpi: an eighth") << "c.jpg" << rgb << 30 << true << QSize(310, 439) << rgb;
-        QTest::newRow("colour, 300 dpi: whole") << "c.jpg" << rgb << 300 << true << QSize(2480, 3508) << -1;
-        QTest::newRow("at its own size: whole") << "g.jpg" << grey << 70 << false << QSize(2480, 3508) << -1;
-        QTest::newRow("not a JPEG: whole") << "b.bmp" << rgb << 70 << true << QSize(2480, 3508) << -1;
+        const QSize whole(2480, 3508), asIs;
+        QTest::newRow("grey, 150 dpi: a half") << "g.jpg" << grey << 150 << true << QSize(1240, 1754) << grey << asIs;
+        QTest::newRow("grey, 70 dpi: a quarter") << "g.jpg" << grey << 70 << true << QSize(620, 877) << grey << asIs;
+        QTest::newRow("colour, 30 dpi: an eighth") << "c.jpg" << rgb << 30 << true << QSize(310, 439) << rgb << asIs;
+        QTest::newRow("colour, 300 dpi: whole") << "c.jpg" << rgb << 300 << true << whole << -1 << asIs;
+        // Turned in the view, the page's width spans the paper's length: a half is too narrow.
+        QTest::newRow("laid out turned, 150 dpi: whole") << "g.jpg" << grey << 150 << true << whole << -1
+                                                         << whole.transposed();
+        QTest::newRow("at its own size: whole") << "g.jpg" << grey << 70 << false << whole << -1 << asIs;
+        QTest::newRow("not a JPEG: whole") << "b.bmp" << rgb << 70 << true << whole << -1 << asIs;
     }
 
     void decodesNoLargerThanThePaperNeeds()
@@ -62,8 +67,9 @@ private slots:
         QFETCH(bool, stretched);
         QFETCH(QSize, decoded);
         QFETCH(int, decodedFormat);
+        QFETCH(QSize, laidOutAs);
         const QString file = scan(name, QImage::Format(format), name.endsWith("bmp") ? "BMP" : "JPG");
-        const PrintPicture picture = PrintPicture::load(file, dpi, stretched);
+        const PrintPicture picture = PrintPicture::load(file, dpi, stretched, 100, laidOutAs);
         QCOMPARE(picture.ownSize, QSize(2480, 3508));
         QCOMPARE(picture.image.size(), decoded);
         const QImage whole = PageDecoder::decodeImage(file);
