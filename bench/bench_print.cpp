@@ -81,9 +81,7 @@ void generate(const QString& dir)
     QImageWriter g(dir + "/grey.jpg", "jpeg");
     g.setQuality(85);
     g.write(grey);
-    QImage bw = grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    bw.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    bw.save(dir + "/bw.bmp", "BMP");
+    grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither).save(dir + "/bw.bmp", "BMP");
 }
 
 // One certified copy, as the land-register window makes it; seconds.
