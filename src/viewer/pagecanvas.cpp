@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace {
 
 int roundUpToBlock(int n)
@@ -162,6 +164,27 @@ QImage::Format normalizedPageFormat(const QImage& image)
 
 PageCanvas PageCanvas::allocate(QSize size, QImage::Format format)
 {
+    PageCanvas none;
+    return allocate(size, format, none);
+}
+
+namespace {
+
+qsizetype storageBytesFor(QSize size, QImage::Format format)
+{
+    return qsizetype(roundUpToBlock(size.width())) * (format == QImage::Format_Grayscale8 ? 1 : 4)
+         * roundUpToBlock(size.height());
+}
+
+} // namespace
+
+bool PageCanvas::canHold(QSize size, QImage::Format format) const
+{
+    return m_data && m_data.use_count() == 1 && m_capacity >= storageBytesFor(size, format);
+}
+
+PageCanvas PageCanvas::allocate(QSize size, QImage::Format format, PageCanvas& spare)
+{
     PageCanvas c;
     if (size.isEmpty())
         return c;
@@ -172,7 +195,15 @@ PageCanvas PageCanvas::allocate(QSize size, QImage::Format format)
     c.m_storageWidth = roundUpToBlock(size.width());
     c.m_storageHeight = roundUpToBlock(size.height());
     c.m_stride = qsizetype(c.m_storageWidth) * c.bytesPerPixel();
-    c.m_data = allocateStorage(c.m_stride * c.m_storageHeight);
+    const qsizetype bytes = c.m_stride * c.m_storageHeight;
+    if (spare.canHold(size, format)) {
+        c.m_data = std::move(spare.m_data);
+        c.m_capacity = spare.m_capacity;
+        spare = PageCanvas();
+        return c;
+    }
+    c.m_data = allocateStorage(bytes);
+    c.m_capacity = bytes;
     return c;
 }
 
@@ -197,6 +228,7 @@ PageCanvas PageCanvas::adopt(QImage image)
     c.m_storageWidth = int(c.m_stride / c.bytesPerPixel());
     c.m_storageHeight = holder->height();
     c.m_data = std::shared_ptr<uchar>(holder, pixels);
+    c.m_capacity = c.m_stride * c.m_storageHeight;
     return c;
 }
 
@@ -232,6 +264,37 @@ QImage PageCanvas::image() const
         return QImage();
     return QImage(pageStart(), m_size.width(), m_size.height(), m_stride, m_format, releaseKeepAlive,
                   new std::shared_ptr<uchar>(m_data));
+}
+
+QImage PageCanvas::topRows(int rows) const
+{
+    rows = std::min(rows, m_size.height());
+    if (isNull() || rows <= 0)
+        return QImage();
+    return QImage(pageStart(), m_size.width(), rows, m_stride, m_format, releaseKeepAlive,
+                  new std::shared_ptr<uchar>(m_data));
+}
+
+void PageCanvas::prefault(const std::atomic<bool>* cancel) const
+{
+    if (m_data)
+        prefault(m_data.get(), m_capacity, cancel);
+}
+
+void PageCanvas::prefault(uchar* data, qsizetype bytes, const std::atomic<bool>* cancel)
+{
+    // Whole system pages inside the block, a slice at a time so that a cancel is heard.
+    constexpr uintptr_t kPage = 4096;
+    constexpr uintptr_t kSlice = 1u << 20;
+    const auto start = reinterpret_cast<uintptr_t>(data);
+    uintptr_t from = (start + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (start + uintptr_t(bytes)) & ~(kPage - 1);
+    while (from < end && !(cancel && cancel->load(std::memory_order_relaxed))) {
+        const uintptr_t to = std::min(end, from + kSlice);
+        if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+            return;   // an older system: the decoder takes the faults itself
+        from = to;
+    }
 }
 
 void PageCanvas::rotate90()

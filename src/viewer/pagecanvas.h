@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <atomic>
 #include <memory>
 
 // The pixels of a page, kept so that the page can be turned by 90 degrees in place: the
@@ -25,6 +26,11 @@ public:
 
     // Padded storage for a page; the pixels are not set. Throws AppError when memory is short.
     static PageCanvas allocate(QSize size, QImage::Format format);
+    // The same, in spare's storage when it is large enough and nothing else still views it (spare
+    // is then emptied): the first write to fresh memory costs more than decoding into it.
+    static PageCanvas allocate(QSize size, QImage::Format format, PageCanvas& spare);
+    // Whether allocate can take this canvas's storage for such a page.
+    bool canHold(QSize size, QImage::Format format) const;
     // Takes a decoded picture as it stands, converting it to a page format first when needed.
     static PageCanvas adopt(QImage image);
 
@@ -42,6 +48,12 @@ public:
     uchar* scanLine(int y);
     const uchar* constScanLine(int y) const;
     QImage image() const;
+    // The top rows only, viewing the same pixels.
+    QImage topRows(int rows) const;
+    // Has the system map the storage in now (its contents stay as they are): run beside a
+    // decoder writing into it, so that the decoder does not wait on fresh memory.
+    void prefault(const std::atomic<bool>* cancel) const;
+    static void prefault(uchar* data, qsizetype bytes, const std::atomic<bool>* cancel = nullptr);
 
     // Clockwise: the new width is the old height; pixel (x, y) moves to (old height - 1 - y, x).
     void rotate90();
@@ -52,6 +64,7 @@ private:
     uchar* pageStart() const;
 
     std::shared_ptr<uchar> m_data;
+    qsizetype m_capacity = 0;  // bytes of m_data
     int m_storageWidth = 0;    // pixels per storage row
     int m_storageHeight = 0;
     qsizetype m_stride = 0;

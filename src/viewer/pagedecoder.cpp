@@ -73,7 +73,7 @@ void ensureAllocationLimit(QSize size, const QString& path)
         QImageReader::setAllocationLimit(int(std::min<qint64>(needed, std::numeric_limits<int>::max())));
 }
 
-PageCanvas decode(const QString& path, const std::atomic<bool>* cancel)
+PageCanvas decode(const QString& path, const std::atomic<bool>* cancel, PageCanvas storage)
 {
     CancellableFile file(path, cancel);
     if (!file.open(QIODevice::ReadOnly))
@@ -88,7 +88,7 @@ PageCanvas decode(const QString& path, const std::atomic<bool>* cancel)
     PageCanvas canvas;
     if (size.isValid() && isPageFormat(format)) {
         // Most decoders fill a picture of the right size and format in place, padding included.
-        canvas = PageCanvas::allocate(size, format);
+        canvas = PageCanvas::allocate(size, format, storage);
         decoded = canvas.image();
     }
     const uchar* intoCanvas = decoded.isNull() ? nullptr : decoded.constBits();

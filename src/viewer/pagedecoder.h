@@ -27,9 +27,9 @@ Header readHeader(const QString& path);
 // (PictureCheck::kMaxPixels) is refused instead: throws AppError, before anything is allocated.
 void ensureAllocationLimit(QSize size, const QString& path = QString());
 
-// Decodes the whole picture straight into page storage. When cancel becomes true the reading
-// stops early and an empty canvas is returned.
-PageCanvas decode(const QString& path, const std::atomic<bool>* cancel = nullptr);
+// Decodes the whole picture straight into page storage (storage's own, when it can hold the
+// picture). When cancel becomes true the reading stops early and an empty canvas is returned.
+PageCanvas decode(const QString& path, const std::atomic<bool>* cancel = nullptr, PageCanvas storage = PageCanvas());
 
 // A JPEG decoded at 1/denominator of its size (1/2, 1/4 or 1/8), which the decoder does at a
 // fraction of the cost of the whole page.

@@ -8,6 +8,67 @@
 #include <thread>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// (a + b + c + d + 2) / 4 for each of the four bytes of a pixel: the even and the odd bytes
+// are summed in 16-bit lanes, where four bytes cannot overflow.
+inline quint32 meanOfFour(quint32 a, quint32 b, quint32 c, quint32 d)
+{
+    constexpr quint32 m = 0x00ff00ffu;
+    const quint32 even = ((a & m) + (b & m) + (c & m) + (d & m) + 0x00020002u) >> 2;
+    const quint32 odd = (((a >> 8) & m) + ((b >> 8) & m) + ((c >> 8) & m) + ((d >> 8) & m) + 0x00020002u) >> 2;
+    return (even & m) | ((odd & m) << 8);
+}
+
+// The halving loops do eight bytes of output a step with SSE2, which every x86-64 has; a
+// per-byte loop took a quarter of a second for a 70-megapixel page.
+void halveColourRow(const quint32* r0, const quint32* r1, quint32* out, int pairs)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    for (; x + 2 <= pairs; x += 2) {
+        // Four source pixels a row give two output pixels.
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * x));
+        const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        // Left and right pixel of each pair side by side, then summed.
+        const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
+        const __m128i mean = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(mean, mean));
+    }
+#endif
+    for (; x < pairs; ++x)
+        out[x] = meanOfFour(r0[2 * x], r0[2 * x + 1], r1[2 * x], r1[2 * x + 1]);
+}
+
+void halveGreyRow(const uchar* r0, const uchar* r1, uchar* out, int pairs)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i low = _mm_set1_epi16(0x00ff);
+    const __m128i two = _mm_set1_epi16(2);
+    for (; x + 8 <= pairs; x += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * x));
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(a, low), _mm_srli_epi16(a, 8)),
+                                          _mm_add_epi16(_mm_and_si128(b, low), _mm_srli_epi16(b, 8)));
+        const __m128i mean = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(mean, mean));
+    }
+#endif
+    for (; x < pairs; ++x)
+        out[x] = uchar((r0[2 * x] + r0[2 * x + 1] + r1[2 * x] + r1[2 * x + 1] + 2) >> 2);
+}
+
+} // namespace
+
 namespace PixelOps {
 
 void forRows(int rows, const std::function<void(int, int)>& work, int minRowsPerThread)
@@ -80,28 +141,40 @@ void fill(PageCanvas& page, QColor colour)
 
 PageCanvas halfSize(const PageCanvas& page)
 {
-    const int w = (page.width() + 1) / 2;
-    const int h = (page.height() + 1) / 2;
-    PageCanvas half = PageCanvas::allocate(QSize(w, h), page.format());
+    PageCanvas half = PageCanvas::allocate(QSize((page.width() + 1) / 2, (page.height() + 1) / 2), page.format());
     if (half.isNull())
         return half;
-    const int bpp = page.bytesPerPixel();
-    const int lastX = page.width() - 1;
+    forRows(half.height(), [&](int a, int b) { halveRows(page, half, a, b); });
+    return half;
+}
+
+void halveRows(const PageCanvas& page, PageCanvas& half, int y0, int y1)
+{
     const int lastY = page.height() - 1;
-    forRows(h, [&](int a, int b) {
-        for (int y = a; y < b; ++y) {
-            const uchar* r0 = page.constScanLine(std::min(2 * y, lastY));
-            const uchar* r1 = page.constScanLine(std::min(2 * y + 1, lastY));
-            uchar* out = half.scanLine(y);
-            for (int x = 0; x < w; ++x) {
-                const int x0 = 2 * x * bpp;
-                const int x1 = std::min(2 * x + 1, lastX) * bpp;
-                for (int c = 0; c < bpp; ++c)
-                    out[x * bpp + c] = uchar((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) >> 2);
+    const int w = half.width();
+    const bool grey = page.bytesPerPixel() == 1;
+    // An odd last column is averaged with itself.
+    const int pairs = page.width() / 2;
+    for (int y = y0; y < y1; ++y) {
+        const uchar* r0 = page.constScanLine(std::min(2 * y, lastY));
+        const uchar* r1 = page.constScanLine(std::min(2 * y + 1, lastY));
+        uchar* out = half.scanLine(y);
+        if (grey)
+            halveGreyRow(r0, r1, out, pairs);
+        else
+            halveColourRow(reinterpret_cast<const quint32*>(r0), reinterpret_cast<const quint32*>(r1),
+                           reinterpret_cast<quint32*>(out), pairs);
+        if (pairs < w) {
+            const int x = 2 * pairs;
+            if (grey)
+                out[pairs] = uchar((2 * r0[x] + 2 * r1[x] + 2) >> 2);
+            else {
+                const quint32 a = reinterpret_cast<const quint32*>(r0)[x];
+                const quint32 b = reinterpret_cast<const quint32*>(r1)[x];
+                reinterpret_cast<quint32*>(out)[pairs] = meanOfFour(a, a, b, b);
             }
         }
-    });
-    return half;
+    }
 }
 
 } // namespace PixelOps

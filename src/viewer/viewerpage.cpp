@@ -1,133 +1,406 @@
 #include "viewer/viewerpage.h"
 
 #include "platform/dberror.h"
+#include "viewer/firstviewcache.h"
+#include "viewer/jpegpages.h"
+#include "viewer/pagebuild.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/pixelops.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 namespace {
 
-// Copies are made down to this size of the longer side.
-constexpr int kSmallestLevel = 256;
+// The view is repainted at most this often while bands come in: each repaint costs the window
+// a few milliseconds, and a band is 64 rows of a page of thousands.
+constexpr int kRepaintMs = 40;
 
-std::vector<PageCanvas> buildLevels(const PageCanvas& page)
+// The copy of a page that is 1/8 of its size, the size of a first view.
+constexpr int kFirstViewLevel = 3;
+
+// The copies of a whole page, in the storage of the copies before where it fits (each step of
+// the brightness makes them again).
+std::vector<PageCanvas> buildLevels(const PageCanvas& page, std::vector<PageCanvas> before)
 {
+    const std::vector<QSize> sizes = PageBuild::levelSizes(page.size());
     std::vector<PageCanvas> levels;
+    levels.reserve(sizes.size());   // from points into it
     const PageCanvas* from = &page;
-    while (std::max(from->width(), from->height()) > kSmallestLevel && std::min(from->width(), from->height()) > 1) {
-        levels.push_back(PixelOps::halfSize(*from));
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        PageCanvas spare = i < before.size() ? std::move(before[i]) : PageCanvas();
+        levels.push_back(PageCanvas::allocate(sizes[i], page.format(), spare));
+        PixelOps::forRows(sizes[i].height(), [&](int a, int b) { PixelOps::halveRows(*from, levels.back(), a, b); });
         from = &levels.back();
     }
     return levels;
 }
 
+// Bands reported by decoders (from any thread, in any order) are handed to one thread that
+// makes the zoomed-out copies from them, so that the decoder goes straight on decoding.
+class BandQueue {
+public:
+    explicit BandQueue(std::function<void(int, int)> take)
+        : m_thread([this, take = std::move(take)] {
+              for (std::pair<int, int> band; next(band);)
+                  take(band.first, band.second);
+          })
+    {
+    }
+    ~BandQueue() { close(); }
+
+    void push(int y0, int y1)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bands.emplace_back(y0, y1);
+        }
+        m_wake.notify_one();
+    }
+
+    // Waits until every band pushed has been taken.
+    void close()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    bool next(std::pair<int, int>& band)
+    {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_closed || !m_bands.empty(); });
+        if (m_bands.empty())
+            return false;
+        band = m_bands.front();
+        m_bands.pop_front();
+        return true;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::pair<int, int>> m_bands;
+    bool m_closed = false;
+    std::thread m_thread;   // last: started once the rest is set up
+};
+
+QString failedMessage(const QString& path)
+{
+    return QString("이미지 파일을 읽을 수 없습니다: %1").arg(path);
+}
+
 } // namespace
 
 struct ViewerPage::Job {
+    Job(const QString& file, const PageDecoder::Header& h, const JpegPages::Info& j, QImage::Format format,
+        std::vector<PageCanvas>& spares)
+        : path(file), header(h), jpeg(j), build(h.size, format, spares)
+    {
+    }
+
+    const QString path;
+    quint64 serial = 0;
+    const PageDecoder::Header header;
+    const JpegPages::Info jpeg;
+    PageBuild build;
     std::atomic<bool> cancel{false};
     std::thread thread;
-    // Written by the thread before it ends, read after it has been joined.
-    PageCanvas page;
-    std::vector<PageCanvas> levels;
+    // The storage of pages before that this page does not use: freed by the worker, as giving
+    // back a large block costs the window's thread time.
+    std::vector<PageCanvas> leftovers;
+    // Set on the worker and waiting to be posted to the window.
+    std::atomic<bool> progressPosted{false};
+    std::function<void()> tellProgress;
+    std::function<void()> tellFirstView;
+    std::mutex firstViewMutex;
+    QImage firstView;
+    // Written by the worker before it ends, read after it has been joined.
     QString error;
+
+    bool isJpeg() const { return header.type == "jpeg" && jpeg.direct; }
+    // From a worker: hands the first view to the window.
+    void showFirstView(const QImage& view)
+    {
+        {
+            std::lock_guard lock(firstViewMutex);
+            firstView = view;
+        }
+        if (tellFirstView)
+            tellFirstView();
+    }
+    bool wantsFirstView() const
+    {
+        return isJpeg() && qint64(header.size.width()) * header.size.height() >= kFirstViewPixels;
+    }
 };
 
-ViewerPage::ViewerPage(QObject* parent) : QObject(parent) {}
+ViewerPage::ViewerPage(QObject* parent) : QObject(parent)
+{
+    m_sinceRepaint.start();
+}
 
 ViewerPage::~ViewerPage()
 {
     cancelJob();
 }
 
+std::vector<PageCanvas> ViewerPage::takeStorage()
+{
+    std::vector<PageCanvas> storage = cancelJob();
+    storage.push_back(std::move(m_canvas));
+    for (PageCanvas& level : m_levels)
+        storage.push_back(std::move(level));
+    m_levels.clear();
+    return storage;
+}
+
 void ViewerPage::load(const QString& path)
 {
+
     const PageDecoder::Header header = PageDecoder::readHeader(path);
-    if (m_job)
-        clear();   // a page still loading has nothing whole to fall back to
     PageDecoder::ensureAllocationLimit(header.size, path);
-    const qint64 pixels = header.size.isValid() ? qint64(header.size.width()) * header.size.height() : 0;
-    if (pixels < kBackgroundPixels) {
+    JpegPages::Info jpeg;
+    if (header.type == "jpeg")
+        jpeg = JpegPages::readInfo(path);
+    if (!header.size.isValid()) {
+        // A format that tells its size only once decoded: rare, and never a scan.
+        if (m_job)
+            clear();
         PageCanvas page = PageDecoder::decode(path);
         m_path = path;
         setCanvas(std::move(page));
         emit completed();
         return;
     }
+    QImage::Format format = jpeg.direct ? jpeg.format : header.format;
+    if (!isPageFormat(format))
+        format = QImage::Format_RGB32;   // Qt's reader decides; the copies follow it
 
-    // The page shown goes before the new one is decoded, so two large scans are never held at once.
+    if (qint64(header.size.width()) * header.size.height() < kBackgroundPixels) {
+        if (m_job)
+            clear();   // a page still loading has nothing whole to fall back to
+        // In storage of its own, so that a failure leaves the page shown before.
+        std::vector<PageCanvas> none;
+        Job job(path, header, jpeg, format, none);
+        runJob(job, false);
+        if (!job.error.isEmpty())
+            throw AppError(job.error);
+        m_path = path;
+        m_canvas = job.build.takePage();
+        m_levels = job.build.takeLevels();
+        m_size = m_canvas.size();
+        m_firstView = QImage();
+        emit changed();
+        emit completed();
+        return;
+    }
+
+    // The page shown goes before the new one is decoded, into its storage when it fits, so two
+    // large scans are never held at once.
+    std::vector<PageCanvas> spares = takeStorage();
     m_path = path;
     m_size = header.size;
-    m_canvas = PageCanvas();
-    m_levels.clear();
     m_firstView = QImage();
-    startJob(path);
-    if (header.type == "jpeg") {
-        try {
-            m_firstView = PageDecoder::decodeReduced(path, 8);
-        } catch (...) {
-            clear();
-            throw;
-        }
-    }
+    auto job = std::make_shared<Job>(path, header, jpeg, format, spares);
+    job->leftovers = std::move(spares);
+    const quint64 serial = ++m_jobSerial;
+    job->serial = serial;
+    Job* raw = job.get();
+    job->tellProgress = [this, raw, serial] {
+        if (!raw->progressPosted.exchange(true))
+            QMetaObject::invokeMethod(this, [this, serial] { showProgress(serial); }, Qt::QueuedConnection);
+    };
+    job->tellFirstView = [this, serial] {
+        QMetaObject::invokeMethod(this, [this, serial] { showProgress(serial); }, Qt::QueuedConnection);
+    };
+    m_job = job;
+    job->thread = std::thread([this, raw, serial] {
+        runJob(*raw, true);
+        if (!raw->cancel.load())
+            QMetaObject::invokeMethod(this, [this, serial] { finishJob(serial); }, Qt::QueuedConnection);
+    });
     emit changed();
 }
 
-void ViewerPage::startJob(const QString& path)
+void ViewerPage::runJob(Job& job, bool background)
 {
-    auto job = std::make_shared<Job>();
-    m_job = job;
-    job->thread = std::thread([this, job, path] {
-        try {
-            job->page = PageDecoder::decode(path, &job->cancel);
-            if (!job->cancel.load())
-                job->levels = buildLevels(job->page);
-        } catch (const AppError& e) {
-            job->error = e.message();
-        } catch (const std::exception& e) {
-            job->error = QString::fromLocal8Bit(e.what());
+    job.leftovers.clear();
+    // Beside the decoder: the storage is mapped in ahead of it, and a large JPEG's first view is
+    // read from the cache or decoded at 1/8, which costs about half the whole decode: on the
+    // decoder's own thread it would hold the whole page back as long.
+    std::atomic<bool> decoded{false};
+    // Mapping the storage in holds the process's memory map for a moment at a time, which
+    // stalls every thread that allocates: a first view from the cache is read before.
+    std::atomic<bool> lookedUp{!job.wantsFirstView()};
+    std::vector<std::thread> helpers;
+    if (background) {
+        helpers.emplace_back([&job, &lookedUp] {
+            lookedUp.wait(false);
+            job.build.prefault(&job.cancel);
+        });
+    }
+    const auto lookupDone = [&lookedUp] {
+        lookedUp = true;
+        lookedUp.notify_all();
+    };
+    std::atomic<bool> firstViewKept{false};
+    if (background && job.wantsFirstView()) {
+        helpers.emplace_back([&job, &decoded, &firstViewKept, lookupDone] {
+            QImage view = FirstViewCache::find(job.path, job.build.levelSize(kFirstViewLevel));
+            firstViewKept = !view.isNull();
+            if (firstViewKept)
+                job.showFirstView(view);
+            lookupDone();
+            if (firstViewKept)
+                return;
+            try {
+                view = JpegPages::decodeScaled(job.path, 8, &decoded);
+            } catch (const AppError&) {
+                return;   // the whole decode reports what is wrong with the file
+            }
+            if (view.isNull())
+                return;
+            if (!decoded.load())
+                job.showFirstView(view);
+            FirstViewCache::store(job.path, view);
+            firstViewKept = true;
+        });
+    } else {
+        lookupDone();
+    }
+    std::unique_ptr<BandQueue> bands;
+    if (background) {
+        bands = std::make_unique<BandQueue>([&job](int y0, int y1) {
+            job.build.rowsWritten(y0, y1);
+            if (job.tellProgress)
+                job.tellProgress();
+        });
+    }
+    const std::function<void(int, int)> intake = [&job, &bands](int y0, int y1) {
+        if (bands)
+            bands->push(y0, y1);
+        else
+            job.build.rowsWritten(y0, y1);
+    };
+    // A decoder writes into job.build.page() and reports the rows written through intake, from
+    // any of its threads and in any order.
+    try {
+        bool whole = false;
+        if (job.isJpeg()) {
+            whole = JpegPages::decodeInto(job.path, job.build.page(), intake, &job.cancel,
+                                          JpegPages::CutShort::ShowAsFarAsItGoes);
+        } else {
+            // Other pictures go through Qt's readers, into the page storage where the reader can.
+            PageCanvas page = PageDecoder::decode(job.path, &job.cancel, job.build.takePage());
+            whole = !page.isNull();
+            if (whole) {
+                if (page.size() != job.build.size())
+                    throw AppError(failedMessage(job.path));
+                job.build.replacePage(std::move(page));
+                intake(0, job.build.size().height());
+            }
         }
-        if (!job->cancel.load())
-            QMetaObject::invokeMethod(this, [this] { finishJob(); }, Qt::QueuedConnection);
-    });
+        if (!whole && !job.cancel.load())
+            job.error = failedMessage(job.path);
+    } catch (const AppError& e) {
+        job.error = e.message();
+    } catch (const std::exception& e) {
+        job.error = QString::fromLocal8Bit(e.what());
+    }
+    decoded = true;
+    if (bands)
+        bands->close();
+    for (std::thread& helper : helpers)
+        helper.join();
+    // The whole page came before the 1/8 decode (a page not much larger than a first view, or
+    // a busy machine): its own copy of that size is kept instead.
+    if (background && job.wantsFirstView() && !firstViewKept && job.error.isEmpty() && !job.cancel.load())
+        FirstViewCache::store(job.path, job.build.readyImage(kFirstViewLevel).copy());
 }
 
-void ViewerPage::finishJob()
+void ViewerPage::showProgress(quint64 serial)
 {
-    if (!m_job)
+    if (!m_job || m_job->serial != serial)
+        return;
+    Job& job = *m_job;
+    QImage firstView;
+    {
+        std::lock_guard lock(job.firstViewMutex);
+        std::swap(firstView, job.firstView);
+    }
+    if (!firstView.isNull()) {
+        // The first view shows at once, whatever repaint is pending.
+        m_firstView = std::move(firstView);
+        m_sinceRepaint.restart();
+        emit changed();
+        if (!m_job || m_job->serial != serial)
+            return;   // a slot opened another page
+    }
+    if (!job.progressPosted.load())
+        return;
+    // Rows that come in are gathered for a while; the worker posts no more until they are shown.
+    const qint64 since = m_sinceRepaint.elapsed();
+    if (since < kRepaintMs) {
+        QTimer::singleShot(int(kRepaintMs - since), this, [this, serial] { showProgress(serial); });
+        return;
+    }
+    job.progressPosted = false;
+    m_sinceRepaint.restart();
+    emit changed();
+}
+
+void ViewerPage::finishJob(quint64 serial)
+{
+    if (!m_job || m_job->serial != serial)
         return;
     std::shared_ptr<Job> job = std::move(m_job);
     job->thread.join();
-    if (!job->error.isEmpty() || job->page.isNull()) {
-        const QString error = job->error.isEmpty() ? QString("이미지 파일을 읽을 수 없습니다: %1").arg(m_path) : job->error;
+    if (!job->error.isEmpty()) {
+        const QString error = job->error;
         clear();
         emit loadFailed(error);
         return;
     }
-    m_canvas = std::move(job->page);
-    m_levels = std::move(job->levels);
+    m_canvas = job->build.takePage();
+    m_levels = job->build.takeLevels();
     m_size = m_canvas.size();
     m_firstView = QImage();
     emit changed();
     emit completed();
 }
 
-void ViewerPage::cancelJob()
+std::vector<PageCanvas> ViewerPage::cancelJob()
 {
+    std::vector<PageCanvas> storage;
     if (!m_job)
-        return;
+        return storage;
     m_job->cancel = true;
     m_job->thread.join();
+    // What it decoded into can take the next page.
+    storage.push_back(m_job->build.takePage());
+    for (PageCanvas& level : m_job->build.takeLevels())
+        storage.push_back(std::move(level));
     m_job.reset();
+    return storage;
 }
 
 void ViewerPage::waitUntilComplete()
 {
-    finishJob();
+    if (m_job)
+        finishJob(m_job->serial);
 }
 
 void ViewerPage::setImage(const QImage& image)
@@ -168,6 +441,17 @@ QImage ViewerPage::image()
     return canvas().image();
 }
 
+int ViewerPage::levelFor(double scale) const
+{
+    const int level = scale > 0 ? int(std::floor(std::log2(1.0 / scale) + 1e-9)) : 0;
+    return std::clamp(level, 0, levelCount());
+}
+
+int ViewerPage::levelCount() const
+{
+    return m_job ? m_job->build.levelCount() - 1 : int(m_levels.size());
+}
+
 ViewerPage::Source ViewerPage::paintSource(double scale) const
 {
     Source s;
@@ -176,15 +460,16 @@ ViewerPage::Source ViewerPage::paintSource(double scale) const
     const auto factorOf = [this](QSize copy) {
         return QSizeF(double(copy.width()) / m_size.width(), double(copy.height()) / m_size.height());
     };
+    const int level = levelFor(scale);
     if (m_job) {
+        s.image = m_job->build.readyImage(level);
+        s.factor = factorOf(m_job->build.levelSize(level));
         if (!m_firstView.isNull()) {
-            s.image = m_firstView;
-            s.factor = factorOf(m_firstView.size());
+            s.backdrop = m_firstView;
+            s.backdropFactor = factorOf(m_firstView.size());
         }
         return s;
     }
-    int level = scale > 0 ? int(std::floor(std::log2(1.0 / scale) + 1e-9)) : 0;
-    level = std::clamp(level, 0, int(m_levels.size()));
     const PageCanvas& from = level == 0 ? m_canvas : m_levels[size_t(level - 1)];
     s.image = from.image();
     s.factor = factorOf(from.size());
@@ -194,7 +479,7 @@ ViewerPage::Source ViewerPage::paintSource(double scale) const
 
 void ViewerPage::rebuildLevels()
 {
-    m_levels = buildLevels(m_canvas);
+    m_levels = buildLevels(m_canvas, std::move(m_levels));
 }
 
 void ViewerPage::pixelsChanged()

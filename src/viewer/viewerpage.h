@@ -2,6 +2,7 @@
 #include "viewer/pagecanvas.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSizeF>
 
@@ -9,14 +10,19 @@
 #include <vector>
 
 // The page a viewer shows: its pixels, the downscaled copies that zoomed-out views are painted
-// from, and the loading of large scans. A large JPEG first shows a reduced decode while the
-// whole page is decoded in the background; other large pictures are decoded in the background
-// while the view shows the wait picture. Every edit first waits for the whole page.
+// from, and the loading of pages. The window's thread only reads the header; the page is
+// decoded on a worker straight into the page storage (kept from the page before when it fits),
+// band by band, and the view shows the rows decoded so far. A large JPEG also shows a reduced
+// first view of the whole sheet, from the per-user cache when the file was opened before.
+// Every edit first waits for the whole page.
 class ViewerPage : public QObject {
     Q_OBJECT
 public:
-    // Pictures of at least this many pixels are decoded in the background.
-    static constexpr qint64 kBackgroundPixels = 12'000'000;
+    // Pictures of at least this many pixels are decoded in the background; smaller ones take a
+    // few milliseconds and are there as soon as load returns.
+    static constexpr qint64 kBackgroundPixels = 1'000'000;
+    // From this size on a JPEG shows a reduced first view (1/8) while the page is decoded.
+    static constexpr qint64 kFirstViewPixels = 12'000'000;
 
     explicit ViewerPage(QObject* parent = nullptr);
     ~ViewerPage() override;
@@ -44,15 +50,20 @@ public:
     QImage image();
 
     // What to paint the page from at a scale: the smallest copy that still has at least one
-    // pixel per screen pixel, or the reduced first view while the page loads. factor is copy
-    // pixels per page pixel; the image is null while nothing can be shown yet.
+    // pixel per screen pixel. While the page loads, image holds only the rows of that copy
+    // decoded so far (or is null), over the reduced first view as backdrop when there is one.
+    // factor is copy pixels per page pixel (of the whole copy, whatever rows image holds).
     struct Source {
         QImage image;
         QSizeF factor;
         bool wholePage = false;
+        QImage backdrop;
+        QSizeF backdropFactor;
+        // The paint covers the whole sheet: the whole page, or the first view beneath.
+        bool coversSheet() const { return wholePage || !backdrop.isNull(); }
     };
     Source paintSource(double scale) const;
-    int levelCount() const { return int(m_levels.size()); }
+    int levelCount() const;
 
     void rotate90();
     void rotate180();
@@ -71,10 +82,15 @@ signals:
 
 private:
     struct Job;
-    void startJob(const QString& path);
-    void finishJob();
-    void cancelJob();
+    static void runJob(Job& job, bool background);
+    void finishJob(quint64 serial);
+    // Stops a page still loading; hands back the storage it was decoding into.
+    std::vector<PageCanvas> cancelJob();
+    void showProgress(quint64 serial);
+    int levelFor(double scale) const;
     void rebuildLevels();
+    // The storage of the page shown (and of a page still loading): to be decoded into again.
+    std::vector<PageCanvas> takeStorage();
 
     QString m_path;
     QSize m_size;
@@ -82,4 +98,6 @@ private:
     std::vector<PageCanvas> m_levels;
     QImage m_firstView;
     std::shared_ptr<Job> m_job;
+    quint64 m_jobSerial = 0;
+    QElapsedTimer m_sinceRepaint;
 };

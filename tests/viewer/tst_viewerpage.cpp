@@ -1,7 +1,10 @@
 // Loading pages: format from content, large scans past the decoder's default limit, the reduced
 // first view and the background decode.
 #include "platform/dberror.h"
+#include "viewer/firstviewcache.h"
 #include "viewer/viewerpage.h"
+
+#include <QDirIterator>
 
 #include <QImageReader>
 #include <QImageWriter>
@@ -20,15 +23,25 @@ private slots:
     void anotherLoadCancelsTheBackgroundDecode();
     void failedBackgroundDecodeEmptiesThePage();
     void turnsKeepTheCopiesInStep();
+    void reopenedScanShowsItsFirstViewFromTheCache();
+    void scanChangedInPlaceNeverShowsTheOldView();
+    void damagedCacheEntryIsPassedOver();
+    void nextPageOfTheSameSizeTakesTheSameStorage();
 
 private:
     QString write(const QImage& image, const QString& name, const char* format, int compression = -1);
+    // Opens the file and waits for the whole page; the first views shown on the way.
+    QList<QImage> openAndWatch(const QString& path);
+    QStringList cacheEntries() const;
     QTemporaryDir m_dir;
+    QTemporaryDir m_cacheHome;
 };
 
 void TstViewerPage::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    QVERIFY(m_cacheHome.isValid());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cacheHome.path()));
     // Qt's default: 128 MB, counted at four bytes a pixel.
     QImageReader::setAllocationLimit(128);
 }
@@ -90,11 +103,7 @@ void TstViewerPage::largeScanOpensPastTheDefaultLimit()
     page.load(path);
     QCOMPARE(page.size(), QSize(6400, 6000));
     QVERIFY(!page.isComplete());
-    // The reduced first view stands in while the page is decoded.
-    const ViewerPage::Source first = page.paintSource(0.1);
-    QVERIFY(!first.image.isNull());
-    QVERIFY(!first.wholePage);
-    QCOMPARE(first.image.size(), QSize(800, 750));
+    QVERIFY(!page.paintSource(0.1).wholePage);
     QVERIFY(completed.wait(20000));
     QVERIFY(page.isComplete());
     QCOMPARE(page.canvas().format(), QImage::Format_Grayscale8);
@@ -178,6 +187,113 @@ void TstViewerPage::turnsKeepTheCopiesInStep()
     QCOMPARE(qGray(page.paintSource(0.5).image.pixel(0, 0)), 255);
     page.rotate180();
     QVERIFY(qGray(page.paintSource(0.5).image.pixel(0, 749)) < 255);
+}
+
+QList<QImage> TstViewerPage::openAndWatch(const QString& path)
+{
+    ViewerPage page;
+    QList<QImage> seen;
+    connect(&page, &ViewerPage::changed, &page, [&] {
+        const QImage first = page.paintSource(0.1).backdrop;
+        if (!first.isNull() && !page.isComplete())
+            seen << first.copy();
+    });
+    QSignalSpy completed(&page, &ViewerPage::completed);
+    page.load(path);
+    if (!completed.wait(20000))
+        qFatal("%s did not open", qPrintable(path));
+    return seen;
+}
+
+QStringList TstViewerPage::cacheEntries() const
+{
+    QStringList found;
+    QDirIterator it(m_cacheHome.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// A grey scan large enough for a first view, in an archive folder of its own.
+static QString writeScan(const QString& folder, int grey)
+{
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath("0001.jpg");
+    QImage scan(6000, 5000, QImage::Format_Grayscale8);
+    scan.fill(grey);
+    QImageWriter writer(path, "jpeg");
+    if (!writer.write(scan))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TstViewerPage::reopenedScanShowsItsFirstViewFromTheCache()
+{
+    const QString archive = m_dir.filePath("archive-a");
+    const QString path = writeScan(archive, 70);
+    const QStringList before = cacheEntries();
+    openAndWatch(path);
+    // One entry more, under the desktop's cache folder; the archive holds the scan alone.
+    QStringList entries = cacheEntries();
+    for (const QString& e : before)
+        entries.removeOne(e);
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.first().startsWith(FirstViewCache::folder() + "/"));
+    QVERIFY(FirstViewCache::folder().startsWith(m_cacheHome.path() + "/"));
+    QCOMPARE(QDir(archive).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"0001.jpg"});
+
+    const QList<QImage> seen = openAndWatch(path);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.first().size(), QSize(750, 625));
+    QVERIFY(qAbs(qGray(seen.first().pixel(300, 300)) - 70) < 4);
+}
+
+void TstViewerPage::scanChangedInPlaceNeverShowsTheOldView()
+{
+    const QString path = writeScan(m_dir.filePath("archive-b"), 40);
+    openAndWatch(path);
+    // New content under the same name, as a rescan written over the old file would be; its
+    // time set apart, as a coarse file system could give it the old one's.
+    writeScan(m_dir.filePath("archive-b"), 220);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    for (int i = 0; i < 2; ++i) {
+        for (const QImage& first : openAndWatch(path))
+            QVERIFY(qAbs(qGray(first.pixel(300, 300)) - 220) < 4);
+    }
+}
+
+void TstViewerPage::damagedCacheEntryIsPassedOver()
+{
+    const QString path = writeScan(m_dir.filePath("archive-c"), 130);
+    openAndWatch(path);
+    for (const QString& entry : cacheEntries()) {
+        QFile f(entry);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write(QByteArray(int(f.size() / 2), char(0x5a)));
+    }
+    for (const QImage& first : openAndWatch(path))
+        QVERIFY(qAbs(qGray(first.pixel(300, 300)) - 130) < 4);
+    // Made again from the file.
+    QVERIFY(!FirstViewCache::find(path, QSize(750, 625)).isNull());
+}
+
+void TstViewerPage::nextPageOfTheSameSizeTakesTheSameStorage()
+{
+    QImage scan(3000, 2000, QImage::Format_RGB32);
+    scan.fill(qRgb(10, 200, 30));
+    const QString first = write(scan, "same1.jpg", "jpeg");
+    scan.fill(qRgb(200, 10, 30));
+    const QString second = write(scan, "same2.jpg", "jpeg");
+    ViewerPage page;
+    page.load(first);
+    const uchar* storage = page.canvas().scanLine(0);
+    page.load(second);
+    QCOMPARE(page.canvas().scanLine(0), storage);
+    QVERIFY(qAbs(qRed(page.image().pixel(1500, 1000)) - 200) < 4);
 }
 
 QTEST_MAIN(TstViewerPage)

@@ -4,6 +4,7 @@
 #include "viewer/ui/imageview.h"
 #include "viewer/viewerassets.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/viewerpage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -64,9 +66,10 @@ private slots:
     void rotationLeavesLayers();
     void scratchImage();
     void popupMenuOfTheHost();
+    void scanOpensWhileTheWindowGoesOn();
 
 private:
-    ImageViewerPane* makePane(ViewerHost host);
+    ImageViewerPane* makePane(ViewerHost host, int viewerScale = 9);
     QString writeImage(const QImage& image, const QString& name, const char* format = "png");
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -86,11 +89,11 @@ void TstViewerPane::cleanup()
     m_dir.reset();
 }
 
-ImageViewerPane* TstViewerPane::makePane(ViewerHost host)
+ImageViewerPane* TstViewerPane::makePane(ViewerHost host, int viewerScale)
 {
     ViewerHostConfig config = viewerHostConfig(host);
     config.appDir = m_dir->path();
-    config.viewerScale = 9;   // "100%" (or "200%" in the short lists)
+    config.viewerScale = viewerScale;   // 9: "100%" (or "200%" in the short lists)
     m_pane = std::make_unique<ImageViewerPane>(config);
     m_pane->resize(900, 700);
     m_pane->show();
@@ -581,4 +584,51 @@ void TstViewerPane::popupMenuOfTheHost()
 }
 
 QTEST_MAIN(TstViewerPane)
+void TstViewerPane::scanOpensWhileTheWindowGoesOn()
+{
+    // A scan of the size decoded in the background without a reduced first view, in colour and
+    // with grain, so that it takes the decoder a while.
+    QImage scan(4000, 2999, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < scan.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(scan.scanLine(y));
+        for (int x = 0; x < scan.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = qRgb(150 + int(seed >> 28), 200 + int((seed >> 24) & 15), 60 + int((seed >> 20) & 15));
+        }
+    }
+    const QString path = writeImage(scan, "scan.jpg", "jpeg");
+    ImageViewerPane* pane = makePane(ViewerHost::Tck_view, 1);   // "10%": the whole sheet in view
+    ImageView* view = pane->view();
+    const QPoint top = view->geometry().imageToView(QPointF(50, 50)).toPoint();
+    const QRgb background = view->render().pixel(top);
+    const auto isPage = [](QRgb c) { return qGreen(c) > 180 && qBlue(c) < 100; };
+    QVERIFY(!isPage(background));
+
+    int ticks = 0;
+    int ticksWhenComplete = -1;
+    bool sawTopRowsOnly = false;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, pane, [&] {
+        ++ticks;
+        // While the page comes in, the rows decoded so far are shown and the rest is not.
+        if (!pane->page().isComplete() && !sawTopRowsOnly && pane->page().size() == scan.size()) {
+            const QImage shown = view->render();
+            const QPoint bottom = view->geometry().imageToView(QPointF(50, 2949)).toPoint();
+            sawTopRowsOnly = isPage(shown.pixel(view->geometry().imageToView(QPointF(50, 50)).toPoint()))
+                          && shown.pixel(bottom) == background;
+        }
+    });
+    connect(&pane->page(), &ViewerPage::completed, pane, [&] { ticksWhenComplete = ticks; });
+    ticker.start(0);
+    pane->ShowFile(path);
+    // The window's thread read the header only: the page comes while its event loop turns.
+    QCOMPARE(pane->page().size(), scan.size());
+    QVERIFY(!pane->page().isComplete());
+    QTRY_VERIFY_WITH_TIMEOUT(ticksWhenComplete >= 0, 20000);
+    QVERIFY(ticksWhenComplete > 0);
+    QVERIFY(sawTopRowsOnly);
+    QVERIFY(isPage(view->render().pixel(view->geometry().imageToView(QPointF(50, 2949)).toPoint())));
+}
+
 #include "tst_viewerpane.moc"

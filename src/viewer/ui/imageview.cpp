@@ -105,20 +105,29 @@ bool ImageView::paintInto(QImage& buffer, bool* wholePage)
     if (!m_page.isEmpty()) {
         const ViewerPage::Source source = m_page.paintSource(m_geometry.scale());
         const QRectF visible = m_geometry.visibleImageRect();
-        if (!source.image.isNull() && !visible.isEmpty()) {
-            const double fx = source.factor.width();
-            const double fy = source.factor.height();
-            // Whole pixels of the copy, so the page does not shimmer while it is scrolled.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
+        // Whole pixels of the copy, so the page does not shimmer while it is scrolled. A copy
+        // still loading holds only its top rows: the rest of the sheet stays as it is beneath.
+        const auto paintCopy = [&](const QImage& copy, QSizeF factor) {
+            const double fx = factor.width();
+            const double fy = factor.height();
             const QRect from = QRectF(visible.left() * fx, visible.top() * fy, visible.width() * fx, visible.height() * fy)
                                    .toAlignedRect()
-                                   .intersected(source.image.rect());
+                                   .intersected(copy.rect());
+            if (from.isEmpty())
+                return;
             const QRectF to = m_geometry.imageToView(QRectF(from.left() / fx, from.top() / fy, from.width() / fx,
                                                             from.height() / fy));
-            p.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
-            p.drawImage(to, source.image, QRectF(from));
-            drew = true;
+            p.drawImage(to, copy, QRectF(from));
+        };
+        if (!visible.isEmpty() && (!source.image.isNull() || !source.backdrop.isNull())) {
+            if (!source.backdrop.isNull())
+                paintCopy(source.backdrop, source.backdropFactor);
+            if (!source.image.isNull())
+                paintCopy(source.image, source.factor);
+            drew = source.coversSheet();
             *wholePage = source.wholePage;
-        } else if (source.image.isNull() && !m_wait.isNull()) {
+        } else if (source.image.isNull() && source.backdrop.isNull() && !m_wait.isNull()) {
             p.drawImage(QPoint((buffer.width() - m_wait.width()) / 2, (buffer.height() - m_wait.height()) / 2), m_wait);
         }
     }

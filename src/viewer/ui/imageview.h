@@ -46,7 +46,8 @@ signals:
     void layerPressed(ViewerLayer* layer);
     // The user asked for the view's menu, to be opened at this point of the screen.
     void menuRequested(QPoint globalPosition);
-    // A paint showed page pixels: the whole page's, or the reduced first view's.
+    // A paint showed the whole sheet: from the whole page's pixels, or from the reduced first
+    // view (with the rows decoded so far over it).
     void pagePainted(bool wholePage);
 
 protected:
@@ -65,7 +66,7 @@ private:
     // Where a menu asked for from the keyboard opens: at the pointer while it is over the
     // page, otherwise in the middle of the view.
     QPoint keyboardMenuPosition() const;
-    // Paints page and layers into the buffer; true when page pixels were drawn.
+    // Paints page and layers into the buffer; true when the whole sheet was drawn.
     bool paintInto(QImage& buffer, bool* wholePage);
 
     ViewerPage& m_page;

@@ -1,0 +1,268 @@
+#include "viewer/jpegpages.h"
+
+#include "platform/dberror.h"
+
+#include <QFile>
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+// Rows handed to one jpeg_read_scanlines call, and rows gathered before the pipeline is told:
+// a band small enough to show early, large enough that telling costs nothing.
+constexpr int kRowsPerRead = 16;
+constexpr int kRowsPerBand = 64;
+
+QString unreadable(const QString& path, const QString& reason)
+{
+    return QString("이미지 파일을 읽을 수 없습니다: %1\n%2").arg(path, reason);
+}
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
+    bool refuseCutShort = true;
+    bool cutShort = false;
+};
+
+[[noreturn]] void onError(j_common_ptr c)
+{
+    auto* e = reinterpret_cast<ErrorManager*>(c->err);
+    c->err->format_message(c, e->message);
+    std::longjmp(e->jump, 1);
+}
+
+// libjpeg pads a file that ends early with grey and only warns; unless told to show such a file
+// as far as it goes, a cut-short file is refused. Other warnings (damaged data) are passed over,
+// as Qt's reader does.
+void onMessage(j_common_ptr c, int level)
+{
+    auto* e = reinterpret_cast<ErrorManager*>(c->err);
+    if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF && e->refuseCutShort) {
+        e->cutShort = true;
+        std::longjmp(e->jump, 1);
+    }
+}
+
+// One decompressor over one open file. libjpeg reports errors by longjmp: every call into it
+// goes through run(), whose work must hold no object with a destructor across those calls.
+class Decoder {
+public:
+    explicit Decoder(const QString& path) : m_path(path)
+    {
+        m_file = std::fopen(QFile::encodeName(path).constData(), "rb");
+        if (!m_file)
+            throw AppError(unreadable(path, QFile::exists(path) ? "파일을 열 수 없습니다." : "파일이 없습니다."));
+        create();
+        jpeg_stdio_src(&cinfo, m_file);
+    }
+    // A JPEG held in memory; path only names it in messages.
+    Decoder(const QByteArray& bytes, const QString& path) : m_path(path)
+    {
+        create();
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)bytes.size());
+    }
+    ~Decoder()
+    {
+        jpeg_destroy_decompress(&cinfo);
+        if (m_file)
+            std::fclose(m_file);
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    template <class Work>
+    void run(Work&& work)
+    {
+        if (setjmp(m_error.jump))
+            fail();
+        work();
+    }
+
+    [[noreturn]] void fail() const
+    {
+        throw AppError(unreadable(m_path, m_error.cutShort ? QString("파일이 중간에 끊겨 있습니다.")
+                                                           : QString::fromLocal8Bit(m_error.message)));
+    }
+
+    jpeg_decompress_struct cinfo{};
+    void acceptCutShort() { m_error.refuseCutShort = false; }
+
+private:
+    void create()
+    {
+        cinfo.err = jpeg_std_error(&m_error.pub);
+        m_error.pub.error_exit = onError;
+        m_error.pub.emit_message = onMessage;
+        if (setjmp(m_error.jump)) {
+            if (m_file)
+                std::fclose(m_file);
+            fail();
+        }
+        jpeg_create_decompress(&cinfo);
+    }
+
+    QString m_path;
+    std::FILE* m_file = nullptr;
+    ErrorManager m_error;
+};
+
+bool isDirect(const jpeg_decompress_struct& c)
+{
+    return (c.jpeg_color_space == JCS_GRAYSCALE && c.num_components == 1)
+        || ((c.jpeg_color_space == JCS_YCbCr || c.jpeg_color_space == JCS_RGB) && c.num_components == 3);
+}
+
+QImage::Format formatOf(const jpeg_decompress_struct& c)
+{
+    return c.jpeg_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+}
+
+// Reads the header and sets up the output in the page format (RGB32 is BGRX in memory on the
+// little-endian machines this runs on).
+void startOutput(jpeg_decompress_struct& c, int denominator, bool quick = false)
+{
+    jpeg_read_header(&c, TRUE);
+    if (!isDirect(c))
+        ERREXIT(&c, JERR_CONVERSION_NOTIMPL);
+    c.out_color_space = c.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+    c.scale_num = 1;
+    c.scale_denom = unsigned(denominator);
+    c.dct_method = quick ? JDCT_IFAST : JDCT_ISLOW;
+    c.do_fancy_upsampling = quick ? FALSE : TRUE;
+    jpeg_start_decompress(&c);
+}
+
+bool cancelled(const std::atomic<bool>* cancel)
+{
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+namespace JpegPages {
+
+Info readInfo(const QString& path)
+{
+    Decoder d(path);
+    Info info;
+    d.run([&] {
+        jpeg_read_header(&d.cinfo, TRUE);
+        info.size = QSize(int(d.cinfo.image_width), int(d.cinfo.image_height));
+        info.direct = isDirect(d.cinfo);
+        info.format = formatOf(d.cinfo);
+    });
+    return info;
+}
+
+bool decodeInto(const QString& path, PageCanvas& page, const std::function<void(int, int)>& bandDone,
+                const std::atomic<bool>* cancel, CutShort cutShort)
+{
+    Decoder d(path);
+    if (cutShort == CutShort::ShowAsFarAsItGoes)
+        d.acceptCutShort();
+    bool stopped = false;
+    bool fits = true;
+    d.run([&] {
+        startOutput(d.cinfo, 1);
+        jpeg_decompress_struct& c = d.cinfo;
+        if (int(c.output_width) != page.width() || int(c.output_height) != page.height()
+            || formatOf(c) != page.format()) {
+            fits = false;
+            return;
+        }
+        const int height = int(c.output_height);
+        int bandStart = 0;
+        while (int(c.output_scanline) < height) {
+            if (cancelled(cancel)) {
+                stopped = true;
+                return;
+            }
+            JSAMPROW rows[kRowsPerRead];
+            const int y = int(c.output_scanline);
+            const int n = std::min(kRowsPerRead, height - y);
+            for (int i = 0; i < n; ++i)
+                rows[i] = page.scanLine(y + i);
+            jpeg_read_scanlines(&c, rows, JDIMENSION(n));
+            const int done = int(c.output_scanline);
+            if (done - bandStart >= kRowsPerBand || done == height) {
+                bandDone(bandStart, done);
+                bandStart = done;
+            }
+        }
+        jpeg_finish_decompress(&c);
+    });
+    if (!fits)
+        throw AppError(unreadable(path, "그림의 크기나 형식이 머리글과 다릅니다."));
+    return !stopped;
+}
+
+QImage decodeScaled(const QString& path, int denominator, const std::atomic<bool>* cancel)
+{
+    Decoder d(path);
+    QImage image;
+    bool stopped = false;
+    d.run([&] {
+        startOutput(d.cinfo, denominator);
+        jpeg_decompress_struct& c = d.cinfo;
+        image = QImage(int(c.output_width), int(c.output_height), formatOf(c));
+        if (image.isNull())
+            ERREXIT1(&c, JERR_OUT_OF_MEMORY, 0);
+        uchar* const top = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        while (c.output_scanline < c.output_height) {
+            if (cancelled(cancel)) {
+                stopped = true;
+                return;
+            }
+            JSAMPROW rows[kRowsPerRead];
+            const int y = int(c.output_scanline);
+            const int n = std::min(kRowsPerRead, int(c.output_height) - y);
+            for (int i = 0; i < n; ++i)
+                rows[i] = top + (y + i) * stride;
+            jpeg_read_scanlines(&c, rows, JDIMENSION(n));
+        }
+        jpeg_finish_decompress(&c);
+    });
+    return stopped ? QImage() : image;
+}
+
+void decodeBufferInto(const QByteArray& bytes, QImage& image, int y0, const QString& name)
+{
+    Decoder d(bytes, name);
+    bool fits = true;
+    d.run([&] {
+        // Speed over the last bit of sharpness: what is decoded here stands in for a moment.
+        jpeg_read_header(&d.cinfo, TRUE);
+        jpeg_decompress_struct& c = d.cinfo;
+        if (!isDirect(c) || formatOf(c) != image.format() || int(c.image_width) != image.width()
+            || y0 + int(c.image_height) > image.height()) {
+            fits = false;
+            return;
+        }
+        c.out_color_space = c.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+        c.dct_method = JDCT_IFAST;
+        c.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&c);
+        uchar* const top = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        while (c.output_scanline < c.output_height) {
+            JSAMPROW rows[kRowsPerRead];
+            const int y = int(c.output_scanline);
+            const int n = std::min(kRowsPerRead, int(c.output_height) - y);
+            for (int i = 0; i < n; ++i)
+                rows[i] = top + (y0 + y + i) * stride;
+            jpeg_read_scanlines(&c, rows, JDIMENSION(n));
+        }
+        jpeg_finish_decompress(&c);
+    });
+    if (!fits)
+        throw AppError(unreadable(name, "그림의 크기나 형식이 머리글과 다릅니다."));
+}
+
+} // namespace JpegPages
