@@ -1,19 +1,21 @@
-// Viewer benchmark: generates a large scan (70 megapixels by default, an A1 drawing at 300 dpi)
-// as a JPEG and as an LZW TIFF, and measures through the viewer pane
-//   - the time from asking the pane to show the file until the first zoomed-out page is painted,
-//   - the time until the full-resolution page is ready,
-//   - a turn by 90 degrees (with the repaint),
-//   - the peak memory while showing and turning the page,
-// each beside a plain full decode of the same file with QImageReader (time and peak memory),
-// printed as ratios. Targets: first page in at most half the plain decode time; peak memory at
-// most 1.5 times one decoded frame.
+// Viewer benchmark: generates a large scan (70 megapixels, an A1 drawing at 300 dpi) as a clean
+// and as a grainy JPEG and measures, in the same run and beside each other:
+//   - a warm Qt decode (QImageReader::read into a QImage whose memory was written before),
+//   - libjpeg-turbo's own streaming decode (jpeg_read_scanlines into a reused buffer) and its
+//     1/8 decode: the floor of a first view that is not cached,
+//   - through the viewer pane: the time from asking the pane to show the file until the whole
+//     sheet is first painted zoomed out, the same with the first view in the cache, until the
+//     whole page is ready, the peak memory, and the longest pause of the window's event loop
+//     while the page opens (a 1 ms timer records the largest gap between its ticks).
+// Ratios are against the warm Qt decode of the same file.
 //
 //   bench_viewer [--megapixels 70] [--runs 3] [--keep FOLDER]
 // Every measurement runs in a fresh process (the benchmark starts itself again), so that memory
 // freed by one run cannot hide the next run's peak; peak memory is VmHWM of /proc/self/status
-// less the resident size just before the file is read.
+// less the resident size just before the file is read, in frames of width x height x 4 bytes.
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/viewerpage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,11 +28,15 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -45,25 +51,20 @@ long statusKb(const char* key)
     return -1;
 }
 
-// The resident size a measurement starts from, in kB.
-long startPeakWindow()
-{
-    return statusKb("VmRSS:");
-}
-
-double peakMbSince(long baseKb)
-{
-    return (statusKb("VmHWM:") - baseKb) / 1024.0;
-}
-
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-// Off-white paper with grain, a grid, lines, text and a red stamp: compresses like a scan.
-QImage makeScan(int w, int h)
+double msSince(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Off-white paper with grain of the given spread, a grid, lines, text and a red stamp:
+// compresses like a scan.
+QImage makeScan(int w, int h, int grain)
 {
     QImage scan(w, h, QImage::Format_RGB32);
     quint32 seed = 2463534242u;
@@ -73,8 +74,8 @@ QImage makeScan(int w, int h)
             seed ^= seed << 13;
             seed ^= seed >> 17;
             seed ^= seed << 5;
-            const int grain = int(seed & 7) - 4;
-            line[x] = qRgb(244 + grain, 240 + grain, 228 + grain);
+            const int g = int(seed % quint32(grain)) - grain / 2;
+            line[x] = qRgb(244 + g / 2, 240 + g / 2, 228 + g / 2);
         }
     }
     QPainter p(&scan);
@@ -102,35 +103,67 @@ QImage makeScan(int w, int h)
     return scan;
 }
 
-struct Plain {
-    double ms = 0;
-    double peakMb = 0;
-    double frameMb = 0;
-};
+// --- Measurements, each in a child process ---------------------------------------------------
 
-// One plain decode (in a child process).
-Plain plainDecode(const QString& path)
+// A warm Qt decode: the second read into the same picture.
+double qtWarmDecode(const QString& path)
 {
-    Plain result;
-    const long base = startPeakWindow();
-    QElapsedTimer t;
-    t.start();
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    result.ms = t.nsecsElapsed() / 1e6;
-    if (image.isNull())
-        qFatal("plain decode failed: %s", qPrintable(reader.errorString()));
-    result.frameMb = image.sizeInBytes() / 1048576.0;
-    result.peakMb = peakMbSince(base);
-    return result;
+    QImage image;
+    for (int i = 0;; ++i) {
+        QImageReader reader(path);
+        QElapsedTimer t;
+        t.start();
+        if (!reader.read(&image))
+            qFatal("Qt cannot decode %s: %s", qPrintable(path), qPrintable(reader.errorString()));
+        if (i == 1)
+            return msSince(t);
+    }
+}
+
+// libjpeg-turbo on its own, into a buffer written before: the whole picture, then at 1/8.
+QList<double> libjpegDecodes(const QString& path)
+{
+    std::vector<unsigned char> buffer;
+    const auto decode = [&](unsigned denominator) {
+        QElapsedTimer t;
+        t.start();
+        FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+        if (!file)
+            qFatal("cannot open %s", qPrintable(path));
+        jpeg_decompress_struct c;
+        jpeg_error_mgr err;
+        c.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&c);
+        jpeg_stdio_src(&c, file);
+        jpeg_read_header(&c, TRUE);
+        c.out_color_space = JCS_EXT_BGRX;
+        c.scale_denom = denominator;
+        jpeg_start_decompress(&c);
+        const size_t stride = size_t(c.output_width) * 4;
+        buffer.resize(std::max(buffer.size(), stride * c.output_height));
+        while (c.output_scanline < c.output_height) {
+            JSAMPROW rows[16];
+            const JDIMENSION n = std::min<JDIMENSION>(16, c.output_height - c.output_scanline);
+            for (JDIMENSION i = 0; i < n; ++i)
+                rows[i] = buffer.data() + (c.output_scanline + i) * stride;
+            jpeg_read_scanlines(&c, rows, n);
+        }
+        jpeg_finish_decompress(&c);
+        jpeg_destroy_decompress(&c);
+        std::fclose(file);
+        return msSince(t);
+    };
+    decode(1);
+    const double whole = decode(1);
+    decode(8);
+    return {whole, decode(8)};
 }
 
 struct PaneRun {
-    double firstMs = 0;
-    double fullMs = 0;
-    double rotateMs = 0;
-    double peakMb = 0;
-    bool firstWasReduced = false;
+    double firstMs = 0;       // the whole sheet painted (first view or whole page)
+    double fullMs = 0;        // the whole page decoded
+    double peakFrames = 0;
+    double pauseMs = 0;       // longest gap between ticks of a 1 ms timer
 };
 
 PaneRun paneRun(const QString& path, const QString& appDir)
@@ -139,81 +172,52 @@ PaneRun paneRun(const QString& path, const QString& appDir)
     config.appDir = appDir;
     config.viewerScale = 1;   // "10%": the whole sheet in the window
     PaneRun run;
-    {
-        ImageViewerPane pane(config);
-        pane.resize(1280, 900);
-        pane.show();
-        QApplication::processEvents();
-        const long base = startPeakWindow();
-        QElapsedTimer t;
-        double first = -1, wholePainted = -1;
-        QObject::connect(pane.view(), &ImageView::pagePainted, &pane, [&](bool whole) {
-            if (first < 0) {
-                first = t.nsecsElapsed() / 1e6;
-                run.firstWasReduced = !whole;
-            }
-            if (whole && wholePainted < 0)
-                wholePainted = t.nsecsElapsed() / 1e6;
-        });
-        t.start();
-        pane.ShowFile(path);
-        while (first < 0)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        while (!pane.page().isComplete())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        run.fullMs = t.nsecsElapsed() / 1e6;
-        while (wholePainted < 0)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        run.firstMs = first;
+    ImageViewerPane pane(config);
+    pane.resize(1280, 900);
+    pane.show();
+    QApplication::processEvents();
 
-        QElapsedTimer r;
-        r.start();
-        pane.Rotate90();
-        pane.view()->viewport()->repaint();
-        run.rotateMs = r.nsecsElapsed() / 1e6;
-        run.peakMb = peakMbSince(base);
-    }
+    QElapsedTimer sinceTick;
+    double longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QElapsedTimer t;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, msSince(sinceTick));
+        sinceTick.restart();
+    });
+    ticker.start();
+    sinceTick.start();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    longestGap = 0;
+
+    const long base = statusKb("VmRSS:");
+    double first = -1;
+    QObject::connect(pane.view(), &ImageView::pagePainted, &pane, [&](bool) {
+        if (first < 0)
+            first = msSince(t);
+    });
+    t.start();
+    pane.ShowFile(path);
+    while (first < 0 || !pane.page().isComplete())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    run.fullMs = msSince(t);
+    run.firstMs = first;
+    run.pauseMs = std::max(longestGap, msSince(sinceTick));
+    const QSize size = pane.page().size();
+    run.peakFrames = (statusKb("VmHWM:") - base) * 1024.0 / (double(size.width()) * size.height() * 4);
     return run;
 }
 
-void report(const QString& name, const QList<Plain>& plains, const QList<PaneRun>& runs)
-{
-    Plain plain;
-    QList<double> decodes;
-    for (const Plain& p : plains) {
-        decodes << p.ms;
-        plain.peakMb = std::max(plain.peakMb, p.peakMb);
-        plain.frameMb = p.frameMb;
-    }
-    plain.ms = median(decodes);
-    QList<double> first, full, rotate;
-    double peak = 0;
-    bool reduced = true;
-    for (const PaneRun& r : runs) {
-        first << r.firstMs;
-        full << r.fullMs;
-        rotate << r.rotateMs;
-        peak = std::max(peak, r.peakMb);
-        reduced = reduced && r.firstWasReduced;
-    }
-    const double d = plain.ms;
-    std::printf("\n%s  (plain decode %.0f ms, peak %.0f MB, one decoded frame %.0f MB)\n", qPrintable(name), d,
-                plain.peakMb, plain.frameMb);
-    std::printf("  first zoomed-out page painted  %7.0f ms   %.2f x plain decode%s\n", median(first), median(first) / d,
-                reduced ? "  (reduced first view)" : "  (whole page)");
-    std::printf("  full-resolution page ready     %7.0f ms   %.2f x plain decode\n", median(full), median(full) / d);
-    std::printf("  turn by 90 degrees             %7.0f ms   %.2f x plain decode\n", median(rotate), median(rotate) / d);
-    std::printf("  peak memory, show and turn     %7.0f MB   %.2f x one decoded frame (plain decode: %.2f x)\n", peak,
-                peak / plain.frameMb, plain.peakMb / plain.frameMb);
-    std::printf("  targets: first page <= 0.50 x decode: %s; peak <= 1.50 x frame: %s\n",
-                median(first) / d <= 0.5 ? "met" : "NOT met", peak / plain.frameMb <= 1.5 ? "met" : "NOT met");
-}
-
 // Runs one measurement in a fresh copy of this program and reads its result line.
-QList<double> inChild(const QStringList& arguments)
+QList<double> inChild(const QStringList& arguments, const QString& cacheHome)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CACHE_HOME", cacheHome);
+    child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         qFatal("measurement %s failed", qPrintable(arguments.join(' ')));
@@ -221,6 +225,54 @@ QList<double> inChild(const QStringList& arguments)
     for (const QByteArray& v : child.readAllStandardOutput().trimmed().split(' '))
         values << v.toDouble();
     return values;
+}
+
+// --- Reports ------------------------------------------------------------------------------------
+
+void result(const char* name, double value, double goal)
+{
+    std::printf("RESULT %s %.3f %.2f %s\n", name, value, goal, value <= goal ? "met" : "missed");
+}
+
+struct JpegFigures {
+    double qtWarm = 0, libjpeg = 0, libjpeg8 = 0, first = 0, cached = 0, full = 0, peak = 0, pause = 0;
+};
+
+JpegFigures benchJpeg(const QString& label, const QString& path, int runs, const QString& cacheRoot)
+{
+    QList<double> qt, lj, lj8, first, cached, full, peak, pause;
+    for (int i = 0; i < runs; ++i) {
+        // Each run starts without a cache, then opens the file again in a new process.
+        const QString cache = QDir(cacheRoot).filePath(QString("%1-%2").arg(label).arg(i));
+        QDir(cache).removeRecursively();
+        qt << inChild({"--qt", path}, cache).value(0);
+        const QList<double> l = inChild({"--libjpeg", path}, cache);
+        lj << l.value(0);
+        lj8 << l.value(1);
+        const QList<double> p = inChild({"--pane", path}, cache);
+        first << p.value(0);
+        full << p.value(1);
+        peak << p.value(2);
+        pause << p.value(3);
+        const QList<double> again = inChild({"--pane", path}, cache);
+        cached << again.value(0);
+        pause << again.value(3);
+    }
+    JpegFigures f{median(qt), median(lj), median(lj8), median(first), median(cached), median(full),
+                  *std::max_element(peak.begin(), peak.end()), *std::max_element(pause.begin(), pause.end())};
+    const double d = f.qtWarm;
+    std::printf("\n%s JPEG  (%s, %.1f MB)\n", qPrintable(label), qPrintable(QFileInfo(path).fileName()),
+                QFileInfo(path).size() / 1048576.0);
+    std::printf("  warm Qt decode                   %7.0f ms\n", d);
+    std::printf("  libjpeg-turbo streaming decode   %7.0f ms   %.2f x\n", f.libjpeg, f.libjpeg / d);
+    std::printf("  libjpeg-turbo 1/8 decode         %7.0f ms   %.2f x\n", f.libjpeg8, f.libjpeg8 / d);
+    std::printf("  first view painted               %7.0f ms   %.2f x\n", f.first, f.first / d);
+    std::printf("  first view from the cache        %7.0f ms   %.3f x\n", f.cached, f.cached / d);
+    std::printf("  whole page ready                 %7.0f ms   %.2f x\n", f.full, f.full / d);
+    std::printf("  peak memory (largest run)        %7.2f frames\n", f.peak);
+    std::printf("  longest window pause (largest)   %7.1f ms\n", f.pause);
+    std::fflush(stdout);
+    return f;
 }
 
 void dropSizeGripNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -242,20 +294,25 @@ int main(int argc, char* argv[])
     parser.addOption({"megapixels", "Size of the generated scan.", "n", "70"});
     parser.addOption({"runs", "Runs of each measurement (medians are shown).", "n", "3"});
     parser.addOption({"keep", "Write the generated files into this folder and keep them.", "folder"});
-    parser.addOption({"plain", "(child) one plain decode of a file.", "file"});
+    parser.addOption({"qt", "(child) a warm Qt decode of a file.", "file"});
+    parser.addOption({"libjpeg", "(child) libjpeg-turbo's own decodes of a file.", "file"});
     parser.addOption({"pane", "(child) one showing of a file in the pane.", "file"});
     parser.process(app);
     QImageReader::setAllocationLimit(0);
 
-    if (parser.isSet("plain")) {
-        const Plain p = plainDecode(parser.value("plain"));
-        std::printf("%f %f %f\n", p.ms, p.peakMb, p.frameMb);
+    if (parser.isSet("qt")) {
+        std::printf("%f\n", qtWarmDecode(parser.value("qt")));
+        return 0;
+    }
+    if (parser.isSet("libjpeg")) {
+        const QList<double> l = libjpegDecodes(parser.value("libjpeg"));
+        std::printf("%f %f\n", l.value(0), l.value(1));
         return 0;
     }
     if (parser.isSet("pane")) {
         const QString file = parser.value("pane");
         const PaneRun r = paneRun(file, QFileInfo(file).absolutePath());
-        std::printf("%f %f %f %f %d\n", r.firstMs, r.fullMs, r.rotateMs, r.peakMb, r.firstWasReduced ? 1 : 0);
+        std::printf("%f %f %f %f\n", r.firstMs, r.fullMs, r.peakFrames, r.pauseMs);
         return 0;
     }
 
@@ -267,33 +324,32 @@ int main(int argc, char* argv[])
     // A1 proportions: 7000 x 10000 at 70 megapixels.
     const int w = int(std::lround(std::sqrt(megapixels * 1e6 * 0.7)));
     const int h = int(std::lround(megapixels * 1e6 / w));
-    const QString jpeg = QDir(folder).filePath("scan.jpg");
-    const QString tiff = QDir(folder).filePath("scan.tif");
-    if (!QFile::exists(jpeg) || !QFile::exists(tiff) || QImageReader(jpeg).size() != QSize(w, h)) {
-        std::printf("generating a %d x %d scan ...\n", w, h);
+    const QString clean = QDir(folder).filePath("clean.jpg");
+    const QString grainy = QDir(folder).filePath("grainy.jpg");
+    for (const auto& [path, grain] : {std::pair{clean, 8}, std::pair{grainy, 24}}) {
+        if (QFile::exists(path) && QImageReader(path).size() == QSize(w, h))
+            continue;
+        std::printf("generating %s (%d x %d) ...\n", qPrintable(QFileInfo(path).fileName()), w, h);
         std::fflush(stdout);
-        const QImage scan = makeScan(w, h);
-        QImageWriter j(jpeg, "jpeg");
-        j.setQuality(85);
-        QImageWriter t(tiff, "tiff");
-        t.setCompression(1);
-        if (!j.write(scan) || !t.write(scan))
-            qFatal("cannot write the scans into %s", qPrintable(folder));
+        QImageWriter writer(path, "jpeg");
+        writer.setQuality(85);
+        if (!writer.write(makeScan(w, h, grain)))
+            qFatal("cannot write %s", qPrintable(path));
     }
-    std::printf("scan %d x %d; JPEG %.1f MB, TIFF (LZW) %.1f MB; %u cores; %d runs, medians\n", w, h,
-                QFileInfo(jpeg).size() / 1048576.0, QFileInfo(tiff).size() / 1048576.0,
+    std::printf("scan %d x %d; %u cores; %d runs of fresh processes, medians\n", w, h,
                 std::thread::hardware_concurrency(), runs);
 
-    for (const QString& path : {jpeg, tiff}) {
-        QList<Plain> plains;
-        QList<PaneRun> paneRuns;
-        for (int i = 0; i < runs; ++i) {
-            const QList<double> p = inChild({"--plain", path});
-            plains << Plain{p.value(0), p.value(1), p.value(2)};
-            const QList<double> r = inChild({"--pane", path});
-            paneRuns << PaneRun{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4) != 0};
-        }
-        report(QFileInfo(path).fileName(), plains, paneRuns);
-    }
+    const QString caches = QDir(temp.path()).filePath("caches");
+    const JpegFigures c = benchJpeg("clean", clean, runs, caches);
+    const JpegFigures g = benchJpeg("grainy", grainy, runs, caches);
+    // (Further formats: a bench function each, with its RESULT lines after these.)
+
+    std::printf("\n");
+    result("jpeg_first_view_clean", c.first / c.qtWarm, 0.65);
+    result("jpeg_first_view_grainy", g.first / g.qtWarm, 0.75);
+    result("jpeg_first_view_cached", std::max(c.cached / c.qtWarm, g.cached / g.qtWarm), 0.05);
+    result("jpeg_full_page", std::max(c.full / c.qtWarm, g.full / g.qtWarm), 1.0);
+    result("jpeg_peak_memory", std::max(c.peak, g.peak), 1.4);
+    result("window_pause_jpeg", std::max(c.pause, g.pause), 50);
     return 0;
 }
