@@ -19,8 +19,9 @@ class ViewerPage : public QObject {
     Q_OBJECT
 public:
     // Pictures of at least this many pixels are decoded in the background; smaller ones take a
-    // few milliseconds and are there as soon as load returns.
-    static constexpr qint64 kBackgroundPixels = 1'000'000;
+    // few milliseconds (a grainy PNG of this size about 13 ms here) and are there as soon as
+    // load returns.
+    static constexpr qint64 kBackgroundPixels = 500'000;
     // From this size on a JPEG shows a reduced first view (1/8) while the page is decoded.
     static constexpr qint64 kFirstViewPixels = 12'000'000;
 
