@@ -15,7 +15,8 @@ std::vector<QSize> PageBuild::levelSizes(QSize page)
     return sizes;
 }
 
-PageBuild::PageBuild(QSize size, QImage::Format format, std::vector<PageCanvas>& spares) : m_size(size)
+PageBuild::PageBuild(QSize size, QImage::Format format, std::vector<PageCanvas>& spares)
+    : m_size(size), m_format(format)
 {
     const auto take = [&spares](QSize s, QImage::Format f) {
         // The same size takes the same storage again; otherwise any spare that is large enough.
@@ -47,9 +48,10 @@ PageCanvas PageBuild::takePage()
 void PageBuild::replacePage(PageCanvas page)
 {
     std::lock_guard lock(m_mutex);
-    if (page.format() != m_page.format()) {
+    if (page.format() != m_format) {
+        m_format = page.format();
         for (PageCanvas& level : m_levels)
-            level = PageCanvas::allocate(level.size(), page.format(), level);
+            level = PageCanvas::allocate(level.size(), m_format, level);
     }
     m_page = std::move(page);
 }

@@ -56,6 +56,7 @@ private:
     const PageCanvas& levelCanvas(int level) const { return level == 0 ? m_page : m_levels[size_t(level - 1)]; }
 
     QSize m_size;
+    QImage::Format m_format;
     PageCanvas m_page;
     std::vector<PageCanvas> m_levels;
     mutable std::mutex m_mutex;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -230,6 +231,21 @@ PageCanvas PageCanvas::adopt(QImage image)
     c.m_data = std::shared_ptr<uchar>(holder, pixels);
     c.m_capacity = c.m_stride * c.m_storageHeight;
     return c;
+}
+
+PageCanvas& PageCanvas::operator=(PageCanvas&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_data = std::exchange(other.m_data, nullptr);
+    m_capacity = std::exchange(other.m_capacity, 0);
+    m_storageWidth = std::exchange(other.m_storageWidth, 0);
+    m_storageHeight = std::exchange(other.m_storageHeight, 0);
+    m_stride = std::exchange(other.m_stride, 0);
+    m_origin = std::exchange(other.m_origin, QPoint());
+    m_size = std::exchange(other.m_size, QSize());
+    m_format = std::exchange(other.m_format, QImage::Format_Invalid);
+    return *this;
 }
 
 int PageCanvas::bytesPerPixel() const

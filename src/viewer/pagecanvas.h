@@ -19,8 +19,9 @@ public:
     static constexpr int kBlock = 64;
 
     PageCanvas() = default;
-    PageCanvas(PageCanvas&&) noexcept = default;
-    PageCanvas& operator=(PageCanvas&&) noexcept = default;
+    // A canvas moved from is empty (null), never a size without pixels.
+    PageCanvas(PageCanvas&& other) noexcept { *this = std::move(other); }
+    PageCanvas& operator=(PageCanvas&& other) noexcept;
     PageCanvas(const PageCanvas&) = delete;
     PageCanvas& operator=(const PageCanvas&) = delete;
 

@@ -131,6 +131,9 @@ struct ViewerPage::Job {
     QString error;
 
     bool isJpeg() const { return header.type == "jpeg" && jpeg.direct; }
+    // The decoder writes into build.page() as it stands; Qt's readers take the storage away
+    // and hand it back, so nothing else may touch it meanwhile.
+    bool decodesIntoStorage() const { return isJpeg(); }
     // From a worker: hands the first view to the window.
     void showFirstView(const QImage& view)
     {
@@ -246,7 +249,7 @@ void ViewerPage::runJob(Job& job, bool background)
     // stalls every thread that allocates: a first view from the cache is read before.
     std::atomic<bool> lookedUp{!job.wantsFirstView()};
     std::vector<std::thread> helpers;
-    if (background) {
+    if (background && job.decodesIntoStorage()) {
         helpers.emplace_back([&job, &lookedUp] {
             lookedUp.wait(false);
             job.build.prefault(&job.cancel);
