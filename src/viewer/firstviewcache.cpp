@@ -30,6 +30,8 @@ constexpr quint32 kMagic = 0x4e464631;   // "NFF1"
 QString entryPath(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (FirstViewCache::folder().isEmpty())
+        return QString();
     struct stat st {};
     if (::stat(QFile::encodeName(absolute).constData(), &st) != 0)
         return QString();
@@ -90,7 +92,10 @@ namespace FirstViewCache {
 
 QString folder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath("firstviews");
+    // Without a cache folder there is no cache: never a folder relative to wherever the
+    // program was started, which may be an archive folder.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() || QDir::isRelativePath(cache) ? QString() : QDir(cache).filePath("firstviews");
 }
 
 QImage find(const QString& path, QSize expected)

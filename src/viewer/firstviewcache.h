@@ -11,6 +11,7 @@ namespace FirstViewCache {
 
 constexpr qint64 kLimitBytes = 200LL << 20;
 
+// Empty when the desktop gives no cache folder: then nothing is kept.
 QString folder();
 // The view kept for the file as it is now, of this size; null when there is none or it cannot
 // be read.
