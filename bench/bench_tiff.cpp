@@ -3,21 +3,26 @@
 // and measures on each, in the same process,
 //   - Qt's decode (QImageReader into a picture already written once: the warm yardstick),
 //   - the time from asking for the page until its first band of rows is written,
-//   - the whole page on 4 threads and on 1 thread (into a page already written once).
+//   - the whole page on 4 threads and on 1 thread (into a page already written once),
+//   - the first view: the page opened in the viewer's page (ViewerPage) until it is whole with
+//     its zoomed-out copies, in a fresh process (storage the process never wrote), and opened
+//     again (into the storage of the page before).
 // Every set of measurements runs in a fresh process (the benchmark starts itself again); the
 // figures are medians over the runs.
 //
 //   bench_tiff [--runs 5] [--keep FOLDER]
 // Ends with one line per goal: RESULT <name> <ratio to Qt's decode> <goal> met|missed, the worse
-// of the two scans.
+// of the two scans; the first view goal is taken on the first opening.
 #include "platform/dberror.h"
 #include "viewer/pagecanvas.h"
 #include "viewer/tiffpages.h"
+#include "viewer/viewerpage.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -109,7 +114,28 @@ struct Figures {
     double firstBandMs = 0;
     double whole4Ms = 0;
     double whole1Ms = 0;
+    double firstViewMs = 0;
+    double againViewMs = 0;
 };
+
+// From asking the viewer's page for the file until it is whole with its zoomed-out copies.
+double openInViewer(ViewerPage& viewer, const QString& path)
+{
+    QEventLoop loop;
+    const auto done = QObject::connect(&viewer, &ViewerPage::completed, &loop, &QEventLoop::quit);
+    const auto failed = QObject::connect(&viewer, &ViewerPage::loadFailed, &loop, [](const QString& message) {
+        qFatal("%s", qPrintable(message));
+    });
+    QElapsedTimer t;
+    t.start();
+    viewer.load(path);
+    if (!viewer.isComplete())
+        loop.exec();
+    const double ms = msSince(t);
+    QObject::disconnect(done);
+    QObject::disconnect(failed);
+    return ms;
+}
 
 // One set of measurements (in a child process).
 Figures measure(const QString& path)
@@ -126,6 +152,12 @@ Figures measure(const QString& path)
         f.qtMs = msSince(t);
     }
     qt = QImage();
+
+    {
+        ViewerPage viewer;
+        f.firstViewMs = openInViewer(viewer, path);
+        f.againViewMs = openInViewer(viewer, path);
+    }
 
     const TiffPages::Info info = TiffPages::readInfo(path);
     PageCanvas page = PageCanvas::allocate(info.size, info.format);
@@ -157,7 +189,8 @@ Figures inChild(const QString& path)
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         qFatal("measuring %s failed", qPrintable(path));
     const QList<QByteArray> v = child.readAllStandardOutput().trimmed().split(' ');
-    return Figures{v.value(0).toDouble(), v.value(1).toDouble(), v.value(2).toDouble(), v.value(3).toDouble()};
+    return Figures{v.value(0).toDouble(), v.value(1).toDouble(), v.value(2).toDouble(),
+                   v.value(3).toDouble(), v.value(4).toDouble(), v.value(5).toDouble()};
 }
 
 double median(std::vector<double> v)
@@ -186,7 +219,8 @@ int main(int argc, char* argv[])
     if (parser.isSet("measure")) {
         try {
             const Figures f = measure(parser.value("measure"));
-            std::printf("%f %f %f %f\n", f.qtMs, f.firstBandMs, f.whole4Ms, f.whole1Ms);
+            std::printf("%f %f %f %f %f %f\n", f.qtMs, f.firstBandMs, f.whole4Ms, f.whole1Ms, f.firstViewMs,
+                        f.againViewMs);
         } catch (const AppError& e) {
             qFatal("%s", qPrintable(e.message()));
         }
@@ -212,25 +246,28 @@ int main(int argc, char* argv[])
 
     double worstFirstBand = 0, worstFirstView = 0;
     for (const QString& path : {grey, colour}) {
-        std::vector<double> qt, first, whole4, whole1;
+        std::vector<double> qt, first, whole4, whole1, view, again;
         for (int i = 0; i < runs; ++i) {
             const Figures f = inChild(path);
             qt.push_back(f.qtMs);
             first.push_back(f.firstBandMs);
             whole4.push_back(f.whole4Ms);
             whole1.push_back(f.whole1Ms);
+            view.push_back(f.firstViewMs);
+            again.push_back(f.againViewMs);
         }
         const double d = median(qt);
         std::printf("\n%s  (Qt's decode, warm: %.0f ms)\n", qPrintable(QFileInfo(path).fileName()), d);
         std::printf("  first band written          %7.1f ms   %.3f x Qt\n", median(first), median(first) / d);
         std::printf("  whole page, 4 threads       %7.1f ms   %.3f x Qt\n", median(whole4), median(whole4) / d);
         std::printf("  whole page, 1 thread        %7.1f ms   %.3f x Qt\n", median(whole1), median(whole1) / d);
+        std::printf("  first view (page and copies)%7.1f ms   %.3f x Qt\n", median(view), median(view) / d);
+        std::printf("  opened again                %7.1f ms   %.3f x Qt\n", median(again), median(again) / d);
         worstFirstBand = std::max(worstFirstBand, median(first) / d);
-        worstFirstView = std::max(worstFirstView, median(whole4) / d);
+        worstFirstView = std::max(worstFirstView, median(view) / d);
     }
     std::printf("\n");
     result("tiff_first_band", worstFirstBand, 0.05);
-    // Until the viewer builds its zoom levels from the bands, the first view is the whole page.
     result("tiff_first_view", worstFirstView, 0.35);
     return 0;
 }

@@ -1,8 +1,8 @@
 // Viewer benchmark: generates a large scan (70 megapixels, an A1 drawing at 300 dpi) as a clean
-// and as a grainy JPEG and measures, in the same run and beside each other:
+// and as a grainy JPEG and as an LZW TIFF, and measures, in the same run and beside each other:
 //   - a warm Qt decode (QImageReader::read into a QImage whose memory was written before),
 //   - libjpeg-turbo's own streaming decode (jpeg_read_scanlines into a reused buffer) and its
-//     1/8 decode: the floor of a first view that is not cached,
+//     1/8 decode: the floor of a first view that is not cached (JPEG only),
 //   - through the viewer pane: the time from asking the pane to show the file until the whole
 //     sheet is first painted zoomed out, the same with the first view in the cache, until the
 //     whole page is ready, the peak memory, and the longest pause of the window's event loop
@@ -275,6 +275,35 @@ JpegFigures benchJpeg(const QString& label, const QString& path, int runs, const
     return f;
 }
 
+struct TiffFigures {
+    double qtWarm = 0, first = 0, full = 0, peak = 0, pause = 0;
+};
+
+TiffFigures benchTiff(const QString& path, int runs, const QString& cacheRoot)
+{
+    QList<double> qt, first, full, peak, pause;
+    for (int i = 0; i < runs; ++i) {
+        const QString cache = QDir(cacheRoot).filePath(QString("tiff-%1").arg(i));
+        qt << inChild({"--qt", path}, cache).value(0);
+        const QList<double> p = inChild({"--pane", path}, cache);
+        first << p.value(0);
+        full << p.value(1);
+        peak << p.value(2);
+        pause << p.value(3);
+    }
+    TiffFigures f{median(qt), median(first), median(full), *std::max_element(peak.begin(), peak.end()),
+                  *std::max_element(pause.begin(), pause.end())};
+    const double d = f.qtWarm;
+    std::printf("\nTIFF  (%s, LZW, %.1f MB)\n", qPrintable(QFileInfo(path).fileName()), QFileInfo(path).size() / 1048576.0);
+    std::printf("  warm Qt decode                   %7.0f ms\n", d);
+    std::printf("  whole sheet first painted        %7.0f ms   %.2f x\n", f.first, f.first / d);
+    std::printf("  whole page ready                 %7.0f ms   %.2f x\n", f.full, f.full / d);
+    std::printf("  peak memory (largest run)        %7.2f frames\n", f.peak);
+    std::printf("  longest window pause (largest)   %7.1f ms\n", f.pause);
+    std::fflush(stdout);
+    return f;
+}
+
 void dropSizeGripNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (!message.contains("propagateSizeHints"))
@@ -326,13 +355,15 @@ int main(int argc, char* argv[])
     const int h = int(std::lround(megapixels * 1e6 / w));
     const QString clean = QDir(folder).filePath("clean.jpg");
     const QString grainy = QDir(folder).filePath("grainy.jpg");
-    for (const auto& [path, grain] : {std::pair{clean, 8}, std::pair{grainy, 24}}) {
+    const QString tiff = QDir(folder).filePath("clean.tif");
+    for (const auto& [path, grain] : {std::pair{clean, 8}, std::pair{grainy, 24}, std::pair{tiff, 8}}) {
         if (QFile::exists(path) && QImageReader(path).size() == QSize(w, h))
             continue;
         std::printf("generating %s (%d x %d) ...\n", qPrintable(QFileInfo(path).fileName()), w, h);
         std::fflush(stdout);
-        QImageWriter writer(path, "jpeg");
+        QImageWriter writer(path);
         writer.setQuality(85);
+        writer.setCompression(1);   // TIFF: LZW
         if (!writer.write(makeScan(w, h, grain)))
             qFatal("cannot write %s", qPrintable(path));
     }
@@ -342,6 +373,7 @@ int main(int argc, char* argv[])
     const QString caches = QDir(temp.path()).filePath("caches");
     const JpegFigures c = benchJpeg("clean", clean, runs, caches);
     const JpegFigures g = benchJpeg("grainy", grainy, runs, caches);
+    const TiffFigures t = benchTiff(tiff, runs, caches);
     // (Further formats: a bench function each, with its RESULT lines after these.)
 
     std::printf("\n");
@@ -351,5 +383,6 @@ int main(int argc, char* argv[])
     result("jpeg_full_page", std::max(c.full / c.qtWarm, g.full / g.qtWarm), 1.0);
     result("jpeg_peak_memory", std::max(c.peak, g.peak), 1.4);
     result("window_pause_jpeg", std::max(c.pause, g.pause), 50);
+    result("window_pause_tiff", t.pause, 50);
     return 0;
 }

@@ -6,10 +6,12 @@
 #include "viewer/pagebuild.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/pixelops.h"
+#include "viewer/tiffpages.h"
 
 #include <QMetaObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -97,6 +99,26 @@ private:
     std::thread m_thread;   // last: started once the rest is set up
 };
 
+// A TIFF's strips are decoded on this many threads: beyond it the file's reading and the
+// window's own work leave little to gain.
+int tiffThreads()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+// The layout of a TIFF libtiff reads for the page; empty when it cannot (samples in floating
+// point, say, or a broken file), and then Qt's reader decodes it and tells what is wrong.
+TiffPages::Info tiffInfo(const QString& path, QSize size)
+{
+    try {
+        const TiffPages::Info info = TiffPages::readInfo(path);
+        if (info.size == size)
+            return info;
+    } catch (const AppError&) {
+    }
+    return {};
+}
+
 QString failedMessage(const QString& path)
 {
     return QString("이미지 파일을 읽을 수 없습니다: %1").arg(path);
@@ -105,9 +127,9 @@ QString failedMessage(const QString& path)
 } // namespace
 
 struct ViewerPage::Job {
-    Job(const QString& file, const PageDecoder::Header& h, const JpegPages::Info& j, QImage::Format format,
-        std::vector<PageCanvas>& spares)
-        : path(file), header(h), jpeg(j), build(h.size, format, spares)
+    Job(const QString& file, const PageDecoder::Header& h, const JpegPages::Info& j, const TiffPages::Info& t,
+        QImage::Format format, std::vector<PageCanvas>& spares)
+        : path(file), header(h), jpeg(j), tiff(t), build(h.size, format, spares)
     {
     }
 
@@ -115,6 +137,7 @@ struct ViewerPage::Job {
     quint64 serial = 0;
     const PageDecoder::Header header;
     const JpegPages::Info jpeg;
+    const TiffPages::Info tiff;
     PageBuild build;
     std::atomic<bool> cancel{false};
     std::thread thread;
@@ -131,9 +154,10 @@ struct ViewerPage::Job {
     QString error;
 
     bool isJpeg() const { return header.type == "jpeg" && jpeg.direct; }
+    bool isTiff() const { return header.type == "tiff" && tiff.size.isValid(); }
     // The decoder writes into build.page() as it stands; Qt's readers take the storage away
     // and hand it back, so nothing else may touch it meanwhile.
-    bool decodesIntoStorage() const { return isJpeg(); }
+    bool decodesIntoStorage() const { return isJpeg() || isTiff(); }
     // From a worker: hands the first view to the window.
     void showFirstView(const QImage& view)
     {
@@ -178,6 +202,9 @@ void ViewerPage::load(const QString& path)
     JpegPages::Info jpeg;
     if (header.type == "jpeg")
         jpeg = JpegPages::readInfo(path);
+    TiffPages::Info tiff;
+    if (header.type == "tiff" && header.size.isValid())
+        tiff = tiffInfo(path, header.size);
     if (!header.size.isValid()) {
         // A format that tells its size only once decoded: rare, and never a scan.
         if (m_job)
@@ -188,7 +215,7 @@ void ViewerPage::load(const QString& path)
         emit completed();
         return;
     }
-    QImage::Format format = jpeg.direct ? jpeg.format : header.format;
+    QImage::Format format = jpeg.direct ? jpeg.format : tiff.size.isValid() ? tiff.format : header.format;
     if (!isPageFormat(format))
         format = QImage::Format_RGB32;   // Qt's reader decides; the copies follow it
 
@@ -197,7 +224,7 @@ void ViewerPage::load(const QString& path)
             clear();   // a page still loading has nothing whole to fall back to
         // In storage of its own, so that a failure leaves the page shown before.
         std::vector<PageCanvas> none;
-        Job job(path, header, jpeg, format, none);
+        Job job(path, header, jpeg, tiff, format, none);
         runJob(job, false);
         if (!job.error.isEmpty())
             throw AppError(job.error);
@@ -217,7 +244,7 @@ void ViewerPage::load(const QString& path)
     m_path = path;
     m_size = header.size;
     m_firstView = QImage();
-    auto job = std::make_shared<Job>(path, header, jpeg, format, spares);
+    auto job = std::make_shared<Job>(path, header, jpeg, tiff, format, spares);
     job->leftovers = std::move(spares);
     const quint64 serial = ++m_jobSerial;
     job->serial = serial;
@@ -305,6 +332,8 @@ void ViewerPage::runJob(Job& job, bool background)
         if (job.isJpeg()) {
             whole = JpegPages::decodeInto(job.path, job.build.page(), intake, &job.cancel,
                                           JpegPages::CutShort::ShowAsFarAsItGoes);
+        } else if (job.isTiff()) {
+            whole = TiffPages::decodeInto(job.path, job.build.page(), tiffThreads(), intake, &job.cancel);
         } else {
             // Other pictures go through Qt's readers, into the page storage where the reader can.
             PageCanvas page = PageDecoder::decode(job.path, &job.cancel, job.build.takePage());

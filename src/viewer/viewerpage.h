@@ -12,8 +12,9 @@
 // The page a viewer shows: its pixels, the downscaled copies that zoomed-out views are painted
 // from, and the loading of pages. The window's thread only reads the header; the page is
 // decoded on a worker straight into the page storage (kept from the page before when it fits),
-// band by band, and the view shows the rows decoded so far. A large JPEG also shows a reduced
-// first view of the whole sheet, from the per-user cache when the file was opened before.
+// band by band (a TIFF's strips on several threads), and the view shows the rows decoded so far.
+// A large JPEG also shows a reduced first view of the whole sheet, from the per-user cache when
+// the file was opened before.
 // Every edit first waits for the whole page.
 class ViewerPage : public QObject {
     Q_OBJECT

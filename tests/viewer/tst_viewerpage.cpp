@@ -19,7 +19,7 @@ private slots:
     void bmpBytesUnderJpgName();
     void unreadableFileThrowsAndKeepsThePage();
     void largeScanOpensPastTheDefaultLimit();
-    void largeTiffShowsNothingUntilDecoded();
+    void largeTiffIsDecodedInTheBackground();
     void anotherLoadCancelsTheBackgroundDecode();
     void failedBackgroundDecodeEmptiesThePage();
     void turnsKeepTheCopiesInStep();
@@ -118,14 +118,14 @@ void TstViewerPage::largeScanOpensPastTheDefaultLimit()
     QCOMPARE(page.paintSource(4.0).image.size(), QSize(6400, 6000));
 }
 
-void TstViewerPage::largeTiffShowsNothingUntilDecoded()
+void TstViewerPage::largeTiffIsDecodedInTheBackground()
 {
     QImage scan(4096, 3000, QImage::Format_Grayscale8);
     scan.fill(90);
     const QString path = write(scan, "plan.tif", "tiff", 1);
     ViewerPage page;
     page.load(path);
-    QVERIFY(page.paintSource(0.1).image.isNull());   // the view shows the wait picture
+    QVERIFY(!page.isComplete());   // the view shows the strips as they come
     page.waitUntilComplete();
     QCOMPARE(page.size(), QSize(4096, 3000));
     QCOMPARE(qGray(page.image().pixel(4095, 2999)), 90);

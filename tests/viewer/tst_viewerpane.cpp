@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -66,6 +67,7 @@ private slots:
     void rotationLeavesLayers();
     void scratchImage();
     void popupMenuOfTheHost();
+    void scanOpensWhileTheWindowGoesOn_data();
     void scanOpensWhileTheWindowGoesOn();
 
 private:
@@ -584,11 +586,24 @@ void TstViewerPane::popupMenuOfTheHost()
 }
 
 QTEST_MAIN(TstViewerPane)
+void TstViewerPane::scanOpensWhileTheWindowGoesOn_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("samePixelsAsQt");
+    // A JPEG of the size decoded in the background without a reduced first view.
+    QTest::newRow("JPEG") << QByteArray("jpeg") << QSize(4000, 2999) << false;
+    // An LZW TIFF in strips of a row, decoded on several threads: larger, as it goes faster.
+    QTest::newRow("TIFF") << QByteArray("tiff") << QSize(6000, 4500) << true;
+}
+
 void TstViewerPane::scanOpensWhileTheWindowGoesOn()
 {
-    // A scan of the size decoded in the background without a reduced first view, in colour and
-    // with grain, so that it takes the decoder a while.
-    QImage scan(4000, 2999, QImage::Format_RGB32);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+    QFETCH(bool, samePixelsAsQt);
+    // In colour and with grain, so that it takes the decoder a while.
+    QImage scan(size, QImage::Format_RGB32);
     quint32 seed = 1;
     for (int y = 0; y < scan.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(scan.scanLine(y));
@@ -597,7 +612,10 @@ void TstViewerPane::scanOpensWhileTheWindowGoesOn()
             line[x] = qRgb(150 + int(seed >> 28), 200 + int((seed >> 24) & 15), 60 + int((seed >> 20) & 15));
         }
     }
-    const QString path = writeImage(scan, "scan.jpg", "jpeg");
+    const QString path = QDir(m_dir->path()).filePath("scan." + format);
+    QImageWriter writer(path, format);
+    writer.setCompression(1);   // TIFF: LZW
+    QVERIFY(writer.write(scan));
     ImageViewerPane* pane = makePane(ViewerHost::Tck_view, 1);   // "10%": the whole sheet in view
     ImageView* view = pane->view();
     const QPoint top = view->geometry().imageToView(QPointF(50, 50)).toPoint();
@@ -614,7 +632,7 @@ void TstViewerPane::scanOpensWhileTheWindowGoesOn()
         // While the page comes in, the rows decoded so far are shown and the rest is not.
         if (!pane->page().isComplete() && !sawTopRowsOnly && pane->page().size() == scan.size()) {
             const QImage shown = view->render();
-            const QPoint bottom = view->geometry().imageToView(QPointF(50, 2949)).toPoint();
+            const QPoint bottom = view->geometry().imageToView(QPointF(50, size.height() - 50)).toPoint();
             sawTopRowsOnly = isPage(shown.pixel(view->geometry().imageToView(QPointF(50, 50)).toPoint()))
                           && shown.pixel(bottom) == background;
         }
@@ -628,7 +646,9 @@ void TstViewerPane::scanOpensWhileTheWindowGoesOn()
     QTRY_VERIFY_WITH_TIMEOUT(ticksWhenComplete >= 0, 20000);
     QVERIFY(ticksWhenComplete > 0);
     QVERIFY(sawTopRowsOnly);
-    QVERIFY(isPage(view->render().pixel(view->geometry().imageToView(QPointF(50, 2949)).toPoint())));
+    QVERIFY(isPage(view->render().pixel(view->geometry().imageToView(QPointF(50, size.height() - 50)).toPoint())));
+    if (samePixelsAsQt)
+        QCOMPARE(pane->page().image(), scan.convertToFormat(pane->page().canvas().format()));
 }
 
 #include "tst_viewerpane.moc"
