@@ -4,6 +4,7 @@
 #include "viewer/jpegpages.h"
 #include "viewer/pagebuild.h"
 #include "viewer/pixelops.h"
+#include "viewer/viewerpage.h"
 
 #include <QImageReader>
 #include <QImageWriter>
@@ -12,7 +13,10 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -45,6 +49,40 @@ QImage halvedByHand(const QImage& page)
     return half;
 }
 
+// A CMYK JPEG as prepress software writes it; Qt's writer makes none.
+void writeCmykJpeg(const QString& path, QSize size)
+{
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
+        qFatal("cannot write %s", qPrintable(path));
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, file);
+    c.image_width = JDIMENSION(size.width());
+    c.image_height = JDIMENSION(size.height());
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, JCS_CMYK);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(size_t(size.width()) * 4);
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < size.width(); ++x) {
+            row[size_t(x) * 4 + 0] = JSAMPLE(x % 256);
+            row[size_t(x) * 4 + 1] = JSAMPLE(c.next_scanline % 256);
+            row[size_t(x) * 4 + 2] = 40;
+            row[size_t(x) * 4 + 3] = JSAMPLE(x < size.width() / 2 ? 0 : 120);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(file);
+}
+
 void fillCanvas(PageCanvas& canvas, const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -60,6 +98,8 @@ private slots:
     void samePixelsAsQt_data();
     void samePixelsAsQt();
     void cutShortFileIsRefusedInKorean();
+    void cmykPageIsLeftToQt_data();
+    void cmykPageIsLeftToQt();
     void halvingMatchesTheMeanOfFour_data();
     void halvingMatchesTheMeanOfFour();
     void copiesFromBandsInAnyOrderEqualCopiesOfTheWholePage_data();
@@ -149,6 +189,29 @@ void TstJpegPages::cutShortFileIsRefusedInKorean()
     } catch (const AppError& e) {
         QCOMPARE(e.message(), QString("이미지 파일을 읽을 수 없습니다: %1\n파일이 중간에 끊겨 있습니다.").arg(path));
     }
+}
+
+void TstJpegPages::cmykPageIsLeftToQt_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("decoded at once") << QSize(300, 200);
+    QTest::newRow("decoded in the background") << QSize(1000, 700);
+}
+
+void TstJpegPages::cmykPageIsLeftToQt()
+{
+    QFETCH(QSize, size);
+    const QString path = m_dir.filePath(QTest::currentDataTag() + QString(".jpg"));
+    writeCmykJpeg(path, size);
+    QVERIFY(!JpegPages::readInfo(path).direct);
+    ViewerPage page;
+    page.load(path);
+    const QImage shown = page.image();
+    QCOMPARE(shown, QImageReader(path).read().convertToFormat(QImage::Format_RGB32));
+    // Its copies are made as for any page.
+    const ViewerPage::Source half = page.paintSource(0.5);
+    QVERIFY(half.wholePage);
+    QCOMPARE(half.image.size(), QSize((size.width() + 1) / 2, (size.height() + 1) / 2));
 }
 
 void TstJpegPages::halvingMatchesTheMeanOfFour_data()
