@@ -278,12 +278,6 @@ void ViewerPage::runJob(Job& job, bool background)
     // stalls every thread that allocates: a first view from the cache is read before.
     std::atomic<bool> lookedUp{!job.wantsFirstView()};
     std::vector<std::thread> helpers;
-    if (background && job.decodesIntoStorage()) {
-        helpers.emplace_back([&job, &lookedUp] {
-            lookedUp.wait(false);
-            job.build.prefault(&job.cancel);
-        });
-    }
     const auto lookupDone = [&lookedUp] {
         lookedUp = true;
         lookedUp.notify_all();
@@ -312,6 +306,13 @@ void ViewerPage::runJob(Job& job, bool background)
         });
     } else {
         lookupDone();
+    }
+    // Started second: the cache lookup is what the window waits for.
+    if (background && job.decodesIntoStorage()) {
+        helpers.emplace_back([&job, &lookedUp] {
+            lookedUp.wait(false);
+            job.build.prefault(&job.cancel);
+        });
     }
     std::unique_ptr<BandQueue> bands;
     if (background) {
