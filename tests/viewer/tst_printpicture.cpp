@@ -85,6 +85,21 @@ private slots:
         QVERIFY2(db > 25, qPrintable(QString("PSNR %1 dB").arg(db)));
     }
 
+    // A file cut short, which the archive may hold from before pictures were checked on staging,
+    // prints as far as it goes, as the viewer shows it.
+    void cutShortJpegPrintsAsFarAsItGoes()
+    {
+        const QString file = scan("t.jpg", QImage::Format_RGB32, "JPG");
+        QFile f(file);
+        QVERIFY(f.resize(f.size() / 2));
+        const PrintPicture picture = PrintPicture::load(file, 70);
+        QCOMPARE(picture.ownSize, QSize(2480, 3508));
+        QVERIFY(!picture.image.isNull());
+        const QColor top = picture.image.pixelColor(picture.image.width() / 2, 2);
+        QVERIFY2(qAbs(top.red() - 240) < 12 && qAbs(top.green() - 235) < 12 && qAbs(top.blue() - 220) < 12,
+                 qPrintable(top.name()));
+    }
+
     // A damaged file is refused with the reader's words, as every page read is: here the scan
     // header names a colour component the frame does not have.
     void damagedJpegIsRefused()
