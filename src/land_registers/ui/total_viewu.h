@@ -53,7 +53,6 @@ private:
     void ResetSearchView();
     // The hit listed in that row; an empty one for a row that lists none.
     TotalSearch::Hit hitOf(int row) const;
-    // The image a print takes: the edited page in the viewer ("수정 출력"), else the stored file.
     // The page as edited in the viewer when "수정출력" is ticked, else the stored file read for
     // the print.
     PrintPicture printedPicture(const QString& file, int dpi, bool stretched, int scalePercent) const;
