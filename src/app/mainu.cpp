@@ -22,10 +22,10 @@
 #include "shell/help.h"
 #include "shell/p8_lib.h"
 #include "shell/startsettings.h"
+#include "viewer/ui/waitcursor.h"
 #include "viewer/viewerassets.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -439,15 +439,8 @@ void Tmain::LoadSettingsAndConnect()
         return;
     IniFile ini(m_state.IniFileName);
     // The share is asked off this thread: the windows keep painting, clicks wait until it answers.
-    struct WaitCursor {
-        WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    };
     std::optional<StatusPanel> panel;
-    {
-        const WaitCursor wait;
-        panel = loadSettingsAndConnect(m_state, ini, *m_share, *module);
-    }
+    withWaitCursor([&] { panel = loadSettingsAndConnect(m_state, ini, *m_share, *module); });
     if (panel)
         showStatusPanel(*panel);
 }
