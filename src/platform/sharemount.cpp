@@ -2,17 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
-#include <QTimer>
 #include <QUrl>
 
-#include <atomic>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -82,18 +80,19 @@ QProcessEnvironment gioEnvironment()
     return env;
 }
 
-// Waits for p to end; after timeoutMs, or once the attempt is given up, it is killed.
-bool finishedWell(QProcess& p, int timeoutMs, const std::atomic_bool& givenUp)
+// A step's own limit, cut short by the whole attempt's.
+QDeadlineTimer stepLimit(int stepMs, const QDeadlineTimer& attempt)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (p.state() != QProcess::NotRunning) {
-        if (givenUp || clock.elapsed() >= timeoutMs) {
-            p.kill();
-            p.waitForFinished();
-            return false;
-        }
-        p.waitForFinished(100);
+    return std::min(QDeadlineTimer(stepMs), attempt);
+}
+
+// Waits for p to end; past the limit it is killed.
+bool finishedWell(QProcess& p, const QDeadlineTimer& limit)
+{
+    if (!p.waitForFinished(int(limit.remainingTime()))) {
+        p.kill();
+        p.waitForFinished();
+        return false;
     }
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -108,11 +107,6 @@ bool mayBecomeLink(const QFileInfo& info)
 }
 
 } // namespace
-
-// One mount on its worker thread; the calling thread sets givenUp when the time limit has passed.
-struct SystemShareMount::Attempt {
-    std::atomic_bool givenUp{false};
-};
 
 QString ShareMount::shareOf(const QString& serverDir)
 {
@@ -167,24 +161,18 @@ ShareMount::Result SystemShareMount::mount(const QString& share, const QString& 
     if (uri.isEmpty())
         return Result::Failed;
 
-    Attempt attempt;
+    // Every step of the worker stops at the deadline, so the worker ends soon after it.
+    const QDeadlineTimer deadline(m_timeLimitMs);
     Result result = Result::Failed;
     std::unique_ptr<QThread> worker(
-        QThread::create([&] { result = mountWithDesktop(uri, point, account, attempt); }));
+        QThread::create([&] { result = mountWithDesktop(uri, point, account, deadline); }));
     if (QCoreApplication::instance()) {
         QEventLoop loop;
         QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(m_timeLimitMs, &loop, &QEventLoop::quit);
         worker->start();
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     } else {
         worker->start();
-        worker->wait(QDeadlineTimer(m_timeLimitMs));
-    }
-    if (!worker->isFinished()) {
-        attempt.givenUp = true;
-        worker->wait();
-        return Result::TimedOut;
     }
     worker->wait();
     if (result == Result::Mounted)
@@ -192,19 +180,19 @@ ShareMount::Result SystemShareMount::mount(const QString& share, const QString& 
     return result;
 }
 
-// Runs on the worker thread.
 ShareMount::Result SystemShareMount::mountWithDesktop(const QString& uri, const QString& point,
-                                                      const ShareAccount& account, Attempt& attempt) const
+                                                      const ShareAccount& account,
+                                                      const QDeadlineTimer& deadline) const
 {
-    const bool mountNow = localPathOf(uri, attempt).isEmpty();
+    const bool mountNow = localPathOf(uri, deadline).isEmpty();
     if (mountNow) {
-        const Result asked = gioMount(uri, account, attempt);
+        const Result asked = gioMount(uri, account, deadline);
         if (asked != Result::Mounted)
             return asked;
     }
-    const QString local = steadyLocalPath(uri, attempt);
-    // Given up: the caller has answered already, so nothing is linked or owned.
-    if (attempt.givenUp)
+    const QString local = steadyLocalPath(uri, deadline);
+    // Past the time limit nothing is linked or owned.
+    if (deadline.hasExpired())
         return Result::TimedOut;
     if (local.isEmpty() || !pointLinkAt(point, local)) {
         if (mountNow)
@@ -224,12 +212,12 @@ bool SystemShareMount::release(const QString& mountPoint)
     return true;
 }
 
-QString SystemShareMount::localPathOf(const QString& uri, const Attempt& attempt) const
+QString SystemShareMount::localPathOf(const QString& uri, const QDeadlineTimer& deadline) const
 {
     QProcess p;
     p.setProcessEnvironment(gioEnvironment());
     p.start(m_gio, {"info", "-a", "standard::type", uri});
-    if (!finishedWell(p, kAskTimeoutMs, attempt.givenUp))
+    if (!finishedWell(p, stepLimit(kAskTimeoutMs, deadline)))
         return {};
     const QString prefix = "local path: ";
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
@@ -240,15 +228,15 @@ QString SystemShareMount::localPathOf(const QString& uri, const Attempt& attempt
     return {};
 }
 
-QString SystemShareMount::steadyLocalPath(const QString& uri, const Attempt& attempt) const
+QString SystemShareMount::steadyLocalPath(const QString& uri, const QDeadlineTimer& deadline) const
 {
     // Right after a mount, and after a release of the same share a moment before, the desktop's
     // folder can answer and then fail again: only looks that succeed in a row count.
     int inRow = 0;
-    for (int i = 0; i < kLookTries && !attempt.givenUp; ++i) {
+    for (int i = 0; i < kLookTries && !deadline.hasExpired(); ++i) {
         if (i > 0)
             QThread::msleep(kLookPauseMs);
-        const QString local = localPathOf(uri, attempt);
+        const QString local = localPathOf(uri, deadline);
         inRow = local.isEmpty() ? 0 : inRow + 1;
         if (inRow == kSteadyLooks)
             return local;
@@ -257,7 +245,7 @@ QString SystemShareMount::steadyLocalPath(const QString& uri, const Attempt& att
 }
 
 ShareMount::Result SystemShareMount::gioMount(const QString& uri, const ShareAccount& account,
-                                              const Attempt& attempt) const
+                                              const QDeadlineTimer& deadline) const
 {
     QProcess p;
     p.setProcessEnvironment(gioEnvironment());
@@ -275,9 +263,8 @@ ShareMount::Result SystemShareMount::gioMount(const QString& uri, const ShareAcc
     QByteArray pending;
     QByteArray said;
     bool refused = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (p.state() != QProcess::NotRunning && clock.elapsed() < kMountTimeoutMs && !attempt.givenUp) {
+    const QDeadlineTimer limit = stepLimit(kMountTimeoutMs, deadline);
+    while (p.state() != QProcess::NotRunning && !limit.hasExpired()) {
         p.waitForReadyRead(100);
         const QByteArray more = p.readAll();
         said += more;
@@ -302,7 +289,7 @@ ShareMount::Result SystemShareMount::gioMount(const QString& uri, const ShareAcc
     if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
-        if (attempt.givenUp)
+        if (deadline.hasExpired())
             return Result::TimedOut;
         return refused ? Result::Refused : Result::Failed;
     }
@@ -319,8 +306,7 @@ bool SystemShareMount::gioUnmount(const QString& uri) const
     QProcess p;
     p.setProcessEnvironment(gioEnvironment());
     p.start(m_gio, {"mount", "-u", uri});
-    const std::atomic_bool never{false};
-    return finishedWell(p, kMountTimeoutMs, never);
+    return finishedWell(p, QDeadlineTimer(kMountTimeoutMs));
 }
 
 bool SystemShareMount::pointLinkAt(const QString& link, const QString& target) const

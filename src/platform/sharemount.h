@@ -1,4 +1,5 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 
@@ -52,12 +53,12 @@ public:
     QString mountedSource(const QString& mountPoint) const;
 
 private:
-    struct Attempt;
+    // These run on the worker thread and stop at the attempt's deadline.
     Result mountWithDesktop(const QString& uri, const QString& point, const ShareAccount& account,
-                            Attempt& attempt) const;
-    QString localPathOf(const QString& uri, const Attempt& attempt) const;
-    QString steadyLocalPath(const QString& uri, const Attempt& attempt) const;
-    Result gioMount(const QString& uri, const ShareAccount& account, const Attempt& attempt) const;
+                            const QDeadlineTimer& deadline) const;
+    QString localPathOf(const QString& uri, const QDeadlineTimer& deadline) const;
+    QString steadyLocalPath(const QString& uri, const QDeadlineTimer& deadline) const;
+    Result gioMount(const QString& uri, const ShareAccount& account, const QDeadlineTimer& deadline) const;
     bool gioUnmount(const QString& uri) const;
     bool pointLinkAt(const QString& link, const QString& target) const;
 
