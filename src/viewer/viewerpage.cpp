@@ -129,17 +129,19 @@ QString failedMessage(const QString& path)
 } // namespace
 
 struct ViewerPage::Job {
-    Job(const QString& file, const PageDecoder::Header& h, const JpegPages::Info& j, const TiffPages::Info& t,
-        QImage::Format format, std::vector<PageCanvas>& spares)
-        : path(file), header(h), jpeg(j), tiff(t), build(h.size, format, spares)
+    // Who decodes the page: libjpeg-turbo and libtiff write into the page storage as it stands,
+    // band by band; Qt's readers take the storage away and hand it back, so nothing else may
+    // touch it meanwhile.
+    enum class Reader { Jpeg, Tiff, Qt };
+
+    Job(const QString& file, Reader r, QSize size, QImage::Format format, std::vector<PageCanvas>& spares)
+        : path(file), reader(r), build(size, format, spares)
     {
     }
 
     const QString path;
     quint64 serial = 0;
-    const PageDecoder::Header header;
-    const JpegPages::Info jpeg;
-    const TiffPages::Info tiff;
+    const Reader reader;
     PageBuild build;
     std::atomic<bool> cancel{false};
     std::thread thread;
@@ -155,11 +157,7 @@ struct ViewerPage::Job {
     // Written by the worker before it ends, read after it has been joined.
     QString error;
 
-    bool isJpeg() const { return header.type == "jpeg" && jpeg.direct; }
-    bool isTiff() const { return header.type == "tiff" && tiff.size.isValid(); }
-    // The decoder writes into build.page() as it stands; Qt's readers take the storage away
-    // and hand it back, so nothing else may touch it meanwhile.
-    bool decodesIntoStorage() const { return isJpeg() || isTiff(); }
+    bool decodesIntoStorage() const { return reader != Reader::Qt; }
     // From a worker: hands the first view to the window.
     void showFirstView(const QImage& view)
     {
@@ -172,7 +170,8 @@ struct ViewerPage::Job {
     }
     bool wantsFirstView() const
     {
-        return isJpeg() && qint64(header.size.width()) * header.size.height() >= kFirstViewPixels;
+        const QSize size = build.size();
+        return reader == Reader::Jpeg && qint64(size.width()) * size.height() >= kFirstViewPixels;
     }
 };
 
@@ -198,15 +197,23 @@ std::vector<PageCanvas> ViewerPage::takeStorage()
 
 void ViewerPage::load(const QString& path)
 {
-
     const PageDecoder::Header header = PageDecoder::readHeader(path);
     PageDecoder::ensureAllocationLimit(header.size, path);
-    JpegPages::Info jpeg;
-    if (header.type == "jpeg")
-        jpeg = JpegPages::readInfo(path);
-    TiffPages::Info tiff;
-    if (header.type == "tiff" && header.size.isValid())
-        tiff = tiffInfo(path, header.size);
+    Job::Reader reader = Job::Reader::Qt;
+    QImage::Format format = header.format;
+    if (header.type == "jpeg") {
+        const JpegPages::Info jpeg = JpegPages::readInfo(path);
+        if (jpeg.direct) {
+            reader = Job::Reader::Jpeg;
+            format = jpeg.format;
+        }
+    } else if (header.type == "tiff" && header.size.isValid()) {
+        const TiffPages::Info tiff = tiffInfo(path, header.size);
+        if (tiff.size.isValid()) {
+            reader = Job::Reader::Tiff;
+            format = tiff.format;
+        }
+    }
     if (!header.size.isValid()) {
         // A format that tells its size only once decoded: rare, and never a scan.
         if (m_job)
@@ -217,7 +224,6 @@ void ViewerPage::load(const QString& path)
         emit completed();
         return;
     }
-    QImage::Format format = jpeg.direct ? jpeg.format : tiff.size.isValid() ? tiff.format : header.format;
     if (!isPageFormat(format))
         format = QImage::Format_RGB32;   // Qt's reader decides; the copies follow it
 
@@ -226,17 +232,12 @@ void ViewerPage::load(const QString& path)
             clear();   // a page still loading has nothing whole to fall back to
         // In storage of its own, so that a failure leaves the page shown before.
         std::vector<PageCanvas> none;
-        Job job(path, header, jpeg, tiff, format, none);
+        Job job(path, reader, header.size, format, none);
         runJob(job, false);
         if (!job.error.isEmpty())
             throw AppError(job.error);
         m_path = path;
-        m_canvas = job.build.takePage();
-        m_levels = job.build.takeLevels();
-        m_size = m_canvas.size();
-        m_firstView = QImage();
-        emit changed();
-        emit completed();
+        showWhole(job.build);
         return;
     }
 
@@ -246,7 +247,7 @@ void ViewerPage::load(const QString& path)
     m_path = path;
     m_size = header.size;
     m_firstView = QImage();
-    auto job = std::make_shared<Job>(path, header, jpeg, tiff, format, spares);
+    auto job = std::make_shared<Job>(path, reader, header.size, format, spares);
     job->leftovers = std::move(spares);
     const quint64 serial = ++m_jobSerial;
     job->serial = serial;
@@ -332,10 +333,10 @@ void ViewerPage::runJob(Job& job, bool background)
     // any of its threads and in any order.
     try {
         bool whole = false;
-        if (job.isJpeg()) {
+        if (job.reader == Job::Reader::Jpeg) {
             whole = JpegPages::decodeInto(job.path, job.build.page(), intake, &job.cancel,
                                           JpegPages::CutShort::ShowAsFarAsItGoes);
-        } else if (job.isTiff()) {
+        } else if (job.reader == Job::Reader::Tiff) {
             whole = TiffPages::decodeInto(job.path, job.build.page(), tiffThreads(), intake, &job.cancel);
         } else {
             // Other pictures go through Qt's readers, into the page storage where the reader can.
@@ -409,8 +410,13 @@ void ViewerPage::finishJob(quint64 serial)
         emit loadFailed(error);
         return;
     }
-    m_canvas = job->build.takePage();
-    m_levels = job->build.takeLevels();
+    showWhole(job->build);
+}
+
+void ViewerPage::showWhole(PageBuild& build)
+{
+    m_canvas = build.takePage();
+    m_levels = build.takeLevels();
     m_size = m_canvas.size();
     m_firstView = QImage();
     emit changed();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class PageBuild;
+
 // The page a viewer shows: its pixels, the downscaled copies that zoomed-out views are painted
 // from, and the loading of pages. The window's thread only reads the header; the page is
 // decoded on a worker straight into the page storage (kept from the page before when it fits),
@@ -86,6 +88,8 @@ private:
     struct Job;
     static void runJob(Job& job, bool background);
     void finishJob(quint64 serial);
+    // Takes the decoded page and its copies in and tells the views.
+    void showWhole(PageBuild& build);
     // Stops a page still loading; hands back the storage it was decoding into.
     std::vector<PageCanvas> cancelJob();
     void showProgress(quint64 serial);
