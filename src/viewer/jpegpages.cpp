@@ -143,6 +143,27 @@ bool cancelled(const std::atomic<bool>* cancel)
     return cancel && cancel->load(std::memory_order_relaxed);
 }
 
+// Reads the rows still to come, row y into rowAt(y), then tells rowsIn(rows read so far) after
+// every read. False when cancel became true on the way. Called inside Decoder::run: the
+// callables must hold nothing with a destructor.
+template <class RowAt, class RowsIn>
+bool readRows(jpeg_decompress_struct& c, const std::atomic<bool>* cancel, RowAt rowAt, RowsIn rowsIn)
+{
+    const int height = int(c.output_height);
+    while (int(c.output_scanline) < height) {
+        if (cancelled(cancel))
+            return false;
+        JSAMPROW rows[kRowsPerRead];
+        const int y = int(c.output_scanline);
+        const int n = std::min(kRowsPerRead, height - y);
+        for (int i = 0; i < n; ++i)
+            rows[i] = rowAt(y + i);
+        jpeg_read_scanlines(&c, rows, JDIMENSION(n));
+        rowsIn(int(c.output_scanline));
+    }
+    return true;
+}
+
 } // namespace
 
 namespace JpegPages {
@@ -178,22 +199,16 @@ bool decodeInto(const QString& path, PageCanvas& page, const std::function<void(
         }
         const int height = int(c.output_height);
         int bandStart = 0;
-        while (int(c.output_scanline) < height) {
-            if (cancelled(cancel)) {
-                stopped = true;
-                return;
-            }
-            JSAMPROW rows[kRowsPerRead];
-            const int y = int(c.output_scanline);
-            const int n = std::min(kRowsPerRead, height - y);
-            for (int i = 0; i < n; ++i)
-                rows[i] = page.scanLine(y + i);
-            jpeg_read_scanlines(&c, rows, JDIMENSION(n));
-            const int done = int(c.output_scanline);
+        const auto rowAt = [&page](int y) { return page.scanLine(y); };
+        const auto rowsIn = [&](int done) {
             if (done - bandStart >= kRowsPerBand || done == height) {
                 bandDone(bandStart, done);
                 bandStart = done;
             }
+        };
+        if (!readRows(c, cancel, rowAt, rowsIn)) {
+            stopped = true;
+            return;
         }
         jpeg_finish_decompress(&c);
     });
@@ -215,17 +230,9 @@ QImage decodeScaled(const QString& path, int denominator, const std::atomic<bool
             ERREXIT1(&c, JERR_OUT_OF_MEMORY, 0);
         uchar* const top = image.bits();
         const qsizetype stride = image.bytesPerLine();
-        while (c.output_scanline < c.output_height) {
-            if (cancelled(cancel)) {
-                stopped = true;
-                return;
-            }
-            JSAMPROW rows[kRowsPerRead];
-            const int y = int(c.output_scanline);
-            const int n = std::min(kRowsPerRead, int(c.output_height) - y);
-            for (int i = 0; i < n; ++i)
-                rows[i] = top + (y + i) * stride;
-            jpeg_read_scanlines(&c, rows, JDIMENSION(n));
+        if (!readRows(c, cancel, [&](int y) { return top + y * stride; }, [](int) {})) {
+            stopped = true;
+            return;
         }
         jpeg_finish_decompress(&c);
     });
@@ -251,14 +258,7 @@ void decodeBufferInto(const QByteArray& bytes, QImage& image, int y0, const QStr
         jpeg_start_decompress(&c);
         uchar* const top = image.bits();
         const qsizetype stride = image.bytesPerLine();
-        while (c.output_scanline < c.output_height) {
-            JSAMPROW rows[kRowsPerRead];
-            const int y = int(c.output_scanline);
-            const int n = std::min(kRowsPerRead, int(c.output_height) - y);
-            for (int i = 0; i < n; ++i)
-                rows[i] = top + (y0 + y + i) * stride;
-            jpeg_read_scanlines(&c, rows, JDIMENSION(n));
-        }
+        readRows(c, nullptr, [&](int y) { return top + (y0 + y) * stride; }, [](int) {});
         jpeg_finish_decompress(&c);
     });
     if (!fits)
