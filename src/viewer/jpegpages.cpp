@@ -1,6 +1,7 @@
 #include "viewer/jpegpages.h"
 
 #include "platform/dberror.h"
+#include "viewer/pagedecoder.h"
 
 #include <QFile>
 
@@ -16,11 +17,6 @@ namespace {
 // a band small enough to show early, large enough that telling costs nothing.
 constexpr int kRowsPerRead = 16;
 constexpr int kRowsPerBand = 64;
-
-QString unreadable(const QString& path, const QString& reason)
-{
-    return QString("이미지 파일을 읽을 수 없습니다: %1\n%2").arg(path, reason);
-}
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -57,7 +53,8 @@ public:
     {
         m_file = std::fopen(QFile::encodeName(path).constData(), "rb");
         if (!m_file)
-            throw AppError(unreadable(path, QFile::exists(path) ? "파일을 열 수 없습니다." : "파일이 없습니다."));
+            throw AppError(
+                PageDecoder::unreadable(path, QFile::exists(path) ? "파일을 열 수 없습니다." : "파일이 없습니다."));
         create();
         jpeg_stdio_src(&cinfo, m_file);
     }
@@ -86,8 +83,8 @@ public:
 
     [[noreturn]] void fail() const
     {
-        throw AppError(unreadable(m_path, m_error.cutShort ? QString("파일이 중간에 끊겨 있습니다.")
-                                                           : QString::fromLocal8Bit(m_error.message)));
+        throw AppError(PageDecoder::unreadable(m_path, m_error.cutShort ? QString("파일이 중간에 끊겨 있습니다.")
+                                                                        : QString::fromLocal8Bit(m_error.message)));
     }
 
     jpeg_decompress_struct cinfo{};
@@ -213,7 +210,7 @@ bool decodeInto(const QString& path, PageCanvas& page, const std::function<void(
         jpeg_finish_decompress(&c);
     });
     if (!fits)
-        throw AppError(unreadable(path, "그림의 크기나 형식이 머리글과 다릅니다."));
+        throw AppError(PageDecoder::unreadable(path, "그림의 크기나 형식이 머리글과 다릅니다."));
     return !stopped;
 }
 
@@ -262,7 +259,7 @@ void decodeBufferInto(const QByteArray& bytes, QImage& image, int y0, const QStr
         jpeg_finish_decompress(&c);
     });
     if (!fits)
-        throw AppError(unreadable(name, "그림의 크기나 형식이 머리글과 다릅니다."));
+        throw AppError(PageDecoder::unreadable(name, "그림의 크기나 형식이 머리글과 다릅니다."));
 }
 
 } // namespace JpegPages

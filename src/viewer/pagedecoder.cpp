@@ -29,11 +29,6 @@ private:
     const std::atomic<bool>* m_cancel;
 };
 
-QString unreadable(const QString& path, const QString& reason)
-{
-    return QString("이미지 파일을 읽을 수 없습니다: %1\n%2").arg(path, reason);
-}
-
 void prepare(QImageReader& reader)
 {
     reader.setDecideFormatFromContent(true);
@@ -43,6 +38,11 @@ void prepare(QImageReader& reader)
 } // namespace
 
 namespace PageDecoder {
+
+QString unreadable(const QString& path, const QString& reason)
+{
+    return QString("이미지 파일을 읽을 수 없습니다: %1\n%2").arg(path, reason);
+}
 
 Header readHeader(const QString& path)
 {

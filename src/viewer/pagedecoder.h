@@ -22,6 +22,10 @@ struct Header {
 
 Header readHeader(const QString& path);
 
+// What the user is told of a picture that cannot be read, with the reason (every reader of
+// pages says it the same way).
+QString unreadable(const QString& path, const QString& reason);
+
 // Raises QImageReader's allocation limit (a process-wide setting) so that a picture of this
 // size is not refused; never lowers it. A size over the largest scan the archive takes
 // (PictureCheck::kMaxPixels) is refused instead: throws AppError, before anything is allocated.

@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "shell/picturecheck.h"
+#include "viewer/pagedecoder.h"
 
 #include <QFile>
 
@@ -25,11 +26,6 @@ namespace {
 // Rows told at a time: small enough that the top of a page shows at once, large enough that
 // the painting side is not called for every row of a file stored one row a strip.
 constexpr int kBandRows = 128;
-
-QString unreadable(const QString& path, const QString& reason)
-{
-    return QString("이미지 파일을 읽을 수 없습니다: %1\n%2").arg(path, reason);
-}
 
 // One open file. Every thread gets its own, as a libtiff handle keeps its reading position;
 // libtiff's messages are kept per handle, so threads never mix them and nothing is printed.
@@ -58,7 +54,8 @@ public:
 
     [[noreturn]] void fail(const QString& what) const
     {
-        throw AppError(unreadable(m_path, m_error.isEmpty() ? what : QString("%1 (%2)").arg(what, m_error)));
+        throw AppError(
+            PageDecoder::unreadable(m_path, m_error.isEmpty() ? what : QString("%1 (%2)").arg(what, m_error)));
     }
 
 private:
@@ -475,7 +472,7 @@ namespace TiffPages {
 Info readInfo(const QString& path)
 {
     if (!QFile::exists(path))
-        throw AppError(unreadable(path, "파일이 없습니다."));
+        throw AppError(PageDecoder::unreadable(path, "파일이 없습니다."));
     const TiffFile file(path);
     const Layout layout = describe(file);
     return Info{layout.size, layout.format, layout.pieceRows, layout.pieces};
@@ -485,11 +482,11 @@ bool decodeInto(const QString& path, PageCanvas& page, int threads, const std::f
                 const std::atomic<bool>* cancel)
 {
     if (!QFile::exists(path))
-        throw AppError(unreadable(path, "파일이 없습니다."));
+        throw AppError(PageDecoder::unreadable(path, "파일이 없습니다."));
     const TiffFile file(path);
     const Layout layout = describe(file);
     if (page.size() != layout.size || page.format() != layout.format)
-        throw AppError(unreadable(path, "파일이 읽는 사이에 바뀌었습니다."));
+        throw AppError(PageDecoder::unreadable(path, "파일이 읽는 사이에 바뀌었습니다."));
     const Target target{page.scanLine(0), page.bytesPerLine(), page.format()};
     return decodeAll(file, layout, target, threads, bandDone, cancel);
 }
@@ -497,7 +494,7 @@ bool decodeInto(const QString& path, PageCanvas& page, int threads, const std::f
 QImage decodeImage(const QString& path)
 {
     if (!QFile::exists(path))
-        throw AppError(unreadable(path, "파일이 없습니다."));
+        throw AppError(PageDecoder::unreadable(path, "파일이 없습니다."));
     const TiffFile file(path);
     const Layout layout = describe(file);
     const bool mono = layout.kind == Kind::Bilevel;
