@@ -10,6 +10,8 @@
 #include "platform/journalfile.h"
 #include "shell/tmodule.h"
 
+#include "benchkit.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,6 +39,11 @@
 
 namespace {
 
+using BenchKit::median;
+using BenchKit::msSince;
+using BenchKit::result;
+using BenchKit::Goal;
+
 constexpr int kVillages = 1000;
 constexpr int kLookups = 2000;
 constexpr int kRegistrations = 400;
@@ -47,12 +54,6 @@ using Binds = QList<QPair<QString, QVariant>>;
 QString villageCode(int v)
 {
     return QString::number(10000 + v);
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
 template <class F>
@@ -377,16 +378,6 @@ void dropDatabase(const DbConfig& config)
 
 // ---------------------------------------------------------------- results
 
-void result(const QString& name, std::optional<double> value, double goal, bool atMost)
-{
-    if (!value) {
-        std::printf("RESULT %s n/a %g missed\n", qPrintable(name), goal);
-        return;
-    }
-    const bool met = atMost ? *value <= goal : *value >= goal;
-    std::printf("RESULT %s %.4g %g %s\n", qPrintable(name), *value, goal, met ? "met" : "missed");
-}
-
 void results(const QString& engine, const std::optional<Figures>& f)
 {
     const int big = kSizes.last(), small = kSizes.first();
@@ -407,9 +398,9 @@ void results(const QString& engine, const std::optional<Figures>& f)
         std::printf("%s: growth above the round trip: search %.2f, up %.2f, down %.2f\n", qPrintable(engine),
                     growthAbove(f->search), growthAbove(f->up), growthAbove(f->down));
     }
-    result("lot_search_1m_" + engine, search, 0.1, true);
-    result("lot_step_1m_" + engine, step, 0.1, true);
-    result("lot_growth_" + engine, growth, 1.5, true);
+    result("lot_search_1m_" + engine, search, 0.1);
+    result("lot_step_1m_" + engine, step, 0.1);
+    result("lot_growth_" + engine, growth, 1.5);
 }
 
 } // namespace
@@ -444,6 +435,6 @@ int main(int argc, char* argv[])
     std::optional<double> registration = onSqlite->pagesPerSecond;
     if (onPostgres)
         registration = std::min(*registration, onPostgres->pagesPerSecond);
-    result("registration_pages_per_s", registration, 200, false);
+    result("registration_pages_per_s", registration, 200, Goal::AtLeast);
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "viewer/pagedecoder.h"
 #include "viewer/printpicture.h"
 
+#include "benchkit.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -28,16 +30,15 @@
 
 namespace {
 
+using BenchKit::median;
+using BenchKit::msSince;
+using BenchKit::result;
+using BenchKit::Goal;
+
 constexpr QSize kScan(7000, 10000);
 constexpr int kDpi = 300;
 constexpr double kGoalSeconds = 1.0;   // a page
 constexpr double kGoalMb = 2.0;
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
 
 // A register page as a scanner leaves it: paper grain, a tinted band, ruled boxes and rows of
 // writing.
@@ -118,11 +119,6 @@ double child(const QString& program, const QStringList& arguments)
     return p.readAllStandardOutput().trimmed().toDouble();
 }
 
-void result(const char* name, double value, double goal)
-{
-    std::printf("RESULT %s %.3f %.3f %s\n", name, value, goal, value < goal ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,8 +184,8 @@ int main(int argc, char** argv)
         sizes.append({QString("print_%1_mb").arg(c.name), mb});
     }
     for (const auto& [name, value] : seconds)
-        result(qPrintable(name), value, kGoalSeconds);
+        result(name, value, kGoalSeconds, Goal::Below);
     for (const auto& [name, value] : sizes)
-        result(qPrintable(name), value, kGoalMb);
+        result(name, value, kGoalMb, Goal::Below);
     return 0;
 }

@@ -18,6 +18,8 @@
 #include "viewer/tiffpages.h"
 #include "viewer/viewerpage.h"
 
+#include "benchkit.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +41,11 @@
 #include <vector>
 
 namespace {
+
+using BenchKit::median;
+using BenchKit::msSince;
+using BenchKit::result;
+using BenchKit::Goal;
 
 constexpr int kWidth = 7000;
 constexpr int kHeight = 10000;
@@ -102,11 +109,6 @@ void writeScan(const QString& path, int samples)
             qFatal("cannot write %s", qPrintable(path));
     }
     TIFFClose(tif);
-}
-
-double msSince(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
 }
 
 struct Figures {
@@ -191,17 +193,6 @@ Figures inChild(const QString& path)
     const QList<QByteArray> v = child.readAllStandardOutput().trimmed().split(' ');
     return Figures{v.value(0).toDouble(), v.value(1).toDouble(), v.value(2).toDouble(),
                    v.value(3).toDouble(), v.value(4).toDouble(), v.value(5).toDouble()};
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void result(const char* name, double value, double goal)
-{
-    std::printf("RESULT %s %.3f %.2f %s\n", name, value, goal, value <= goal ? "met" : "missed");
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/viewerpage.h"
 
+#include "benchkit.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -40,6 +42,11 @@
 
 namespace {
 
+using BenchKit::median;
+using BenchKit::msSince;
+using BenchKit::result;
+using BenchKit::Goal;
+
 long statusKb(const char* key)
 {
     QFile f("/proc/self/status");
@@ -49,17 +56,6 @@ long statusKb(const char* key)
         if (line.startsWith(key))
             return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
     return -1;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
-double msSince(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
 }
 
 // Off-white paper with grain of the given spread, a grid, lines, text and a red stamp:
@@ -228,11 +224,6 @@ QList<double> inChild(const QStringList& arguments, const QString& cacheHome)
 }
 
 // --- Reports ------------------------------------------------------------------------------------
-
-void result(const char* name, double value, double goal)
-{
-    std::printf("RESULT %s %.3f %.2f %s\n", name, value, goal, value <= goal ? "met" : "missed");
-}
 
 struct JpegFigures {
     double qtWarm = 0, libjpeg = 0, libjpeg8 = 0, first = 0, cached = 0, full = 0, peak = 0, pause = 0;
