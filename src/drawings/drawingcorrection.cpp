@@ -244,7 +244,7 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
     now.idate = old.idate;
     now.itime = old.itime;
 
-    ArchiveOperation op(m_module, m_desc.noun + " 수정");
+    ArchiveOperation op(m_module, m_desc.noun + " 수정", m_root);
     MoveJournal& moves = op.moves();
     QList<QPair<QString, QString>> renamedAttachments;   // old name, new name
     const bool relocate = edited.xdate != old.xdate;
@@ -351,7 +351,7 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
     PictureCheck::require(sourceFile);
     StoredNames::requireKeepableName(sourceFile);
     const Record drawing = m_store.record(xbun);
-    ArchiveOperation op(m_module, m_desc.noun + " 첨부 등록");
+    ArchiveOperation op(m_module, m_desc.noun + " 첨부 등록", m_root);
     MoveJournal& moves = op.moves();
     Attachment a{xbun, kind, moves.moveToFreshName(sourceFile, folderOf(drawing.path),
                                                    ckNames(QFileInfo(sourceFile).fileName(), m_clock))};
@@ -387,7 +387,7 @@ QStringList Corrector::restoreBundle(qint64 xbun)
 {
     const Record r = m_store.record(xbun);
     const QList<Attachment> attachments = m_store.attachments(xbun);
-    ArchiveOperation op(m_module, m_desc.noun + " 복구");
+    ArchiveOperation op(m_module, m_desc.noun + " 복구", m_root);
     MoveJournal& moves = op.moves();
     QStringList restored{restoreTarget(m_store.imageFile(r), r.name, moves)};
     for (const Attachment& a : attachments)
@@ -411,7 +411,7 @@ QString Corrector::restoreAttachment(const Attachment& a)
 {
     requirePart(m_desc.hasAttachments);
     const Record drawing = m_store.record(a.xbun);
-    ArchiveOperation op(m_module, m_desc.noun + " 첨부 복구");
+    ArchiveOperation op(m_module, m_desc.noun + " 첨부 복구", m_root);
     MoveJournal& moves = op.moves();
     const QString restored = restoreTarget(m_store.attachmentFile(drawing, a), a.name, moves);
     DbTransaction tx(m_module.ParzDB());
@@ -441,7 +441,7 @@ int Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
 QString Corrector::restoreIndexSheet(const IndexSheet& s)
 {
     requirePart(m_desc.hasIndexSheets);
-    ArchiveOperation op(m_module, m_desc.noun + " 색인 복구");
+    ArchiveOperation op(m_module, m_desc.noun + " 색인 복구", m_root);
     MoveJournal& moves = op.moves();
     const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);
     DbTransaction tx(m_module.ParzDB());

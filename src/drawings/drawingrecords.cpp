@@ -117,7 +117,7 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
     for (const AttachmentSource& a : attachments)
         StoredNames::requireKeepableName(a.file);
     const QDateTime now = m_clock();
-    ArchiveOperation op(m_module, m_desc.noun + " 등록");
+    ArchiveOperation op(m_module, m_desc.noun + " 등록", m_root);
     MoveJournal& moves = op.moves();
     record.path = m_desc.folderFor(lots.first().xcode, record.xdate);
     const QString folder = archiveFolder(record.path);
@@ -192,7 +192,7 @@ IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int mem
     s.iuser = memberCode;
     s.idate = now.toString("yyyyMMdd");
     s.itime = now.toString("HHmm");
-    ArchiveOperation op(m_module, m_desc.noun + " 색인 등록");
+    ArchiveOperation op(m_module, m_desc.noun + " 색인 등록", m_root);
     MoveJournal& moves = op.moves();
     s.name = moves.moveToFreshName(sourceFile, archiveFolder(kIndexFolder),
                                    indexNames(xno, QFileInfo(sourceFile).fileName(), m_clock));

@@ -80,7 +80,7 @@ Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const 
     static_cast<Fields&>(row) = fields;
     row.path = folderFor(fields.xcode);
 
-    ArchiveOperation op(module, info(kind).noun + " 등록");
+    ArchiveOperation op(module, info(kind).noun + " 등록", archiveRoot);
     MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(sourceFile, archiveFolder(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock(), memberCode); });
@@ -103,7 +103,7 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
     static_cast<Fields&>(row) = changed;
     const bool moves = changed.xcode != current.xcode;
 
-    ArchiveOperation op(module, info(kind).noun + " 수정");
+    ArchiveOperation op(module, info(kind).noun + " 수정", archiveRoot);
     MoveJournal& journal = op.moves();
     DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
@@ -132,7 +132,7 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
 QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const QString& restoreFolder,
                      const Row& current, const Clock& clock)
 {
-    ArchiveOperation op(module, info(kind).noun + " 복구");
+    ArchiveOperation op(module, info(kind).noun + " 복구", archiveRoot);
     MoveJournal& moves = op.moves();
     const QString name =
         moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, StoredNames::restoredNames(current.name, clock));

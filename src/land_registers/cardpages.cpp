@@ -1,8 +1,11 @@
 #include "land_registers/cardpages.h"
 
 #include "lots/lotstep.h"
+#include "platform/archiveroot.h"
+#include "platform/boundedio.h"
 #include "platform/dberror.h"
 #include "platform/filemove.h"
+#include "platform/journalfile.h"
 #include "shell/archiveoperation.h"
 #include "shell/archivepath.h"
 #include "shell/dialect.h"
@@ -96,7 +99,7 @@ Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, con
     static_cast<Fields&>(row) = fields;
     row.path = folderFor(fields, Layout::ByRegion);
 
-    ArchiveOperation op(module, "토지대장 등록");
+    ArchiveOperation op(module, "토지대장 등록", archiveRoot);
     MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(sourceFile, ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
@@ -119,7 +122,7 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     row.xbun = current.xbun;
     row.path = folderFor(changed, layout);
 
-    ArchiveOperation op(module, "토지대장 수정");
+    ArchiveOperation op(module, "토지대장 수정", archiveRoot);
     MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
@@ -139,7 +142,7 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
 QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& restoreFolder, const Row& current,
                     const Clock& clock)
 {
-    ArchiveOperation op(module, "토지대장 복구");
+    ArchiveOperation op(module, "토지대장 복구", archiveRoot);
     MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder,
                                                [&] { return drawRestoredName(clock()); });
@@ -208,6 +211,13 @@ CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString&
     DbQuery q(module, "TempQuery");
     q.setSql({"select xbun, xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile", " order by xbun"});
     q.open();
+    // Each copy is written under a private name and renamed when complete; a copy cut short by a
+    // crash is removed by recovery, which finds the folder in the journal.
+    std::shared_ptr<JournalFile> journal;
+    if (!JournalFile::folder().isEmpty()) {
+        journal = JournalFile::begin("토지대장 일괄 복사");
+        journal->recordScratch(QDir(target).filePath("복사데이터"));
+    }
     CopyReport report;
     QSet<QString> writtenThisRun;
     const int n = q.recordCount();
@@ -223,21 +233,30 @@ CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString&
         } else if (writtenThisRun.contains(copy)) {
             report.sharedNames << CopyProblem{row, copy};
         } else {
-            // An earlier copy is replaced only once the new one is complete (rename replaces at once).
-            const QString partial = copy + ".part";
-            QFile::remove(partial);
-            if (FileMove::copyNoOverwrite(source, partial) == FileMove::Result::Done
-                && ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(copy).constData()) == 0) {
+            // An earlier copy is replaced only once the new one is complete. A copy given up on
+            // keeps the journal locked until it has ended.
+            bool copied = false;
+            try {
+                copied = BoundedIo::call<bool>(
+                    [source, copy, journal] { return FileMove::copyReplacing(source, copy) == FileMove::Result::Done; },
+                    ArchiveRoot::notAnsweringMessage(source));
+            } catch (const BoundedIo::Stalled&) {
+                if (journal)
+                    journal->release();
+                throw;
+            }
+            if (copied) {
                 writtenThisRun.insert(copy);
                 ++report.copied;
             } else {
-                QFile::remove(partial);
                 report.failed << CopyProblem{row, source};
             }
         }
         if (progress)
             progress(int(qint64(i) * 100 / n));
     }
+    if (journal)
+        journal->remove();
     return report;
 }
 

@@ -4,17 +4,28 @@
 
 // A failure the running handler cannot go on from: a statement the server refused, a file that
 // cannot be read, a text that does not convert. The window guard shows it in the error box.
+// The message is the clerk's: a Korean sentence with the cause and what to do. The detail is the
+// system's or the server's own text, for the log, never for the box.
 class AppError : public std::runtime_error {
 public:
-    explicit AppError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit AppError(const QString& message, const QString& detail = QString())
+        : std::runtime_error(message.toStdString()), m_message(message), m_detail(detail) {}
     QString message() const { return m_message; }
+    QString detail() const { return m_detail; }
 
 private:
     QString m_message;
+    QString m_detail;
 };
 
 class DbError : public AppError {
 public:
     using AppError::AppError;
+};
+
+// The commit was sent and the connection broke before its answer came: the server may or may not
+// have committed. The operation settles it by its marker row once it is connected again.
+class DbCommitLost : public DbError {
+public:
+    using DbError::DbError;
 };

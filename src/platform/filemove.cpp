@@ -1,10 +1,15 @@
 #include "platform/filemove.h"
 
+#include "platform/archiveroot.h"
+#include "platform/boundedio.h"
 #include "platform/dberror.h"
+#include "platform/durable.h"
 #include "platform/faultpoint.h"
+#include "platform/fileidentity.h"
 #include "platform/journalfile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -35,6 +40,8 @@ bool ensureFolder(const QString& target)
     return QDir().mkpath(QFileInfo(target).absolutePath());
 }
 
+const QString kPartialPrefix = QStringLiteral(".nuridoc-partial-");
+
 } // namespace
 
 // Stored names never start with a dot, so a copy cut short is never mistaken for an archive
@@ -42,7 +49,23 @@ bool ensureFolder(const QString& target)
 QString partialName(const QString& target, qint64 pid, const QString& serial)
 {
     const QFileInfo info(target);
-    return info.absolutePath() + QString("/.nuridoc-partial-%1-%2-%3").arg(pid).arg(serial, info.fileName());
+    return info.absolutePath() + '/' + kPartialPrefix + QString("%1-%2-%3").arg(pid).arg(serial, info.fileName());
+}
+
+qint64 partialOwner(const QString& fileName)
+{
+    if (!fileName.startsWith(kPartialPrefix))
+        return 0;
+    return fileName.mid(kPartialPrefix.size()).section('-', 0, 0).toLongLong();
+}
+
+void removePartials(const QString& folder, qint64 pid, bool subfolders)
+{
+    const QString pattern = kPartialPrefix + QString("%1-*").arg(pid);
+    QDirIterator it(folder, {pattern}, QDir::Files | QDir::Hidden | QDir::System,
+                    subfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext())
+        QFile::remove(it.next());
 }
 
 namespace {
@@ -51,16 +74,6 @@ QString freshPartialName(const QString& target)
 {
     static std::atomic<int> counter{0};
     return partialName(target, ::getpid(), QString::number(counter.fetch_add(1)));
-}
-
-bool syncFolderOf(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;   // some shares cannot sync a folder
-    ::close(fd);
-    return ok;
 }
 
 // Gives the complete copy its stored name without ever replacing a file of that name.
@@ -77,15 +90,22 @@ int publish(const QByteArray& partial, const QByteArray& target)
     return 0;
 }
 
+int publishReplacing(const QByteArray& partial, const QByteArray& target)
+{
+    return ::rename(partial.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
 // Copies into a private file beside the target, syncs it and its folder, then publishes it under
 // the target name: a copy that fails or is cut short never shows under a stored name.
-Result copyExclusive(const QString& source, const QString& target, int* error)
+Result copyThroughPartial(const QString& source, const QString& target, int* error,
+                          int (*publishAs)(const QByteArray&, const QByteArray&))
 {
     const QByteArray from = QFile::encodeName(source);
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return fail(error, errno);
-    const QByteArray partial = QFile::encodeName(freshPartialName(target));
+    const QString partialPath = freshPartialName(target);
+    const QByteArray partial = QFile::encodeName(partialPath);
     const int out = ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0) {
         const int cause = errno;
@@ -111,16 +131,20 @@ Result copyExclusive(const QString& source, const QString& target, int* error)
         }
         if (cause)
             break;
+        BoundedIo::progress();
         FaultPoint::reach("copy");
     }
     ::close(in);
-    if (cause == 0 && ::fsync(out) != 0)
+    if (cause == 0 && !Durable::syncFile(out, partialPath))
         cause = errno;
     if (::close(out) != 0 && cause == 0)
         cause = errno;
-    if (cause == 0)
-        cause = publish(partial, QFile::encodeName(target));
-    if (cause == 0 && !syncFolderOf(target))
+    if (cause == 0) {
+        cause = publishAs(partial, QFile::encodeName(target));
+        if (cause == 0)
+            Durable::renamed(partialPath, target);
+    }
+    if (cause == 0 && !Durable::syncFolderOf(target))
         cause = errno;
     if (cause != 0) {
         ::unlink(partial.constData());
@@ -149,14 +173,17 @@ Result moveNoOverwrite(const QString& source, const QString& target, int* error)
         return ready;
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        Durable::renamed(source, target);
         return Result::Done;
+    }
     if (errno != EXDEV && errno != EINVAL && errno != ENOSYS)
         return fail(error, errno);
     // Another file system (a mounted share), or one that cannot rename without replacing.
-    const Result copied = copyExclusive(source, target, error);
+    const Result copied = copyThroughPartial(source, target, error, publish);
     if (copied != Result::Done)
         return copied;
+    FaultPoint::reach("copy-published");
     if (::unlink(from.constData()) != 0) {
         const int cause = errno;
         ::unlink(to.constData());
@@ -170,7 +197,16 @@ Result copyNoOverwrite(const QString& source, const QString& target, int* error)
     const Result ready = checkEnds(source, target, error);
     if (ready != Result::Done)
         return ready;
-    return copyExclusive(source, target, error);
+    return copyThroughPartial(source, target, error, publish);
+}
+
+Result copyReplacing(const QString& source, const QString& target, int* error)
+{
+    if (!QFileInfo::exists(source))
+        return fail(error, ENOENT);
+    if (!ensureFolder(target))
+        return fail(error, EACCES);
+    return copyThroughPartial(source, target, error, publishReplacing);
 }
 
 QString causeText(int error)
@@ -188,8 +224,28 @@ QString causeText(int error)
     case EEXIST:
     case ENOTEMPTY:
         return "같은 이름의 파일이 이미 있습니다.";
+    case ENAMETOOLONG:
+        return "파일 이름이나 경로가 너무 깁니다.";
+    case ENOTDIR:
+    case EISDIR:
+        return "폴더와 파일의 이름이 겹칩니다.";
+    case EBUSY:
+    case ETXTBSY:
+        return "다른 프로그램이 파일을 쓰고 있습니다.";
+    case ENOTCONN:
+    case ESTALE:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ETIMEDOUT:
+        return "파일 서버와 연결이 끊어졌습니다.";
+    case EIO:
+        return "디스크나 파일 서버에서 읽기·쓰기 오류가 났습니다.";
     default:
-        return QString("%1 (%2)").arg(QString::fromLocal8Bit(::strerror(error))).arg(error);
+        return QString("파일 시스템 오류가 났습니다 (오류 번호 %1).").arg(error);
     }
 }
 
@@ -201,9 +257,39 @@ QString cannotMoveMessage(const QString& source, const QString& target, int erro
 } // namespace FileMove
 
 namespace {
+
 QMutex g_undoFailuresLock;
 QStringList g_undoFailures;
+
+// Recovery takes a recorded target that exists for the file this operation moved there, so a
+// name already held by another file is never recorded: undoing it would move that file away.
+bool isTaken(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.exists() || info.isSymLink();
 }
+
+// The empty folders a move made below root on the local disk while the share was away.
+void removeEmptyFoldersUpTo(const QString& folder, const QString& root)
+{
+    QDir dir(folder);
+    const QString top = QDir::cleanPath(QDir(root).absolutePath());
+    while (QDir::cleanPath(dir.absolutePath()).startsWith(top + '/') && dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString name = dir.dirName();
+        if (!dir.cdUp() || !dir.rmdir(name))
+            break;
+    }
+}
+
+// The errno the attempt reports when the root lost its marker during the move.
+constexpr int kRootGone = -1;
+
+} // namespace
+
+struct MoveJournal::Attempt {
+    enum Outcome { Done, Taken, RootGone, Failed } outcome = Failed;
+    int error = 0;
+};
 
 MoveJournal::MoveJournal() = default;
 
@@ -226,6 +312,9 @@ void MoveJournal::keepDurably(const QString& noun)
 {
     if (!JournalFile::folder().isEmpty())
         m_file = JournalFile::begin(noun);
+    for (const QString& root : std::as_const(m_roots))
+        if (m_file)
+            m_file->recordRoot(root);
 }
 
 QString MoveJournal::durableId() const
@@ -233,20 +322,29 @@ QString MoveJournal::durableId() const
     return m_file ? m_file->id() : QString();
 }
 
-// Recovery takes a recorded target that exists for the file this operation moved there, so a
-// name already held by another file is never recorded: undoing it would move that file away.
-bool MoveJournal::isTaken(const QString& target)
+void MoveJournal::guardRoot(const QString& root)
 {
-    const QFileInfo info(target);
-    return info.exists() || info.isSymLink();
+    if (root.isEmpty() || m_roots.contains(root))
+        return;
+    m_roots << root;
+    if (m_file)
+        m_file->recordRoot(root);
 }
 
-void MoveJournal::record(const QString& source, const QString& target)
+void MoveJournal::releaseToRecovery()
 {
-    if (!m_file)
-        return;
-    m_file->recordMove(source, target);
-    FaultPoint::reach("journal-entry");
+    m_released = true;
+    m_moves.clear();
+    if (m_file) {
+        m_file->release();
+        m_file.reset();
+    }
+}
+
+void MoveJournal::noteStall()
+{
+    // What was in flight may still happen: nothing may be moved back before it has.
+    releaseToRecovery();
 }
 
 void MoveJournal::commit()
@@ -258,40 +356,97 @@ void MoveJournal::commit()
     }
 }
 
+MoveJournal::Attempt MoveJournal::attempt(const QString& source, const QString& target, const QString& root)
+{
+    const QString stalled = ArchiveRoot::notAnsweringMessage(target);
+    try {
+        const int look = BoundedIo::call<int>(
+            [root, target] {
+                if (!root.isEmpty() && !ArchiveRoot::isConnected(root))
+                    return int(Attempt::RootGone);
+                return isTaken(target) ? int(Attempt::Taken) : int(Attempt::Done);
+            },
+            stalled);
+        if (look != Attempt::Done)
+            return {Attempt::Outcome(look), 0};
+        const FileIdentity identity = BoundedIo::call<FileIdentity>([source] { return FileIdentity::of(source); }, stalled);
+        if (m_file) {
+            m_file->recordMove(source, target, identity);
+            FaultPoint::reach("journal-entry");
+        }
+        // The journal travels with the work: its lock is held until a move given up on has ended.
+        const auto moved = BoundedIo::call<Attempt>(
+            [source, target, root, keep = m_file] {
+                Attempt a;
+                switch (FileMove::moveNoOverwrite(source, target, &a.error)) {
+                case FileMove::Result::Done:
+                    a.outcome = Attempt::Done;
+                    break;
+                case FileMove::Result::TargetExists:
+                    a.outcome = Attempt::Taken;
+                    break;
+                case FileMove::Result::Failed:
+                    a.outcome = Attempt::Failed;
+                    break;
+                }
+                // The share went away while the folder was made: the file is on the local disk.
+                if (a.outcome == Attempt::Done && !root.isEmpty() && !ArchiveRoot::isConnected(root)) {
+                    FileMove::moveNoOverwrite(target, source);
+                    removeEmptyFoldersUpTo(QFileInfo(target).absolutePath(), root);
+                    a = {Attempt::RootGone, kRootGone};
+                }
+                return a;
+            },
+            stalled);
+        if (moved.outcome == Attempt::Done && m_file)
+            m_file->markDone();
+        return moved;
+    } catch (const BoundedIo::Stalled&) {
+        noteStall();
+        throw;
+    }
+}
+
 FileMove::Result MoveJournal::move(const QString& source, const QString& target)
 {
-    if (isTaken(target))
-        return FileMove::Result::TargetExists;
-    record(source, target);
-    const FileMove::Result r = FileMove::moveNoOverwrite(source, target);
-    if (r == FileMove::Result::Done) {
+    const QString root = ArchiveRoot::rootOf(m_roots, target);
+    const Attempt a = attempt(source, target, root);
+    switch (a.outcome) {
+    case Attempt::Done:
         m_moves.append({source, target});
         FaultPoint::reach("after-move");
+        return FileMove::Result::Done;
+    case Attempt::Taken:
+        return FileMove::Result::TargetExists;
+    case Attempt::RootGone:
+        throw AppError(ArchiveRoot::notConnectedMessage(root));
+    case Attempt::Failed:
+        break;
     }
-    return r;
+    return FileMove::Result::Failed;
 }
 
 QString MoveJournal::moveToFreshName(const QString& source, const QString& folder,
                                      const std::function<QString()>& drawName)
 {
+    const QString root = ArchiveRoot::rootOf(m_roots, folder + '/');
     // The names carry a time stamp and random digits; a thousand taken names in a row means
     // something else is wrong.
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    for (int tries = 0; tries < 1000; ++tries) {
         const QString name = drawName();
         const QString target = QDir(folder).filePath(name);
-        if (isTaken(target))
-            continue;
-        int error = 0;
-        record(source, target);
-        switch (FileMove::moveNoOverwrite(source, target, &error)) {
-        case FileMove::Result::Done:
+        const Attempt a = attempt(source, target, root);
+        switch (a.outcome) {
+        case Attempt::Done:
             m_moves.append({source, target});
             FaultPoint::reach("after-move");
             return name;
-        case FileMove::Result::TargetExists:
+        case Attempt::Taken:
             continue;
-        case FileMove::Result::Failed:
-            throw AppError(FileMove::cannotMoveMessage(source, target, error));
+        case Attempt::RootGone:
+            throw AppError(ArchiveRoot::notConnectedMessage(root));
+        case Attempt::Failed:
+            throw AppError(FileMove::cannotMoveMessage(source, target, a.error));
         }
     }
     throw AppError(QString("저장할 파일 이름을 정할 수 없습니다.\n%1").arg(folder));
@@ -299,14 +454,34 @@ QString MoveJournal::moveToFreshName(const QString& source, const QString& folde
 
 QStringList MoveJournal::rollback()
 {
+    if (m_released)
+        return {};
     QStringList failed;
     QList<QPair<QString, QString>> kept;
     while (!m_moves.isEmpty()) {
         const auto m = m_moves.takeLast();
+        const QString root = ArchiveRoot::rootOf(m_roots, m.first);
         int error = 0;
-        if (FileMove::moveNoOverwrite(m.second, m.first, &error) != FileMove::Result::Done) {
-            failed << QString("파일을 되돌려 놓을 수 없습니다. %1\n%2\n→ %3")
-                          .arg(FileMove::causeText(error), m.second, m.first);
+        try {
+            error = BoundedIo::call<int>(
+                [m, root, keep = m_file] {
+                    if (!root.isEmpty() && !ArchiveRoot::isConnected(root))
+                        return kRootGone;
+                    int cause = 0;
+                    return FileMove::moveNoOverwrite(m.second, m.first, &cause) == FileMove::Result::Done ? 0 : cause;
+                },
+                ArchiveRoot::notAnsweringMessage(m.second));
+        } catch (const BoundedIo::Stalled& e) {
+            // The moves not yet back stay in the journal, which recovery takes once the share answers.
+            failed << e.message();
+            noteStall();
+            return failed;
+        }
+        if (error == kRootGone) {
+            failed << QString("파일을 되돌려 놓을 수 없습니다. %1").arg(ArchiveRoot::notConnectedMessage(root));
+            kept.prepend(m);
+        } else if (error != 0) {
+            failed << QString("파일을 되돌려 놓을 수 없습니다. %1\n%2\n→ %3").arg(FileMove::causeText(error), m.second, m.first);
             kept.prepend(m);
         }
     }

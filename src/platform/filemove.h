@@ -20,10 +20,16 @@ enum class Result { Done, TargetExists, Failed };
 // A failure leaves its cause (an errno value) in *error when given.
 Result moveNoOverwrite(const QString& source, const QString& target, int* error = nullptr);
 Result copyNoOverwrite(const QString& source, const QString& target, int* error = nullptr);
+// A copy that replaces an earlier copy at target only once it is complete (the batch copy).
+Result copyReplacing(const QString& source, const QString& target, int* error = nullptr);
 
 // The private name beside target under which process pid writes a copy before giving it the
 // target's name; serial "*" makes the pattern that finds every such copy of that process.
 QString partialName(const QString& target, qint64 pid, const QString& serial);
+// Whether a file name is such a private copy, and the pid that wrote it (0 when it is not one).
+qint64 partialOwner(const QString& fileName);
+// Removes the private copies process pid left in folder and, with subfolders, below it.
+void removePartials(const QString& folder, qint64 pid, bool subfolders);
 
 // The cause of a failed move in words for the user (disk full, no permission, ...).
 QString causeText(int error);
@@ -34,6 +40,10 @@ QString cannotMoveMessage(const QString& source, const QString& target, int erro
 
 // The moves of one operation, undone in reverse order unless the operation commits:
 // pair it with DbTransaction so that no row is left without its file and no file without its row.
+//
+// Every file operation runs under BoundedIo's time limit. A share that stops answering ends the
+// operation with the server's message; what was in flight is left, with its journal, to recovery,
+// which runs once the system has answered.
 class MoveJournal {
 public:
     MoveJournal();
@@ -63,10 +73,21 @@ public:
     // The id of the journal file; empty while moves are kept in memory only.
     QString durableId() const;
 
-private:
-    static bool isTaken(const QString& target);
-    void record(const QString& source, const QString& target);
+    // An archive root the operation writes into: before a folder is made or a file is moved into
+    // it, it must carry its marker (ArchiveRoot), so a share that is gone is an error, never a
+    // write to the local disk under its mount point.
+    void guardRoot(const QString& root);
+    // The outcome cannot be known now (the database's answer or the share's was lost): the files
+    // stay where they are and the journal is left to recovery; nothing is undone here.
+    void releaseToRecovery();
 
-    std::unique_ptr<JournalFile> m_file;
+private:
+    struct Attempt;
+    Attempt attempt(const QString& source, const QString& target, const QString& root);
+    void noteStall();
+
+    std::shared_ptr<JournalFile> m_file;
+    QStringList m_roots;
+    bool m_released = false;
     QList<QPair<QString, QString>> m_moves;   // source, target
 };

@@ -1,8 +1,9 @@
 #include "platform/journalfile.h"
 
 #include "platform/dberror.h"
+#include "platform/durable.h"
 
-#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,13 +13,15 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 const char* const kSuffix = ".journal";
+// A journal is made under this name and locked before it takes its own, so recovery never sees
+// a journal its owner has not locked yet.
+const char* const kOpeningSuffix = ".opening";
 
 QMutex g_folderLock;
 QString g_folder;
@@ -75,19 +78,33 @@ QString hostName()
     return host.isEmpty() ? QString("host") : host;
 }
 
-bool syncFolder(const QString& folder)
+struct Owner {
+    QString host;
+    int pid = 0;
+    QString started;
+    bool valid() const { return pid > 0; }
+    bool isThisProcess() const { return host == hostName() && pid == int(::getpid()) && startTimeOf(pid) == started; }
+    // Known to be gone: a process of this host that no longer runs under that pid and start time.
+    bool isGone() const { return host == hostName() && startTimeOf(pid) != started; }
+};
+
+Owner ownerOf(const QString& id)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return ok;
+    const QStringList parts = id.split('-');
+    Owner o;
+    if (parts.size() < 4)
+        return o;
+    o.host = parts.mid(0, parts.size() - 3).join('-');
+    o.pid = parts.at(parts.size() - 3).toInt();
+    o.started = parts.at(parts.size() - 2);
+    return o;
 }
 
 [[noreturn]] void cannotWrite(const QString& path)
 {
-    throw AppError(QString("작업 기록을 남길 수 없습니다. 파일을 옮기지 않았습니다.\n%1").arg(path));
+    throw AppError(QString("작업 기록을 남길 수 없습니다. 파일을 옮기지 않았습니다.\n프로그램 폴더에 쓸 수 있는지, 디스크 공간이 "
+                           "남아 있는지 확인하십시오.\n%1")
+                       .arg(path));
 }
 
 } // namespace
@@ -122,29 +139,30 @@ std::unique_ptr<JournalFile> JournalFile::begin(const QString& noun)
     if (!QDir().mkpath(dir))
         cannotWrite(dir);
     const qint64 pid = ::getpid();
-    const QString path = QDir(dir).filePath(QString("%1-%2-%3-%4%5")
-                                                .arg(hostName())
-                                                .arg(pid)
-                                                .arg(startTimeOf(pid))
-                                                .arg(sequence.fetch_add(1))
-                                                .arg(kSuffix));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    const QString id =
+        QString("%1-%2-%3-%4").arg(hostName()).arg(pid).arg(startTimeOf(pid)).arg(sequence.fetch_add(1));
+    const QString path = QDir(dir).filePath(id + kSuffix);
+    const QByteArray opening = QFile::encodeName(QDir(dir).filePath(id + kOpeningSuffix));
+    const int fd = ::open(opening.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         cannotWrite(path);
     std::unique_ptr<JournalFile> journal(new JournalFile(fd, path));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::unlink(QFile::encodeName(path).constData());
+        ::unlink(opening.constData());
         cannotWrite(path);
     }
     journal->m_pid = int(pid);
     journal->m_noun = noun;
-    journal->append("begin\t" + escaped(noun).toUtf8() + '\n');
-    if (!syncFolder(dir))
+    journal->append("begin\t" + escaped(noun).toUtf8() + '\n', false);
+    if (::rename(opening.constData(), QFile::encodeName(path).constData()) != 0) {
+        ::unlink(opening.constData());
         cannotWrite(path);
+    }
+    Durable::renamed(QString::fromLocal8Bit(opening), path);
     return journal;
 }
 
-void JournalFile::append(const QByteArray& line)
+void JournalFile::append(const QByteArray& line, bool sync)
 {
     qsizetype done = 0;
     while (done < line.size()) {
@@ -155,20 +173,59 @@ void JournalFile::append(const QByteArray& line)
             cannotWrite(m_path);
         done += put;
     }
-    if (::fdatasync(m_fd) != 0)
+    Durable::journalWritten(m_path);
+    if (!sync)
+        return;
+    if (!Durable::syncData(m_fd, m_path))
         cannotWrite(m_path);
+    // The journal's name is made durable with its first synced line: before that it named nothing
+    // that recovery would have to act on.
+    if (!m_nameSynced) {
+        if (!Durable::syncFolderOf(m_path))
+            cannotWrite(m_path);
+        m_nameSynced = true;
+    }
 }
 
-void JournalFile::recordMove(const QString& source, const QString& target)
+void JournalFile::recordRoot(const QString& root)
 {
-    append("move\t" + escaped(source).toUtf8() + '\t' + escaped(target).toUtf8() + '\n');
-    m_moves.append({source, target});
+    append("root\t" + escaped(root).toUtf8() + '\n', false);
+    m_roots << root;
+}
+
+void JournalFile::recordMove(const QString& source, const QString& target, const FileIdentity& identity)
+{
+    append("move\t" + escaped(source).toUtf8() + '\t' + escaped(target).toUtf8() + '\t' + identity.toText().toUtf8() + '\n',
+           true);
+    m_moves.append({source, target, identity, false});
+}
+
+void JournalFile::markDone()
+{
+    if (m_moves.isEmpty())
+        return;
+    append("done\n", false);
+    m_moves.last().done = true;
+}
+
+void JournalFile::recordScratch(const QString& folder)
+{
+    append("scratch\t" + escaped(folder).toUtf8() + '\n', true);
+    m_scratch << folder;
+}
+
+void JournalFile::release()
+{
+    if (m_released)
+        return;
+    append("released\n", false);
+    m_released = true;
 }
 
 void JournalFile::remove()
 {
     ::unlink(QFile::encodeName(m_path).constData());
-    syncFolder(QFileInfo(m_path).absolutePath());
+    Durable::syncFolderOf(m_path);
 }
 
 QStringList JournalFile::present()
@@ -180,6 +237,25 @@ QStringList JournalFile::present()
     return out;
 }
 
+bool JournalFile::ownerMayRun(const QString& id)
+{
+    const Owner owner = ownerOf(id);
+    return owner.valid() && !owner.isGone();
+}
+
+void JournalFile::removeUnopened()
+{
+    const QDir dir(folder());
+    for (const QFileInfo& f : dir.entryInfoList({QString("*") + kOpeningSuffix}, QDir::Files | QDir::Hidden)) {
+        const Owner owner = ownerOf(f.fileName().chopped(int(qstrlen(kOpeningSuffix))));
+        // Another desktop's is taken only once it is plainly abandoned.
+        const bool abandoned = owner.isGone()
+            || (owner.host != hostName() && f.lastModified().secsTo(QDateTime::currentDateTime()) > 600);
+        if (abandoned)
+            QFile::remove(f.absoluteFilePath());
+    }
+}
+
 std::unique_ptr<JournalFile> JournalFile::claim(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
@@ -188,29 +264,37 @@ std::unique_ptr<JournalFile> JournalFile::claim(const QString& path)
     std::unique_ptr<JournalFile> journal(new JournalFile(fd, path));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return nullptr;
-    // The same process may hold the journal through another descriptor, and a share may not
-    // carry locks: a live process of this host with the recorded start time still owns it.
-    const QStringList parts = journal->m_id.split('-');
-    if (parts.size() < 4)
+    const Owner owner = ownerOf(journal->m_id);
+    if (!owner.valid())
         return nullptr;
-    const QString host = parts.mid(0, parts.size() - 3).join('-');
-    journal->m_pid = parts.at(parts.size() - 3).toInt();
-    const QString started = parts.at(parts.size() - 2);
-    if (host == hostName() && journal->m_pid > 0 && startTimeOf(journal->m_pid) == started)
-        return nullptr;
-    // Content is read after the lock is held: a file just renamed into place is whole.
+    journal->m_pid = owner.pid;
+    journal->m_nameSynced = true;
+    // Content is read after the lock is held: its owner appends only while it holds the lock.
     QFile in;
     if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return nullptr;
-    const QByteArray text = in.readAll();
-    const QList<QByteArray> lines = text.split('\n');
+    const QList<QByteArray> lines = in.readAll().split('\n');
     // The last piece follows the last line break: empty, or a line torn by the crash.
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         const QStringList fields = QString::fromUtf8(lines.at(i)).split('\t');
-        if (fields.first() == "begin" && fields.size() == 2)
+        const QString& kind = fields.first();
+        if (kind == "begin" && fields.size() == 2)
             journal->m_noun = unescaped(fields.at(1));
-        else if (fields.first() == "move" && fields.size() == 3)
-            journal->m_moves.append({unescaped(fields.at(1)), unescaped(fields.at(2))});
+        else if (kind == "root" && fields.size() == 2)
+            journal->m_roots << unescaped(fields.at(1));
+        else if (kind == "move" && (fields.size() == 3 || fields.size() == 4))
+            journal->m_moves.append({unescaped(fields.at(1)), unescaped(fields.at(2)),
+                                     FileIdentity::fromText(fields.value(3)), false});
+        else if (kind == "done" && !journal->m_moves.isEmpty())
+            journal->m_moves.last().done = true;
+        else if (kind == "scratch" && fields.size() == 2)
+            journal->m_scratch << unescaped(fields.at(1));
+        else if (kind == "released")
+            journal->m_released = true;
     }
+    // A live process of this host still owns its journal unless it released it: a share may not
+    // carry locks. This process's own journals are held by their operation's lock alone.
+    if (owner.host == hostName() && !owner.isGone() && !owner.isThisProcess() && !journal->m_released)
+        return nullptr;
     return journal;
 }

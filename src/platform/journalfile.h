@@ -1,33 +1,49 @@
 #pragma once
+#include "platform/fileidentity.h"
+
 #include <QList>
-#include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 // The durable record of one operation's file moves: a file in the journal folder, written and
-// synced (file and folder) before each move it names, so that a crash at any instant leaves
-// enough on disk to finish or undo the operation. The owner holds an exclusive lock on it while
-// the operation runs; the file is removed once the operation is over (committed or undone).
+// synced before each move it names, so that a crash at any instant leaves enough on disk to
+// finish or undo the operation. The owner holds an exclusive lock on it while the operation
+// runs; the file is removed once the operation is over (committed or undone).
 //
-// Lines: "begin<TAB>noun" (the operation's Korean noun for messages), then one
-// "move<TAB>source<TAB>target" per move about to be tried. Tabs, line breaks and backslashes in
-// paths are escaped; a torn last line is a move never tried.
+// Lines: "begin<TAB>noun" (the operation's Korean noun for messages); "root<TAB>folder" per archive
+// root the operation writes into; per move about to be tried "move<TAB>source<TAB>target<TAB>identity"
+// (the source file's size and checksum), followed by "done" once the move was made; "scratch<TAB>folder"
+// for a folder where the operation leaves private copies while it runs; "released" when its owner,
+// still running, gave it up to recovery. Tabs, line breaks and backslashes in paths are escaped; a
+// torn last line was never acted on.
 class JournalFile {
 public:
-    using Move = QPair<QString, QString>;   // source, target
+    struct Move {
+        QString source;
+        QString target;
+        FileIdentity identity;   // invalid in journals of older programs
+        bool done = false;       // the move was made (a mark that survives the process, not a power cut)
+    };
 
     // The folder journals are written to, set once at start-up; empty keeps moves in memory only.
     static void setFolder(const QString& folder);
     static QString folder();
 
-    // A new journal of this process, locked; throws AppError when it cannot be written.
+    // A new journal of this process, locked before it can be seen under its name; throws
+    // AppError when it cannot be written.
     static std::unique_ptr<JournalFile> begin(const QString& noun);
-    // A journal whose process is gone, locked for recovery; null while its owner still runs
-    // (its lock is held, or its process of this host is alive) or when it cannot be read.
+    // A journal no running operation owns, locked for recovery; null while its owner still runs
+    // (its lock is held, or its process of this host is alive and has not released it) or when it
+    // cannot be read.
     static std::unique_ptr<JournalFile> claim(const QString& path);
     // The journal files in the folder, oldest first.
     static QStringList present();
+    // Whether the operation of this id (a marker row's) may still be running: its process lives.
+    static bool ownerMayRun(const QString& id);
+    // Removes journals that a process died opening (never named, never acted on).
+    static void removeUnopened();
 
     ~JournalFile();
     JournalFile(const JournalFile&) = delete;
@@ -35,23 +51,39 @@ public:
 
     // The operation's id: the file's name without its suffix (host, pid, start time, sequence).
     QString id() const { return m_id; }
+    QString path() const { return m_path; }
     QString noun() const { return m_noun; }
     int pid() const { return m_pid; }
     const QList<Move>& moves() const { return m_moves; }
+    const QStringList& roots() const { return m_roots; }
+    const QStringList& scratchFolders() const { return m_scratch; }
+    bool released() const { return m_released; }
 
+    // Written before the first move and synced with it.
+    void recordRoot(const QString& root);
     // Appends the move and syncs before returning; throws AppError when it cannot.
-    void recordMove(const QString& source, const QString& target);
+    void recordMove(const QString& source, const QString& target, const FileIdentity& identity);
+    // The last recorded move was made. Not synced: the identity settles it after a power cut.
+    void markDone();
+    // A folder where private copies of this process may be left; synced.
+    void recordScratch(const QString& folder);
+    // The owner gives the operation up to recovery while it still runs (its outcome is unknown).
+    void release();
     // Removes the file: the operation is over.
     void remove();
 
 private:
     JournalFile(int fd, const QString& path);
-    void append(const QByteArray& line);
+    void append(const QByteArray& line, bool sync);
 
     int m_fd = -1;
     int m_pid = 0;
+    bool m_nameSynced = false;
+    bool m_released = false;
     QString m_path;
     QString m_id;
     QString m_noun;
     QList<Move> m_moves;
+    QStringList m_roots;
+    QStringList m_scratch;
 };

@@ -98,7 +98,7 @@ bool foldersChange(const VolumeKind& t, const Volume& listed, const Volume& edit
 void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const Volume& listed,
                   const Volume& edited)
 {
-    ArchiveOperation op(module, t.noun + " 수정");
+    ArchiveOperation op(module, t.noun + " 수정", archiveRoot);
     MoveJournal& moves = op.moves();
     DbTransaction tx(module.ParzDB());
     if (foldersChange(t, listed, edited)) {
@@ -152,7 +152,7 @@ QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archive
     if (const QString refusal = pageRestoreRefusal(module, t, restoreFolder, page); !refusal.isEmpty())
         throw AppError(refusal);
 
-    ArchiveOperation op(module, t.noun + " 쪽 복구");
+    ArchiveOperation op(module, t.noun + " 쪽 복구", archiveRoot);
     MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, page.path, page.name), restoreFolder,
                                                StoredNames::restoredNames(page.name, clock));
@@ -170,7 +170,7 @@ void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveR
     if (!restoreFolderExists(restoreFolder))
         throw AppError(kNoRestoreFolder);
     const QList<VolumePage> pages = Volumes::pagesOf(module, t, volumeCode);
-    ArchiveOperation op(module, t.noun + " 복구");
+    ArchiveOperation op(module, t.noun + " 복구", archiveRoot);
     MoveJournal& moves = op.moves();
     int done = 0;
     for (const VolumePage& p : pages) {

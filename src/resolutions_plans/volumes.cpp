@@ -110,7 +110,7 @@ Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString&
         progress(0);
 
     Registration result;
-    ArchiveOperation op(module, t.noun + " 등록");
+    ArchiveOperation op(module, t.noun + " 등록", archiveRoot);
     MoveJournal& moves = op.moves();
     DbTransaction tx(module.ParzDB());
     v.xcode = insertVolumeRow(module, t, v);
@@ -147,7 +147,7 @@ VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& arc
     page.xkind = xkind;
     page.path = t.folderOf(v);
 
-    ArchiveOperation op(module, t.noun + " 쪽 끼워 넣기");
+    ArchiveOperation op(module, t.noun + " 쪽 끼워 넣기", archiveRoot);
     MoveJournal& moves = op.moves();
     page.name = moves.moveToFreshName(sourceFile, nativeVolumeFolder(archiveRoot, page.path),
                                       [&] { return drawStoredName(volumeCode, p, clock()); });

@@ -1,16 +1,23 @@
 #include "shell/archivecheck.h"
 
+#include "platform/archiveroot.h"
+#include "platform/filemove.h"
 #include "platform/inifile.h"
+#include "shell/archiveoperation.h"
 #include "shell/archivepath.h"
 #include "shell/dbquery.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
+
+#include <cerrno>
+#include <csignal>
 
 namespace ArchiveCheck {
 
@@ -41,6 +48,14 @@ const QList<StoredFiles>& storedFiles()
         {DocKind::Orgwd, "c_orgwd", {"select path, name from c_orgwd"}},
     };
     return all;
+}
+
+// A private copy is in flight while its process of this desktop runs; one of another desktop's
+// is judged by its age alone.
+bool isLeftoverCopy(qint64 writer, const QFileInfo& copy)
+{
+    const bool writerRuns = ::kill(pid_t(writer), 0) == 0 || errno == EPERM;
+    return !writerRuns || copy.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
 }
 
 QString canonicalRoot(const QString& root)
@@ -76,14 +91,21 @@ QStringList problems(Tmodule& module, IniFile& ini)
         QDirIterator files(it.key(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         QStringList orphans;
         while (files.hasNext()) {
-            const QString file = QFileInfo(files.next()).canonicalFilePath();
-            if (!it.value().contains(file))
-                orphans << QString("행이 없는 파일: %1").arg(file);
+            const QFileInfo info(files.next());
+            const QString file = info.canonicalFilePath();
+            if (it.value().contains(file) || file == it.key() + ArchiveRoot::markerName())
+                continue;
+            if (const qint64 writer = FileMove::partialOwner(info.fileName())) {
+                if (isLeftoverCopy(writer, info))
+                    orphans << QString("임시 파일이 남아 있습니다: %1").arg(file);
+                continue;
+            }
+            orphans << QString("행이 없는 파일: %1").arg(file);
         }
         orphans.sort();
         out << orphans;
     }
-    return out;
+    return out + ArchiveRecovery::leftovers(module);
 }
 
 } // namespace ArchiveCheck

@@ -1,8 +1,12 @@
 #include "shell/archiveoperation.h"
 
+#include "platform/archiveroot.h"
+#include "platform/boundedio.h"
 #include "platform/dberror.h"
 #include "platform/faultpoint.h"
+#include "platform/fileidentity.h"
 #include "platform/journalfile.h"
+#include "platform/usernotices.h"
 #include "shell/dbquery.h"
 #include "shell/tmodule.h"
 
@@ -38,10 +42,34 @@ bool hasMarker(Tmodule& module, const QString& id)
     return !q.eof();
 }
 
+QStringList markerIds(Tmodule& module)
+{
+    DbQuery q(module, "TempQuery");
+    q.setSql({"select opid from c_journal", " order by opid"});
+    QStringList ids;
+    for (q.open(); !q.eof(); q.next())
+        ids << q.text("opid");
+    return ids;
+}
+
+QString journalPathOf(const QString& id)
+{
+    return QDir(JournalFile::folder()).filePath(id + ".journal");
+}
+
+// A marker row whose operation is over on this desktop and whose journal is gone: the commit
+// finished, the process died before it removed the row.
+bool isLeftoverMarker(const QString& id)
+{
+    return !JournalFile::ownerMayRun(id) && !QFileInfo::exists(journalPathOf(id));
+}
+
 } // namespace
 
-ArchiveOperation::ArchiveOperation(Tmodule& module, const QString& noun) : m_module(module)
+ArchiveOperation::ArchiveOperation(Tmodule& module, const QString& noun, const QString& archiveRoot)
+    : m_module(module), m_noun(noun)
 {
+    m_moves.guardRoot(archiveRoot);
     m_moves.keepDurably(noun);
 }
 
@@ -51,19 +79,52 @@ void ArchiveOperation::commit(DbTransaction& tx)
     if (!id.isEmpty())
         insertMarker(m_module, id);
     FaultPoint::reach("before-commit");
-    tx.commit();
+    try {
+        tx.commit();
+    } catch (const DbCommitLost&) {
+        if (id.isEmpty())
+            throw;
+        settleLostCommit(id);
+        return;
+    }
     FaultPoint::reach("after-commit");
     // The journal goes first: a marker without its journal is only a leftover row, while a
     // journal without its marker would be undone.
     m_moves.commit();
+    FaultPoint::reach("after-journal");
     if (!id.isEmpty()) {
         try {
             deleteMarker(m_module, id);
         } catch (const AppError&) {
-            // The operation is complete; a marker left behind names a journal that is gone and
-            // is never looked up again.
+            // The operation is complete; recovery removes the leftover row at the next start.
         }
     }
+}
+
+void ArchiveOperation::settleLostCommit(const QString& id)
+{
+    bool committed = false;
+    try {
+        m_module.reconnect();
+        committed = hasMarker(m_module, id);
+    } catch (const DbError& e) {
+        m_moves.releaseToRecovery();
+        throw DbError(QString("데이터베이스 서버와 연결이 끊어져 %1이(가) 저장되었는지 아직 알 수 없습니다. 옮긴 파일은 그대로 "
+                              "두었습니다.\n서버가 다시 연결된 뒤 프로그램을 다시 시작하면 저장된 작업은 마무리하고, 저장되지 않은 "
+                              "작업은 되돌립니다.")
+                          .arg(m_noun),
+                      e.detail());
+    }
+    if (!committed)
+        throw DbError(QString("데이터베이스 서버와 연결이 끊어져 %1을(를) 저장하지 못했습니다. 옮긴 파일은 제자리로 되돌립니다. 다시 "
+                              "시도하십시오.")
+                          .arg(m_noun));
+    m_moves.commit();
+    try {
+        deleteMarker(m_module, id);
+    } catch (const AppError&) {
+    }
+    UserNotices::add(QString("데이터베이스 서버와 연결이 잠시 끊어졌지만 %1은(는) 저장되었습니다.").arg(m_noun));
 }
 
 namespace ArchiveRecovery {
@@ -72,53 +133,112 @@ namespace {
 
 enum class Outcome { Finished, Undone, Stuck };
 
-// Moves one recorded move back; the target is there only when the move was made (a name taken
-// by someone else is drawn again, and only the last attempt for a source is undone). A source
-// name taken meanwhile is never overwritten: the move is reported and the journal stays.
-bool moveBack(const JournalFile& journal, const JournalFile::Move& m, QStringList& lines)
+// What settling the files of one journal came to: a line for each file left alone or stuck.
+struct Settled {
+    bool stuck = false;
+    QStringList lines;
+};
+
+bool present(const QString& path)
 {
-    const QFileInfo target(m.second);
-    // A copy cut short lies under a private name beside the target; it was never published.
-    const QDir folder = target.absoluteDir();
-    const QString partialPattern = QFileInfo(FileMove::partialName(m.second, journal.pid(), "*")).fileName();
-    for (const QString& partial : folder.entryList({partialPattern}, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(folder.filePath(partial));
-    if (!target.exists()) {
-        if (QFileInfo::exists(m.first))
-            return true;
-        // Neither end is there: an archive share not mounted yet, most likely. The journal
-        // stays until the files can be seen again.
-        lines << QString("중단된 작업 복구 실패: %1\n파일을 찾을 수 없습니다.\n%2\n→ %3").arg(journal.noun(), m.second, m.first);
-        return false;
-    }
-    int error = 0;
-    if (FileMove::moveNoOverwrite(m.second, m.first, &error) == FileMove::Result::Done)
-        return true;
-    lines << QString("중단된 작업 복구 실패: %1\n파일을 되돌려 놓을 수 없습니다. %2\n%3\n→ %4")
-                 .arg(journal.noun(), FileMove::causeText(error), m.second, m.first);
-    return false;
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
-Outcome recover(Tmodule& module, JournalFile& journal, QStringList& lines)
+bool isTheMovedFile(const QString& path, const FileIdentity& identity)
 {
-    if (hasMarker(module, journal.id())) {
-        journal.remove();
-        deleteMarker(module, journal.id());
-        return Outcome::Finished;
+    return FileIdentity::of(path) == identity;
+}
+
+// Undoes one move. The target is moved back only when it is the file the operation moved there:
+// a name that another desktop took after the journal line was written holds another file, and
+// that file stays. A copy that was complete while its source was still there leaves two equal
+// files: the copy goes. A source name taken meanwhile is never overwritten: the journal stays.
+void undoMove(const JournalFile& journal, const JournalFile::Move& m, Settled& s)
+{
+    const QString failed = QString("중단된 작업 복구 실패: %1\n").arg(journal.noun());
+    const bool legacy = !m.identity.isValid();   // a journal of an older program: no identity
+    if (present(m.target)) {
+        if (!legacy && !isTheMovedFile(m.target, m.identity)) {
+            s.lines << QString("중단된 작업 복구: %1 - 이 작업이 옮긴 파일이 아니어서 그대로 두었습니다.\n%2")
+                           .arg(journal.noun(), m.target);
+            return;
+        }
+        if (!legacy && present(m.source) && isTheMovedFile(m.source, m.identity)) {
+            QFile::remove(m.target);
+            return;
+        }
+        int error = 0;
+        if (FileMove::moveNoOverwrite(m.target, m.source, &error) == FileMove::Result::Done)
+            return;
+        s.stuck = true;
+        s.lines << failed + QString("파일을 되돌려 놓을 수 없습니다. %1\n%2\n→ %3").arg(FileMove::causeText(error), m.target, m.source);
+        return;
     }
-    bool allBack = true;
-    QSet<QString> attempted;   // sources whose last attempt is behind
-    const auto& moves = journal.moves();
+    if (present(m.source))
+        return;
+    if (legacy || m.done) {
+        // Moved, and since gone from where it was put.
+        s.stuck = true;
+        s.lines << failed + QString("파일을 찾을 수 없습니다.\n%1\n→ %2").arg(m.target, m.source);
+        return;
+    }
+    s.lines << QString("중단된 작업 복구: %1 - 옮기지 않은 파일이 이미 제자리에 없어 그대로 두었습니다.\n%2").arg(journal.noun(), m.source);
+}
+
+// Finishes one move of a committed operation: a copy that was complete while its source was
+// still there leaves the source, which goes.
+void finishMove(const JournalFile::Move& m)
+{
+    if (m.identity.isValid() && present(m.target) && present(m.source) && isTheMovedFile(m.target, m.identity)
+        && isTheMovedFile(m.source, m.identity))
+        QFile::remove(m.source);
+}
+
+// The file work of one journal, off the window's thread.
+Settled settleFiles(const std::shared_ptr<JournalFile>& journal, bool committed)
+{
+    Settled s;
+    for (const QString& root : journal->roots()) {
+        if (!ArchiveRoot::isConnected(root)) {
+            s.stuck = true;
+            s.lines << QString("중단된 작업 복구 실패: %1\n%2").arg(journal->noun(), ArchiveRoot::notConnectedMessage(root));
+            return s;
+        }
+    }
+    // Only the last attempt for a source can have moved it (a name taken is drawn again); moves
+    // are undone last to first, since a later move may have used a name an earlier one freed.
+    QSet<QString> attempted;
+    const auto& moves = journal->moves();
     for (auto m = moves.crbegin(); m != moves.crend(); ++m) {
-        if (attempted.contains(m->first))
+        FileMove::removePartials(QFileInfo(m->target).absolutePath(), journal->pid(), false);
+        if (attempted.contains(m->source))
             continue;
-        attempted.insert(m->first);
-        allBack = moveBack(journal, *m, lines) && allBack;
+        attempted.insert(m->source);
+        if (committed)
+            finishMove(*m);
+        else
+            undoMove(*journal, *m, s);
+        BoundedIo::progress();
     }
-    if (!allBack)
+    for (const QString& folder : journal->scratchFolders())
+        FileMove::removePartials(folder, journal->pid(), true);
+    return s;
+}
+
+Outcome recover(Tmodule& module, const std::shared_ptr<JournalFile>& journal, QStringList& lines)
+{
+    const bool committed = hasMarker(module, journal->id());
+    const QString firstPath = journal->moves().isEmpty() ? journal->path() : journal->moves().last().target;
+    const Settled s = BoundedIo::call<Settled>([journal, committed] { return settleFiles(journal, committed); },
+                                               ArchiveRoot::notAnsweringMessage(firstPath));
+    lines << s.lines;
+    if (s.stuck)
         return Outcome::Stuck;
-    journal.remove();
-    return Outcome::Undone;
+    journal->remove();
+    if (committed)
+        deleteMarker(module, journal->id());
+    return committed ? Outcome::Finished : Outcome::Undone;
 }
 
 } // namespace
@@ -128,21 +248,46 @@ QStringList run(Tmodule& module)
     QStringList lines;
     if (JournalFile::folder().isEmpty())
         return lines;
+    JournalFile::removeUnopened();
     QMap<QPair<QString, int>, int> counts;   // (noun, outcome) -> operations
     for (const QString& path : JournalFile::present()) {
-        const std::unique_ptr<JournalFile> journal = JournalFile::claim(path);
+        const std::shared_ptr<JournalFile> journal = JournalFile::claim(path);
         if (!journal)
             continue;
-        const Outcome outcome = recover(module, *journal, lines);
+        Outcome outcome = Outcome::Stuck;
+        try {
+            outcome = recover(module, journal, lines);
+        } catch (const BoundedIo::Stalled& e) {
+            // The share does not answer: every other journal would wait as long. Next time.
+            lines << QString("중단된 작업 복구 실패: %1\n%2").arg(journal->noun(), e.message());
+            break;
+        }
         if (outcome != Outcome::Stuck && !journal->moves().isEmpty())
             ++counts[{journal->noun(), int(outcome)}];
     }
+    for (const QString& id : markerIds(module))
+        if (isLeftoverMarker(id))
+            deleteMarker(module, id);
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         lines << QString("중단된 작업 복구: %1 %2건 %3")
                      .arg(it.key().first)
                      .arg(it.value())
                      .arg(it.key().second == int(Outcome::Finished) ? "마무리" : "되돌림");
     return lines;
+}
+
+QStringList leftovers(Tmodule& module)
+{
+    QStringList out;
+    if (JournalFile::folder().isEmpty())
+        return out;
+    for (const QString& path : JournalFile::present())
+        if (const std::unique_ptr<JournalFile> journal = JournalFile::claim(path))
+            out << QString("마무리되지 않은 작업이 남아 있습니다: %1 (%2)").arg(journal->noun(), path);
+    for (const QString& id : markerIds(module))
+        if (isLeftoverMarker(id))
+            out << QString("작업이 끝났는데 표시 행이 남아 있습니다: c_journal %1").arg(id);
+    return out;
 }
 
 } // namespace ArchiveRecovery

@@ -13,24 +13,38 @@ class Tmodule;
 // reached, the moves are undone when the scope ends.
 class ArchiveOperation {
 public:
-    // noun names the operation in recovery messages ("토지대장 등록").
-    ArchiveOperation(Tmodule& module, const QString& noun);
+    // noun names the operation in recovery messages ("토지대장 등록"); archiveRoot is the kind's
+    // storage folder, which must carry its marker before anything is moved into it.
+    ArchiveOperation(Tmodule& module, const QString& noun, const QString& archiveRoot);
 
     MoveJournal& moves() { return m_moves; }
     // Marks the operation done inside tx, commits tx, then drops the journal and the marker.
+    // When the commit's answer is lost, the outcome is read back from the marker once the
+    // connection is open again: committed work is finished (and said so to the clerk), work
+    // that did not commit is undone (DbError); with the server still away the files stay for
+    // recovery (DbError).
     void commit(DbTransaction& tx);
 
 private:
+    void settleLostCommit(const QString& id);
+
     Tmodule& m_module;
+    QString m_noun;
     MoveJournal m_moves;
 };
 
 namespace ArchiveRecovery {
 
-// Finishes or undoes every operation whose journal was left by a process that is gone; the
-// journals of operations still running (in this or another process) are left alone. Returns a
-// Korean line per kind of operation and outcome, and one per file that could not be moved back
-// (its journal stays for a later run).
+// Finishes or undoes every operation whose journal was left by a process that is gone (or
+// released by one that could not settle it); the journals of operations still running are
+// left alone. Returns a Korean line per kind of operation and outcome, one per file left where
+// it is because it is not the file the operation moved, and one per operation that cannot be
+// settled yet (its journal stays for a later run). Also removes marker rows that a process of
+// this desktop left behind without their journal.
 QStringList run(Tmodule& module);
+
+// What run() would act on, without acting: journals no running operation owns, marker rows left
+// without their journal. A Korean line each.
+QStringList leftovers(Tmodule& module);
 
 } // namespace ArchiveRecovery

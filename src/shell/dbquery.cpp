@@ -67,7 +67,7 @@ QSqlQuery& DbQuery::run(const QString& text)
         q->finish();
         if (!retried && m_module.reopenIfLost(error))
             continue;
-        throw DbError(QString("SQL 문을 실행할 수 없습니다 (%1).\n%2").arg(m_role, error.text()));
+        throw DbError(m_module.sentenceFor(error, QString("SQL 문을 실행할 수 없습니다 (%1).").arg(m_role)), error.text());
     }
 }
 

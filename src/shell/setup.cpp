@@ -1,5 +1,6 @@
 #include "shell/setup.h"
 
+#include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "platform/passwordhash.h"
 #include "shell/settings.h"
@@ -142,6 +143,9 @@ void prepareDemoFolders(const QString& appDir)
             QDir().mkpath(appDir + "archive/" + section);
             settings.setSaveDir(kind, appDir + "archive/" + section + "/");
         }
+        // The demo's own archive folders are set up here, including those of an earlier run.
+        if (settings.saveDir(kind).startsWith(appDir + "archive/"))
+            ArchiveRoot::adopt(settings.saveDir(kind));
         if (kind != DocKind::Orgwd && settings.reDir(kind).isEmpty()) {
             QDir().mkpath(appDir + "restore/" + section);
             settings.setReDir(kind, appDir + "restore/" + section + "/");

@@ -1,5 +1,6 @@
 #include "shell/startsettings.h"
 
+#include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "platform/sharemount.h"
 #include "platform/textcodec.h"
@@ -168,8 +169,16 @@ std::optional<StatusPanel> loadSettingsAndConnect(MainState& state, IniFile& ini
         state.NetDriveFault = faultOf(result);
     }
 
-    for (int k = 0; k < kDocKindCount; ++k)
-        state.KindDirOk[k] = QFileInfo(settings.saveDir(static_cast<DocKind>(k))).isDir();
+    ArchiveRoot::setShare(serverDir, state.NetDrive);
+    for (int k = 0; k < kDocKindCount; ++k) {
+        const QString root = settings.saveDir(static_cast<DocKind>(k));
+        state.KindDirOk[k] = QFileInfo(root).isDir();
+        // A root in use before roots carried their marker gets it now, but not one on a share that
+        // is not mounted: what is there then is the local folder under the mount point.
+        const bool onAbsentShare = !state.NetDriveMapped && !ArchiveRoot::rootOf({state.NetDrive}, root).isEmpty();
+        if (state.KindDirOk[k] && !onAbsentShare)
+            ArchiveRoot::adoptInUse(root);
+    }
     return fillStatusMemo(state, ini, module);
 }
 

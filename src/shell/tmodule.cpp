@@ -110,7 +110,7 @@ QSqlQuery& Tmodule::statement(const QString& text, const QString& role)
     // Rows are read once, in order: the drivers then keep no copy of the rows read before.
     q->setForwardOnly(true);
     if (!q->prepare(text))
-        throw DbError(QString("SQL 문을 준비할 수 없습니다 (%1).\n%2").arg(role, q->lastError().text()));
+        throw DbError(sentenceFor(q->lastError(), QString("SQL 문을 준비할 수 없습니다 (%1).").arg(role)), q->lastError().text());
     return *m_statements.emplace(text, std::move(q)).first->second;
 }
 
@@ -140,7 +140,31 @@ bool looksDisconnected(const QSqlError& e)
 const char* const kServerAway = "데이터베이스 서버와 연결할 수 없습니다. 서버와 네트워크 상태를 확인한 뒤 다시 시도하십시오.";
 const char* const kWorkCut = "데이터베이스 서버와 연결이 끊어져 작업을 마치지 못했습니다. 다시 시도하십시오.";
 
+// SQLite answers "database is locked" (SQLITE_BUSY, 5) when another program kept writing past the wait.
+bool isBusy(const QSqlError& e)
+{
+    return e.nativeErrorCode() == "5" || e.nativeErrorCode() == "6";
+}
+
 } // namespace
+
+QString Tmodule::sentenceFor(const QSqlError& failure, const QString& what) const
+{
+    if (m_engine == DbConfig::Engine::Postgresql && looksDisconnected(failure))
+        return "데이터베이스 서버와 연결이 끊어졌습니다. 서버와 네트워크 상태를 확인한 뒤 다시 시도하십시오.";
+    if (m_engine == DbConfig::Engine::Sqlite && isBusy(failure))
+        return "다른 사용자가 데이터베이스에 쓰고 있어 기다렸지만 끝나지 않았습니다. 잠시 뒤 다시 시도하십시오.";
+    return what + " 같은 일이 되풀이되면 관리자에게 알리십시오.";
+}
+
+void Tmodule::reconnect()
+{
+    QSqlDatabase db = ParzDB();
+    dropStatements();
+    db.close();
+    if (!db.open())
+        throw DbError(kServerAway, db.lastError().text());
+}
 
 bool Tmodule::reopenIfLost(const QSqlError& failure)
 {
@@ -159,7 +183,7 @@ bool Tmodule::reopenIfLost(const QSqlError& failure)
     dropStatements();
     db.close();
     if (!db.open())
-        throw DbError(QString("%1\n%2").arg(kServerAway, db.lastError().text()));
+        throw DbError(kServerAway, db.lastError().text());
     if (m_openTransactions > 0)
         throw DbError(kWorkCut);
     return true;
@@ -178,7 +202,9 @@ DbTransaction::DbTransaction(const QSqlDatabase& db) : m_db(db)
     Tmodule* module = Tmodule::instance();
     if (!m_db.transaction()
         && !(module && module->reopenIfLost(m_db.lastError()) && m_db.transaction()))
-        throw DbError(QString("트랜잭션을 시작할 수 없습니다.\n%1").arg(m_db.lastError().text()));
+        throw DbError(module ? module->sentenceFor(m_db.lastError(), "트랜잭션을 시작할 수 없습니다.")
+                             : QStringLiteral("트랜잭션을 시작할 수 없습니다."),
+                      m_db.lastError().text());
     if (module)
         ++module->m_openTransactions;
 }
@@ -193,7 +219,18 @@ DbTransaction::~DbTransaction()
 
 void DbTransaction::commit()
 {
-    if (!m_db.commit())
-        throw DbError(QString("변경 내용을 저장할 수 없습니다.\n%1").arg(m_db.lastError().text()));
-    m_done = true;
+    if (m_db.commit()) {
+        m_done = true;
+        return;
+    }
+    const QSqlError failure = m_db.lastError();
+    Tmodule* module = Tmodule::instance();
+    if (module && module->engine() == DbConfig::Engine::Postgresql && looksDisconnected(failure)) {
+        // Nothing can be rolled back on a connection that is gone; whether the server committed
+        // is for the caller to settle.
+        m_done = true;
+        throw DbCommitLost("데이터베이스 서버와 연결이 끊어져 저장되었는지 알 수 없습니다.", failure.text());
+    }
+    throw DbError(module ? module->sentenceFor(failure, "변경 내용을 저장할 수 없습니다.") : QStringLiteral("변경 내용을 저장할 수 없습니다."),
+                  failure.text());
 }

@@ -49,6 +49,13 @@ public:
     // Returns false when the connection is fine (the statement itself failed).
     bool reopenIfLost(const QSqlError& failure);
     int openTransactions() const { return m_openTransactions; }
+    // Opens the connection again (its statements are prepared anew); throws DbError with a
+    // message for the user when the server cannot be reached.
+    void reconnect();
+    // The Korean sentence for a failed statement: its cause where it is known (the server gone, a
+    // file database kept busy), otherwise what failed; with what to do. The driver's own text goes
+    // with it as the error's detail, never into the sentence.
+    QString sentenceFor(const QSqlError& failure, const QString& what) const;
     int preparedStatementCount() const { return int(m_statements.size()); }
 
     // Releases whatever result a kept statement still holds (rows, the read lock of a file

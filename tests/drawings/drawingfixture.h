@@ -1,5 +1,6 @@
 #pragma once
 #include "drawings/drawingrecords.h"
+#include "platform/archiveroot.h"
 #include "shell/tmodule.h"
 
 #include "archivefixture.h"
@@ -38,6 +39,7 @@ struct DrawingFixture {
     DrawingFixture(Tmodule& module, DrawingKind kind, const QString& archive, const QString& scans)
     {
         QDir().mkpath(archive);
+        ArchiveRoot::adopt(archive);
         DrawingRecords::Store s(module, kind, archive);
         const auto reg = [&](const DrawingRecords::Record& r, const QList<Lot>& lots, const QString& name, QSize size,
                              const QList<DrawingRecords::AttachmentSource>& extra = {}) {

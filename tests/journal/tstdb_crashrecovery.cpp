@@ -296,7 +296,8 @@ private slots:
 
         const QStringList lines = ArchiveRecovery::run(module());
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().startsWith("중단된 작업 복구 실패: 토지대장 등록\n파일을 찾을 수 없습니다.\n"),
+        QVERIFY2(lines.first().startsWith("중단된 작업 복구 실패: 토지대장 등록\n보관 폴더가 연결되어 있지 않습니다: "
+                                          + m_fx->archive()),
                  qPrintable(lines.first()));
         QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files).size(), 1);
 

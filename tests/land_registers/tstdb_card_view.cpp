@@ -1,5 +1,6 @@
 #include "land_registers/cardpages.h"
 #include "land_registers/ui/card_viewu.h"
+#include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
@@ -110,6 +111,7 @@ private slots:
         m_archive = m_app->appDir() + "archive/";
         m_scans = m_app->appDir() + "scans/";
         QDir().mkpath(m_archive);
+        ArchiveRoot::adopt(m_archive);
         QDir().mkpath(m_scans);
         settings([this](Settings& s) {
             s.setSaveDir(DocKind::Card, m_archive);

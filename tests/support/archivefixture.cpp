@@ -1,5 +1,6 @@
 #include "archivefixture.h"
 
+#include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "platform/journalfile.h"
 
@@ -54,6 +55,9 @@ void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFo
     for (const QString& folder : {folders.archive, folders.restore, folders.source})
         if (!folder.isEmpty())
             QDir().mkpath(folder);
+    // As the settings window's apply does: the storage folder becomes an archive root.
+    if (!folders.archive.isEmpty())
+        ArchiveRoot::adopt(folders.archive);
     IniFile ini(iniPath);
     Settings s(ini);
     for (DocKind kind : kinds) {
@@ -72,6 +76,7 @@ ArchiveDbFixture::ArchiveDbFixture()
     if (!m_module.openDatabase(m_db.config()))
         qFatal("test database: %s", qPrintable(m_module.lastError()));
     QDir().mkpath(archive());
+    ArchiveRoot::adopt(archive());
 }
 
 ArchiveDbFixture::~ArchiveDbFixture()

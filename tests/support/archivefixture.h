@@ -43,7 +43,8 @@ void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFo
 // A temporary folder standing for the program folder and the archive share of a test: archive
 // roots per kind are folders in it ("archive", "scans", "restore", or a kind's own name), each
 // with a trailing "/". Folders are made only by what writes into them, so a test can still ask
-// for a root that does not exist.
+// for a root that does not exist; an archive root that files are moved into must be set up
+// (fileKinds, or ArchiveRoot::adopt) as the settings window sets it up.
 class ArchiveFixture {
 public:
     ArchiveFixture() = default;

@@ -1,5 +1,6 @@
 #include "shell/ui/configu.h"
 
+#include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "shell/configapply.h"
 #include "shell/dialogs.h"
@@ -288,7 +289,13 @@ QWidget* Tconfig::buildKindPage(DocKind kind, const QString& caption, const QStr
     auto* grid = new QGridLayout(page);
     QLineEdit* saveEdit = folderEdit(save, saveBrowse, page, grid, 0, caption + " 저장 폴더");
     m_saveEdits[kind] = saveEdit;
-    grid->addWidget(applyButton(saveApply, [this, kind, saveEdit] { m_settings->setSaveDir(kind, saveEdit->text()); }),
+    // The folder the clerk sets up becomes the kind's archive root: files are moved into it only
+    // while it carries its marker, so a share that drops is never replaced by the local disk.
+    grid->addWidget(applyButton(saveApply,
+                                [this, kind, saveEdit] {
+                                    m_settings->setSaveDir(kind, saveEdit->text());
+                                    ArchiveRoot::adopt(saveEdit->text());
+                                }),
                     0, 1);
     if (!re.isEmpty()) {
         QLineEdit* reEdit = folderEdit(re, reBrowse, page, grid, 1, caption + " 복구 폴더");

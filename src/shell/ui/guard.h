@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/dberror.h"
 #include "platform/filemove.h"
+#include "platform/usernotices.h"
 #include "shell/dialogs.h"
 
 #include <QApplication>
@@ -16,12 +17,21 @@ void guarded(F&& handler)
     try {
         std::forward<F>(handler)();
     } catch (const AppError& e) {
+        // The system's own words go to the log; the box speaks to the clerk.
+        if (!e.detail().isEmpty())
+            qWarning("%s | %s", qPrintable(e.message()), qPrintable(e.detail()));
         // Files that could not be put back while the failed work was undone are named with its error.
-        const QStringList stranded = MoveJournal::takeUndoFailures();
-        Dialogs::current().error(stranded.isEmpty() ? e.message() : e.message() + "\n\n" + stranded.join("\n\n"));
+        const QStringList more = MoveJournal::takeUndoFailures() + UserNotices::take();
+        Dialogs::current().error(more.isEmpty() ? e.message() : e.message() + "\n\n" + more.join("\n\n"));
+        return;
     } catch (const std::exception& e) {
         Dialogs::current().error(QString::fromLocal8Bit(e.what()));
+        return;
     }
+    // Said although the work ended well: an operation saved after the database's answer was lost.
+    const QStringList notices = UserNotices::take();
+    if (!notices.isEmpty())
+        Dialogs::current().message(notices.join("\n\n"));
 }
 
 // The same as a slot: connect(button, &QPushButton::clicked, this, guard([this] { ... })).

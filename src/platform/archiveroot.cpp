@@ -1,0 +1,121 @@
+#include "platform/archiveroot.h"
+
+#include "platform/durable.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ArchiveRoot {
+
+namespace {
+
+QMutex g_shareLock;
+QString g_server;
+QString g_mountPoint;
+
+QString markerIn(const QString& root)
+{
+    return QDir(root).filePath(markerName());
+}
+
+bool under(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return p == base || p.startsWith(base + '/');
+}
+
+// The server that path lies on, when the configured share holds it.
+QString serverOf(const QString& path)
+{
+    QMutexLocker lock(&g_shareLock);
+    return under(path, g_mountPoint) ? g_server : QString();
+}
+
+} // namespace
+
+QString markerName()
+{
+    return QStringLiteral(".nuridoc-archive");
+}
+
+void setShare(const QString& serverDir, const QString& mountPoint)
+{
+    QMutexLocker lock(&g_shareLock);
+    g_server = serverDir;
+    g_mountPoint = mountPoint;
+}
+
+bool isConnected(const QString& root)
+{
+    return !root.isEmpty() && QFileInfo(markerIn(root)).isFile();
+}
+
+bool adopt(const QString& root)
+{
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return false;
+    if (isConnected(root))
+        return true;
+    const QString marker = markerIn(root);
+    const int fd = ::open(QFile::encodeName(marker).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return isConnected(root);   // another desktop wrote it at the same moment
+    const QByteArray text = "누리문서 보관 폴더 " + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size() && Durable::syncFile(fd, marker);
+    ::close(fd);
+    if (!written) {
+        ::unlink(QFile::encodeName(marker).constData());
+        return false;
+    }
+    Durable::syncFolder(root);
+    return true;
+}
+
+bool adoptInUse(const QString& root)
+{
+    if (isConnected(root))
+        return true;
+    const QDir dir(root);
+    if (!dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        return false;
+    return adopt(root);
+}
+
+QString rootOf(const QStringList& roots, const QString& path)
+{
+    for (const QString& root : roots)
+        if (under(path, root))
+            return root;
+    return {};
+}
+
+QString notConnectedMessage(const QString& root)
+{
+    const QString server = serverOf(root);
+    const QString check = server.isEmpty()
+        ? QStringLiteral("저장 폴더가 있는 디스크나 네트워크 연결을 확인한 뒤 다시 시도하십시오.")
+        : QString("파일 서버(%1)의 공유 폴더가 연결되어 있는지 확인한 뒤 다시 시도하십시오.").arg(server);
+    return QString("보관 폴더가 연결되어 있지 않습니다: %1\n%2 새로 만든 저장 폴더이면 환경 설정에서 저장 폴더를 다시 "
+                   "적용하십시오.")
+        .arg(QDir::toNativeSeparators(root), check);
+}
+
+QString notAnsweringMessage(const QString& path)
+{
+    const QString server = serverOf(path);
+    const QString who = server.isEmpty() ? QString("저장 폴더가 응답하지 않습니다 (%1).").arg(QDir::toNativeSeparators(path))
+                                         : QString("파일 서버가 응답하지 않습니다 (%1).").arg(server);
+    return who + QStringLiteral(" 서버와 네트워크 상태를 확인한 뒤 다시 시도하십시오.\n"
+                                "옮기던 파일은 서버가 다시 응답하면 프로그램이 마무리하거나 되돌립니다.");
+}
+
+} // namespace ArchiveRoot

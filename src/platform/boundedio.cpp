@@ -1,0 +1,147 @@
+#include "platform/boundedio.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace BoundedIo {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A moment the clerk does not notice; past it the busy sign shows.
+constexpr auto kBusySignAfter = std::chrono::milliseconds(300);
+// How often the window's thread looks up from the wait to paint.
+constexpr auto kPaintSlice = std::chrono::milliseconds(15);
+
+std::atomic<int> g_limitMs{kDefaultLimitMs};
+std::atomic<int> g_stalled{0};
+std::mutex g_signLock;
+std::function<void(bool)> g_busySign;
+
+struct Task {
+    std::function<void()> work;
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    bool givenUp = false;
+    std::exception_ptr error;
+    std::atomic<Clock::rep> lastProgress{Clock::now().time_since_epoch().count()};
+};
+
+thread_local Task* t_task = nullptr;
+
+void runTask(const std::shared_ptr<Task>& task)
+{
+    t_task = task.get();
+    try {
+        task->work();
+    } catch (...) {
+        task->error = std::current_exception();
+    }
+    t_task = nullptr;
+    std::lock_guard lock(task->lock);
+    task->done = true;
+    if (task->givenUp)
+        --g_stalled;
+    task->ended.notify_all();
+}
+
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void showBusy(bool on)
+{
+    std::lock_guard lock(g_signLock);
+    if (g_busySign)
+        g_busySign(on);
+}
+
+} // namespace
+
+void setTimeLimit(int ms)
+{
+    g_limitMs = ms;
+}
+
+int timeLimit()
+{
+    return g_limitMs;
+}
+
+void progress()
+{
+    if (t_task)
+        t_task->lastProgress = Clock::now().time_since_epoch().count();
+}
+
+void run(std::function<void()> work, const QString& stalledMessage)
+{
+    auto task = std::make_shared<Task>();
+    task->work = std::move(work);
+    std::thread([task] { runTask(task); }).detach();
+
+    const bool painting = onWindowThread();
+    const auto started = Clock::now();
+    bool busy = false;
+    std::unique_lock lock(task->lock);
+    for (;;) {
+        if (task->ended.wait_for(lock, painting ? kPaintSlice : std::chrono::milliseconds(100), [&] { return task->done; }))
+            break;
+        const auto quiet = Clock::now() - Clock::time_point(Clock::duration(task->lastProgress.load()));
+        if (quiet > std::chrono::milliseconds(g_limitMs.load())) {
+            task->givenUp = true;
+            ++g_stalled;
+            lock.unlock();
+            if (busy)
+                showBusy(false);
+            throw Stalled(stalledMessage);
+        }
+        if (painting) {
+            lock.unlock();
+            if (!busy && Clock::now() - started > kBusySignAfter) {
+                busy = true;
+                showBusy(true);
+            }
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+        }
+    }
+    lock.unlock();
+    if (busy)
+        showBusy(false);
+    if (task->error)
+        std::rethrow_exception(task->error);
+}
+
+int stillRunning()
+{
+    return g_stalled;
+}
+
+bool waitForStalled(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (g_stalled > 0 && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return g_stalled == 0;
+}
+
+void setBusySign(std::function<void(bool on)> sign)
+{
+    std::lock_guard lock(g_signLock);
+    g_busySign = std::move(sign);
+}
+
+} // namespace BoundedIo
