@@ -47,6 +47,8 @@ void runTask(const std::shared_ptr<Task>& task)
     } catch (...) {
         task->error = std::current_exception();
     }
+    // What the work held (a journal's lock among it) goes before the caller hears it has ended.
+    task->work = nullptr;
     t_task = nullptr;
     std::lock_guard lock(task->lock);
     task->done = true;

@@ -166,7 +166,7 @@ Result checkEnds(const QString& source, const QString& target, int* error)
 
 } // namespace
 
-Result moveNoOverwrite(const QString& source, const QString& target, int* error)
+Result moveNoOverwrite(const QString& source, const QString& target, int* error, const std::function<void()>& placed)
 {
     const Result ready = checkEnds(source, target, error);
     if (ready != Result::Done)
@@ -175,6 +175,8 @@ Result moveNoOverwrite(const QString& source, const QString& target, int* error)
     const QByteArray to = QFile::encodeName(target);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
         Durable::renamed(source, target);
+        if (placed)
+            placed();
         return Result::Done;
     }
     if (errno != EXDEV && errno != EINVAL && errno != ENOSYS)
@@ -183,6 +185,8 @@ Result moveNoOverwrite(const QString& source, const QString& target, int* error)
     const Result copied = copyThroughPartial(source, target, error, publish);
     if (copied != Result::Done)
         return copied;
+    if (placed)
+        placed();
     FaultPoint::reach("copy-published");
     if (::unlink(from.constData()) != 0) {
         const int cause = errno;
@@ -374,11 +378,16 @@ MoveJournal::Attempt MoveJournal::attempt(const QString& source, const QString& 
             m_file->recordMove(source, target, identity);
             FaultPoint::reach("journal-entry");
         }
-        // The journal travels with the work: its lock is held until a move given up on has ended.
+        // The journal travels with the work: its lock is held until a move given up on has ended,
+        // and the move is marked done the moment the target holds the file.
         const auto moved = BoundedIo::call<Attempt>(
             [source, target, root, keep = m_file] {
                 Attempt a;
-                switch (FileMove::moveNoOverwrite(source, target, &a.error)) {
+                const auto placed = [&keep] {
+                    if (keep)
+                        keep->markDone();
+                };
+                switch (FileMove::moveNoOverwrite(source, target, &a.error, placed)) {
                 case FileMove::Result::Done:
                     a.outcome = Attempt::Done;
                     break;
@@ -398,8 +407,6 @@ MoveJournal::Attempt MoveJournal::attempt(const QString& source, const QString& 
                 return a;
             },
             stalled);
-        if (moved.outcome == Attempt::Done && m_file)
-            m_file->markDone();
         return moved;
     } catch (const BoundedIo::Stalled&) {
         noteStall();

@@ -17,8 +17,10 @@ enum class Result { Done, TargetExists, Failed };
 
 // Renames in place when both lie on one file system, otherwise copies to a new file and
 // removes the source only once the copy is complete. Creates the target's folder.
-// A failure leaves its cause (an errno value) in *error when given.
-Result moveNoOverwrite(const QString& source, const QString& target, int* error = nullptr);
+// A failure leaves its cause (an errno value) in *error when given. placed is told the moment
+// the target holds the whole file, before a copied source is removed.
+Result moveNoOverwrite(const QString& source, const QString& target, int* error = nullptr,
+                       const std::function<void()>& placed = {});
 Result copyNoOverwrite(const QString& source, const QString& target, int* error = nullptr);
 // A copy that replaces an earlier copy at target only once it is complete (the batch copy).
 Result copyReplacing(const QString& source, const QString& target, int* error = nullptr);

@@ -164,6 +164,7 @@ std::unique_ptr<JournalFile> JournalFile::begin(const QString& noun)
 
 void JournalFile::append(const QByteArray& line, bool sync)
 {
+    QMutexLocker lock(&m_lock);
     qsizetype done = 0;
     while (done < line.size()) {
         const ssize_t put = ::write(m_fd, line.constData() + done, size_t(line.size() - done));
@@ -197,15 +198,16 @@ void JournalFile::recordMove(const QString& source, const QString& target, const
 {
     append("move\t" + escaped(source).toUtf8() + '\t' + escaped(target).toUtf8() + '\t' + identity.toText().toUtf8() + '\n',
            true);
+    QMutexLocker lock(&m_lock);
     m_moves.append({source, target, identity, false});
 }
 
 void JournalFile::markDone()
 {
-    if (m_moves.isEmpty())
-        return;
     append("done\n", false);
-    m_moves.last().done = true;
+    QMutexLocker lock(&m_lock);
+    if (!m_moves.isEmpty())
+        m_moves.last().done = true;
 }
 
 void JournalFile::recordScratch(const QString& folder)

@@ -2,6 +2,7 @@
 #include "platform/fileidentity.h"
 
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -63,7 +64,9 @@ public:
     void recordRoot(const QString& root);
     // Appends the move and syncs before returning; throws AppError when it cannot.
     void recordMove(const QString& source, const QString& target, const FileIdentity& identity);
-    // The last recorded move was made. Not synced: the identity settles it after a power cut.
+    // The last recorded move was made: its target holds the file. Not synced: it tells recovery
+    // after a killed process; after a power cut that lost it, the file stays where it was put.
+    // May be called from the thread that made the move.
     void markDone();
     // A folder where private copies of this process may be left; synced.
     void recordScratch(const QString& folder);
@@ -76,6 +79,7 @@ private:
     JournalFile(int fd, const QString& path);
     void append(const QByteArray& line, bool sync);
 
+    mutable QMutex m_lock;   // appends from the thread that moves and the one that gives up waiting
     int m_fd = -1;
     int m_pid = 0;
     bool m_nameSynced = false;

@@ -150,47 +150,52 @@ bool isTheMovedFile(const QString& path, const FileIdentity& identity)
     return FileIdentity::of(path) == identity;
 }
 
-// Undoes one move. The target is moved back only when it is the file the operation moved there:
-// a name that another desktop took after the journal line was written holds another file, and
-// that file stays. A copy that was complete while its source was still there leaves two equal
-// files: the copy goes. A source name taken meanwhile is never overwritten: the journal stays.
+// Undoes one move. The target is moved back only when this operation put its file there (the
+// move's done mark) and it is still that file: a name that another desktop took after the journal
+// line was written holds another desktop's page, even a byte-equal copy of the same scan, and
+// stays. A copy that was complete while its source was still there leaves two equal files: the
+// copy goes. A source name taken meanwhile is never overwritten: the journal stays.
 void undoMove(const JournalFile& journal, const JournalFile::Move& m, Settled& s)
 {
     const QString failed = QString("중단된 작업 복구 실패: %1\n").arg(journal.noun());
-    const bool legacy = !m.identity.isValid();   // a journal of an older program: no identity
-    if (present(m.target)) {
-        if (!legacy && !isTheMovedFile(m.target, m.identity)) {
-            s.lines << QString("중단된 작업 복구: %1 - 이 작업이 옮긴 파일이 아니어서 그대로 두었습니다.\n%2")
-                           .arg(journal.noun(), m.target);
-            return;
-        }
-        if (!legacy && present(m.source) && isTheMovedFile(m.source, m.identity)) {
-            QFile::remove(m.target);
-            return;
-        }
-        int error = 0;
-        if (FileMove::moveNoOverwrite(m.target, m.source, &error) == FileMove::Result::Done)
-            return;
-        s.stuck = true;
-        s.lines << failed + QString("파일을 되돌려 놓을 수 없습니다. %1\n%2\n→ %3").arg(FileMove::causeText(error), m.target, m.source);
+    const QString leftAlone = QString("중단된 작업 복구: %1 - %2\n%3");
+    // A journal of an older program knows neither mark nor identity: a target there is taken
+    // for the moved file, as that program did.
+    const bool legacy = !m.identity.isValid();
+    if (!legacy && !m.done) {
+        if (present(m.target))
+            s.lines << leftAlone.arg(journal.noun(), "이 작업이 옮긴 파일이 아니어서 그대로 두었습니다.", m.target);
+        else if (!present(m.source))
+            s.lines << leftAlone.arg(journal.noun(), "옮기지 않은 파일이 이미 제자리에 없어 그대로 두었습니다.", m.source);
         return;
     }
-    if (present(m.source))
-        return;
-    if (legacy || m.done) {
-        // Moved, and since gone from where it was put.
+    if (!present(m.target)) {
+        if (present(m.source))
+            return;   // back already: an undo that was cut short
         s.stuck = true;
         s.lines << failed + QString("파일을 찾을 수 없습니다.\n%1\n→ %2").arg(m.target, m.source);
         return;
     }
-    s.lines << QString("중단된 작업 복구: %1 - 옮기지 않은 파일이 이미 제자리에 없어 그대로 두었습니다.\n%2").arg(journal.noun(), m.source);
+    if (!legacy && !isTheMovedFile(m.target, m.identity)) {
+        s.lines << leftAlone.arg(journal.noun(), "옮긴 뒤에 바뀐 파일이어서 그대로 두었습니다.", m.target);
+        return;
+    }
+    if (!legacy && present(m.source) && isTheMovedFile(m.source, m.identity)) {
+        QFile::remove(m.target);
+        return;
+    }
+    int error = 0;
+    if (FileMove::moveNoOverwrite(m.target, m.source, &error) == FileMove::Result::Done)
+        return;
+    s.stuck = true;
+    s.lines << failed + QString("파일을 되돌려 놓을 수 없습니다. %1\n%2\n→ %3").arg(FileMove::causeText(error), m.target, m.source);
 }
 
 // Finishes one move of a committed operation: a copy that was complete while its source was
-// still there leaves the source, which goes.
+// still there leaves the source, which goes once both are seen to be the same file.
 void finishMove(const JournalFile::Move& m)
 {
-    if (m.identity.isValid() && present(m.target) && present(m.source) && isTheMovedFile(m.target, m.identity)
+    if (m.done && m.identity.isValid() && present(m.target) && present(m.source) && isTheMovedFile(m.target, m.identity)
         && isTheMovedFile(m.source, m.identity))
         QFile::remove(m.source);
 }

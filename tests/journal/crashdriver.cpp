@@ -19,6 +19,8 @@
 //   attachment-restore ROOT RESTORE XBUN        (its first attachment)
 //   index-register ROOT SOURCE                  (volume 12)
 //   index-restore  ROOT RESTORE                 (the first index sheet of volume 12)
+//   card-batch-copy ROOT TARGET                 (every land-register page into TARGET/복사데이터)
+//   move-chain     ROOT A B                     (A into ROOT as x.jpg, then B to where A was)
 #include "drawings/drawingcorrection.h"
 #include "drawings/mapsheets.h"
 #include "land_registers/cardpages.h"
@@ -27,6 +29,7 @@
 #include "platform/journalfile.h"
 #include "resolutions_plans/volumemaintenance.h"
 #include "resolutions_plans/volumes.h"
+#include "shell/archiveoperation.h"
 #include "shell/dbconfig.h"
 #include "shell/tmodule.h"
 
@@ -111,6 +114,15 @@ void run(Tmodule& module, const QStringList& a)
         CardPages::modifyPage(module, root, row, changed, CardPages::Layout::ByRegion, kClock);
     } else if (op == "card-restore") {
         CardPages::restorePage(module, root, a.value(2), cardRow(module, a.value(3).toLongLong()), kClock);
+    } else if (op == "card-batch-copy") {
+        CardPages::batchCopy(module, root, a.value(2), {});
+    } else if (op == "move-chain") {
+        // Two moves where the second takes the name the first freed: undone only last to first.
+        ArchiveOperation chain(module, "연쇄 이동", root);
+        chain.moves().move(a.value(2), QDir(root).filePath("x.jpg"));
+        chain.moves().move(a.value(3), a.value(2));
+        DbTransaction tx(module.ParzDB());
+        chain.commit(tx);
     } else if (op == "volume-register") {
         Volume v;
         v.sdate = "2005";

@@ -13,6 +13,7 @@
 #include "testdb.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -37,6 +38,14 @@ class TestCrashRecovery : public QObject {
     QTemporaryDir m_otherDisk{"/dev/shm/nuridoc-crash.XXXXXX"};
 
     Tmodule& module() { return m_fx->module(); }
+
+    // The killed operations are shared out over several test runs (NURIDOC_CRASH_GROUP 1 to
+    // kCrashGroups), each far inside the time limit on a busy machine; group 0 (or none given)
+    // runs the other cases.
+    static constexpr int kCrashGroups = 3;
+    static int group() { return qEnvironmentVariableIsSet("NURIDOC_CRASH_GROUP") ? qEnvironmentVariableIntValue("NURIDOC_CRASH_GROUP") : -1; }
+    static bool runsOtherCases() { return group() <= 0; }
+    static bool runsKilledCase(int index) { return group() < 0 || (group() > 0 && index % kCrashGroups == group() - 1); }
     QString ini() const { return m_fx->filePath("zovizez.ini"); }
 
     QStringList scans(const QString& folder, int n)
@@ -97,7 +106,8 @@ class TestCrashRecovery : public QObject {
     // The driver's exit code, or -SIGKILL when it was killed.
     int finish(QProcess* p)
     {
-        p->waitForFinished(120000);
+        if (!p->waitForFinished(60000))
+            p->kill();
         const int code = p->exitStatus() == QProcess::CrashExit ? -SIGKILL : p->exitCode();
         delete p;
         return code;
@@ -132,6 +142,17 @@ class TestCrashRecovery : public QObject {
             return {operation, archive, restoreFolder(), QString::number(row.xbun)};
         }
         return prepareDrawing(operation);
+    }
+
+    // nuridoc-setup on the test's program folder: its exit code, its standard output in *out.
+    int setupTool(const QString& option, QString* out)
+    {
+        QProcess p;
+        p.start(SETUP_TOOL, {option, "--appdir", m_fx->path()});
+        if (!p.waitForFinished(60000))
+            p.kill();
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
     QString restoreFolder()
@@ -205,7 +226,7 @@ private slots:
         struct Case { const char* operation; const char* noun; QStringList undonePoints; };
         const QList<Case> cases{
             {"card-register", "토지대장 등록", {"journal-entry", "after-move", "before-commit"}},
-            {"card-register-other-disk", "토지대장 등록", {"copy", "after-move"}},
+            {"card-register-other-disk", "토지대장 등록", {"copy", "copy-published", "after-move"}},
             {"card-modify", "토지대장 수정", {"after-move", "before-commit"}},
             {"card-restore", "토지대장 복구", {"after-move", "before-commit"}},
             {"volume-register", "이동결의서 등록", {"journal-entry", "after-move", "after-move:3", "before-commit"}},
@@ -224,10 +245,18 @@ private slots:
             {"index-register", "측량결과도 색인 등록", {"journal-entry", "after-move", "before-commit"}},
             {"index-restore", "측량결과도 색인 복구", {"journal-entry", "after-move", "before-commit"}},
         };
-        for (const Case& c : cases) {
+        if (!runsKilledCase(0) && !runsKilledCase(1) && !runsKilledCase(2))
+            QTest::addRow("in the other runs") << QString() << QString() << QString();
+        for (int i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            if (!runsKilledCase(i))
+                continue;
             for (const QString& point : c.undonePoints)
                 QTest::addRow("%s at %s", c.operation, qPrintable(point)) << c.operation << point << undone.arg(c.noun);
             QTest::addRow("%s at after-commit", c.operation) << c.operation << "after-commit" << finished.arg(c.noun);
+            // Between the journal's removal and the marker's: the work is whole, only the row is left.
+            if (QString(c.operation).endsWith("register"))
+                QTest::addRow("%s at after-journal", c.operation) << c.operation << "after-journal" << QString();
         }
     }
 
@@ -236,6 +265,8 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, point);
         QFETCH(QString, line);
+        if (operation.isEmpty())
+            QSKIP("the killed operations run in groups 1 and up");
         if (operation.endsWith("other-disk")) {
             struct stat shm{}, here{};
             if (!m_otherDisk.isValid() || ::stat(qPrintable(m_otherDisk.path()), &shm) != 0
@@ -246,14 +277,14 @@ private slots:
         const State before = snapshot();
 
         QCOMPARE(finish(startDriver(args, point)), -SIGKILL);
-        QCOMPARE(ArchiveRecovery::run(module()), QStringList{line});
+        QCOMPARE(ArchiveRecovery::run(module()), line.isEmpty() ? QStringList() : QStringList{line});
 
         const State after = snapshot();
         QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(ArchiveCheck::problems(module(), *std::make_unique<IniFile>(ini())), QStringList());
         QCOMPARE(contents(after), contents(before));   // no page lost, overwritten or half-copied
         QVERIFY(!after.rows.join('\n').contains("c_journal"));
-        if (point == "after-commit")
+        if (point == "after-commit" || point == "after-journal")
             QVERIFY(after.rows != before.rows);
         else
             QCOMPARE(after, before);
@@ -265,6 +296,8 @@ private slots:
     // journal stays, so a later run, once the name is free, still undoes the operation.
     void moveBackThatFailsStaysForALaterRun()
     {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
         const QStringList args = prepare("card-register");
         const State before = snapshot();
         QCOMPARE(finish(startDriver(args, "after-move")), -SIGKILL);
@@ -288,6 +321,8 @@ private slots:
     // An archive that cannot be seen (its share not mounted) undoes nothing and keeps the journal.
     void unseenArchiveKeepsTheJournal()
     {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
         const QStringList args = prepare("card-register");
         const State before = snapshot();
         QCOMPARE(finish(startDriver(args, "after-move")), -SIGKILL);
@@ -310,6 +345,8 @@ private slots:
     // run alongside: nothing overwritten, nothing of the running operations undone.
     void recoveryLeavesRunningOperationsAlone()
     {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
         const QStringList a = scans(m_fx->scans() + "a", 12);
         const QStringList b = scans(m_fx->scans() + "b", 12);
         const QList<QByteArray> sources = contents(snapshot());
@@ -329,9 +366,84 @@ private slots:
         QCOMPARE(Scans::filesUnder(m_fx->scans()), QStringList());
     }
 
+    // One desktop is killed after its journal names a stored name and before its move; another
+    // desktop then takes that name for its own scan. Recovery of the first leaves the second's
+    // page where it is, whether or not the first scan is still in the scan folder, and the setup
+    // tool's check reports the interrupted operation until it is repaired.
+    void stolenNameStaysWithTheDesktopThatTookIt_data()
+    {
+        QTest::addColumn<bool>("scanTidiedAway");
+        QTest::newRow("scan still there") << false;
+        QTest::newRow("scan tidied away") << true;
+    }
+
+    void stolenNameStaysWithTheDesktopThatTookIt()
+    {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
+        QFETCH(bool, scanTidiedAway);
+        const QString mine = scans(m_fx->scans() + "one", 1).first();
+        const QString theirs = scans(m_fx->scans() + "two", 1).first();
+        const QByteArray theirSum = Scans::checksum(theirs);
+        QCOMPARE(finish(startDriver({"card-register", m_fx->archive(), mine}, "journal-entry")), -SIGKILL);
+        QCOMPARE(finish(startDriver({"card-register", m_fx->archive(), theirs})), 0);
+        const QStringList stored = Scans::filesUnder(m_fx->archive());
+        QCOMPARE(stored.size(), 1);
+        if (scanTidiedAway)
+            QVERIFY(QFile::rename(mine, m_fx->filePath("tidied.jpg")));
+
+        QString out;
+        QCOMPARE(setupTool("--check", &out), 1);
+        QVERIFY2(out.contains("마무리되지 않은 작업이 남아 있습니다: 토지대장 등록"), qPrintable(out));
+        QCOMPARE(setupTool("--repair", &out), 0);
+        QVERIFY2(out.contains("중단된 작업 복구: 토지대장 등록 1건 되돌림"), qPrintable(out));
+        QVERIFY2(out.contains("그대로 두었습니다"), qPrintable(out));
+        QVERIFY2(!out.contains("실패"), qPrintable(out));
+
+        QCOMPARE(Scans::filesUnder(m_fx->archive()), stored);
+        QCOMPARE(Scans::checksum(m_fx->archive() + stored.first()), theirSum);
+        QCOMPARE(rowsOf("c_cardfile").size(), 1);
+        QCOMPARE(QFile::exists(mine), !scanTidiedAway);
+        QCOMPARE(setupTool("--check", &out), 0);
+        QCOMPARE(out, QString());
+        QCOMPARE(setupTool("--repair", &out), 0);
+        QCOMPARE(out, QString());
+    }
+
+    // The second move takes the name the first one freed: undone last to first, both files are
+    // back; first to last, the first would find its name taken.
+    void movesAreUndoneLastToFirst()
+    {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
+        const QStringList picked = scans(m_fx->scans(), 2);
+        const State before = snapshot();
+        QCOMPARE(finish(startDriver({"move-chain", m_fx->archive(), picked.at(0), picked.at(1)}, "after-move:2")), -SIGKILL);
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList{"중단된 작업 복구: 연쇄 이동 1건 되돌림"});
+        QCOMPARE(snapshot(), before);
+    }
+
+    // A batch copy killed while it writes a page leaves no private copy in the copy folder.
+    void killedBatchCopyLeavesNoPrivateCopy()
+    {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
+        prepare("card-modify");   // a page to copy
+        const QString target = m_fx->filePath("usb");
+        QCOMPARE(finish(startDriver({"card-batch-copy", m_fx->archive(), target}, "copy")), -SIGKILL);
+        QDirIterator left(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QVERIFY(left.hasNext());
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList());
+        QDirIterator after(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QVERIFY2(!after.hasNext(), qPrintable(after.next()));
+        QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     // A database made before the journal table existed gets it when the program opens it.
     void olderDatabaseGetsTheJournalTable()
     {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
         QVERIFY(QSqlQuery(module().ParzDB()).exec("drop table c_journal"));
         QVERIFY(module().openDatabase(m_fx->db().config()));
         QCOMPARE(Schema::columnsOf(module().ParzDB(), "c_journal"), QStringList{"opid"});
@@ -339,17 +451,13 @@ private slots:
 
     void setupToolCheckFindsOrphanFileAndDanglingRow()
     {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
         CardPages::Fields lot;
         lot.xcode = "41001";
         lot.juso1 = "7";
         const auto row = CardPages::registerPage(module(), m_fx->archive(), lot, scans(m_fx->scans(), 2).first());
-        const auto check = [this](QString* out) {
-            QProcess p;
-            p.start(SETUP_TOOL, {"--check", "--appdir", m_fx->path()});
-            p.waitForFinished(60000);
-            *out = QString::fromUtf8(p.readAllStandardOutput());
-            return p.exitCode();
-        };
+        const auto check = [this](QString* out) { return setupTool("--check", out); };
         QString out;
         QCOMPARE(check(&out), 0);
         QCOMPARE(out, QString());
