@@ -1,15 +1,25 @@
 #include "platform/filemove.h"
 #include "shell/archivepath.h"
 
+#include "platform/archiveroot.h"
+#include "platform/boundedio.h"
 #include "platform/dberror.h"
+#include "platform/durable.h"
+#include "platform/journalfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -216,6 +226,147 @@ private slots:
         QCOMPARE(later.size(), 1);
         QVERIFY(later[0].contains(dir.filePath("ar/1.jpg")));
         QVERIFY(MoveJournal::takeUndoFailures().isEmpty());
+    }
+
+    // What a killed process leaves must already be on disk: the journal line naming a move is
+    // written and synced before the file is renamed.
+    void journalLineIsSyncedBeforeTheMove()
+    {
+        QTemporaryDir dir;
+        JournalFile::setFolder(dir.filePath("journal"));
+        writeFile(dir.filePath("in/1.jpg"), "page");
+        QStringList events;
+        Durable::setTrace([&](const char* what, const QString& path) { events << QString("%1 %2").arg(what, path); });
+        {
+            MoveJournal journal;
+            journal.keepDurably("시험");
+            journal.moveToFreshName(dir.filePath("in/1.jpg"), dir.filePath("ar"), [] { return QString("a.jpg"); });
+            journal.commit();
+        }
+        Durable::setTrace({});
+        JournalFile::setFolder(QString());
+        const auto at = [&](const QString& prefix, int from = 0) {
+            for (int i = from; i < events.size(); ++i)
+                if (events[i].startsWith(prefix))
+                    return i;
+            return -1;
+        };
+        const int rename = at("rename " + dir.filePath("in/1.jpg"));
+        QVERIFY2(rename > 0, qPrintable(events.join('\n')));
+        // The move line is the last journal write before the rename, and a sync of the journal
+        // and of its folder come between the two.
+        int line = -1;
+        for (int i = 0; i < rename; ++i)
+            if (events[i].startsWith("journal-write"))
+                line = i;
+        const QString journalFile = events.value(line).section(' ', 1);
+        QVERIFY(line >= 0);
+        QVERIFY2(at("sync " + journalFile, line) > line && at("sync " + journalFile, line) < rename, qPrintable(events.join('\n')));
+        QVERIFY2(at("sync " + dir.filePath("journal"), line) < rename && at("sync " + dir.filePath("journal"), line) > line,
+                 qPrintable(events.join('\n')));
+    }
+
+    // A journal cannot be claimed by a recovery running at the instant it is made: it is locked
+    // before it can be seen under its name, so the clerk's operation is never refused for it.
+    void journalIsLockedBeforeItCanBeSeen()
+    {
+        QTemporaryDir dir;
+        JournalFile::setFolder(dir.filePath("journal"));
+        QDir().mkpath(dir.filePath("journal"));
+        std::atomic<bool> stop{false};
+        // What recovery does first with every journal it sees: open it and try its lock.
+        std::thread recovery([&] {
+            while (!stop) {
+                for (const QString& path : JournalFile::present()) {
+                    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+                    if (fd >= 0) {
+                        ::flock(fd, LOCK_EX | LOCK_NB);
+                        ::close(fd);
+                    }
+                }
+            }
+        });
+        int refused = 0;
+        for (int i = 0; i < 1500; ++i) {
+            try {
+                JournalFile::begin("시험")->remove();
+            } catch (const AppError&) {
+                ++refused;
+            }
+        }
+        stop = true;
+        recovery.join();
+        JournalFile::setFolder(QString());
+        QCOMPARE(refused, 0);
+    }
+
+    // A move into an archive root that has lost its marker (a share that is gone leaves an empty
+    // mount point) is refused before anything is made there.
+    void archiveRootWithoutItsMarkerTakesNothing()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.filePath("mnt/card/");
+        writeFile(dir.filePath("in/1.jpg"), "page");
+        QVERIFY(!ArchiveRoot::adopt(root));   // no folder: nothing to set up
+        QDir().mkpath(root);
+        QVERIFY(!ArchiveRoot::adoptInUse(root));   // empty: it may be a mount point without its share
+        ArchiveRoot::setShare("fileserver\\archive", dir.filePath("mnt"));
+        {
+            MoveJournal journal;
+            journal.guardRoot(root);
+            const QString refused = failureOf(journal, dir.filePath("in/1.jpg"), root + "41001/0", "a.jpg");
+            QCOMPARE(refused, "보관 폴더가 연결되어 있지 않습니다: " + root
+                                  + "\n파일 서버(fileserver\\archive)의 공유 폴더가 연결되어 있는지 확인한 뒤 다시 시도하십시오. "
+                                    "새로 만든 저장 폴더이면 환경 설정에서 저장 폴더를 다시 적용하십시오.");
+            QCOMPARE(entriesOf(root), QStringList());
+            QVERIFY(QFile::exists(dir.filePath("in/1.jpg")));
+
+            QVERIFY(ArchiveRoot::adopt(root));
+            QCOMPARE(failureOf(journal, dir.filePath("in/1.jpg"), root + "41001/0", "a.jpg"), QString());
+            journal.commit();
+        }
+        ArchiveRoot::setShare(QString(), QString());
+        QCOMPARE(readFile(root + "41001/0/a.jpg"), QByteArray("page"));
+        QVERIFY(ArchiveRoot::adoptInUse(root));   // a root with pages in it is taken as it is
+    }
+
+    // A file operation that hangs (a share that stopped answering) is given up on after the
+    // limit with the caller's message; the caller's events go on meanwhile, and the work ends
+    // on its own once the system answers.
+    void hangingFileOperationIsGivenUpOn()
+    {
+        int ends[2];
+        QVERIFY(::pipe(ends) == 0);
+        BoundedIo::setTimeLimit(300);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(10);
+        QElapsedTimer clock;
+        clock.start();
+        QString said;
+        try {
+            BoundedIo::run([in = ends[0]] {
+                char c;
+                (void)::read(in, &c, 1);   // blocks until the test writes
+            }, "응답 없음");
+        } catch (const BoundedIo::Stalled& e) {
+            said = e.message();
+        }
+        const qint64 waited = clock.elapsed();
+        BoundedIo::setTimeLimit(BoundedIo::kDefaultLimitMs);
+        QCOMPARE(said, QString("응답 없음"));
+        QVERIFY2(waited >= 300 && waited < 5000, qPrintable(QString::number(waited)));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));   // the events kept flowing
+        QCOMPARE(BoundedIo::stillRunning(), 1);
+        QCOMPARE(::write(ends[1], "x", 1), ssize_t(1));
+        QVERIFY(BoundedIo::waitForStalled(5000));
+        ::close(ends[0]);
+        ::close(ends[1]);
+
+        // A work that answers in time hands back its result, or its error.
+        QCOMPARE(BoundedIo::call<int>([] { return 7; }, "응답 없음"), 7);
+        QVERIFY_THROWS_EXCEPTION(AppError, BoundedIo::run([] { throw AppError("실패"); }, "응답 없음"));
     }
 
     void archivePathStaysInsideRoot_data()
