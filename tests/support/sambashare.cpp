@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -236,6 +237,34 @@ QString SambaServer::serverDir() const
 QString SambaServer::folder() const
 {
     return m_dir.filePath("docs");
+}
+
+bool SambaServer::signalAll(int signal)
+{
+    const qint64 top = m_smbd.processId();
+    if (top <= 0)
+        return false;
+    // The parent of every process, from /proc; smbd's descendants are those whose chain reaches it.
+    QHash<qint64, qint64> parentOf;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        QFile stat("/proc/" + entry + "/stat");
+        if (!isPid || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        parentOf[pid] = text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+    }
+    bool all = ::kill(pid_t(top), signal) == 0;
+    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+        for (qint64 p = it.value(); p > 1; p = parentOf.value(p)) {
+            if (p == top) {
+                all = ::kill(pid_t(it.key()), signal) == 0 && all;
+                break;
+            }
+        }
+    }
+    return all;
 }
 
 SilentServer::SilentServer()

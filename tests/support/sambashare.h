@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 // What the share tests need of this machine, started by the test itself: a Samba server of its
 // own on the loopback address and a desktop session bus of its own, through which the desktop's
 // gvfs mounts the share and shows it as a FUSE folder. Nothing of the user's own desktop is used.
@@ -43,7 +45,14 @@ public:
     QString password() const { return QStringLiteral("s3cret 암호"); }
     QString folder() const;                 // the shared folder on this machine
 
+    // Stops (SIGSTOP) or lets go on (SIGCONT) smbd and every process it started: a file server
+    // that takes requests and no longer answers them.
+    bool pause() { return signalAll(SIGSTOP); }
+    bool resume() { return signalAll(SIGCONT); }
+
 private:
+    bool signalAll(int signal);
+
     QTemporaryDir m_dir;
     QProcess m_smbd;
     QString m_user;

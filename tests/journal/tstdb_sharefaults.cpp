@@ -1,0 +1,333 @@
+#include "app/mainu.h"
+#include "land_registers/cardpages.h"
+#include "land_registers/ui/card_insertu.h"
+#include "platform/archiveroot.h"
+#include "platform/boundedio.h"
+#include "platform/inifile.h"
+#include "platform/journalfile.h"
+#include "platform/sharemount.h"
+#include "platform/usernotices.h"
+#include "shell/archivecheck.h"
+#include "shell/archiveoperation.h"
+#include "shell/dbquery.h"
+#include "shell/settings.h"
+#include "shell/setup.h"
+#include "shell/ui/listchooser.h"
+
+#include "appfixture.h"
+#include "archivefixture.h"
+#include "formdriving.h"
+#include "pgrelay.h"
+#include "sambashare.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <unistd.h>
+
+// The archive where an office keeps it, on a file server, and the database on a server: a
+// connection that drops while the server commits, a share that goes away in the middle of a batch,
+// a file server that stops answering. No page is misplaced, lost or left without its row.
+class TestShareFaults : public QObject {
+    Q_OBJECT
+
+    // The land-register pages with their stored files, "missing <path>" for a row without its file.
+    static QStringList pagesIn(Tmodule& module, const QString& archive)
+    {
+        DbQuery q(module, "TempQuery");
+        q.setSql({"select path, name from c_cardfile", " order by xbun"});
+        QStringList out;
+        for (q.open(); !q.eof(); q.next()) {
+            const QString file = archive + QString(q.text("path")).replace('\\', '/') + q.text("name");
+            out << (QFile::exists(file) ? file : "missing " + file);
+        }
+        return out;
+    }
+
+    static QStringList everythingUnder(const QString& folder)
+    {
+        QStringList out;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << it.next();
+        return out;
+    }
+
+    static Tcard_insert* openRegistration(Tmain* main)
+    {
+        auto* w = qobject_cast<Tcard_insert*>(main->openChild("N1Click"));
+        Q_ASSERT(w);
+        showActive(w);
+        return w;
+    }
+
+    // Stages every scan of the source folder for lot 12 as the clerk does: describe, then 추가 per file.
+    static void stageAll(Tcard_insert* w, int pages)
+    {
+        pick(w->part<ListChooser>("juso4"), "토지카드");
+        w->part<QLineEdit>("juso5")->setText("12");
+        for (int i = 0; i < pages; ++i)
+            QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
+    }
+
+    static bool run(const QString& program, const QStringList& args)
+    {
+        return QProcess::execute(program, args) == 0;
+    }
+
+private slots:
+    // The server commits and the connection drops before its answer arrives: the program reads
+    // the operation's marker once it is connected again. Committed, the page is stored and the
+    // clerk is told so; not committed, the page goes back to the scan folder; with the server
+    // still away, the files wait for recovery, which settles the work once the server is back.
+    void lostCommitAnswerIsSettledByTheMarker_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("serverStaysAway");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("answer lost") << int(PgRelay::Cut::AfterCommit) << false << true;
+        QTest::newRow("commit lost") << int(PgRelay::Cut::BeforeCommit) << false << false;
+        QTest::newRow("answer lost, server away") << int(PgRelay::Cut::AfterCommit) << true << true;
+    }
+
+    void lostCommitAnswerIsSettledByTheMarker()
+    {
+        QFETCH(int, cut);
+        QFETCH(bool, serverStaysAway);
+        QFETCH(bool, saved);
+        if (TestDb::engine() != DbConfig::Engine::Postgresql)
+            QSKIP("a commit's answer is lost only on the way from a server");
+        TestDb db;
+        PgRelay relay(db.config().host, db.config().port);
+        DbConfig viaRelay = db.config();
+        viaRelay.port = relay.port();
+        ArchiveFixture folders;
+        JournalFile::setFolder(folders.root("journal"));
+        QDir().mkpath(folders.archive());
+        QVERIFY(ArchiveRoot::adopt(folders.archive()));
+        Tmodule module;
+        QVERIFY2(module.openDatabase(viaRelay), qPrintable(module.lastError()));
+        const QString scan = folders.scan("1.jpg");
+        CardPages::Fields lot;
+        lot.xcode = "41001";
+        lot.juso1 = "12";
+
+        relay.cutNextCommit(PgRelay::Cut(cut));
+        relay.refuseConnections(serverStaysAway);
+        QString said;
+        try {
+            CardPages::registerPage(module, folders.archive(), lot, scan);
+        } catch (const AppError& e) {
+            said = e.message();
+        }
+        QVERIFY(relay.cutHappened());
+        const QStringList notices = UserNotices::take();
+        if (serverStaysAway) {
+            QVERIFY2(said.startsWith("데이터베이스 서버와 연결이 끊어져 토지대장 등록이(가) 저장되었는지 아직 알 수 없습니다."),
+                     qPrintable(said));
+            QVERIFY(!QFile::exists(scan));   // the files stay where they were put
+            relay.refuseConnections(false);
+            QCOMPARE(ArchiveRecovery::run(module), QStringList{"중단된 작업 복구: 토지대장 등록 1건 마무리"});
+        } else if (saved) {
+            QCOMPARE(said, QString());
+            QCOMPARE(notices, QStringList{"데이터베이스 서버와 연결이 잠시 끊어졌지만 토지대장 등록은(는) 저장되었습니다."});
+        } else {
+            QCOMPARE(said, QString("데이터베이스 서버와 연결이 끊어져 토지대장 등록을(를) 저장하지 못했습니다. 옮긴 파일은 "
+                                   "제자리로 되돌립니다. 다시 시도하십시오."));
+        }
+        const QStringList pages = pagesIn(module, folders.archive());
+        QCOMPARE(pages.size(), saved ? 1 : 0);
+        QCOMPARE(QFile::exists(scan), !saved);
+        QCOMPARE(everythingUnder(folders.archive()).size(), saved ? 2 : 1);   // the page (when saved) and the marker
+        QCOMPARE(JournalFile::present(), QStringList());
+        IniFile ini(folders.filePath("zovizez.ini"));
+        fileKinds(ini.path(), {DocKind::Card}, {folders.archive(), {}, {}});
+        QCOMPARE(ArchiveCheck::problems(module, ini), QStringList());
+        JournalFile::setFolder(QString());
+    }
+
+    // The share's folder goes away after the first page of a batch and comes back: the batch
+    // stops at the second page with the server named, nothing is written under the bare mount
+    // point, and the pages left staged are registered once the share is back. Reached directly and
+    // through a link to the mount point.
+    void shareThatDropsMidBatchIsNeverTheLocalDisk_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("mount point") << false;
+        QTest::newRow("link to the mount point") << true;
+    }
+
+    void shareThatDropsMidBatchIsNeverTheLocalDisk()
+    {
+        QFETCH(bool, throughLink);
+        if (::geteuid() != 0)
+            QSKIP("a mount of the test's own needs root");
+        QTemporaryDir dir;
+        const QString server = dir.filePath("server");
+        const QString mountPoint = dir.filePath("mnt");
+        QVERIFY(QDir().mkpath(server) && QDir().mkpath(mountPoint));
+        QVERIFY(run("mount", {"--bind", server, mountPoint}));
+        const QString drive = throughLink ? dir.filePath("drive") : mountPoint;
+        if (throughLink)
+            QVERIFY(QFile::link(mountPoint, drive));
+        const QString archive = drive + "/토지대장/";
+
+        AppFixture app;
+        Setup::addDemoReferenceData(app.module());
+        const QString scans = app.appDir() + "scans/";
+        for (int i = 1; i <= 3; ++i)
+            Scans::write(scans + QString("%1.jpg").arg(i), QSize(40, 30), qRgb(200, 10 * i, 7), "JPG");
+        fileKinds(app.iniPath(), {DocKind::Card}, {archive, {}, scans});
+        {
+            IniFile ini(app.iniPath());
+            Settings s(ini);
+            s.setServerDir("fileserver\\archive");
+            s.setNetDrive(drive);
+        }
+        std::unique_ptr<Tmain> main = app.startAs("admin", "s3cret!");
+        Tcard_insert* w = openRegistration(main.get());
+        stageAll(w, 3);
+        QCOMPARE(w->staging()->dataRowCount(), 3);
+
+        // The share goes the moment the first page is through.
+        bool dropped = false;
+        app.module().setStatementWatcher([&](const QString& text, const auto&) {
+            if (!dropped && text.startsWith("delete from c_journal")) {
+                dropped = true;
+                QVERIFY(run("umount", {mountPoint}));
+            }
+        });
+        app.dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+        app.module().setStatementWatcher({});
+
+        QVERIFY(dropped);
+        QCOMPARE(app.dialogs()->texts("error"),
+                 QStringList{"보관 폴더가 연결되어 있지 않습니다: " + archive
+                             + "\n파일 서버(fileserver\\archive)의 공유 폴더가 연결되어 있는지 확인한 뒤 다시 시도하십시오. "
+                               "새로 만든 저장 폴더이면 환경 설정에서 저장 폴더를 다시 적용하십시오."});
+        QCOMPARE(everythingUnder(mountPoint), QStringList());
+        QCOMPARE(pagesIn(app.module(), server + "/토지대장/").size(), 1);
+        QCOMPARE(w->staging()->dataRowCount(), 2);
+        QVERIFY(QFile::exists(scans + "2.jpg") && QFile::exists(scans + "3.jpg"));
+
+        QVERIFY(run("mount", {"--bind", server, mountPoint}));
+        app.dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+        QCOMPARE(app.dialogs()->texts("error").size(), 1);
+        const QStringList pages = pagesIn(app.module(), archive);
+        QCOMPARE(pages.size(), 3);
+        QVERIFY2(!pages.join(' ').contains("missing"), qPrintable(pages.join('\n')));
+        IniFile ini(app.iniPath());
+        QCOMPARE(ArchiveCheck::problems(app.module(), ini), QStringList());
+        w->close();
+        main.reset();
+        QVERIFY(run("umount", {mountPoint}));
+    }
+
+    // The file server stops answering (its processes stopped, the connections open) while the
+    // clerk registers a batch on the share: the window keeps answering, the batch stops within
+    // the time limit with the server's message instead of a permission error minutes later, and
+    // once the server answers again recovery leaves every page either stored with its row or in
+    // the scan folder.
+    void stoppedFileServerKeepsTheWindowAnswering()
+    {
+        const QString why = shareTestsMissing();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        DesktopSession desktop;
+        QString failure = desktop.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        SambaServer samba;
+        failure = samba.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        QTemporaryDir work;
+        const QString mountPoint = work.filePath("지적 문서");
+        QVERIFY(QDir().mkdir(mountPoint));
+        QVERIFY(QDir(samba.folder()).mkpath("토지대장"));
+        QVERIFY(ArchiveRoot::adopt(samba.folder() + "/토지대장/"));   // set up on the server beforehand
+
+        AppFixture app;
+        Setup::addDemoReferenceData(app.module());
+        const QString scans = app.appDir() + "scans/";
+        QList<QByteArray> sums;
+        for (int i = 1; i <= 3; ++i) {
+            Scans::write(scans + QString("%1.jpg").arg(i), QSize(400, 300), qRgb(200, 10 * i, 7), "JPG");
+            sums << Scans::checksum(scans + QString("%1.jpg").arg(i));
+        }
+        const QString archive = mountPoint + "/토지대장/";
+        {
+            IniFile ini(app.iniPath());
+            Settings s(ini);
+            s.setNetDrive(mountPoint);
+            s.setServerDir(samba.serverDir());
+            s.setShareLoginId(samba.user());
+            s.setSharePassword(samba.password());
+            s.setSaveDir(DocKind::Card, archive);
+            s.setOpenDir(DocKind::Card, scans);
+        }
+        std::unique_ptr<Tmain> main = app.startAs("admin", "s3cret!", new SystemShareMount);
+        QVERIFY(ArchiveRoot::isConnected(archive));
+        Tcard_insert* w = openRegistration(main.get());
+        stageAll(w, 3);
+
+        const int limitMs = 2000;
+        BoundedIo::setTimeLimit(limitMs);
+        QVERIFY(samba.pause());
+        qint64 longestPause = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] {
+            longestPause = std::max(longestPause, sinceTick.restart());
+        });
+        QElapsedTimer clock;
+        clock.start();
+        sinceTick.start();
+        ticker.start(10);
+        app.dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+        ticker.stop();
+        const qint64 took = clock.elapsed();
+        QVERIFY(samba.resume());
+        BoundedIo::setTimeLimit(BoundedIo::kDefaultLimitMs);
+
+        const QStringList errors = app.dialogs()->texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QString("파일 서버가 응답하지 않습니다 (%1).").arg(samba.serverDir())),
+                 qPrintable(errors.first()));
+        qInfo("took %lld ms, longest pause %lld ms", took, longestPause);
+        QVERIFY2(took < limitMs + 10000, qPrintable(QString::number(took)));
+        QVERIFY2(longestPause < 100, qPrintable(QString("%1 ms").arg(longestPause)));
+
+        // Once the server answers, what was in flight ends, and recovery (the next start) settles it.
+        QVERIFY(BoundedIo::waitForStalled(60000));
+        const QStringList recovered = ArchiveRecovery::run(app.module());
+        QVERIFY2(!recovered.join('\n').contains("실패"), qPrintable(recovered.join('\n')));
+        const QStringList pages = pagesIn(app.module(), archive);
+        QVERIFY2(!pages.join(' ').contains("missing"), qPrintable(pages.join('\n')));
+        QList<QByteArray> found;
+        for (const QString& page : pages)
+            found << Scans::checksum(page);
+        for (const QString& left : QDir(scans).entryList(QDir::Files))
+            found << Scans::checksum(scans + left);
+        std::sort(found.begin(), found.end());
+        std::sort(sums.begin(), sums.end());
+        QCOMPARE(found, sums);   // every page once: stored with its row or back in the scan folder
+        IniFile ini(app.iniPath());
+        QCOMPARE(ArchiveCheck::problems(app.module(), ini), QStringList());
+        w->close();
+        main->close();
+        main.reset();
+    }
+};
+
+NURI_DB_TEST_MAIN(TestShareFaults)
+#include "tstdb_sharefaults.moc"
