@@ -398,7 +398,15 @@ void Tmain::FormCreate()
     JournalFile::setFolder(m_state.AppDir + "journal/");
 
     Tmodule* module = Tmodule::instance();
-    m_state.DbConnected = module && module->openDatabase(DbConfig::fromIni(ini, m_state.AppDir));
+    DbConfig config;
+    try {
+        config = DbConfig::fromIni(ini, m_state.AppDir);
+    } catch (const AppError&) {
+        // Its own box says what is wrong in the settings; the network is not to blame.
+        m_configRefused = true;
+        throw;
+    }
+    m_state.DbConnected = module && module->openDatabase(config);
     if (!m_state.DbConnected)
         return;   // the splash stays; the first activation ends the program
 
@@ -480,7 +488,8 @@ void Tmain::FormActivate()
         return;
     if (!m_state.DbConnected) {
         m_ending = true;
-        Dialogs::current().message("데이터 베이스와 연결되지 않았습니다. 네트워크 연결 상태를 확인하십시오!");
+        if (!m_configRefused)
+            Dialogs::current().message("데이터 베이스와 연결되지 않았습니다. 네트워크 연결 상태를 확인하십시오!");
         close();
         return;
     }

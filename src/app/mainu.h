@@ -78,5 +78,6 @@ private:
     QAction* m_registrationButton = nullptr;
     QAction* m_registrationTrailer = nullptr;
     bool m_ending = false;
+    bool m_configRefused = false;   // the settings name no database the program can open
     bool m_firstShowDone = false;
 };

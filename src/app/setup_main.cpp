@@ -116,7 +116,8 @@ int main(int argc, char* argv[])
             config.writeTo(ini, appDir);
         Tmodule module;
         if (!module.openDatabase(config)) {
-            std::fprintf(stderr, "데이터베이스를 열 수 없습니다: %s\n", qPrintable(module.lastError()));
+            std::fprintf(stderr, "데이터베이스를 열 수 없습니다. 설정 파일의 [database] 부분과 데이터베이스 서버를 확인하십시오.\n"
+                                 "  (%s)\n", qPrintable(module.lastError()));
             return 1;
         }
         JournalFile::setFolder(appDir + "journal/");

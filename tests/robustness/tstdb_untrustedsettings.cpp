@@ -51,8 +51,8 @@ private slots:
         main->close();
     }
 
-    // A misspelt engine opens nothing: the error names the allowed values and the program ends
-    // as it does without a database.
+    // A misspelt engine opens nothing: the error names the allowed values, it is the only box,
+    // and the program ends as it does without a database.
     void unknownEngineOpensNothing()
     {
         QByteArray bytes = Scans::bytes(m_app->iniPath());
@@ -67,8 +67,8 @@ private slots:
         QVERIFY2(errors[0].contains("sqlite 또는 postgresql 중 하나로 적으십시오."), qPrintable(errors[0]));
         main->show();
         main->FormActivate();
-        QCOMPARE(m_app->dialogs()->texts("message"),
-                 QStringList{"데이터 베이스와 연결되지 않았습니다. 네트워크 연결 상태를 확인하십시오!"});
+        QCOMPARE(m_app->dialogs()->texts("message"), QStringList());
+        QVERIFY(!main->isVisible());
         QCOMPARE(Scans::bytes(m_app->iniPath()), bytes);
     }
 };
