@@ -293,6 +293,37 @@ private slots:
         QVERIFY(half.inked.right() < half.paper.width() / 2 + 2);
     }
 
+    // A large JPEG scan printed with the ratio option carries as many pixels an inch as the
+    // settings' print quality asks, at every zoom: at 200% the scan is decoded whole, not reduced
+    // for the paper at 100%.
+    void ratioOptionKeepsThePrintQuality_data()
+    {
+        QTest::addColumn<QString>("zoom");
+        QTest::newRow("50%") << "50%";
+        QTest::newRow("100%") << "100%";
+        QTest::newRow("200%") << "200%";
+    }
+
+    void ratioOptionKeepsThePrintQuality()
+    {
+        QFETCH(QString, zoom);
+        settings(false, true, "150");
+        QImage scan(3400, 2400, QImage::Format_Grayscale8);
+        scan.fill(90);
+        const QString file = m_dir->filePath("scan.jpg");
+        QVERIFY(scan.save(file, "JPEG"));
+        auto h = showing(ViewerHost::Twd_view, file);
+        h->pane->ScaleCombo->setEditText(zoom);
+        m_dialogs->answers = {true, true};
+        PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), true});
+        QCOMPARE(m_prints->jobs.size(), 1);
+        const QList<PdfCheck::Image> images = PdfCheck::images(m_prints->jobs[0].pdf);
+        QCOMPARE(images.size(), 1);
+        // At 200% the scan's own 3400 pixels are a little short of 150 an inch: all of them.
+        QVERIFY2(images[0].ppiX >= 145 && images[0].ppiX <= 152,
+                 qPrintable(QString("%1 ppi, %2 pixels wide").arg(images[0].ppiX).arg(images[0].width)));
+    }
+
     // The change-resolution view reports a printer failure and carries on; the others leave it
     // to the error box. A file that cannot be read is never caught.
     void printerFailure()
