@@ -20,6 +20,10 @@ class TestBadFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    // The decoder's limit as the program sets it at start: what Qt's reader would decode whole
+    // there, the check must judge by itself.
+    void initTestCase() { QImageReader::setAllocationLimit(2048); }
+
     void refusedWithReason_data()
     {
         QTest::addColumn<int>("index");

@@ -308,7 +308,8 @@ private slots:
     {
         QFETCH(QString, zoom);
         settings(false, true, "150");
-        QImage scan(3400, 2400, QImage::Format_Grayscale8);
+        // Twice the paper's 150-dpi pixels across: reduced by two for 100%, whole for 200%.
+        QImage scan(3600, 2540, QImage::Format_Grayscale8);
         scan.fill(90);
         const QString file = m_dir->filePath("scan.jpg");
         QVERIFY(scan.save(file, "JPEG"));
@@ -319,8 +320,7 @@ private slots:
         QCOMPARE(m_prints->jobs.size(), 1);
         const QList<PdfCheck::Image> images = PdfCheck::images(m_prints->jobs[0].pdf);
         QCOMPARE(images.size(), 1);
-        // At 200% the scan's own 3400 pixels are a little short of 150 an inch: all of them.
-        QVERIFY2(images[0].ppiX >= 145 && images[0].ppiX <= 152,
+        QVERIFY2(qAbs(images[0].ppiX - 150) <= 2,
                  qPrintable(QString("%1 ppi, %2 pixels wide").arg(images[0].ppiX).arg(images[0].width)));
     }
 
