@@ -98,4 +98,14 @@ if(uid STREQUAL "0" AND NOT EXISTS ${BUILD}/src/zovizez.ini)
   if(EXISTS ${BUILD}/src/zovizez.ini)
     message(FATAL_ERROR "the refused setup wrote ${BUILD}/src/zovizez.ini")
   endif()
+
+  # A folder root names is prepared, with a warning when only root can write there.
+  set(shared ${ROOT}/srv/nuridoc)
+  file(WRITE ${ROOT}/password "s3cret!\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${home} ${BUILD}/src/nuridoc-setup --appdir ${shared} --password-stdin
+                  INPUT_FILE ${ROOT}/password RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${shared}/zovizez.ini
+     OR NOT out MATCHES "프로그램 폴더 ${shared}/ 은\\(는\\) 관리자\\(root\\)만 쓸 수 있습니다")
+    message(FATAL_ERROR "root setup of a named folder (${rc}):\n${out}")
+  endif()
 endif()
