@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh"
+# Only the two programs it runs: the tests and benchmarks are built by scripts/test.sh.
+"$root/scripts/build.sh" nuridoc nuridoc-setup
 build=${BUILD_DIR:-$root/build}
 demo=${NURIDOC_APPDIR:-$root/demo}
 "$build/src/nuridoc-setup" --appdir "$demo" --demo

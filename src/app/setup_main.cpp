@@ -106,7 +106,16 @@ int main(int argc, char* argv[])
 
     if (parser.isSet(appDirOpt))
         qputenv("NURIDOC_APPDIR", QDir(parser.value(appDirOpt)).absolutePath().toUtf8());
-    const QString appDir = resolveAppDir();
+    const QString appDir = chosenAppDir();
+    const SetupFolderCheck folderCheck = checkSetupFolder(appDir, !qEnvironmentVariableIsEmpty("NURIDOC_APPDIR"),
+                                                          geteuid() == 0, QCoreApplication::applicationDirPath());
+    if (!folderCheck.refusal.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(folderCheck.refusal));
+        return 2;
+    }
+    if (!folderCheck.warning.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(folderCheck.warning));
+    QDir().mkpath(appDir);
     try {
         IniFile ini(appDir + "zovizez.ini");
         if (!ini.readProblem().isEmpty())

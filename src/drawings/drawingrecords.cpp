@@ -55,9 +55,14 @@ NameDrawer ckNames(const QString& pickedName, const Clock& clock)
     return ownThenStamped(pickedName, [=] { return timeStamp(clock()) + "_" + pickedName; });
 }
 
+QString indexPrefix(int xno)
+{
+    return QString::number(xno) + "_";
+}
+
 NameDrawer indexNames(int xno, const QString& pickedName, const Clock& clock)
 {
-    const QString volume = QString::number(xno) + "_";
+    const QString volume = indexPrefix(xno);
     return ownThenStamped(volume + pickedName, [=] { return volume + timeStamp(clock()) + "_" + pickedName; });
 }
 
@@ -185,7 +190,7 @@ void bindAttachment(DbQuery& q, const Attachment& a)
 IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int memberCode)
 {
     PictureCheck::require(sourceFile);
-    StoredNames::requireKeepableName(sourceFile);
+    StoredNames::requireKeepableName(sourceFile, indexPrefix(xno));
     const QDateTime now = m_clock();
     IndexSheet s;
     s.xno = xno;

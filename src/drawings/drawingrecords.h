@@ -96,6 +96,8 @@ QString mzFolder(const QString& firstRegionCode, const QString& year);
 // Drawings, their attachments (and relocated drawings): the picked name, then once
 // "YYMMDDHHMMSS_" + the picked name; a third draw (the stamped name is taken too) throws AppError.
 NameDrawer ckNames(const QString& pickedName, const Clock& clock);
+// What an index sheet's stored name starts with: the volume number and "_".
+QString indexPrefix(int xno);
 // Index sheets: xno + "_" + name, then xno + "_" + "YYMMDDHHMMSS" + "_" + name, then AppError.
 NameDrawer indexNames(int xno, const QString& pickedName, const Clock& clock);
 // Books: "YYMMDDHHMMSS" + "_" + member code + "_" + r1 + r2 + ".jpg", drawn afresh each call.

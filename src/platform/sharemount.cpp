@@ -1,8 +1,8 @@
 #include "platform/sharemount.h"
 
-#include <QCoreApplication>
+#include "platform/offthread.h"
+
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -164,17 +164,7 @@ ShareMount::Result SystemShareMount::mount(const QString& share, const QString& 
     // Every step of the worker stops at the deadline, so the worker ends soon after it.
     const QDeadlineTimer deadline(m_timeLimitMs);
     Result result = Result::Failed;
-    std::unique_ptr<QThread> worker(
-        QThread::create([&] { result = mountWithDesktop(uri, point, account, deadline); }));
-    if (QCoreApplication::instance()) {
-        QEventLoop loop;
-        QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        worker->start();
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    } else {
-        worker->start();
-    }
-    worker->wait();
+    runOffThisThread([&] { result = mountWithDesktop(uri, point, account, deadline); });
     if (result == Result::Mounted)
         m_owned.insert(point, uri);
     return result;

@@ -6,21 +6,40 @@ namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
-bool isContinuation(uchar c)
+// Whether bytes that are not valid UTF-8 are UTF-8 text with broken places rather than CP949
+// text. Read as UTF-8, a UTF-8 file with a broken byte shows its Hangul syllables whole and a
+// few broken places; CP949 text read the same way breaks at nearly every syllable and forms a
+// Hangul syllable only by chance ("한울도" holds one). A single three-byte sequence is no sign:
+// CP949 makes one out of about one pair of syllables in fifty.
+bool looksLikeBrokenUtf8(const QByteArray& bytes)
 {
-    return c >= 0x80 && c <= 0xBF;
-}
-
-// A three-byte UTF-8 sequence (every Hangul syllable is one) hardly ever occurs in CP949 text;
-// finding one in bytes that are not valid UTF-8 means a UTF-8 file with a broken byte.
-bool holdsUtf8Syllable(const QByteArray& bytes)
-{
-    for (qsizetype i = 0; i + 2 < bytes.size(); ++i) {
+    qsizetype syllables = 0, brokenPlaces = 0;
+    bool inBroken = false;
+    for (qsizetype i = 0; i < bytes.size();) {
         const uchar c = uchar(bytes[i]);
-        if (c >= 0xE0 && c <= 0xEF && isContinuation(uchar(bytes[i + 1])) && isContinuation(uchar(bytes[i + 2])))
-            return true;
+        if (c < 0x80) {
+            inBroken = false;
+            ++i;
+            continue;
+        }
+        const int length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (length > 0 && i + length <= bytes.size()) {
+            QStringDecoder one(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString decoded = one.decode(QByteArrayView(bytes).sliced(i, length));
+            if (!one.hasError() && !decoded.contains(QChar::ReplacementCharacter)) {
+                if (decoded.size() == 1 && decoded[0].unicode() >= 0xAC00 && decoded[0].unicode() <= 0xD7A3)
+                    ++syllables;
+                inBroken = false;
+                i += length;
+                continue;
+            }
+        }
+        if (!inBroken)
+            ++brokenPlaces;
+        inBroken = true;
+        ++i;
     }
-    return false;
+    return syllables > 0 && syllables >= brokenPlaces;
 }
 
 // CP949: ASCII, or a lead byte 0x81..0xFE followed by a trail byte A-Z, a-z or 0x81..0xFE.
@@ -50,7 +69,7 @@ DecodedText decodeText(const QByteArray& given)
     out.text = utf8.decode(bytes);
     if (!utf8.hasError())
         return out;
-    if (!out.byteOrderMark && !holdsUtf8Syllable(bytes) && isCp949(bytes)) {
+    if (!out.byteOrderMark && !looksLikeBrokenUtf8(bytes) && isCp949(bytes)) {
         // "windows-949", not "CP949": ICU maps the latter to a table that breaks on some syllables.
         QStringDecoder cp949("windows-949");
         if (cp949.isValid()) {

@@ -1,5 +1,7 @@
 #include "shell/help.h"
 
+#include "shell/toolsfile.h"
+
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
@@ -20,14 +22,14 @@ static void registerHelpResource()
 namespace Help {
 
 namespace {
-void openInBrowser(const QString& page)
+bool openInBrowser(const QString& page)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 
-std::function<void(const QString&)>& opener()
+std::function<bool(const QString&)>& opener()
 {
-    static std::function<void(const QString&)> open = openInBrowser;
+    static std::function<bool(const QString&)> open = openInBrowser;
     return open;
 }
 
@@ -65,7 +67,7 @@ void writePage(const QString& target, const QByteArray& bytes)
 }
 } // namespace
 
-void setOpener(std::function<void(const QString& pagePath)> open)
+void setOpener(std::function<bool(const QString& pagePath)> open)
 {
     opener() = open ? std::move(open) : openInBrowser;
 }
@@ -96,7 +98,9 @@ void installPages(const QString& appDir)
 void open(const QString& appDir, const QString& topic)
 {
     installPages(appDir);
-    opener()(pagePath(appDir, topic));
+    const QString page = pagePath(appDir, topic);
+    if (!opener()(page))
+        tellNoProgramOpened("도움말을 열 웹 브라우저가 없습니다! 웹 브라우저와 xdg-utils의 설치를 확인하십시오.", page);
 }
 
 } // namespace Help

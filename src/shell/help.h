@@ -14,11 +14,12 @@ QString pagePath(const QString& appDir, const QString& topic);
 // that matches no version the program ever wrote was edited by the office and is left alone.
 void installPages(const QString& appDir);
 
-// Installs the pages, then opens the topic's page. A missing browser is ignored, as a missing
-// help viewer always was.
+// Installs the pages, then opens the topic's page. When the desktop has nothing to open it with
+// (no browser, no xdg-open), a message box says so and names the page.
 void open(const QString& appDir, const QString& topic);
 
-// What opens a page: the desktop's browser; tests put a recorder in its place (null: the browser again).
-void setOpener(std::function<void(const QString& pagePath)> opener);
+// What opens a page, true when it did: the desktop's browser; tests put a recorder in its place
+// (null: the browser again).
+void setOpener(std::function<bool(const QString& pagePath)> opener);
 
 } // namespace Help

@@ -1,77 +1,18 @@
 #include "shell/picturecheck.h"
 
 #include "platform/dberror.h"
+#include "platform/offthread.h"
+#include "shell/picturedata.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QImageReader>
-
-#include <algorithm>
 
 namespace PictureCheck {
 
 namespace {
 
-// Where the picture data of a JPEG begins: after the header of its first scan. The segments
-// before it are skipped by their lengths, so a preview picture in the Exif block, with its own
-// end marker, is never taken for the page. -1 when the file ends first.
-qint64 firstScanData(QFile& file)
-{
-    if (!file.seek(2))   // after the start marker
-        return -1;
-    char byte = 0;
-    for (;;) {
-        if (!file.getChar(&byte) || uchar(byte) != 0xFF)
-            return -1;
-        do {   // a marker may follow any number of fill bytes
-            if (!file.getChar(&byte))
-                return -1;
-        } while (uchar(byte) == 0xFF);
-        const uchar marker = uchar(byte);
-        if (marker == 0xD9)
-            return -1;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
-            continue;   // markers without a length
-        uchar length[2];
-        if (file.read(reinterpret_cast<char*>(length), 2) != 2)
-            return -1;
-        const qint64 next = file.pos() + ((length[0] << 8) | length[1]) - 2;
-        if (next < file.pos() || next > file.size() || !file.seek(next))
-            return -1;
-        if (marker == 0xDA)
-            return next;
-    }
-}
-
-// A JPEG ends with its end-of-image marker after its picture data; a file cut short (a copy broken
-// off, a scanner that stopped) has none there. The decoder would fill the missing part with grey
-// and call it a picture. Only the last few kilobytes are read: scans are large.
-bool jpegIsWhole(QFile& file)
-{
-    const qint64 data = firstScanData(file);
-    if (data < 0)
-        return false;
-    const qint64 from = std::max(data, file.size() - 4096);
-    if (!file.seek(from))
-        return false;
-    return file.read(file.size() - from).contains("\xFF\xD9");
-}
-
-} // namespace
-
-QString sizeProblem(const QString& path, QSize size)
-{
-    if (qint64(size.width()) * size.height() <= kMaxPixels)
-        return QString();
-    return QString("그림이 너무 큽니다 (%1 x %2 화소, 한 장에 %3만 화소까지 받습니다): %4")
-        .arg(size.width())
-        .arg(size.height())
-        .arg(kMaxPixels / 10000)
-        .arg(path);
-}
-
-void require(const QString& path)
+void check(const QString& path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
@@ -89,17 +30,48 @@ void require(const QString& path)
     const QString tooLarge = sizeProblem(path, size);
     if (!tooLarge.isEmpty())
         throw AppError(tooLarge);
+    file.close();
 
-    bool whole = true;
-    if (format == "jpeg" || format == "jpg") {
-        whole = jpegIsWhole(file);
-    } else {
-        // Other formats report a cut-off file only once decoded; they are small beside a JPEG scan.
-        QImage decoded;
-        whole = reader.read(&decoded) && !decoded.isNull();
-    }
-    if (!whole)
+    using PictureData::Verdict;
+    Verdict verdict = Verdict::NotMine;
+    if (format == "jpeg" || format == "jpg")
+        verdict = PictureData::jpeg(path);
+    else if (format == "png")
+        verdict = PictureData::png(path);
+    else if (format == "bmp")
+        verdict = PictureData::bmp(path);
+    else if (format == "tiff" || format == "tif")
+        verdict = PictureData::tiff(path);
+    if (verdict == Verdict::NotMine)
+        verdict = PictureData::decodedByQt(path, format, size);
+    if (verdict == Verdict::Damaged)
         throw AppError(QString("그림 파일이 손상되었습니다 (끝까지 읽을 수 없습니다): %1").arg(path));
+    if (verdict == Verdict::OverBudget)
+        throw AppError(QString("그림이 커서 끝까지 검사할 수 없습니다 (%1 형식, %2 x %3 화소). 보통 방식의 JPEG, "
+                               "PNG, TIFF 또는 BMP로 다시 저장하십시오: %4")
+                           .arg(QString::fromLatin1(format).toUpper())
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(path));
+}
+
+} // namespace
+
+QString sizeProblem(const QString& path, QSize size)
+{
+    if (qint64(size.width()) * size.height() <= kMaxPixels)
+        return QString();
+    return QString("그림이 너무 큽니다 (%1 x %2 화소, 한 장에 %3만 화소까지 받습니다): %4")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(kMaxPixels / 10000)
+        .arg(path);
+}
+
+void require(const QString& path)
+{
+    // A page scan takes a second or more to decode: the window keeps painting meanwhile.
+    runOffThisThread([&path] { check(path); });
 }
 
 } // namespace PictureCheck

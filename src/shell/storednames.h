@@ -7,11 +7,18 @@
 // The pieces every kind's stored and restored file names are made of.
 namespace StoredNames {
 
+// The file systems' limit on one name, in bytes.
+constexpr int kNameBytesLimit = 255;
+
 // A picked file whose name is kept in the archive (survey drawings, their attachments and index
 // sheets) must have a name that every desktop can open and restore again: no folder separator
 // of either system, no control character, no leading dot (a hidden file, or a step out of the
-// folder). Throws AppError with the reason for the user otherwise.
-void requireKeepableName(const QString& pickedFile);
+// folder), and short enough that the longest name it is ever given stays within the limit: the
+// stored name with storedPrefix (an index sheet's volume number and "_") and the time stamp and
+// "_" of a taken name, with "re_" in the restore folder, and that while a copy across file
+// systems is in flight under its private name. Throws AppError with the reason for the user
+// otherwise.
+void requireKeepableName(const QString& pickedFile, const QString& storedPrefix = QString());
 
 // Where the names take their time from; tests hand in a fixed clock.
 using Clock = std::function<QDateTime()>;

@@ -43,6 +43,26 @@ QString entryPath(const QString& path)
         .filePath(QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()) + ".view");
 }
 
+// Views of land-record pages are as private as the pages: the folders are the user's alone
+// (those made before are closed too), and so is every entry.
+constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+
+bool makePrivateFolder()
+{
+    const QString views = FirstViewCache::folder();
+    const QString programCache = QFileInfo(views).absolutePath();
+    if (!QDir().mkpath(QFileInfo(programCache).absolutePath()))
+        return false;
+    for (const QString& dir : {programCache, views}) {
+        if (!QFileInfo(dir).isDir() && !QDir().mkdir(dir, kOwnerOnlyFolder) && !QFileInfo(dir).isDir())
+            return false;
+        if (!QFile::setPermissions(dir, kOwnerOnlyFolder))
+            return false;
+    }
+    return true;
+}
+
 void dropOldest()
 {
     const QFileInfoList entries =
@@ -141,10 +161,10 @@ QImage find(const QString& path, QSize expected)
 void store(const QString& path, const QImage& view)
 {
     const QString entry = entryPath(path);
-    if (entry.isEmpty() || view.isNull() || view.height() < kStrips || !QDir().mkpath(folder()))
+    if (entry.isEmpty() || view.isNull() || view.height() < kStrips || !makePrivateFolder())
         return;
     QSaveFile file(entry);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnlyFile))
         return;
     QDataStream out(&file);
     out << kMagic << qint32(view.width()) << qint32(view.height()) << qint32(view.format()) << qint32(kStrips);

@@ -520,6 +520,35 @@ private slots:
         QVERIFY(ran({50, 100}));
     }
 
+    // A drawing keeps its picked name; a name too long to be stored and restored again is refused
+    // in Korean when the clerk registers it, and the scan stays where it was.
+    void tooLongKeptNameIsRefused()
+    {
+        const QString name = "ab" + QString("측량결과도").repeated(13) + "도.jpg";   // 204 bytes
+        const QString front = scan(name);
+        auto w = open<Tck_insert>();
+        dialogs().pickedPaths << front;
+        QTest::mouseClick(w->part<QPushButton>("suiButton7"), Qt::LeftButton);
+        QCOMPARE(w->part<QLineEdit>("imgname")->text(), name);
+        for (const auto& [field, typed] : {std::pair<const char*, const char*>{"mdate", "1985"}, {"mxno", "12"}}) {
+            QLineEdit* edit = w->part<QLineEdit>(field);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        }
+        addLot(w.get(), "41001", "1", "");
+        w->lotList()->selectRow(0);
+        markAt(w.get(), QPointF(120, 80));
+        dialogs().answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton1"), Qt::LeftButton);
+        QCOMPARE(dialogs().texts("error"),
+                 QStringList{"파일 이름이 너무 깁니다 (204바이트): 보관하고 복구할 때 붙는 이름까지 255바이트를 넘지 않도록 "
+                             "203바이트 이하로 줄인 뒤 다시 선택하십시오: " + name});
+        QVERIFY(QFile::exists(front));
+        QCOMPARE(Scans::filesUnder(m_ckRoot), QStringList());
+        QCOMPARE(rows("select name from c_ckfile"), QStringList());
+    }
+
     // A scan cut short (here a copy broken off soon after the scanner's preview picture, whose
     // own end marker is near the cut) is refused by each picker: nothing of it is taken, so no
     // lot can be listed on it and nothing is stored or moved.

@@ -61,3 +61,51 @@ file(GLOB pictures ${top}/share/icons/hicolor/*/apps/${icon}.svg ${top}/share/ic
 if(NOT pictures)
   message(FATAL_ERROR "no picture of the icon '${icon}' in the hicolor theme")
 endif()
+
+# The installed setup tool started with no program folder named, as root after "cmake --install"
+# would start it: it refuses the installation's bin/ (root can write there, the clerks' programs
+# never look there), says which folder the clerks' programs use, and leaves bin/ as it was. A
+# folder under the installation is refused even when named.
+set(home ${ROOT}/home)
+file(MAKE_DIRECTORY ${home})
+foreach(named "" "${top}/share/nuridoc")
+  if(named STREQUAL "")
+    set(args --password-stdin)
+  else()
+    set(args --appdir ${named} --password-stdin)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=NURIDOC_APPDIR --unset=XDG_DATA_HOME HOME=${home} ${top}/bin/nuridoc-setup ${args}
+                  INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(rc EQUAL 0 OR NOT out MATCHES "설치 폴더\\(${top}/\\) 안의" OR NOT out MATCHES "각자의 ~/\\.local/share/nuridoc/ 을\\(를\\) 씁니다")
+    message(FATAL_ERROR "setup with the folder '${named}' under the installation was not refused as it should be (${rc}):\n${out}")
+  endif()
+endforeach()
+file(GLOB left ${top}/bin/* ${top}/share/nuridoc)
+list(SORT left)
+if(NOT left STREQUAL "${top}/bin/nuridoc;${top}/bin/nuridoc-setup")
+  message(FATAL_ERROR "the refused setup left files behind: ${left}")
+endif()
+
+# Root starting the build's setup tool with no folder named gets root's own folder, which no
+# clerk can use: refused the same way.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0" AND NOT EXISTS ${BUILD}/src/zovizez.ini)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=NURIDOC_APPDIR --unset=XDG_DATA_HOME HOME=${home} ${BUILD}/src/nuridoc-setup --password-stdin
+                  INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(rc EQUAL 0 OR NOT out MATCHES "관리자\\(root\\)로 실행하면" OR NOT out MATCHES "각자의 ~/\\.local/share/nuridoc/")
+    message(FATAL_ERROR "root setup with no folder named was not refused (${rc}):\n${out}")
+  endif()
+  if(EXISTS ${BUILD}/src/zovizez.ini)
+    message(FATAL_ERROR "the refused setup wrote ${BUILD}/src/zovizez.ini")
+  endif()
+
+  # A folder root names is prepared, with a warning when only root can write there.
+  set(shared ${ROOT}/srv/nuridoc)
+  file(WRITE ${ROOT}/password "s3cret!\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${home} ${BUILD}/src/nuridoc-setup --appdir ${shared} --password-stdin
+                  INPUT_FILE ${ROOT}/password RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${shared}/zovizez.ini
+     OR NOT out MATCHES "프로그램 폴더 ${shared}/ 은\\(는\\) 관리자\\(root\\)만 쓸 수 있습니다")
+    message(FATAL_ERROR "root setup of a named folder (${rc}):\n${out}")
+  endif()
+endif()

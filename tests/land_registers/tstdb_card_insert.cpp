@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 
 class TestCardInsert : public QObject {
@@ -148,15 +149,61 @@ private slots:
         w->close();
     }
 
-    // A picture cut short is refused when it is staged, with the reason, and never reaches the grid.
+    // A picture cut short, or holding fewer rows than its header claims, is refused when it is
+    // staged, with the reason, and never reaches the grid. The check runs beside the window's
+    // thread: a call queued before the click is served while the check is under way, before
+    // its error box.
+    void stagingRefusesABrokenPicture_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("JPEG cut short") << BadFiles::truncatedJpeg();
+        QTest::newRow("TIFF cut short") << BadFiles::truncatedTiff();
+        QTest::newRow("BMP cut short") << BadFiles::truncatedBmp();
+        QTest::newRow("PNG claiming more rows") << BadFiles::lyingPng();
+    }
+
     void stagingRefusesABrokenPicture()
     {
-        BadFiles::write(m_scans + "1.jpg", BadFiles::truncatedJpeg());
+        QFETCH(QByteArray, bytes);
+        BadFiles::write(m_scans + "1.jpg", bytes);
         Tcard_insert* w = open();
+        m_app->dialogs()->shown.clear();   // what the preview of the picked file said
         describe(w, "12", "0");
+        int errorsWhenServed = -1;
+        QTimer::singleShot(0, w, [&] { errorsWhenServed = int(m_app->dialogs()->texts("error").size()); });
         QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
         QCOMPARE(m_app->dialogs()->texts("error"), QStringList{"그림 파일이 손상되었습니다 (끝까지 읽을 수 없습니다): " + m_scans + "1.jpg"});
+        QTRY_VERIFY(errorsWhenServed >= 0);
+        QCOMPARE(errorsWhenServed, 0);
         QVERIFY(!w->staging()->hasData());
+        w->close();
+    }
+
+    // An empty first file: its error box comes when the window opens, and the window stays ready:
+    // the village chooser holds the villages of the first township, and the next file picked with
+    // the mouse is staged under them.
+    void unreadableFirstFileKeepsTheVillages()
+    {
+        BadFiles::write(m_scans + "1.jpg", QByteArray());
+        Tcard_insert* w = open();
+        QCOMPARE(m_app->dialogs()->texts("error").size(), 1);
+        QVERIFY2(m_app->dialogs()->texts("error").first().contains(m_scans + "1.jpg"),
+                 qPrintable(m_app->dialogs()->texts("error").first()));
+        QCOMPARE(w->region()->townshipText(), QString("가온읍"));
+        QVERIFY(w->region()->village()->count() > 0);
+        QCOMPARE(w->region()->villageText(), QString("중앙리"));
+
+        QListWidget* files = w->browser()->files();
+        QCOMPARE(files->item(1)->text(), QString("2.JPG"));
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(1)).center());
+        QCOMPARE(w->part<QLineEdit>("imgname")->text(), QString("2.JPG"));
+        w->part<QLineEdit>("juso5")->setFocus();
+        QTest::keyClicks(w->part<QLineEdit>("juso5"), "12");
+        QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts("message"), QStringList());
+        QCOMPARE(w->staging()->dataRowCount(), 1);
+        QCOMPARE(w->staging()->cell(0, 1), QString("중앙리"));
+        QCOMPARE(w->staging()->cell(0, 9), m_scans + "2.JPG");
         w->close();
     }
 

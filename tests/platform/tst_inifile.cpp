@@ -50,22 +50,39 @@ private slots:
         QCOMPARE(bytes.count("[Public]"), 1);                 // the section is reused, not repeated
     }
 
+    // Files of older desktops: the common syllables, the extended syllables of the Korean Windows
+    // code page (trail bytes A-Z, a-z and 0x81-0xA0), and texts whose bytes happen to hold a UTF-8
+    // sequence ("한울도": EF B5 B5) are all read, and written back as UTF-8.
+    void cp949FileIsRead_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("common syllables") << QString("가온군수 누리");
+        QTest::newRow("letter trail bytes") << QString("똠방 햏수 즤");
+        QTest::newRow("trail bytes 0x81-0xA0") << QString("김뙇 걖 죦죧 쥈");
+        QTest::newRow("a UTF-8 sequence by chance") << QString("한울도 나래군수");
+        QTest::newRow("many such sequences") << QString("한울도 한울도 한울도 나래군 측량결과도");
+    }
+
     void cp949FileIsRead()
     {
+        QFETCH(QString, value);
         QTemporaryDir dir;
         const QString path = dir.filePath("zovizez.ini");
         QStringEncoder enc("windows-949");
+        const QByteArray bytes = enc.encode(QString("[print]\r\nname=%1\r\n").arg(value));
+        QVERIFY(!enc.hasError());
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(enc.encode(QString("[print]\r\nname=가온군수 누리\r\n")));
+        f.write(bytes);
         f.close();
 
         IniFile ini(path);
-        QCOMPARE(ini.readString("print", "name", ""), QString("가온군수 누리"));
+        QCOMPARE(ini.readProblem(), QString());
+        QCOMPARE(ini.readString("print", "name", ""), value);
         ini.writeString("print", "tel", "031-000-0000");   // written back as UTF-8
         QFile back(path);
         QVERIFY(back.open(QIODevice::ReadOnly));
-        QVERIFY(back.readAll().contains(QString("가온군수 누리").toUtf8()));
+        QVERIFY(back.readAll().contains(value.toUtf8()));
     }
 };
 

@@ -121,38 +121,75 @@ private slots:
         QVERIFY(QFile::exists(good));
     }
 
-    // A survey drawing keeps the picked name: one no desktop could open or restore is refused
-    // before anything moves; an unusual but sound one goes in and comes back out.
+    // A survey drawing and an index sheet keep the picked name: one no desktop could open or
+    // restore is refused before anything moves; an unusual but sound one goes in and comes back
+    // out. The longest name kept is the one whose longest form stays within 255 bytes: taken
+    // names get "YYMMDDHHMMSS_", index sheets their volume and "_", restored ones "re_", and a
+    // copy across file systems is written under its private name first (36 bytes more).
     void keptNamesCanBeRestored_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("backslash") << "2012\\도면.jpg" << true;
-        QTest::newRow("leading dot") << ".도면.jpg" << true;
-        QTest::newRow("tab") << "도면\t1.jpg" << true;
-        QTest::newRow("new line") << "도면\n1.jpg" << true;
-        QTest::newRow("spaces, marks and hangul") << "측량 결과 #1 (최종) 'b'.jpg" << false;
+        QTest::addColumn<int>("indexVolume");   // 0: the drawing itself
+        QTest::addColumn<QString>("refusal");   // how the message starts; empty when kept
+        const QString badCharacters = "파일 이름에 쓸 수 없는 글자가 있습니다";
+        // 66 syllables of three bytes each, and ".jpg": 202 bytes.
+        const QString long202 = QString("측량결과도").repeated(13) + "도" + ".jpg";
+        QCOMPARE(QFile::encodeName(long202).size(), 202);
+        QTest::newRow("backslash") << "2012\\도면.jpg" << 0 << badCharacters;
+        QTest::newRow("leading dot") << ".도면.jpg" << 0 << badCharacters;
+        QTest::newRow("tab") << "도면\t1.jpg" << 0 << badCharacters;
+        QTest::newRow("new line") << "도면\n1.jpg" << 0 << badCharacters;
+        QTest::newRow("spaces, marks and hangul") << "측량 결과 #1 (최종) 'b'.jpg" << 0 << QString();
+        QTest::newRow("longest drawing name, 203 bytes") << "a" + long202 << 0 << QString();
+        QTest::newRow("drawing name of 204 bytes") << "ab" + long202 << 0
+                                                   << "파일 이름이 너무 깁니다 (204바이트): 보관하고 복구할 때 붙는 이름까지 "
+                                                      "255바이트를 넘지 않도록 203바이트 이하로 줄인 뒤 다시 선택하십시오";
+        QTest::newRow("drawing name of 255 bytes") << QString(53, 'x') + long202 << 0
+                                                   << "파일 이름이 너무 깁니다 (255바이트)";
+        QTest::newRow("longest index sheet name of volume 12") << "a" + long202.mid(1) << 12 << QString();
+        QTest::newRow("index sheet name one byte longer") << "ab" + long202.mid(1) << 12
+                                                          << "파일 이름이 너무 깁니다 (201바이트): 보관하고 복구할 때 붙는 "
+                                                             "이름까지 255바이트를 넘지 않도록 200바이트 이하로";
     }
 
     void keptNamesCanBeRestored()
     {
         QFETCH(QString, name);
-        QFETCH(bool, refused);
+        QFETCH(int, indexVolume);
+        QFETCH(QString, refusal);
         const QString source = m_dir->scan(name);
+        QVERIFY(QFile::exists(source));
         DrawingRecords::Store store(m(), DrawingKind::Ck, archive(), kClock);
         DrawingRecords::Record stored;
-        const QString message = refusalOf([&] { stored = store.registerBundle(drawing(), oneLot(), source, {}, 1); });
-        if (refused) {
-            QVERIFY2(message.startsWith("파일 이름에 쓸 수 없는 글자가 있습니다"), qPrintable(message));
+        DrawingRecords::IndexSheet sheet;
+        const QString message = refusalOf([&] {
+            if (indexVolume > 0)
+                sheet = store.registerIndexSheet(indexVolume, source, 1);
+            else
+                stored = store.registerBundle(drawing(), oneLot(), source, {}, 1);
+        });
+        if (!refusal.isEmpty()) {
+            QVERIFY2(message.startsWith(refusal), qPrintable(message));
+            QVERIFY(message.endsWith(name));
             QVERIFY(QFile::exists(source));
             QCOMPARE(count("c_ckfile"), 0);
+            QCOMPARE(count("c_ckidx"), 0);
             QCOMPARE(m_dir->filesUnder("archive"), QStringList());
             return;
         }
         QCOMPARE(message, QString());
+        DrawingCorrection::Corrector corrector(m(), DrawingKind::Ck, archive(), m_dir->restore(), kClock);
+        if (indexVolume > 0) {
+            QCOMPARE(sheet.name, QString::number(indexVolume) + "_" + name);
+            QVERIFY(QFile::exists(store.indexSheetFile(sheet)));
+            const QString restored = corrector.restoreIndexSheet(sheet);
+            QVERIFY(QFile::exists(restored));
+            QCOMPARE(QFileInfo(restored).fileName(), "re_" + sheet.name);
+            QCOMPARE(count("c_ckidx"), 0);
+            return;
+        }
         QCOMPARE(stored.name, name);
         QVERIFY(QFile::exists(store.imageFile(stored)));
-        DrawingCorrection::Corrector corrector(m(), DrawingKind::Ck, archive(), m_dir->restore(), kClock);
         const QStringList restored = corrector.restoreBundle(stored.xbun);
         QCOMPARE(restored.size(), 1);
         QVERIFY(QFile::exists(restored[0]));

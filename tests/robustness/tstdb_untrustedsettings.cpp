@@ -71,6 +71,32 @@ private slots:
         QVERIFY(!main->isVisible());
         QCOMPARE(Scans::bytes(m_app->iniPath()), bytes);
     }
+
+    // The engine is named as people write it ("PostgreSQL", "SQLite"): any case opens the
+    // database of that kind.
+    void engineNameInAnyCase_data()
+    {
+        QTest::addColumn<QString>("written");
+        const bool pg = TestDb::engine() == DbConfig::Engine::Postgresql;
+        QTest::newRow("as written by hand") << QString(pg ? "PostgreSQL" : "SQLite");
+        QTest::newRow("capitals") << QString(pg ? "POSTGRESQL" : "SQLITE");
+    }
+
+    void engineNameInAnyCase()
+    {
+        QFETCH(QString, written);
+        QByteArray bytes = Scans::bytes(m_app->iniPath());
+        const QByteArray given = "engine=" + TestDb::engineName().toUtf8();
+        QVERIFY(bytes.contains(given));
+        bytes.replace(given, "engine=" + written.toUtf8());
+        BadFiles::write(m_app->iniPath(), bytes);
+
+        auto main = m_app->startAs("admin", "s3cret!");
+        QVERIFY(main->state().DbConnected);
+        QCOMPARE(main->state().LoginId, QString("admin"));
+        QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
+        main->close();
+    }
 };
 
 NURI_DB_TEST_MAIN(TestUntrustedSettings)

@@ -68,7 +68,10 @@ private slots:
     {
         m_app = std::make_unique<AppFixture>();
         m_opened.clear();
-        Help::setOpener([this](const QString& page) { m_opened << page; });
+        Help::setOpener([this](const QString& page) {
+            m_opened << page;
+            return true;
+        });
     }
 
     void cleanup()

@@ -164,10 +164,24 @@ private slots:
         main->close();
     }
 
+    // F12 opens the window's topic, in the main window and in a child window alike. A desktop
+    // with nothing to open a page with (no browser, no xdg-open) says so in a box that names the
+    // page, which is there to be opened by hand.
+    void f12OpensTheWindowsHelpTopic_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::newRow("with a browser") << true;
+        QTest::newRow("without a browser") << false;
+    }
+
     void f12OpensTheWindowsHelpTopic()
     {
+        QFETCH(bool, browser);
         QStringList opened;
-        Help::setOpener([&](const QString& page) { opened << page; });
+        Help::setOpener([&](const QString& page) {
+            opened << page;
+            return browser;
+        });
         clearWindowFactoryOverrides();
         auto main = m_app->startAs("admin", "s3cret!");
         main->show();
@@ -177,12 +191,18 @@ private slots:
         QVERIFY(config);
         QApplication::setActiveWindow(config);
         QTest::keyClick(config, Qt::Key_F12);
-        QCOMPARE(opened, QStringList({m_app->appDir() + "Help/index.htm", m_app->appDir() + "Help/2_3_h.htm"}));
+        Help::setOpener(nullptr);
+
+        const QStringList pages{m_app->appDir() + "Help/index.htm", m_app->appDir() + "Help/2_3_h.htm"};
+        QCOMPARE(opened, pages);
         for (const QString& page : opened)
             QVERIFY(QFile::exists(page));
+        QStringList boxes;
+        for (const QString& page : pages)
+            boxes << "도움말을 열 웹 브라우저가 없습니다! 웹 브라우저와 xdg-utils의 설치를 확인하십시오.\n" + page;
+        QCOMPARE(m_app->dialogs()->texts("message"), browser ? QStringList() : boxes);
         config->close();
         main->close();
-        Help::setOpener(nullptr);
     }
 
     // Each button of the tool bar shows a picture of its own, as the bar shows it: a clerk tells

@@ -5,10 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <utility>
+
+#include <zlib.h>
 
 namespace BadFiles {
 
@@ -52,6 +56,42 @@ QByteArray exifWithThumbnail(const QByteArray& thumbnail)
     return segment + body;
 }
 
+// A little-endian TIFF of 8-bit grey in one strip, its directory before the pixels as many
+// scanners write it; the strip's byte count is the data's unless claimed otherwise.
+QByteArray tiffWithDirectoryFirst(quint32 width, quint32 height, quint16 compression, quint32 rowsPerStrip,
+                                  const QByteArray& strip, qint64 claimedBytes = -1)
+{
+    QByteArray b("II*\0", 4);
+    auto put16 = [&b](quint16 v) { b.append(char(v & 255)).append(char(v >> 8)); };
+    auto put32 = [&](quint32 v) { put16(quint16(v & 0xFFFF)); put16(quint16(v >> 16)); };
+    const quint16 entries = 9;
+    const quint32 dataAt = 8 + 2 + entries * 12 + 4;
+    put32(8);
+    put16(entries);
+    auto tag = [&](quint16 id, quint16 type, quint32 value) {
+        put16(id);
+        put16(type);
+        put32(1);
+        if (type == 3) {
+            put16(quint16(value));
+            put16(0);
+        } else {
+            put32(value);
+        }
+    };
+    tag(256, 4, width);
+    tag(257, 4, height);
+    tag(258, 3, 8);              // bits per sample
+    tag(259, 3, compression);    // 1 none, 32773 PackBits
+    tag(262, 3, 1);              // black is zero
+    tag(273, 4, dataAt);         // strip offset
+    tag(277, 3, 1);              // samples per pixel
+    tag(278, 4, rowsPerStrip);
+    tag(279, 4, quint32(claimedBytes >= 0 ? claimedBytes : strip.size()));
+    put32(0);
+    return b + strip;
+}
+
 } // namespace
 
 QByteArray scanWithThumbnail()
@@ -83,49 +123,248 @@ QByteArray truncatedJpeg()
     return whole.left(whole.size() * 6 / 10);
 }
 
+namespace {
+
+// A JPEG of `real` pixels whose frame header (SOF0: FF C0, length, precision, height, width)
+// claims `claimed`.
+QByteArray jpegClaiming(QSize real, quint16 claimed)
+{
+    QByteArray bytes = jpegOf(real);
+    const qsizetype sof = bytes.indexOf("\xFF\xC0");
+    qToBigEndian<quint16>(claimed, bytes.data() + sof + 5);
+    qToBigEndian<quint16>(claimed, bytes.data() + sof + 7);
+    return bytes;
+}
+
+} // namespace
+
 QByteArray pixelBombJpeg()
 {
-    QByteArray bytes = jpegOf(QSize(16, 16));
-    // The frame header (SOF0: FF C0, length, precision, height, width) states the size.
-    const qsizetype sof = bytes.indexOf("\xFF\xC0");
-    qToBigEndian<quint16>(65500, bytes.data() + sof + 5);
-    qToBigEndian<quint16>(65500, bytes.data() + sof + 7);
-    return bytes;
+    return jpegClaiming(QSize(16, 16), 65500);
 }
 
 QByteArray pixelBombTiff()
 {
-    // A little-endian TIFF with one 8-bit grey strip of 16 bytes, its tags claiming 65500 x 65500.
-    QByteArray b("II*\0", 4);
-    auto put16 = [&b](quint16 v) { b.append(char(v & 255)).append(char(v >> 8)); };
-    auto put32 = [&](quint32 v) { put16(quint16(v & 0xFFFF)); put16(quint16(v >> 16)); };
-    const quint16 entries = 9;
-    const quint32 dataAt = 8 + 2 + entries * 12 + 4;
-    put32(8);
-    put16(entries);
-    auto tag = [&](quint16 id, quint16 type, quint32 value) {
-        put16(id);
-        put16(type);
-        put32(1);
-        if (type == 3) {
-            put16(quint16(value));
-            put16(0);
-        } else {
-            put32(value);
-        }
-    };
-    tag(256, 4, 65500);   // width
-    tag(257, 4, 65500);   // height
-    tag(258, 3, 8);       // bits per sample
-    tag(259, 3, 1);       // no compression
-    tag(262, 3, 1);       // black is zero
-    tag(273, 4, dataAt);  // strip offset
-    tag(277, 3, 1);       // samples per pixel
-    tag(278, 4, 65500);   // rows per strip
-    tag(279, 4, 16);      // strip byte count
-    put32(0);
-    b.append(QByteArray(16, '\x7f'));
+    return tiffWithDirectoryFirst(65500, 65500, 1, 65500, QByteArray(16, '\x7f'));
+}
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format, int compression = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (compression >= 0)
+        writer.setCompression(compression);
+    if (!writer.write(image))
+        qFatal("cannot write a %s", format);
+    return bytes;
+}
+
+QImage noise(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y * 7) & 255, (x ^ (y * 3)) & 255));
+    return image;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    const QByteArray body = type + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), crc.data());
+    return out + body + crc;
+}
+
+QByteArray pngHeader(QSize size, int colourType)
+{
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(quint32(size.width()), ihdr.data());
+    qToBigEndian<quint32>(quint32(size.height()), ihdr.data() + 4);
+    ihdr[8] = 8;
+    ihdr[9] = char(colourType);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr);
+}
+
+QByteArray deflated(const QByteArray& raw)
+{
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray out(qsizetype(size), '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
+                  uLong(raw.size()), 6) != Z_OK)
+        qFatal("cannot deflate");
+    out.resize(qsizetype(size));
+    return out;
+}
+
+// PackBits rows of one grey value: runs of at most 128 bytes.
+QByteArray packBitsRows(int width, int rows, char grey)
+{
+    QByteArray out;
+    for (int r = 0; r < rows; ++r)
+        for (int left = width; left > 0; left -= 128)
+            out.append(char(1 - std::min(left, 128))).append(grey);
+    return out;
+}
+
+} // namespace
+
+QByteArray lyingBmp()
+{
+    // A whole header of a 24-bit picture of 8000 x 8000, then 64 bytes of pixels.
+    QByteArray b = encoded(QImage(QSize(8, 8), QImage::Format_RGB888), "BMP").left(54);
+    qToLittleEndian<qint32>(8000, b.data() + 18);
+    qToLittleEndian<qint32>(8000, b.data() + 22);
+    b.append(QByteArray(64, '\x40'));
+    qToLittleEndian<quint32>(quint32(b.size()), b.data() + 2);
     return b;
+}
+
+QByteArray lyingJpeg()
+{
+    return jpegClaiming(QSize(1200, 1600), 26000);
+}
+
+QByteArray lyingPng()
+{
+    const QByteArray whole = encoded(noise(QSize(64, 64)).convertToFormat(QImage::Format_Grayscale8), "PNG");
+    const qsizetype idat = whole.indexOf("IDAT") - 4;
+    return pngHeader(QSize(64, 6400), 0) + whole.mid(idat);
+}
+
+QByteArray lyingPackBitsTiff()
+{
+    const QByteArray half = packBitsRows(300, 100, '\x20');
+    return tiffWithDirectoryFirst(300, 200, 32773, 200, half);
+}
+
+QByteArray truncatedBmp()
+{
+    const QByteArray whole = encoded(noise(QSize(200, 150)), "BMP");
+    return whole.left(whole.size() * 6 / 10);
+}
+
+QByteArray truncatedRleBmp()
+{
+    const QByteArray whole = rleBmp();
+    return whole.left(whole.size() - 40);
+}
+
+QByteArray truncatedPng()
+{
+    const QByteArray whole = encoded(noise(QSize(200, 150)), "PNG");
+    return whole.left(whole.size() * 6 / 10);
+}
+
+QByteArray truncatedTiff()
+{
+    QByteArray whole = tiffWithDirectoryFirst(300, 200, 1, 200, QByteArray(300 * 200, '\x55'));
+    return whole.left(whole.size() - 300 * 90);
+}
+
+QByteArray truncatedPackBitsTiff()
+{
+    const QByteArray rows = packBitsRows(300, 200, '\x30');
+    QByteArray whole = tiffWithDirectoryFirst(300, 200, 32773, 200, rows);
+    return whole.left(whole.size() - rows.size() / 2);
+}
+
+QByteArray interlacedPng(QSize size)
+{
+    // The seven passes of Adam7: where each starts and how far apart its pixels lie.
+    static const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                     {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    const QImage picture = interlacedPngPicture(size);
+    QByteArray raw;
+    for (const auto& p : passes) {
+        for (int y = p[1]; y < size.height(); y += p[3]) {
+            QByteArray row;
+            for (int x = p[0]; x < size.width(); x += p[2])
+                row.append(char(qGray(picture.pixel(x, y))));
+            if (!row.isEmpty())
+                raw.append('\0').append(row);
+        }
+    }
+    QByteArray header = pngHeader(size, 0);
+    header[8 + 8 + 12] = 1;   // interlaced
+    const QByteArray ihdr = header.mid(8 + 8, 13);
+    return header.left(8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", deflated(raw)) + pngChunk("IEND", {});
+}
+
+QImage interlacedPngPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 29 + y * 13) & 255, (x * 29 + y * 13) & 255, (x * 29 + y * 13) & 255));
+    return picture;
+}
+
+QByteArray rleBmp()
+{
+    // 40 x 30 pixels of 8 bits in runs: each row two runs of 20, then the end of the row; the
+    // last row ends the picture instead.
+    const int width = 40, height = 30;
+    QByteArray runs;
+    for (int y = 0; y < height; ++y) {
+        runs.append(char(20)).append(char(y % 4)).append(char(20)).append(char(4 + y % 4));
+        runs.append('\0').append(y == height - 1 ? '\1' : '\0');
+    }
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i)
+        palette.append(char(i * 30 & 255)).append(char(i * 60 & 255)).append(char(i * 90 & 255)).append('\0');
+    QByteArray b(54, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    qToLittleEndian<quint32>(quint32(54 + palette.size() + runs.size()), b.data() + 2);
+    qToLittleEndian<quint32>(quint32(54 + palette.size()), b.data() + 10);
+    qToLittleEndian<quint32>(40, b.data() + 14);
+    qToLittleEndian<qint32>(width, b.data() + 18);
+    qToLittleEndian<qint32>(height, b.data() + 22);
+    qToLittleEndian<quint16>(1, b.data() + 26);
+    qToLittleEndian<quint16>(8, b.data() + 28);
+    qToLittleEndian<quint32>(1, b.data() + 30);   // RLE8
+    qToLittleEndian<quint32>(quint32(runs.size()), b.data() + 34);
+    qToLittleEndian<quint32>(256, b.data() + 46);
+    return b + palette + runs;
+}
+
+void writeLargeGreyPng(const QString& path, QSize size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(pngHeader(size, 0));
+    z_stream z{};
+    deflateInit(&z, 1);
+    QByteArray row(size.width() + 1, '\x80');
+    row[0] = '\0';
+    QByteArray out(1 << 16, '\0');
+    const auto flushOut = [&](int flush) {
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            const qsizetype produced = out.size() - qsizetype(z.avail_out);
+            if (produced > 0)
+                file.write(pngChunk("IDAT", out.left(produced)));
+        } while (z.avail_out == 0);
+    };
+    for (int y = 0; y < size.height(); ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(row.data());
+        z.avail_in = uInt(row.size());
+        flushOut(Z_NO_FLUSH);
+    }
+    z.avail_in = 0;
+    flushOut(Z_FINISH);
+    deflateEnd(&z);
+    file.write(pngChunk("IEND", {}));
 }
 
 const QList<Case>& all()
@@ -137,6 +376,15 @@ const QList<Case>& all()
         {"scan cut short after its thumbnail", truncatedJpegAfterThumbnail, "그림 파일이 손상되었습니다"},
         {"pixel bomb JPEG", pixelBombJpeg, "그림이 너무 큽니다 (65500 x 65500 화소"},
         {"pixel bomb TIFF", pixelBombTiff, "그림이 너무 큽니다 (65500 x 65500 화소"},
+        {"BMP of 118 bytes claiming 8000 x 8000", lyingBmp, "그림 파일이 손상되었습니다"},
+        {"JPEG claiming 26000 x 26000", lyingJpeg, "그림 파일이 손상되었습니다"},
+        {"PNG claiming 100 times its rows", lyingPng, "그림 파일이 손상되었습니다"},
+        {"PackBits TIFF of half its rows", lyingPackBitsTiff, "그림 파일이 손상되었습니다"},
+        {"truncated BMP", truncatedBmp, "그림 파일이 손상되었습니다"},
+        {"truncated RLE8 BMP", truncatedRleBmp, "그림 파일이 손상되었습니다"},
+        {"truncated PNG", truncatedPng, "그림 파일이 손상되었습니다"},
+        {"truncated TIFF", truncatedTiff, "그림 파일이 손상되었습니다"},
+        {"truncated PackBits TIFF", truncatedPackBitsTiff, "그림 파일이 손상되었습니다"},
     };
     return cases;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 // Files that look like scans and are not: what a scanner, a broken copy or a hostile file can
@@ -21,6 +23,26 @@ QByteArray scanWithThumbnail();
 QByteArray truncatedJpegAfterThumbnail();
 QByteArray pixelBombJpeg();   // 2 KB that claims 65500 x 65500 pixels
 QByteArray pixelBombTiff();
+
+// Headers that claim more than the data holds, and pictures cut short, of every scan format.
+QByteArray lyingBmp();          // 118 bytes that claim 8000 x 8000 pixels of 24 bits
+QByteArray lyingJpeg();         // a 1200 x 1600 scan whose frame header claims 26000 x 26000
+QByteArray lyingPng();          // the rows of 64 x 64 under a header of 64 x 6400
+QByteArray lyingPackBitsTiff(); // a whole strip of half the rows its tags claim
+QByteArray truncatedBmp();
+QByteArray truncatedRleBmp();
+QByteArray truncatedPng();
+QByteArray truncatedTiff();     // uncompressed, its directory first, as scanners write it
+QByteArray truncatedPackBitsTiff();
+
+// Whole pictures a check by layout must not refuse: grey PNG written as Adam7's seven passes,
+// and an 8-bit BMP in runs (RLE8) that ends its rows, and the picture, with their marks.
+QByteArray interlacedPng(QSize size);
+QImage interlacedPngPicture(QSize size);   // what it shows
+QByteArray rleBmp();
+// A grey PNG of any size, its rows written as they are compressed: a 26000 x 26000 page
+// without ever holding the page.
+void writeLargeGreyPng(const QString& path, QSize size);
 
 // Every case with the message it gets.
 const QList<Case>& all();

@@ -293,6 +293,37 @@ private slots:
         QVERIFY(half.inked.right() < half.paper.width() / 2 + 2);
     }
 
+    // A large JPEG scan printed with the ratio option carries as many pixels an inch as the
+    // settings' print quality asks, at every zoom: at 200% the scan is decoded whole, not reduced
+    // for the paper at 100%.
+    void ratioOptionKeepsThePrintQuality_data()
+    {
+        QTest::addColumn<QString>("zoom");
+        QTest::newRow("50%") << "50%";
+        QTest::newRow("100%") << "100%";
+        QTest::newRow("200%") << "200%";
+    }
+
+    void ratioOptionKeepsThePrintQuality()
+    {
+        QFETCH(QString, zoom);
+        settings(false, true, "150");
+        // Twice the paper's 150-dpi pixels across: reduced by two for 100%, whole for 200%.
+        QImage scan(3600, 2540, QImage::Format_Grayscale8);
+        scan.fill(90);
+        const QString file = m_dir->filePath("scan.jpg");
+        QVERIFY(scan.save(file, "JPEG"));
+        auto h = showing(ViewerHost::Twd_view, file);
+        h->pane->ScaleCombo->setEditText(zoom);
+        m_dialogs->answers = {true, true};
+        PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), true});
+        QCOMPARE(m_prints->jobs.size(), 1);
+        const QList<PdfCheck::Image> images = PdfCheck::images(m_prints->jobs[0].pdf);
+        QCOMPARE(images.size(), 1);
+        QVERIFY2(qAbs(images[0].ppiX - 150) <= 2,
+                 qPrintable(QString("%1 ppi, %2 pixels wide").arg(images[0].ppiX).arg(images[0].width)));
+    }
+
     // The change-resolution view reports a printer failure and carries on; the others leave it
     // to the error box. A file that cannot be read is never caught.
     void printerFailure()

@@ -26,6 +26,7 @@ struct TiffSpec {
     int rowsPerStrip = 0;   // 0: the whole page in one strip
     int tile = 0;           // side of square tiles; 0: strips
     int extraSample = -1;   // EXTRASAMPLE_* of the last sample
+    bool paletteOf8BitValues = false;   // as some old writers fill the 16-bit colour table
 };
 
 // Noise over a pattern: a pixel decoded from the wrong place or channel shows.
@@ -46,9 +47,13 @@ int sampleAt(const TiffSpec& s, int x, int y, int c)
 // Packs pixels [x0, x0 + count) of row y as the file stores them.
 void packRow(const TiffSpec& s, int y, int x0, int count, uchar* out)
 {
+    // Colours stored premultiplied by their alpha are never above it.
+    const bool associated = s.extraSample == EXTRASAMPLE_ASSOCALPHA;
     for (int i = 0; i < count; ++i) {
         for (int c = 0; c < s.samples; ++c) {
-            const int v = sampleAt(s, x0 + i, y, c);
+            int v = sampleAt(s, x0 + i, y, c);
+            if (associated && c < s.samples - 1)
+                v = std::min(v, sampleAt(s, x0 + i, y, s.samples - 1));
             const int n = i * s.samples + c;
             if (s.bits < 8)
                 out[n * s.bits / 8] = uchar(out[n * s.bits / 8] | (v << (8 - s.bits - n * s.bits % 8)));
@@ -78,10 +83,11 @@ void writeTiff(const QString& path, const TiffSpec& s)
     }
     std::vector<uint16_t> red(256), green(256), blue(256);
     if (s.photometric == PHOTOMETRIC_PALETTE) {
+        const int scale = s.paletteOf8BitValues ? 1 : 257;
         for (int i = 0; i < 256; ++i) {
-            red[size_t(i)] = uint16_t(i * 257);
-            green[size_t(i)] = uint16_t((255 - i) * 257);
-            blue[size_t(i)] = uint16_t(((i * 7) & 255) * 257);
+            red[size_t(i)] = uint16_t(i * scale);
+            green[size_t(i)] = uint16_t((255 - i) * scale);
+            blue[size_t(i)] = uint16_t(((i * 7) & 255) * scale);
         }
         TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
     }
@@ -163,6 +169,31 @@ int largestDifference(const QImage& a, const QImage& b)
                 largest = std::max(largest, std::abs(int((la[x] >> shift) & 0xff) - int((lb[x] >> shift) & 0xff)));
     }
     return largest;
+}
+
+// The page as libtiff's own RGBA reading shows it. For a colour table of 8-bit values it is the
+// reference, not Qt: libtiff sees such a table for what it is, Qt takes the high byte of every
+// entry and shows the page black.
+QImage libtiffReading(const QString& path)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tif)
+        return QImage();
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    std::vector<uint32_t> rgba(size_t(width) * height);
+    const bool read = TIFFReadRGBAImageOriented(tif, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0);
+    TIFFClose(tif);
+    if (!read)
+        return QImage();
+    QImage out(int(width), int(height), QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const uint32_t p = rgba[size_t(y) * width + size_t(x)];
+            out.setPixel(x, y, qRgb(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p))));
+        }
+    return out;
 }
 
 // Qt premultiplies a file's separate alpha with its own rounding, one step off here and there.
@@ -249,8 +280,14 @@ void TstTiffPages::samePixelsAsQt_data()
     TiffSpec alpha = spec(77, 33, 8, 4, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS, 4);
     alpha.extraSample = EXTRASAMPLE_UNASSALPHA;
     QTest::newRow("RGB with alpha, PackBits") << alpha << QImage::Format_ARGB32 << 4 << 9;
+    TiffSpec associated = alpha;
+    associated.extraSample = EXTRASAMPLE_ASSOCALPHA;
+    QTest::newRow("RGB with associated alpha") << associated << QImage::Format_ARGB32 << 4 << 9;
     QTest::newRow("palette, uncompressed")
         << spec(64, 20, 8, 1, PHOTOMETRIC_PALETTE, COMPRESSION_NONE, 3) << QImage::Format_RGB32 << 3 << 7;
+    TiffSpec eightBitPalette = spec(64, 20, 8, 1, PHOTOMETRIC_PALETTE, COMPRESSION_LZW, 3);
+    eightBitPalette.paletteOf8BitValues = true;
+    QTest::newRow("palette of 8-bit values, against libtiff") << eightBitPalette << QImage::Format_RGB32 << 3 << 7;
     QTest::newRow("16-bit grey, last strip shorter")
         << spec(90, 45, 16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 8) << QImage::Format_Grayscale8 << 8 << 6;
     TiffSpec tiled = spec(100, 70, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW, 0);
@@ -267,7 +304,7 @@ void TstTiffPages::samePixelsAsQt()
     const QString path = m_dir.filePath(QString("%1.tif").arg(QTest::currentDataTag()));
     writeTiff(path, spec);
     QImageReader reader(path);
-    const QImage qt = reader.read();
+    const QImage qt = spec.paletteOf8BitValues ? libtiffReading(path) : reader.read();
     QVERIFY2(!qt.isNull(), qPrintable(reader.errorString()));
 
     const TiffPages::Info info = TiffPages::readInfo(path);

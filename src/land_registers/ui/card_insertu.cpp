@@ -194,8 +194,10 @@ void Tcard_insert::buildWindow()
 
 void Tcard_insert::firstShow()
 {
+    // A first file that cannot be shown says so; the villages of the first township come all the
+    // same, or every "추가" would be refused for want of a village.
+    guarded([this] { FileListBox1Click(); });
     guarded([this] {
-        FileListBox1Click();
         m_region->townshipSelect();
         m_region->township()->setFocus();
     });
