@@ -1,6 +1,7 @@
 #include "app/koreanqt.h"
 #include "app/mainu.h"
 #include "app/startup.h"
+#include "platform/boundedio.h"
 #include "shell/tmodule.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/qtdialogs.h"
@@ -15,6 +16,13 @@ int main(int argc, char* argv[])
     // Scans of A1 drawings at 300 dpi are far above Qt's default decoder limit of 128 MB.
     QImageReader::setAllocationLimit(2048);
     Dialogs::install(new QtDialogs);
+    // A file operation on the archive share that takes a while shows the busy cursor.
+    BoundedIo::setBusySign([](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 
     showSplashAndTitle();
     Tmodule module;

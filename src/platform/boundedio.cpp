@@ -88,7 +88,9 @@ void progress()
         t_task->lastProgress = Clock::now().time_since_epoch().count();
 }
 
-void run(std::function<void()> work, const QString& stalledMessage)
+namespace {
+
+void waitFor(std::function<void()> work, const QString* stalledMessage)
 {
     auto task = std::make_shared<Task>();
     task->work = std::move(work);
@@ -102,13 +104,13 @@ void run(std::function<void()> work, const QString& stalledMessage)
         if (task->ended.wait_for(lock, painting ? kPaintSlice : std::chrono::milliseconds(100), [&] { return task->done; }))
             break;
         const auto quiet = Clock::now() - Clock::time_point(Clock::duration(task->lastProgress.load()));
-        if (quiet > std::chrono::milliseconds(g_limitMs.load())) {
+        if (stalledMessage && quiet > std::chrono::milliseconds(g_limitMs.load())) {
             task->givenUp = true;
             ++g_stalled;
             lock.unlock();
             if (busy)
                 showBusy(false);
-            throw Stalled(stalledMessage);
+            throw Stalled(*stalledMessage);
         }
         if (painting) {
             lock.unlock();
@@ -125,6 +127,18 @@ void run(std::function<void()> work, const QString& stalledMessage)
         showBusy(false);
     if (task->error)
         std::rethrow_exception(task->error);
+}
+
+} // namespace
+
+void run(std::function<void()> work, const QString& stalledMessage)
+{
+    waitFor(std::move(work), &stalledMessage);
+}
+
+void runToEnd(std::function<void()> work)
+{
+    waitFor(std::move(work), nullptr);
 }
 
 int stillRunning()

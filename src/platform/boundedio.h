@@ -36,6 +36,10 @@ void progress();
 // stalledMessage when it shows no progress within the limit.
 void run(std::function<void()> work, const QString& stalledMessage);
 
+// The same without a limit, for work that keeps time itself or ends for certain (the desktop's
+// mount tool, a picture check): it may use what the caller owns.
+void runToEnd(std::function<void()> work);
+
 template <class R>
 R call(std::function<R()> work, const QString& stalledMessage)
 {

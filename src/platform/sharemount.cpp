@@ -1,6 +1,6 @@
 #include "platform/sharemount.h"
 
-#include "platform/offthread.h"
+#include "platform/boundedio.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,7 +164,7 @@ ShareMount::Result SystemShareMount::mount(const QString& share, const QString& 
     // Every step of the worker stops at the deadline, so the worker ends soon after it.
     const QDeadlineTimer deadline(m_timeLimitMs);
     Result result = Result::Failed;
-    runOffThisThread([&] { result = mountWithDesktop(uri, point, account, deadline); });
+    BoundedIo::runToEnd([&] { result = mountWithDesktop(uri, point, account, deadline); });
     if (result == Result::Mounted)
         m_owned.insert(point, uri);
     return result;

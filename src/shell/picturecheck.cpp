@@ -1,7 +1,7 @@
 #include "shell/picturecheck.h"
 
+#include "platform/boundedio.h"
 #include "platform/dberror.h"
-#include "platform/offthread.h"
 #include "shell/picturedata.h"
 
 #include <QFile>
@@ -71,7 +71,7 @@ QString sizeProblem(const QString& path, QSize size)
 void require(const QString& path)
 {
     // A page scan takes a second or more to decode: the window keeps painting meanwhile.
-    runOffThisThread([&path] { check(path); });
+    BoundedIo::runToEnd([&path] { check(path); });
 }
 
 } // namespace PictureCheck
