@@ -6,6 +6,7 @@
 #include "viewer/pagebuild.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/pixelops.h"
+#include "viewer/scanbytes.h"
 #include "viewer/tiffpages.h"
 
 #include <QMetaObject>
@@ -271,6 +272,16 @@ void ViewerPage::load(const QString& path)
 void ViewerPage::runJob(Job& job, bool background)
 {
     job.leftovers.clear();
+    // A JPEG is read once for the whole page and the first view beside it.
+    std::unique_ptr<ScanBytes> scan;
+    if (job.reader == Job::Reader::Jpeg) {
+        try {
+            scan = std::make_unique<ScanBytes>(job.path);
+        } catch (const AppError& e) {
+            job.error = e.message();
+            return;
+        }
+    }
     // Beside the decoder: the storage is mapped in ahead of it, and a large JPEG's first view is
     // read from the cache or decoded at 1/8, which costs about half the whole decode: on the
     // decoder's own thread it would hold the whole page back as long.
@@ -285,7 +296,7 @@ void ViewerPage::runJob(Job& job, bool background)
     };
     std::atomic<bool> firstViewKept{false};
     if (background && job.wantsFirstView()) {
-        helpers.emplace_back([&job, &decoded, &firstViewKept, lookupDone] {
+        helpers.emplace_back([&job, &scan, &decoded, &firstViewKept, lookupDone] {
             QImage view = FirstViewCache::find(job.path, job.build.levelSize(kFirstViewLevel));
             firstViewKept = !view.isNull();
             if (firstViewKept)
@@ -294,7 +305,7 @@ void ViewerPage::runJob(Job& job, bool background)
             if (firstViewKept)
                 return;
             try {
-                view = JpegPages::decodeScaled(job.path, 8, &decoded);
+                view = JpegPages::decodeScaled(*scan, 8, &decoded);
             } catch (const AppError&) {
                 return;   // the whole decode reports what is wrong with the file
             }
@@ -334,7 +345,7 @@ void ViewerPage::runJob(Job& job, bool background)
     try {
         bool whole = false;
         if (job.reader == Job::Reader::Jpeg) {
-            whole = JpegPages::decodeInto(job.path, job.build.page(), intake, &job.cancel,
+            whole = JpegPages::decodeInto(*scan, job.build.page(), intake, &job.cancel,
                                           JpegPages::CutShort::ShowAsFarAsItGoes);
         } else if (job.reader == Job::Reader::Tiff) {
             whole = TiffPages::decodeInto(job.path, job.build.page(), tiffThreads(), intake, &job.cancel);

@@ -5,6 +5,7 @@
 #include "viewer/viewerpage.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 
 #include <QImageReader>
 #include <QImageWriter>
@@ -27,6 +28,7 @@ private slots:
     void scanChangedInPlaceNeverShowsTheOldView();
     void damagedCacheEntryIsPassedOver();
     void nextPageOfTheSameSizeTakesTheSameStorage();
+    void scanIsReadOnceForTheFirstViewAndThePage();
 
 private:
     QString write(const QImage& image, const QString& name, const char* format, int compression = -1);
@@ -294,6 +296,43 @@ void TstViewerPage::nextPageOfTheSameSizeTakesTheSameStorage()
     page.load(second);
     QCOMPARE(page.canvas().scanLine(0), storage);
     QVERIFY(qAbs(qRed(page.image().pixel(1500, 1000)) - 200) < 4);
+}
+
+// Bytes this process has asked the system to read so far (every thread, every file).
+static qint64 bytesReadByProcess()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The reduced first view is decoded beside the whole page: both come from one read of the file,
+// so a scan on the archive share crosses the network once.
+void TstViewerPage::scanIsReadOnceForTheFirstViewAndThePage()
+{
+    QImage scan(4200, 3200, QImage::Format_Grayscale8);
+    quint32 seed = 12345;
+    for (int y = 0; y < scan.height(); ++y) {
+        uchar* line = scan.scanLine(y);
+        for (int x = 0; x < scan.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = uchar(64 + (seed >> 25));
+        }
+    }
+    const QString path = write(scan, "readonce.jpg", "jpeg");
+    const qint64 size = QFileInfo(path).size();
+    QVERIFY(size > 2'000'000);   // far more than any header read
+
+    const qint64 before = bytesReadByProcess();
+    QVERIFY(before >= 0);
+    openAndWatch(path);
+    const qint64 read = bytesReadByProcess() - before;
+    QVERIFY2(read >= size && read < size + size / 4,
+             qPrintable(QString("read %1 bytes of a %2-byte file").arg(read).arg(size)));
 }
 
 QTEST_MAIN(TstViewerPage)
