@@ -379,7 +379,7 @@ struct Share {
 
 void dropSizeGripNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (!message.contains("propagateSizeHints"))
+    if (!message.contains("propagateSizeHints") && !message.contains("XDG_RUNTIME_DIR"))
         qt_message_output(type, context, message);
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -29,6 +30,11 @@ constexpr int kRepaintMs = 40;
 
 // The copy of a page that is 1/8 of its size, the size of a first view.
 constexpr int kFirstViewLevel = 3;
+
+// How long a first view from the cache holds the page's storage and decoders back, waiting for
+// the view to paint it: making hundreds of megabytes of fresh storage and starting every decoder
+// slows the window's own painting down, while the view from the cache is ready at once.
+constexpr int kFirstViewPaintMs = 50;
 
 // The copies of a whole page, in the storage of the copies before where it fits (each step of
 // the brightness makes them again).
@@ -135,8 +141,8 @@ struct ViewerPage::Job {
     // touch it meanwhile.
     enum class Reader { Jpeg, Tiff, Qt };
 
-    Job(const QString& file, Reader r, QSize size, QImage::Format format, std::vector<PageCanvas>& spares)
-        : path(file), reader(r), build(size, format, spares)
+    Job(const QString& file, Reader r, QSize size, QImage::Format format, std::vector<PageCanvas> storage)
+        : path(file), reader(r), build(size, format), spares(std::move(storage))
     {
     }
 
@@ -146,9 +152,9 @@ struct ViewerPage::Job {
     PageBuild build;
     std::atomic<bool> cancel{false};
     std::thread thread;
-    // The storage of pages before that this page does not use: freed by the worker, as giving
-    // back a large block costs the window's thread time.
-    std::vector<PageCanvas> leftovers;
+    // The storage of pages before, for the page to take what fits; the rest is freed by the
+    // worker, as giving back a large block costs the window's thread time.
+    std::vector<PageCanvas> spares;
     // Set on the worker and waiting to be posted to the window.
     std::atomic<bool> progressPosted{false};
     std::function<void()> tellProgress;
@@ -158,7 +164,26 @@ struct ViewerPage::Job {
     // Written by the worker before it ends, read after it has been joined.
     QString error;
 
+    std::mutex paintMutex;
+    std::condition_variable paintWake;
+    bool firstViewPainted = false;
+
     bool decodesIntoStorage() const { return reader != Reader::Qt; }
+    // From the window: the first view is on the screen (or the page is no longer wanted).
+    void wakeFromFirstView(bool painted)
+    {
+        {
+            std::lock_guard lock(paintMutex);
+            firstViewPainted = firstViewPainted || painted;
+        }
+        paintWake.notify_all();
+    }
+    // From the worker: until the first view handed to the window is painted, for at most ms.
+    void waitForFirstViewPainted(int ms)
+    {
+        std::unique_lock lock(paintMutex);
+        paintWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return firstViewPainted || cancel.load(); });
+    }
     // From a worker: hands the first view to the window.
     void showFirstView(const QImage& view)
     {
@@ -232,8 +257,7 @@ void ViewerPage::load(const QString& path)
         if (m_job)
             clear();   // a page still loading has nothing whole to fall back to
         // In storage of its own, so that a failure leaves the page shown before.
-        std::vector<PageCanvas> none;
-        Job job(path, reader, header.size, format, none);
+        Job job(path, reader, header.size, format, {});
         runJob(job, false);
         if (!job.error.isEmpty())
             throw AppError(job.error);
@@ -248,8 +272,7 @@ void ViewerPage::load(const QString& path)
     m_path = path;
     m_size = header.size;
     m_firstView = QImage();
-    auto job = std::make_shared<Job>(path, reader, header.size, format, spares);
-    job->leftovers = std::move(spares);
+    auto job = std::make_shared<Job>(path, reader, header.size, format, std::move(spares));
     const quint64 serial = ++m_jobSerial;
     job->serial = serial;
     Job* raw = job.get();
@@ -271,7 +294,26 @@ void ViewerPage::load(const QString& path)
 
 void ViewerPage::runJob(Job& job, bool background)
 {
-    job.leftovers.clear();
+    // A first view kept in the cache goes to the window before anything else is done for the
+    // page, and the page's storage is made once the view has painted it.
+    std::atomic<bool> firstViewKept{false};
+    if (background && job.wantsFirstView()) {
+        const QImage view = FirstViewCache::find(job.path, job.build.levelSize(kFirstViewLevel));
+        if (!view.isNull()) {
+            firstViewKept = true;
+            job.showFirstView(view);
+            job.waitForFirstViewPainted(kFirstViewPaintMs);
+        }
+    }
+    if (job.cancel.load())
+        return;
+    try {
+        job.build.allocate(job.spares);
+    } catch (const AppError& e) {
+        job.error = e.message();
+        return;
+    }
+    job.spares.clear();
     // A JPEG is read once for the whole page and the first view beside it.
     std::unique_ptr<ScanBytes> scan;
     if (job.reader == Job::Reader::Jpeg) {
@@ -282,28 +324,14 @@ void ViewerPage::runJob(Job& job, bool background)
             return;
         }
     }
-    // Beside the decoder: the storage is mapped in ahead of it, and a large JPEG's first view is
-    // read from the cache or decoded at 1/8, which costs about half the whole decode: on the
-    // decoder's own thread it would hold the whole page back as long.
+    // Beside the decoder: the storage is mapped in ahead of it, and a large JPEG's first view not
+    // in the cache is decoded at 1/8, which costs about half the whole decode: on the decoder's
+    // own thread it would hold the whole page back as long.
     std::atomic<bool> decoded{false};
-    // Mapping the storage in holds the process's memory map for a moment at a time, which
-    // stalls every thread that allocates: a first view from the cache is read before.
-    std::atomic<bool> lookedUp{!job.wantsFirstView()};
     std::vector<std::thread> helpers;
-    const auto lookupDone = [&lookedUp] {
-        lookedUp = true;
-        lookedUp.notify_all();
-    };
-    std::atomic<bool> firstViewKept{false};
-    if (background && job.wantsFirstView()) {
-        helpers.emplace_back([&job, &scan, &decoded, &firstViewKept, lookupDone] {
-            QImage view = FirstViewCache::find(job.path, job.build.levelSize(kFirstViewLevel));
-            firstViewKept = !view.isNull();
-            if (firstViewKept)
-                job.showFirstView(view);
-            lookupDone();
-            if (firstViewKept)
-                return;
+    if (background && job.wantsFirstView() && !firstViewKept) {
+        helpers.emplace_back([&job, &scan, &decoded, &firstViewKept] {
+            QImage view;
             try {
                 view = JpegPages::decodeScaled(*scan, 8, &decoded);
             } catch (const AppError&) {
@@ -316,16 +344,9 @@ void ViewerPage::runJob(Job& job, bool background)
             FirstViewCache::store(job.path, view);
             firstViewKept = true;
         });
-    } else {
-        lookupDone();
     }
-    // Started second: the cache lookup is what the window waits for.
-    if (background && job.decodesIntoStorage()) {
-        helpers.emplace_back([&job, &lookedUp] {
-            lookedUp.wait(false);
-            job.build.prefault(&job.cancel);
-        });
-    }
+    if (background && job.decodesIntoStorage())
+        helpers.emplace_back([&job] { job.build.prefault(&job.cancel); });
     std::unique_ptr<BandQueue> bands;
     if (background) {
         bands = std::make_unique<BandQueue>([&job](int y0, int y1) {
@@ -440,6 +461,7 @@ std::vector<PageCanvas> ViewerPage::cancelJob()
     if (!m_job)
         return storage;
     m_job->cancel = true;
+    m_job->wakeFromFirstView(false);
     m_job->thread.join();
     // What it decoded into can take the next page.
     storage.push_back(m_job->build.takePage());
@@ -447,6 +469,22 @@ std::vector<PageCanvas> ViewerPage::cancelJob()
         storage.push_back(std::move(level));
     m_job.reset();
     return storage;
+}
+
+void ViewerPage::firstViewShown()
+{
+    if (m_job && !m_firstView.isNull())
+        m_job->wakeFromFirstView(true);
+}
+
+qsizetype ViewerPage::storageBytes() const
+{
+    if (m_job)
+        return m_job->build.storageBytes();
+    qsizetype bytes = m_canvas.isNull() ? 0 : m_canvas.storageBytes();
+    for (const PageCanvas& level : m_levels)
+        bytes += level.isNull() ? 0 : level.storageBytes();
+    return bytes;
 }
 
 void ViewerPage::waitUntilComplete()

@@ -29,6 +29,7 @@ private slots:
     void damagedCacheEntryIsPassedOver();
     void nextPageOfTheSameSizeTakesTheSameStorage();
     void scanIsReadOnceForTheFirstViewAndThePage();
+    void cachedFirstViewComesBeforeThePageStorage();
 
 private:
     QString write(const QImage& image, const QString& name, const char* format, int compression = -1);
@@ -333,6 +334,28 @@ void TstViewerPage::scanIsReadOnceForTheFirstViewAndThePage()
     const qint64 read = bytesReadByProcess() - before;
     QVERIFY2(read >= size && read < size + size / 4,
              qPrintable(QString("read %1 bytes of a %2-byte file").arg(read).arg(size)));
+}
+
+// A page opened before shows its first view from the cache before any storage is made for the
+// whole page; the page follows once the view has painted it.
+void TstViewerPage::cachedFirstViewComesBeforeThePageStorage()
+{
+    const QString path = writeScan(m_dir.filePath("archive-d"), 90);
+    openAndWatch(path);   // now in the cache
+    ViewerPage page;
+    qsizetype storageAtFirstView = -1;
+    connect(&page, &ViewerPage::changed, &page, [&] {
+        if (storageAtFirstView < 0 && !page.paintSource(0.1).backdrop.isNull()) {
+            storageAtFirstView = page.storageBytes();
+            page.firstViewShown();   // as the view tells once it has painted it
+        }
+    });
+    QSignalSpy completed(&page, &ViewerPage::completed);
+    page.load(path);
+    QVERIFY(completed.wait(20000));
+    QCOMPARE(storageAtFirstView, qsizetype(0));
+    QVERIFY(page.storageBytes() >= qsizetype(6000) * 5000);
+    QVERIFY(qAbs(qGray(page.image().pixel(3000, 2500)) - 90) < 4);
 }
 
 QTEST_MAIN(TstViewerPage)
