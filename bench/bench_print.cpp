@@ -209,6 +209,7 @@ int main(int argc, char** argv)
                        {"decode", "one whole decode (child)", "file"}});
     BenchKit::addBusyOption(parser);
     parser.process(app);
+    QImageReader::setAllocationLimit(0);   // the scans and the pages drawn at 600 dpi are large
     if (parser.isSet("copy")) {
         certifiedCopy(parser.value("copy"), parser.isSet("colour"), parser.value("dpi").toInt(), parser.value("pdf"));
         return 0;

@@ -164,25 +164,30 @@ struct ViewerPage::Job {
     // Written by the worker before it ends, read after it has been joined.
     QString error;
 
-    std::mutex paintMutex;
-    std::condition_variable paintWake;
-    bool firstViewPainted = false;
+    // How far a first view from the cache has come on the window's side.
+    enum class Shown { Handed, Taken, Painted, NoLongerAwaited };
+    std::mutex shownMutex;
+    std::condition_variable shownWake;
+    Shown shown = Shown::Handed;
 
     bool decodesIntoStorage() const { return reader != Reader::Qt; }
-    // From the window: the first view is on the screen (or the page is no longer wanted).
-    void wakeFromFirstView(bool painted)
+    // From the window.
+    void tellShown(Shown now)
     {
         {
-            std::lock_guard lock(paintMutex);
-            firstViewPainted = firstViewPainted || painted;
+            std::lock_guard lock(shownMutex);
+            shown = std::max(shown, now);
         }
-        paintWake.notify_all();
+        shownWake.notify_all();
     }
-    // From the worker: until the first view handed to the window is painted, for at most ms.
-    void waitForFirstViewPainted(int ms)
+    // From the worker: until the window has taken the first view, then until the view has painted
+    // it, for at most paintMs (a page with no view on the screen is never painted).
+    void waitUntilFirstViewPainted(int paintMs)
     {
-        std::unique_lock lock(paintMutex);
-        paintWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return firstViewPainted || cancel.load(); });
+        std::unique_lock lock(shownMutex);
+        shownWake.wait(lock, [this] { return shown != Shown::Handed || cancel.load(); });
+        shownWake.wait_for(lock, std::chrono::milliseconds(paintMs),
+                           [this] { return shown >= Shown::Painted || cancel.load(); });
     }
     // From a worker: hands the first view to the window.
     void showFirstView(const QImage& view)
@@ -302,7 +307,7 @@ void ViewerPage::runJob(Job& job, bool background)
         if (!view.isNull()) {
             firstViewKept = true;
             job.showFirstView(view);
-            job.waitForFirstViewPainted(kFirstViewPaintMs);
+            job.waitUntilFirstViewPainted(kFirstViewPaintMs);
         }
     }
     if (job.cancel.load())
@@ -416,6 +421,7 @@ void ViewerPage::showProgress(quint64 serial)
         emit changed();
         if (!m_job || m_job->serial != serial)
             return;   // a slot opened another page
+        job.tellShown(Job::Shown::Taken);
     }
     if (!job.progressPosted.load())
         return;
@@ -435,6 +441,7 @@ void ViewerPage::finishJob(quint64 serial)
     if (!m_job || m_job->serial != serial)
         return;
     std::shared_ptr<Job> job = std::move(m_job);
+    job->tellShown(Job::Shown::NoLongerAwaited);   // whoever waits for the page waits no longer
     job->thread.join();
     if (!job->error.isEmpty()) {
         const QString error = job->error;
@@ -461,7 +468,7 @@ std::vector<PageCanvas> ViewerPage::cancelJob()
     if (!m_job)
         return storage;
     m_job->cancel = true;
-    m_job->wakeFromFirstView(false);
+    m_job->tellShown(Job::Shown::NoLongerAwaited);
     m_job->thread.join();
     // What it decoded into can take the next page.
     storage.push_back(m_job->build.takePage());
@@ -474,7 +481,7 @@ std::vector<PageCanvas> ViewerPage::cancelJob()
 void ViewerPage::firstViewShown()
 {
     if (m_job && !m_firstView.isNull())
-        m_job->wakeFromFirstView(true);
+        m_job->tellShown(Job::Shown::Painted);
 }
 
 qsizetype ViewerPage::storageBytes() const
