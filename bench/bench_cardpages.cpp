@@ -86,7 +86,10 @@ void fill(const QSqlDatabase& db, DbConfig::Engine engine, int from, int to)
     const QString a = QString::number(from), b = QString::number(to - 1);
     if (engine == DbConfig::Engine::Postgresql) {
         must(q, insert + body + "from generate_series(" + a + ", " + b + ") as g(i)");
-        must(q, "analyze c_cardfile");
+        // What the server's autovacuum does soon after so many inserts: without it the visibility
+        // map is empty and every index-only lookup also visits the table, which no register that
+        // has stood for a while does.
+        must(q, "vacuum analyze c_cardfile");
     } else {
         must(q, "begin");
         must(q, "with recursive n(i) as (select " + a + " union all select i + 1 from n where i < " + b + ") " +

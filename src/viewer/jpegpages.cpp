@@ -119,12 +119,6 @@ public:
         m_source.handedOver = 0;
         cinfo.src = &m_source.pub;
     }
-    // A JPEG held in memory; path only names it in messages.
-    Decoder(const QByteArray& bytes, const QString& path) : m_path(path)
-    {
-        create();
-        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)bytes.size());
-    }
     ~Decoder()
     {
         jpeg_destroy_decompress(&cinfo);
@@ -330,32 +324,6 @@ QImage decodeScaled(ScanBytes& bytes, int denominator, const std::atomic<bool>* 
 {
     Decoder d(bytes);
     return decodeScaledWith(d, denominator, cancel);
-}
-
-void decodeBufferInto(const QByteArray& bytes, QImage& image, int y0, const QString& name)
-{
-    Decoder d(bytes, name);
-    bool fits = true;
-    d.run([&] {
-        // Speed over the last bit of sharpness: what is decoded here stands in for a moment.
-        jpeg_read_header(&d.cinfo, TRUE);
-        jpeg_decompress_struct& c = d.cinfo;
-        if (!isDirect(c) || formatOf(c) != image.format() || int(c.image_width) != image.width()
-            || y0 + int(c.image_height) > image.height()) {
-            fits = false;
-            return;
-        }
-        c.out_color_space = c.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_BGRX;
-        c.dct_method = JDCT_IFAST;
-        c.do_fancy_upsampling = FALSE;
-        jpeg_start_decompress(&c);
-        uchar* const top = image.bits();
-        const qsizetype stride = image.bytesPerLine();
-        readRows(c, nullptr, [&](int y) { return top + (y0 + y) * stride; }, [](int) {});
-        jpeg_finish_decompress(&c);
-    });
-    if (!fits)
-        throw AppError(PageDecoder::unreadable(name, "그림의 크기나 형식이 머리글과 다릅니다."));
 }
 
 } // namespace JpegPages

@@ -1,7 +1,6 @@
 #pragma once
 #include "viewer/pagecanvas.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -43,9 +42,5 @@ bool decodeInto(ScanBytes& bytes, PageCanvas& page, const std::function<void(int
 // costs a fraction of the whole decode. A null image when cancelled.
 QImage decodeScaled(const QString& path, int denominator, const std::atomic<bool>* cancel = nullptr);
 QImage decodeScaled(ScanBytes& bytes, int denominator, const std::atomic<bool>* cancel = nullptr);
-
-// Decodes a JPEG held in memory into image from row y0 down; it must fit the image's width and
-// format. Favours speed over the last bit of sharpness. name is for messages.
-void decodeBufferInto(const QByteArray& bytes, QImage& image, int y0, const QString& name);
 
 } // namespace JpegPages
