@@ -21,19 +21,23 @@ namespace {
 // there at once, where decoding a compressed view took 20 to 40 ms on a busy machine.
 constexpr quint32 kMagic = 0x4e464632;   // "NFF2"
 
-// FNV-1a over 8-byte words: a damaged entry is told apart at a fraction of a read's cost.
+// FNV-1a over 8-byte words in four interleaved lanes (the multiplies of one lane wait for each
+// other, those of four do not): a damaged entry is told apart at a fraction of a read's cost.
 quint64 checksumOf(const uchar* data, qsizetype bytes)
 {
-    quint64 h = 0xcbf29ce484222325ull;
+    constexpr quint64 kPrime = 0x100000001b3ull;
+    quint64 lane[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull, 0x2325cbf29ce48422ull};
     qsizetype i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        quint64 word;
-        std::memcpy(&word, data + i, 8);
-        h = (h ^ word) * 0x100000001b3ull;
+    for (; i + 32 <= bytes; i += 32) {
+        for (int k = 0; k < 4; ++k) {
+            quint64 word;
+            std::memcpy(&word, data + i + 8 * k, 8);
+            lane[k] = (lane[k] ^ word) * kPrime;
+        }
     }
     for (; i < bytes; ++i)
-        h = (h ^ data[i]) * 0x100000001b3ull;
-    return h;
+        lane[0] = (lane[0] ^ data[i]) * kPrime;
+    return lane[0] ^ (lane[1] << 1 | lane[1] >> 63) ^ (lane[2] << 2 | lane[2] >> 62) ^ (lane[3] << 3 | lane[3] >> 61);
 }
 
 QString entryPath(const QString& path)

@@ -278,8 +278,10 @@ void TstViewerPage::damagedCacheEntryIsPassedOver()
         f.seek(f.size() / 2);
         f.write(QByteArray(int(f.size() / 2), char(0x5a)));
     }
-    for (const QImage& first : openAndWatch(path))
+    for (const QImage& first : openAndWatch(path)) {
         QVERIFY(qAbs(qGray(first.pixel(300, 300)) - 130) < 4);
+        QVERIFY(qAbs(qGray(first.pixel(300, 600)) - 130) < 4);   // where the entry was damaged
+    }
     // Made again from the file.
     QVERIFY(!FirstViewCache::find(path, QSize(750, 625)).isNull());
 }
