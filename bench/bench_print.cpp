@@ -2,7 +2,8 @@
 // stored file read for the print, the certified-copy layout with its footer, the PDF printer),
 // at 300 and at 600 dpi, for a dense 70 MP grey drawing, an A3 colour page and a 1-bit page, each
 // in fresh processes: the CPU time of the copy, the PDF's size, how the picture is stored
-// (pdfimages) and the PSNR of the printed page (pdftoppm) against the scan at its place.
+// (pdfimages) and the PSNR of the printed page drawn at 300 dpi (pdftoppm) against the scan at its
+// place.
 //
 //   bench_print [--runs 5] [--busy 4]
 // The yardstick beside it, interleaved: a whole decode of the same file by Qt's reader.
@@ -177,19 +178,19 @@ QList<double> child(const QString& program, const QStringList& arguments)
     return values;
 }
 
-// The printed page drawn at dpi against the scan scaled to its place on such a page, over the
-// picture's box (its edges aside).
-double psnrOnThePage(const QString& pdf, const QString& scanFile, QRectF mm, int dpi, bool colour)
+// The printed page drawn at 300 dpi against the scan reduced smoothly (every scan pixel counted)
+// to its place on such a page, over the picture's box (its edges aside).
+double psnrOnThePage(const QString& pdf, const QString& scanFile, QRectF mm, bool colour)
 {
-    const QImage printed = PdfCheck::render(pdf, dpi, !colour);
-    const QRectF at(mm.topLeft() / 25.4 * dpi, mm.size() / 25.4 * dpi);
+    constexpr int kDpi = 300;
+    const QImage printed = PdfCheck::render(pdf, kDpi, !colour);
+    const QRect at = QRectF(mm.topLeft() / 25.4 * kDpi, mm.size() / 25.4 * kDpi).toRect();
     QImage expected(printed.size(), QImage::Format_RGB32);
     expected.fill(Qt::white);
     QPainter p(&expected);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(at, QImage(scanFile));
+    p.drawImage(at.topLeft(), QImage(scanFile).scaled(at.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     p.end();
-    const QRect box = at.toRect().adjusted(3, 3, -3, -3);
+    const QRect box = at.adjusted(3, 3, -3, -3);
     return PdfCheck::psnr(printed.copy(box), expected.convertToFormat(printed.format()).copy(box));
 }
 
@@ -280,7 +281,7 @@ int main(int argc, char** argv)
             std::optional<double> db;
             if (!c.oneBit)
                 db = psnrOnThePage(pdf, c.file, QRectF(last.value(2), last.value(3), last.value(4), last.value(5)),
-                                   dpi, c.colour);
+                                   c.colour);
             std::printf("\n%s at %d dpi: scan %.1f MB; certified copy %.3f s CPU, %.3f s wall; PDF %.2f MB; "
                         "PSNR %s dB; stored: %s\n  yardstick: whole decode of the scan %.3f s\n",
                         c.name, dpi, QFileInfo(c.file).size() / 1e6, median(cpu), median(wall), mb,
