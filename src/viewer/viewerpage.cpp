@@ -470,10 +470,12 @@ std::vector<PageCanvas> ViewerPage::cancelJob()
     m_job->cancel = true;
     m_job->tellShown(Job::Shown::NoLongerAwaited);
     m_job->thread.join();
-    // What it decoded into can take the next page.
+    // What it decoded into, or would have taken before it began, can take the next page.
     storage.push_back(m_job->build.takePage());
     for (PageCanvas& level : m_job->build.takeLevels())
         storage.push_back(std::move(level));
+    for (PageCanvas& spare : m_job->spares)
+        storage.push_back(std::move(spare));
     m_job.reset();
     return storage;
 }
