@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -111,17 +110,6 @@ inline void addBusyOption(QCommandLineParser& parser)
 inline QString modeOf(int busyCores)
 {
     return busyCores > 0 ? QString("busy (%1 spinning processes)").arg(busyCores) : QStringLiteral("quiet");
-}
-
-// Runs each measurement once per round, one after the other (figure, yardstick, figure, ...), so
-// that a change of the machine's load falls on both alike; returns each one's values.
-inline std::vector<std::vector<double>> interleaved(int rounds, const std::vector<std::function<double()>>& each)
-{
-    std::vector<std::vector<double>> values(each.size());
-    for (int r = 0; r < rounds; ++r)
-        for (size_t i = 0; i < each.size(); ++i)
-            values[i].push_back(each[i]());
-    return values;
 }
 
 enum class Goal { AtMost, Below, AtLeast };
