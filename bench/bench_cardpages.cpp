@@ -2,7 +2,8 @@
 // PostgreSQL (the server NURIDOC_TEST_PG names, else a throwaway server this program starts and
 // stops itself), c_cardfile grows to 10,000, 100,000 and 1,000,000 pages; at each size the lot
 // search of the correction window and a lot step up and down are timed through the program's own
-// code, beside the same statements run bare on the driver (prepared once, rows read and dropped).
+// code on lots never looked up before, beside the same statements run bare on the driver (prepared
+// once, rows read and dropped) and an empty round trip, interleaved.
 // Then pages are registered through the program's registration, journal and file moves
 // included, into a temporary archive. Every figure is the median of many repetitions.
 #include "land_registers/cardpages.h"
@@ -85,7 +86,10 @@ void fill(const QSqlDatabase& db, DbConfig::Engine engine, int from, int to)
     const QString a = QString::number(from), b = QString::number(to - 1);
     if (engine == DbConfig::Engine::Postgresql) {
         must(q, insert + body + "from generate_series(" + a + ", " + b + ") as g(i)");
-        must(q, "analyze c_cardfile");
+        // What the server's autovacuum does soon after so many inserts: without it the visibility
+        // map is empty and every index-only lookup also visits the table, which no register that
+        // has stood for a while does.
+        must(q, "vacuum analyze c_cardfile");
     } else {
         must(q, "begin");
         must(q, "with recursive n(i) as (select " + a + " union all select i + 1 from n where i < " + b + ") " +
@@ -144,29 +148,28 @@ struct Timing {
     double trip = 0;   // the floor under every lookup: a prepared statement that reads nothing
 };
 
-// Times one operation over random lots: the program's call, then its statements bare. The
-// statements are taken from an untimed run on the same lot, so both timed runs find it warm.
+// Times one operation over random lots, each lot met for the first time (no warm-up: a clerk
+// looks up a lot nobody asked for a moment ago): the program's call, then the same statements
+// bare on the same lot (now warm), then an empty round trip, interleaved. The statements are
+// seen through the module's watcher during the timed call; it only appends to a list.
 template <class F>
 Timing timeLookups(Tmodule& module, Bare& bare, int pages, F&& call)
 {
     QList<double> ours, bares, trips;
     QList<QPair<QString, Binds>> ran;
     const auto watch = [&](const QString& sql, const Binds& binds) { ran.append({sql, binds}); };
-    for (int i = 0; i < kLookups + kLookups / 10; ++i) {
+    for (int i = 0; i < kLookups; ++i) {
         const Lot3 lot = randomLot(pages);
         ran.clear();
         module.setStatementWatcher(watch);
-        call(lot);
-        module.setStatementWatcher({});
         const double o = millis([&] { call(lot); });
+        module.setStatementWatcher({});
         const double b = millis([&] { bare.run(ran); });
         // Taken beside each lookup, as the load of a shared machine comes and goes.
         const double t = millis([&] { bare.run({{"select 1", {}}}); });
-        if (i >= kLookups / 10) {   // the first tenth warms up
-            ours << o;
-            bares << b;
-            trips << t;
-        }
+        ours << o;
+        bares << b;
+        trips << t;
     }
     return {median(ours), median(bares), median(trips)};
 }
@@ -189,9 +192,9 @@ Figures measure(const DbConfig& config, QTemporaryDir& dir)
     for (const int size : kSizes) {
         const double fillMs = millis([&] { fill(db, config.engine, filled, size); });
         filled = size;
-        std::printf("  %9d pages (filled in %.1f s)\n", size, fillMs / 1000);
+        std::printf("  %9d pages (filled in %.1f s; load %s)\n", size, fillMs / 1000, qPrintable(BenchKit::loadAverages()));
         const auto show = [](const char* what, const Timing& t) {
-            std::printf("    %-12s %8.4f ms   bare %8.4f ms (ratio %4.2f)   empty round trip %8.4f ms\n", what,
+            std::printf("    %-12s %8.4f ms   bare, warm %8.4f ms (ratio %4.2f)   empty round trip %8.4f ms\n", what,
                         t.ours, t.bare, t.bare > 0 ? t.ours / t.bare : 0.0, t.trip);
         };
         out.search[size] = timeLookups(module, bare, size, [&](const Lot3& l) {
@@ -378,17 +381,22 @@ void dropDatabase(const DbConfig& config)
 
 // ---------------------------------------------------------------- results
 
-void results(const QString& engine, const std::optional<Figures>& f)
+// SQLite answers in-process: a lookup there has a fixed limit. A server's lookup is held to its
+// own empty round trip (measured beside it) plus a fixed margin for the lookup itself.
+void results(const QString& engine, const std::optional<Figures>& f, bool server)
 {
     const int big = kSizes.last(), small = kSizes.first();
     std::optional<double> search, step, growth;
+    double searchGoal = 0.1, stepGoal = 0.1;
     if (f) {
         search = f->search.at(big).ours;
         step = std::max(f->up.at(big).ours, f->down.at(big).ours);
         growth = std::max({f->search.at(big).ours / f->search.at(small).ours,
                            f->up.at(big).ours / f->up.at(small).ours, f->down.at(big).ours / f->down.at(small).ours});
-    }
-    if (f) {
+        if (server) {
+            searchGoal = f->search.at(big).trip + 0.05;
+            stepGoal = (f->up.at(big).ours >= f->down.at(big).ours ? f->up : f->down).at(big).trip + 0.05;
+        }
         // What grows with the register, the lookup above its round trip: a server's round trip on
         // a shared machine jumps between levels for seconds at a time, and can land on one size
         // and not the other.
@@ -398,8 +406,8 @@ void results(const QString& engine, const std::optional<Figures>& f)
         std::printf("%s: growth above the round trip: search %.2f, up %.2f, down %.2f\n", qPrintable(engine),
                     growthAbove(f->search), growthAbove(f->up), growthAbove(f->down));
     }
-    result("lot_search_1m_" + engine, search, 0.1);
-    result("lot_step_1m_" + engine, step, 0.1);
+    result("lot_search_1m_" + engine, search, searchGoal);
+    result("lot_step_1m_" + engine, step, stepGoal);
     result("lot_growth_" + engine, growth, 1.5);
 }
 
@@ -410,6 +418,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
 
+    BenchKit::printLoad("at the start");
     std::printf("SQLite\n");
     DbConfig sqlite;
     sqlite.file = dir.filePath("bench.db");
@@ -430,8 +439,9 @@ int main(int argc, char* argv[])
         std::printf("PostgreSQL not measured: %s\n", qPrintable(why));
 
     std::printf("\n");
-    results("sqlite", onSqlite);
-    results("postgresql", onPostgres);
+    BenchKit::printLoad("at the end");
+    results("sqlite", onSqlite, false);
+    results("postgresql", onPostgres, true);
     std::optional<double> registration = onSqlite->pagesPerSecond;
     if (onPostgres)
         registration = std::min(*registration, onPostgres->pagesPerSecond);

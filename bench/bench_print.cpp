@@ -1,9 +1,12 @@
-// Print benchmark: a certified copy of a large scan to PDF through the program's own print path
-// (the stored file read for the print, the certified-copy layout with its footer, the PDF
-// printer), for a grey and a colour JPEG page and a 1-bit page, each in fresh processes.
+// Print benchmark: a certified copy of a scan to PDF through the program's own print path (the
+// stored file read for the print, the certified-copy layout with its footer, the PDF printer),
+// at 300 and at 600 dpi, for a dense 70 MP grey drawing, an A3 colour page and a 1-bit page, each
+// in fresh processes: the CPU time of the copy, the PDF's size, how the picture is stored
+// (pdfimages) and the PSNR of the printed page drawn at 300 dpi (pdftoppm) against the scan at its
+// place.
 //
-//   bench_print [--runs 5]
-// The yardstick is a whole decode of the same file by Qt's reader, also in fresh processes.
+//   bench_print [--runs 5] [--busy 4]
+// The yardstick beside it, interleaved: a whole decode of the same file by Qt's reader.
 #include "shell/certifiedfooter.h"
 #include "shell/printlayout.h"
 #include "shell/ui/printoutput.h"
@@ -11,6 +14,7 @@
 #include "viewer/printpicture.h"
 
 #include "benchkit.h"
+#include "pdfprints.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,24 +31,29 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 using BenchKit::median;
-using BenchKit::msSince;
 using BenchKit::result;
 using BenchKit::Goal;
 
-constexpr QSize kScan(7000, 10000);
-constexpr int kDpi = 300;
-constexpr double kGoalSeconds = 1.0;   // a page
-constexpr double kGoalMb = 2.0;
+constexpr QSize kDrawing(7000, 10000);   // an A1 drawing at 300 dpi, 70 MP
+constexpr QSize kA3(3508, 4961);         // an A3 page at 300 dpi
+constexpr double kGoalCpuSeconds = 1.0;  // a page
+constexpr double kGoalPsnr = 30;
+
+double goalMb(int dpi)
+{
+    return dpi >= 600 ? 4.0 : 2.0;
+}
 
 // A register page as a scanner leaves it: paper grain, a tinted band, ruled boxes and rows of
 // writing.
-QImage scanLike(bool colour)
+QImage scanLike(QSize size, bool colour)
 {
-    QImage page(kScan, QImage::Format_RGB32);
+    QImage page(size, QImage::Format_RGB32);
     QRandomGenerator random(7);
     for (int y = 0; y < page.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
@@ -54,8 +63,10 @@ QImage scanLike(bool colour)
             line[x] = colour ? qRgb(v, v - 6, v - 18) : qRgb(v, v, v);
         }
     }
+    const double k = size.width() / 7000.0;
     QPainter p(&page);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(k, k);
     p.fillRect(QRect(400, 400, 6200, 900), colour ? QColor(210, 225, 245) : QColor(215, 215, 215));
     p.setPen(QPen(Qt::black, 6));
     for (int y = 1500; y < 9600; y += 400)
@@ -72,34 +83,79 @@ QImage scanLike(bool colour)
     return page;
 }
 
-void generate(const QString& dir)
+// A dense survey drawing in grey: grain, a fine grid, thousands of parcel lines, hatching and
+// lot numbers everywhere, which is what makes such a scan hard to compress.
+QImage denseDrawing()
 {
-    const QImage colour = scanLike(true);
-    QImageWriter c(dir + "/colour.jpg", "jpeg");
-    c.setQuality(85);
-    c.write(colour);
-    const QImage grey = scanLike(false).convertToFormat(QImage::Format_Grayscale8);
-    QImageWriter g(dir + "/grey.jpg", "jpeg");
-    g.setQuality(85);
-    g.write(grey);
-    grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither).save(dir + "/bw.bmp", "BMP");
+    QImage page(kDrawing, QImage::Format_Grayscale8);
+    QRandomGenerator random(11);
+    for (int y = 0; y < page.height(); ++y) {
+        uchar* line = page.scanLine(y);
+        for (int x = 0; x < page.width(); ++x)
+            line[x] = uchar(236 + int(random.bounded(17u)) - 8);
+    }
+    QPainter p(&page);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(150, 150, 150), 2));
+    for (int x = 0; x < kDrawing.width(); x += 100)
+        p.drawLine(x, 0, x, kDrawing.height());
+    for (int y = 0; y < kDrawing.height(); y += 100)
+        p.drawLine(0, y, kDrawing.width(), y);
+    p.setPen(QPen(QColor(20, 20, 20), 4));
+    for (int i = 0; i < 6000; ++i) {
+        const int x = int(random.bounded(kDrawing.width())), y = int(random.bounded(kDrawing.height()));
+        p.drawLine(x, y, x + int(random.bounded(900)) - 450, y + int(random.bounded(900)) - 450);
+    }
+    p.setPen(QPen(QColor(90, 90, 90), 2));
+    for (int i = 0; i < 400; ++i) {
+        const int x = int(random.bounded(kDrawing.width() - 400)), y = int(random.bounded(kDrawing.height() - 400));
+        for (int d = 0; d < 400; d += 16)
+            p.drawLine(x + d, y, x, y + d);
+    }
+    QFont font;
+    font.setPixelSize(48);
+    p.setFont(font);
+    p.setPen(QColor(10, 10, 10));
+    for (int y = 80; y < kDrawing.height(); y += 160)
+        for (int x = 40 + (y / 160 % 3) * 90; x < kDrawing.width(); x += 420)
+            p.drawText(x, y, QStringLiteral("%1-%2").arg(x / 7).arg(y / 11));
+    p.end();
+    return page;
 }
 
-// One certified copy, as the land-register window makes it; seconds.
-double certifiedCopy(const QString& file, bool colour, const QString& pdf)
+void generate(const QString& dir)
+{
+    QImageWriter c(dir + "/a3colour.jpg", "jpeg");
+    c.setQuality(85);
+    c.write(scanLike(kA3, true));
+    QImageWriter g(dir + "/drawing.jpg", "jpeg");
+    g.setQuality(85);
+    g.write(denseDrawing());
+    scanLike(kDrawing, false)
+        .convertToFormat(QImage::Format_Grayscale8)
+        .convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)
+        .save(dir + "/bw.bmp", "BMP");
+}
+
+// One certified copy, as the land-register window makes it. Prints the CPU seconds and wall
+// seconds it took and the picture's place on the page in millimetres.
+void certifiedCopy(const QString& file, bool colour, int dpi, const QString& pdf)
 {
     QElapsedTimer t;
     t.start();
-    const PrintPicture page = PrintPicture::load(file, kDpi);
+    const double cpu0 = BenchKit::cpuSeconds();
+    const PrintPicture page = PrintPicture::load(file, dpi);
     PrintLayout layout(PrintLayout::forImage(page.ownSize, true));
     CertifiedCopyFooter(layout, "토지", FooterSettings{true, "한울도 나래군수", true},
                         [] { return StaffContact{"홍길동", "031-000-0000"}; });
     layout.colorOption = colour ? PrintLayout::kColour : PrintLayout::kMonochrome;
-    layout.pictureDpi = kDpi;
+    layout.pictureDpi = dpi;
     layout.setPicture(page.image, page.ownSize);
     layout.setImageBox(PageFit(page.ownSize, layout.imageBox()));
     printToPdf(layout, pdf);
-    return t.nsecsElapsed() / 1e9;
+    const QRectF mm = layout.pictureRectMm();
+    std::printf("%.6f %.6f %.4f %.4f %.4f %.4f\n", BenchKit::cpuSeconds() - cpu0, t.nsecsElapsed() / 1e9, mm.x(),
+                mm.y(), mm.width(), mm.height());
 }
 
 double wholeDecode(const QString& file)
@@ -110,13 +166,32 @@ double wholeDecode(const QString& file)
     return image.isNull() ? -1 : t.nsecsElapsed() / 1e9;
 }
 
-double child(const QString& program, const QStringList& arguments)
+QList<double> child(const QString& program, const QStringList& arguments)
 {
     QProcess p;
     p.start(program, arguments);
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         qFatal("%s failed: %s", qPrintable(arguments.join(' ')), p.readAllStandardError().constData());
-    return p.readAllStandardOutput().trimmed().toDouble();
+    QList<double> values;
+    for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' '))
+        values << v.toDouble();
+    return values;
+}
+
+// The printed page drawn at 300 dpi against the scan reduced smoothly (every scan pixel counted)
+// to its place on such a page, over the picture's box (its edges aside).
+double psnrOnThePage(const QString& pdf, const QString& scanFile, QRectF mm, bool colour)
+{
+    constexpr int kDpi = 300;
+    const QImage printed = PdfCheck::render(pdf, kDpi, !colour);
+    const QRect at = QRectF(mm.topLeft() / 25.4 * kDpi, mm.size() / 25.4 * kDpi).toRect();
+    QImage expected(printed.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter p(&expected);
+    p.drawImage(at.topLeft(), QImage(scanFile).scaled(at.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.end();
+    const QRect box = at.adjusted(3, 3, -3, -3);
+    return PdfCheck::psnr(printed.copy(box), expected.convertToFormat(printed.format()).copy(box));
 }
 
 } // namespace
@@ -130,11 +205,14 @@ int main(int argc, char** argv)
     parser.addOptions({{"runs", "fresh processes per figure", "n", "5"},
                        {"copy", "one certified copy (child)", "file"},
                        {"colour", "the copy in colour (child)"},
+                       {"dpi", "print quality of the copy (child)", "dpi", "300"},
                        {"pdf", "output of the copy (child)", "file"},
                        {"decode", "one whole decode (child)", "file"}});
+    BenchKit::addBusyOption(parser);
     parser.process(app);
+    QImageReader::setAllocationLimit(0);   // the scans and the pages drawn at 600 dpi are large
     if (parser.isSet("copy")) {
-        std::printf("%.6f\n", certifiedCopy(parser.value("copy"), parser.isSet("colour"), parser.value("pdf")));
+        certifiedCopy(parser.value("copy"), parser.isSet("colour"), parser.value("dpi").toInt(), parser.value("pdf"));
         return 0;
     }
     if (parser.isSet("decode")) {
@@ -144,48 +222,83 @@ int main(int argc, char** argv)
 
     const int runs = std::max(1, parser.value("runs").toInt());
     QTemporaryDir dir;
-    std::printf("generating %dx%d scans...\n", kScan.width(), kScan.height());
+    std::printf("generating the scans...\n");
     std::fflush(stdout);
     generate(dir.path());
+    const BenchKit::Busy busy(parser.value("busy").toInt());
+    std::printf("%s; %d rounds of fresh processes, medians\n", qPrintable(BenchKit::modeOf(busy.cores())), runs);
+    BenchKit::printLoad("at the start");
 
     struct Case {
         const char* name;
         QString file;
         bool colour;
+        bool oneBit;
     };
-    const QList<Case> cases = {{"grey", dir.path() + "/grey.jpg", false},
-                               {"colour", dir.path() + "/colour.jpg", true},
-                               {"bw", dir.path() + "/bw.bmp", false}};
+    const QList<Case> cases = {{"grey_drawing", dir.path() + "/drawing.jpg", false, false},
+                               {"a3_colour", dir.path() + "/a3colour.jpg", true, false},
+                               {"bw", dir.path() + "/bw.bmp", false, true}};
     const QString self = QCoreApplication::applicationFilePath();
-    QList<QPair<QString, double>> seconds, sizes;
+    struct Line {
+        QString name;
+        std::optional<double> value;
+        double goal;
+        Goal kind;
+    };
+    QList<Line> lines;
+    bool greyOneChannel = true;
+    bool oneBitStays = true;
     for (const Case& c : cases) {
-        QList<double> copy, decode;
-        const QString pdf = dir.path() + QString("/%1.pdf").arg(c.name);
-        for (int i = 0; i < runs; ++i) {
-            QStringList args{"--copy", c.file, "--pdf", pdf};
-            if (c.colour)
-                args << "--colour";
-            copy << child(self, args);
-            decode << child(self, {"--decode", c.file});
+        for (int dpi : {300, 600}) {
+            QList<double> cpu, wall, decode;
+            QList<double> last;
+            const QString pdf = dir.path() + QString("/%1-%2.pdf").arg(c.name).arg(dpi);
+            for (int i = 0; i < runs; ++i) {
+                decode << child(self, {"--decode", c.file}).value(0);
+                QStringList args{"--copy", c.file, "--pdf", pdf, "--dpi", QString::number(dpi)};
+                if (c.colour)
+                    args << "--colour";
+                last = child(self, args);
+                cpu << last.value(0);
+                wall << last.value(1);
+            }
+            const double mb = QFileInfo(pdf).size() / 1e6;
+            const QList<PdfCheck::Image> images = PdfCheck::images(pdf);
+            QStringList stored;
+            for (const PdfCheck::Image& im : images) {
+                stored << QString("%1x%2 %3 %4-bit %5 %6 ppi")
+                              .arg(im.width)
+                              .arg(im.height)
+                              .arg(im.color)
+                              .arg(im.bitsPerComponent)
+                              .arg(im.encoding)
+                              .arg(im.ppiX);
+                if (!c.colour && !c.oneBit && im.color != "gray")
+                    greyOneChannel = false;
+                if (c.oneBit && im.bitsPerComponent != 1)
+                    oneBitStays = false;
+            }
+            std::optional<double> db;
+            if (!c.oneBit)
+                db = psnrOnThePage(pdf, c.file, QRectF(last.value(2), last.value(3), last.value(4), last.value(5)),
+                                   c.colour);
+            std::printf("\n%s at %d dpi: scan %.1f MB; certified copy %.3f s CPU, %.3f s wall; PDF %.2f MB; "
+                        "PSNR %s dB; stored: %s\n  yardstick: whole decode of the scan %.3f s\n",
+                        c.name, dpi, QFileInfo(c.file).size() / 1e6, median(cpu), median(wall), mb,
+                        db ? qPrintable(QString::number(*db, 'f', 1)) : "-", qPrintable(stored.join("; ")),
+                        median(decode));
+            BenchKit::printLoad("after");
+            const QString name = QString("print_%1_%2dpi").arg(c.name).arg(dpi);
+            lines.append({name + "_cpu_seconds", median(cpu), kGoalCpuSeconds, Goal::AtMost});
+            lines.append({name + "_mb", mb, goalMb(dpi), Goal::AtMost});
+            if (db)
+                lines.append({name + "_psnr", *db, kGoalPsnr, Goal::AtLeast});
         }
-        QStringList each;
-        for (double v : copy)
-            each << QString::number(v, 'f', 3);
-        QProcess images;
-        images.start("pdfimages", {"-list", pdf});
-        images.waitForFinished();
-        const double mb = QFileInfo(pdf).size() / 1e6;
-        std::printf("%s: scan %.1f MB; certified copy %.3f s (runs %s), PDF %.2f MB; yardstick: whole decode of "
-                    "the scan %.3f s\n%s",
-                    c.name, QFileInfo(c.file).size() / 1e6, median(copy), qPrintable(each.join(' ')), mb,
-                    median(decode), images.readAllStandardOutput().constData());
-        std::fflush(stdout);
-        seconds.append({QString("print_%1_seconds").arg(c.name), median(copy)});
-        sizes.append({QString("print_%1_mb").arg(c.name), mb});
     }
-    for (const auto& [name, value] : seconds)
-        result(name, value, kGoalSeconds, Goal::Below);
-    for (const auto& [name, value] : sizes)
-        result(name, value, kGoalMb, Goal::Below);
+    std::printf("\n%s\n", qPrintable(BenchKit::modeOf(busy.cores())));
+    for (const Line& l : lines)
+        result(l.name, l.value, l.goal, l.kind);
+    result("print_grey_one_channel", greyOneChannel ? 1 : 0, 1, Goal::AtLeast);
+    result("print_bw_one_bit", oneBitStays ? 1 : 0, 1, Goal::AtLeast);
     return 0;
 }

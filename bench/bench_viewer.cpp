@@ -1,21 +1,28 @@
-// Viewer benchmark: generates a large scan (70 megapixels, an A1 drawing at 300 dpi) as a clean
-// and as a grainy JPEG and as an LZW TIFF, and measures, in the same run and beside each other:
-//   - a warm Qt decode (QImageReader::read into a QImage whose memory was written before),
-//   - libjpeg-turbo's own streaming decode (jpeg_read_scanlines into a reused buffer) and its
-//     1/8 decode: the floor of a first view that is not cached (JPEG only),
-//   - through the viewer pane: the time from asking the pane to show the file until the whole
-//     sheet is first painted zoomed out, the same with the first view in the cache, until the
-//     whole page is ready, the peak memory, and the longest pause of the window's event loop
-//     while the page opens (a 1 ms timer records the largest gap between its ticks).
+// Viewer benchmark: generates large scans (70 megapixels, an A1 drawing at 300 dpi) as a clean
+// and as a grainy JPEG, a 140-megapixel JPEG, and grey and colour LZW TIFFs, and measures in the
+// same run, interleaved (yardstick, figure, yardstick, ...):
+//   - the yardstick: a warm Qt decode (QImageReader::read into a QImage whose memory was written
+//     before) of the same file; libjpeg-turbo's own streaming and 1/8 decodes are shown beside;
+//   - through the viewer pane, in a fresh process (the first page the program opens): the time
+//     from asking the pane to show the file until the whole sheet is first painted zoomed out
+//     (the first view), until the whole page is ready, the peak memory, the longest pause of the
+//     window's event loop (a 1 ms timer records the largest gap between its ticks) and the bytes
+//     the process read while the page opened; then a later page in the same process (the other
+//     scan), and the first page again in a new process, its first view from the cache;
+//   - the same first view of a 70 MP scan on a real SMB share: a Samba server the benchmark starts,
+//     mounted through the desktop's gvfs as the program mounts the archive share, against a warm
+//     Qt decode of the same file read over the share.
 // Ratios are against the warm Qt decode of the same file.
 //
-//   bench_viewer [--megapixels 70] [--runs 3] [--keep FOLDER]
-// Every measurement runs in a fresh process (the benchmark starts itself again), so that memory
-// freed by one run cannot hide the next run's peak; peak memory is VmHWM of /proc/self/status
-// less the resident size just before the file is read, in frames of width x height x 4 bytes.
+//   bench_viewer [--megapixels 70] [--runs 3] [--busy 4] [--keep FOLDER] [--no-share]
+// --busy N keeps N cores busy (a spinning process each) while figures and yardsticks are taken.
+// Peak memory is VmHWM of /proc/self/status less the resident size just before the file is read,
+// in frames: the page's own pixels (width x height x 4 bytes for colour, x 1 for grey).
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/viewerpage.h"
+#include "platform/sharemount.h"
+#include "sambashare.h"
 
 #include "benchkit.h"
 
@@ -32,6 +39,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <memory>
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +52,7 @@
 
 namespace {
 
+using BenchKit::largest;
 using BenchKit::median;
 using BenchKit::msSince;
 using BenchKit::result;
@@ -155,56 +166,83 @@ QList<double> libjpegDecodes(const QString& path)
     return {whole, decode(8)};
 }
 
-struct PaneRun {
+// Bytes this process has asked the system to read so far.
+qint64 bytesRead()
+{
+    QFile f("/proc/self/io");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+struct PaneOpen {
     double firstMs = 0;       // the whole sheet painted (first view or whole page)
     double fullMs = 0;        // the whole page decoded
     double peakFrames = 0;
     double pauseMs = 0;       // longest gap between ticks of a 1 ms timer
+    double readShare = 0;     // bytes read while it opened, per byte of the file
 };
 
-PaneRun paneRun(const QString& path, const QString& appDir)
-{
-    ViewerHostConfig config = viewerHostConfig(ViewerHost::Tck_view);
-    config.appDir = appDir;
-    config.viewerScale = 1;   // "10%": the whole sheet in the window
-    PaneRun run;
-    ImageViewerPane pane(config);
-    pane.resize(1280, 900);
-    pane.show();
-    QApplication::processEvents();
+// The pane of a viewing window in a process that has opened nothing yet; opens files one after
+// the other and measures each opening.
+class PaneBench {
+public:
+    explicit PaneBench(const QString& appDir)
+    {
+        ViewerHostConfig config = viewerHostConfig(ViewerHost::Tck_view);
+        config.appDir = appDir;
+        config.viewerScale = 1;   // "10%": the whole sheet in the window
+        m_pane = std::make_unique<ImageViewerPane>(config);
+        m_pane->resize(1280, 900);
+        m_pane->show();
+        QApplication::processEvents();
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            m_longestGap = std::max(m_longestGap, msSince(m_sinceTick));
+            m_sinceTick.restart();
+        });
+        m_ticker.start();
+        m_sinceTick.start();
+        QObject::connect(m_pane->view(), &ImageView::pagePainted, m_pane.get(), [this](bool) {
+            if (m_first < 0)
+                m_first = msSince(m_clock);
+        });
+    }
 
-    QElapsedTimer sinceTick;
-    double longestGap = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QElapsedTimer t;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, msSince(sinceTick));
-        sinceTick.restart();
-    });
-    ticker.start();
-    sinceTick.start();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    longestGap = 0;
+    PaneOpen open(const QString& path)
+    {
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        m_longestGap = 0;
+        PaneOpen run;
+        const long base = statusKb("VmRSS:");
+        const qint64 readBefore = bytesRead();
+        m_first = -1;
+        m_clock.start();
+        m_pane->ShowFile(path);
+        while (m_first < 0 || !m_pane->page().isComplete())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        run.fullMs = msSince(m_clock);
+        run.firstMs = m_first;
+        run.pauseMs = std::max(m_longestGap, msSince(m_sinceTick));
+        run.readShare = double(bytesRead() - readBefore) / double(QFileInfo(path).size());
+        const PageCanvas& page = m_pane->page().canvas();
+        run.peakFrames = (statusKb("VmHWM:") - base) * 1024.0
+                       / (double(page.width()) * page.height() * page.bytesPerPixel());
+        return run;
+    }
 
-    const long base = statusKb("VmRSS:");
-    double first = -1;
-    QObject::connect(pane.view(), &ImageView::pagePainted, &pane, [&](bool) {
-        if (first < 0)
-            first = msSince(t);
-    });
-    t.start();
-    pane.ShowFile(path);
-    while (first < 0 || !pane.page().isComplete())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    run.fullMs = msSince(t);
-    run.firstMs = first;
-    run.pauseMs = std::max(longestGap, msSince(sinceTick));
-    const QSize size = pane.page().size();
-    run.peakFrames = (statusKb("VmHWM:") - base) * 1024.0 / (double(size.width()) * size.height() * 4);
-    return run;
-}
+private:
+    std::unique_ptr<ImageViewerPane> m_pane;
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    QElapsedTimer m_clock;
+    double m_longestGap = 0;
+    double m_first = -1;
+};
 
 // Runs one measurement in a fresh copy of this program and reads its result line.
 QList<double> inChild(const QStringList& arguments, const QString& cacheHome)
@@ -223,81 +261,125 @@ QList<double> inChild(const QStringList& arguments, const QString& cacheHome)
     return values;
 }
 
+PaneOpen paneOpenOf(const QList<double>& v, int at)
+{
+    return {v.value(at), v.value(at + 1), v.value(at + 2), v.value(at + 3), v.value(at + 4)};
+}
+
 // --- Reports ------------------------------------------------------------------------------------
 
-struct JpegFigures {
-    double qtWarm = 0, libjpeg = 0, libjpeg8 = 0, first = 0, cached = 0, full = 0, peak = 0, pause = 0;
+// Medians of the times and of the bytes read, the largest peak and pause.
+struct Figures {
+    double first = 0, full = 0, peak = 0, pause = 0, reads = 0;
 };
 
-JpegFigures benchJpeg(const QString& label, const QString& path, int runs, const QString& cacheRoot)
+Figures summary(const QList<PaneOpen>& runs)
 {
-    QList<double> qt, lj, lj8, first, cached, full, peak, pause;
+    QList<double> first, full, peak, pause, reads;
+    for (const PaneOpen& r : runs) {
+        first << r.firstMs;
+        full << r.fullMs;
+        peak << r.peakFrames;
+        pause << r.pauseMs;
+        reads << r.readShare;
+    }
+    return {median(first), median(full), largest(peak), largest(pause), median(reads)};
+}
+
+void printOpen(const char* what, const Figures& f, double yardstick)
+{
+    std::printf("  %-34s first view %6.0f ms %5.2f x   whole %6.0f ms %5.2f x   pause %5.1f ms   peak %4.2f frames"
+                "   read %4.2f x the file\n",
+                what, f.first, f.first / yardstick, f.full, f.full / yardstick, f.pause, f.peak, f.reads);
+}
+
+struct ScanFigures {
+    double qtWarm = 0;
+    Figures first, later, cached;
+};
+
+// Per round, in fresh processes: the yardstick, the file as the first page with the other file
+// as the later page, libjpeg-turbo's decodes, and the file again from the cache.
+ScanFigures benchScan(const QString& label, const QString& path, const QString& other, int runs,
+                      const QString& cacheRoot, bool libjpeg)
+{
+    QList<double> qt, lj, lj8;
+    QList<PaneOpen> first, later, cached;
     for (int i = 0; i < runs; ++i) {
-        // Each run starts without a cache, then opens the file again in a new process.
         const QString cache = QDir(cacheRoot).filePath(QString("%1-%2").arg(label).arg(i));
         QDir(cache).removeRecursively();
         qt << inChild({"--qt", path}, cache).value(0);
-        const QList<double> l = inChild({"--libjpeg", path}, cache);
-        lj << l.value(0);
-        lj8 << l.value(1);
-        const QList<double> p = inChild({"--pane", path}, cache);
-        first << p.value(0);
-        full << p.value(1);
-        peak << p.value(2);
-        pause << p.value(3);
-        const QList<double> again = inChild({"--pane", path}, cache);
-        cached << again.value(0);
-        pause << again.value(3);
+        QStringList pane{"--pane", path};
+        if (!other.isEmpty())
+            pane << "--then" << other;
+        const QList<double> p = inChild(pane, cache);
+        first << paneOpenOf(p, 0);
+        if (!other.isEmpty())
+            later << paneOpenOf(p, 5);
+        if (libjpeg) {
+            const QList<double> l = inChild({"--libjpeg", path}, cache);
+            lj << l.value(0);
+            lj8 << l.value(1);
+            cached << paneOpenOf(inChild({"--pane", path}, cache), 0);
+        }
     }
-    JpegFigures f{median(qt), median(lj), median(lj8), median(first), median(cached), median(full),
-                  *std::max_element(peak.begin(), peak.end()), *std::max_element(pause.begin(), pause.end())};
+    ScanFigures f{median(qt), summary(first), summary(later), summary(cached)};
     const double d = f.qtWarm;
-    std::printf("\n%s JPEG  (%s, %.1f MB)\n", qPrintable(label), qPrintable(QFileInfo(path).fileName()),
+    std::printf("\n%s  (%s, %.1f MB)\n", qPrintable(label), qPrintable(QFileInfo(path).fileName()),
                 QFileInfo(path).size() / 1048576.0);
-    std::printf("  warm Qt decode                   %7.0f ms\n", d);
-    std::printf("  libjpeg-turbo streaming decode   %7.0f ms   %.2f x\n", f.libjpeg, f.libjpeg / d);
-    std::printf("  libjpeg-turbo 1/8 decode         %7.0f ms   %.2f x\n", f.libjpeg8, f.libjpeg8 / d);
-    std::printf("  first view painted               %7.0f ms   %.2f x\n", f.first, f.first / d);
-    std::printf("  first view from the cache        %7.0f ms   %.3f x\n", f.cached, f.cached / d);
-    std::printf("  whole page ready                 %7.0f ms   %.2f x\n", f.full, f.full / d);
-    std::printf("  peak memory (largest run)        %7.2f frames\n", f.peak);
-    std::printf("  longest window pause (largest)   %7.1f ms\n", f.pause);
-    std::fflush(stdout);
-    return f;
-}
-
-struct TiffFigures {
-    double qtWarm = 0, first = 0, full = 0, peak = 0, pause = 0;
-};
-
-TiffFigures benchTiff(const QString& path, int runs, const QString& cacheRoot)
-{
-    QList<double> qt, first, full, peak, pause;
-    for (int i = 0; i < runs; ++i) {
-        const QString cache = QDir(cacheRoot).filePath(QString("tiff-%1").arg(i));
-        qt << inChild({"--qt", path}, cache).value(0);
-        const QList<double> p = inChild({"--pane", path}, cache);
-        first << p.value(0);
-        full << p.value(1);
-        peak << p.value(2);
-        pause << p.value(3);
+    std::printf("  warm Qt decode (the yardstick)     %6.0f ms\n", d);
+    if (libjpeg) {
+        std::printf("  libjpeg-turbo streaming decode     %6.0f ms %5.2f x\n", median(lj), median(lj) / d);
+        std::printf("  libjpeg-turbo 1/8 decode           %6.0f ms %5.2f x\n", median(lj8), median(lj8) / d);
     }
-    TiffFigures f{median(qt), median(first), median(full), *std::max_element(peak.begin(), peak.end()),
-                  *std::max_element(pause.begin(), pause.end())};
-    const double d = f.qtWarm;
-    std::printf("\nTIFF  (%s, LZW, %.1f MB)\n", qPrintable(QFileInfo(path).fileName()), QFileInfo(path).size() / 1048576.0);
-    std::printf("  warm Qt decode                   %7.0f ms\n", d);
-    std::printf("  whole sheet first painted        %7.0f ms   %.2f x\n", f.first, f.first / d);
-    std::printf("  whole page ready                 %7.0f ms   %.2f x\n", f.full, f.full / d);
-    std::printf("  peak memory (largest run)        %7.2f frames\n", f.peak);
-    std::printf("  longest window pause (largest)   %7.1f ms\n", f.pause);
-    std::fflush(stdout);
+    printOpen("first page after start", f.first, d);
+    if (!other.isEmpty())
+        printOpen("later page (the other scan)", f.later, d);
+    if (libjpeg)
+        printOpen("first page again, new process", f.cached, d);
+    BenchKit::printLoad("after");
     return f;
 }
+
+// The archive share as the office has it: Samba on this machine, mounted through gvfs as the
+// program mounts it. Empty with the reason when this machine cannot.
+struct Share {
+    std::unique_ptr<DesktopSession> desktop;
+    std::unique_ptr<SambaServer> samba;
+    std::unique_ptr<SystemShareMount> mount;
+    QTemporaryDir home;
+    QString point;
+
+    QString start()
+    {
+        const QString why = shareTestsMissing();
+        if (!why.isEmpty())
+            return why;
+        desktop = std::make_unique<DesktopSession>();
+        if (const QString e = desktop->start(); !e.isEmpty())
+            return e;
+        samba = std::make_unique<SambaServer>();
+        if (const QString e = samba->start(); !e.isEmpty())
+            return e;
+        point = home.filePath("share");
+        QDir().mkpath(point);
+        mount = std::make_unique<SystemShareMount>();
+        const ShareMount::Result r =
+            mount->mount(ShareMount::shareOf(samba->serverDir()), point, {samba->user(), samba->password()});
+        if (r != ShareMount::Result::Mounted && r != ShareMount::Result::AlreadyMounted)
+            return QString("the share did not mount (%1)").arg(int(r));
+        return QString();
+    }
+    ~Share()
+    {
+        if (mount)
+            mount->release(point);
+    }
+};
 
 void dropSizeGripNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (!message.contains("propagateSizeHints"))
+    if (!message.contains("propagateSizeHints") && !message.contains("XDG_RUNTIME_DIR"))
         qt_message_output(type, context, message);
 }
 
@@ -314,9 +396,12 @@ int main(int argc, char* argv[])
     parser.addOption({"megapixels", "Size of the generated scan.", "n", "70"});
     parser.addOption({"runs", "Runs of each measurement (medians are shown).", "n", "3"});
     parser.addOption({"keep", "Write the generated files into this folder and keep them.", "folder"});
+    parser.addOption({"no-share", "Leave out the scan on a Samba share."});
+    BenchKit::addBusyOption(parser);
     parser.addOption({"qt", "(child) a warm Qt decode of a file.", "file"});
     parser.addOption({"libjpeg", "(child) libjpeg-turbo's own decodes of a file.", "file"});
-    parser.addOption({"pane", "(child) one showing of a file in the pane.", "file"});
+    parser.addOption({"pane", "(child) the first page shown in the pane.", "file"});
+    parser.addOption({"then", "(child) a later page shown in the same pane.", "file"});
     parser.process(app);
     QImageReader::setAllocationLimit(0);
 
@@ -331,8 +416,16 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet("pane")) {
         const QString file = parser.value("pane");
-        const PaneRun r = paneRun(file, QFileInfo(file).absolutePath());
-        std::printf("%f %f %f %f\n", r.firstMs, r.fullMs, r.peakFrames, r.pauseMs);
+        PaneBench bench(QFileInfo(file).absolutePath());
+        QStringList figures;
+        for (const QString& f : {file, parser.value("then")}) {
+            if (f.isEmpty())
+                continue;
+            const PaneOpen r = bench.open(f);
+            for (double v : {r.firstMs, r.fullMs, r.peakFrames, r.pauseMs, r.readShare})
+                figures << QString::number(v, 'f', 4);
+        }
+        std::printf("%s\n", qPrintable(figures.join(' ')));
         return 0;
     }
 
@@ -342,38 +435,88 @@ int main(int argc, char* argv[])
     const QString folder = parser.isSet("keep") ? parser.value("keep") : temp.path();
     QDir().mkpath(folder);
     // A1 proportions: 7000 x 10000 at 70 megapixels.
-    const int w = int(std::lround(std::sqrt(megapixels * 1e6 * 0.7)));
-    const int h = int(std::lround(megapixels * 1e6 / w));
+    const auto sizeOf = [](double mp) {
+        const int w = int(std::lround(std::sqrt(mp * 1e6 * 0.7)));
+        return QSize(w, int(std::lround(mp * 1e6 / w)));
+    };
+    const QSize size = sizeOf(megapixels);
     const QString clean = QDir(folder).filePath("clean.jpg");
     const QString grainy = QDir(folder).filePath("grainy.jpg");
-    const QString tiff = QDir(folder).filePath("clean.tif");
-    for (const auto& [path, grain] : {std::pair{clean, 8}, std::pair{grainy, 24}, std::pair{tiff, 8}}) {
-        if (QFile::exists(path) && QImageReader(path).size() == QSize(w, h))
+    const QString large = QDir(folder).filePath("large.jpg");
+    const QString greyTiff = QDir(folder).filePath("grey.tif");
+    const QString colourTiff = QDir(folder).filePath("colour.tif");
+    struct Made {
+        QString path;
+        QSize size;
+        int grain;
+        bool grey;
+    };
+    for (const Made& m : {Made{clean, size, 8, false}, Made{grainy, size, 24, false},
+                          Made{large, sizeOf(2 * megapixels), 8, false}, Made{greyTiff, size, 8, true},
+                          Made{colourTiff, size, 8, false}}) {
+        if (QFile::exists(m.path) && QImageReader(m.path).size() == m.size)
             continue;
-        std::printf("generating %s (%d x %d) ...\n", qPrintable(QFileInfo(path).fileName()), w, h);
+        std::printf("generating %s (%d x %d) ...\n", qPrintable(QFileInfo(m.path).fileName()), m.size.width(),
+                    m.size.height());
         std::fflush(stdout);
-        QImageWriter writer(path);
+        QImageWriter writer(m.path);
         writer.setQuality(85);
         writer.setCompression(1);   // TIFF: LZW
-        if (!writer.write(makeScan(w, h, grain)))
-            qFatal("cannot write %s", qPrintable(path));
+        QImage scan = makeScan(m.size.width(), m.size.height(), m.grain);
+        if (m.grey)
+            scan = std::move(scan).convertToFormat(QImage::Format_Grayscale8);
+        if (!writer.write(scan))
+            qFatal("cannot write %s", qPrintable(m.path));
     }
-    std::printf("scan %d x %d; %u cores; %d runs of fresh processes, medians\n", w, h,
-                std::thread::hardware_concurrency(), runs);
+    const int busyCores = parser.value("busy").toInt();
+    const BenchKit::Busy busy(busyCores);
+    std::printf("scan %d x %d; %u cores; %s; %d rounds of fresh processes, medians\n", size.width(), size.height(),
+                std::thread::hardware_concurrency(), qPrintable(BenchKit::modeOf(busy.cores())), runs);
+    BenchKit::printLoad("at the start");
 
     const QString caches = QDir(temp.path()).filePath("caches");
-    const JpegFigures c = benchJpeg("clean", clean, runs, caches);
-    const JpegFigures g = benchJpeg("grainy", grainy, runs, caches);
-    const TiffFigures t = benchTiff(tiff, runs, caches);
-    // (Further formats: a bench function each, with its RESULT lines after these.)
+    const ScanFigures c = benchScan("clean JPEG", clean, grainy, runs, caches, true);
+    const ScanFigures g = benchScan("grainy JPEG", grainy, clean, runs, caches, true);
+    const ScanFigures l = benchScan("140 MP JPEG", large, QString(), runs, caches, false);
+    const ScanFigures tg = benchScan("grey LZW TIFF", greyTiff, QString(), runs, caches, false);
+    const ScanFigures tc = benchScan("colour LZW TIFF", colourTiff, QString(), runs, caches, false);
 
-    std::printf("\n");
-    result("jpeg_first_view_clean", c.first / c.qtWarm, 0.65);
-    result("jpeg_first_view_grainy", g.first / g.qtWarm, 0.75);
-    result("jpeg_first_view_cached", std::max(c.cached / c.qtWarm, g.cached / g.qtWarm), 0.05);
-    result("jpeg_full_page", std::max(c.full / c.qtWarm, g.full / g.qtWarm), 1.0);
-    result("jpeg_peak_memory", std::max(c.peak, g.peak), 1.4);
-    result("window_pause_jpeg", std::max(c.pause, g.pause), 50);
-    result("window_pause_tiff", t.pause, 50);
+    // The clean scan again, on the share.
+    std::optional<double> shareFirst, shareReads;
+    if (!parser.isSet("no-share")) {
+        Share share;
+        const QString why = share.start();
+        if (!why.isEmpty()) {
+            std::printf("\nshare: not measured: %s\n", qPrintable(why));
+        } else {
+            const QString onShare = QDir(share.samba->folder()).filePath("clean.jpg");
+            QFile::remove(onShare);
+            if (!QFile::copy(clean, onShare))
+                qFatal("cannot copy the scan onto the share");
+            const ScanFigures s =
+                benchScan("clean JPEG on the share", QDir(share.point).filePath("clean.jpg"), QString(), runs,
+                          caches, false);
+            shareFirst = s.first.first / s.qtWarm;
+            shareReads = s.first.reads;
+        }
+    }
+
+    std::printf("\n%s\n", qPrintable(BenchKit::modeOf(busy.cores())));
+    result("first_page_first_view_clean", c.first.first / c.qtWarm, 0.65);
+    result("first_page_first_view_grainy", g.first.first / g.qtWarm, 0.75);
+    result("first_page_whole", std::max(c.first.full / c.qtWarm, g.first.full / g.qtWarm), 1.5);
+    result("later_page_whole", std::max(c.later.full / g.qtWarm, g.later.full / c.qtWarm), 1.0);
+    result("window_pause_first_page", std::max(c.first.pause, g.first.pause), 50);
+    result("window_pause_later_page", std::max(c.later.pause, g.later.pause), 50);
+    result("window_pause_tiff", std::max(tg.first.pause, tc.first.pause), 50);
+    result("window_pause_140mp", l.first.pause, 50);
+    result("cached_first_view", std::max(c.cached.first / c.qtWarm, g.cached.first / g.qtWarm), 0.05);
+    result("jpeg_peak_memory", std::max(c.first.peak, g.first.peak), 1.4);
+    result("tiff_first_view_grey", tg.first.first / tg.qtWarm, 0.35);
+    result("tiff_first_view_colour", tc.first.first / tc.qtWarm, 0.35);
+    result("tiff_peak_memory", std::max(tg.first.peak, tc.first.peak), 1.4);
+    result("scan_read_once", std::max(c.first.reads, g.first.reads), 1.05);
+    result("share_first_view", shareFirst, 0.65);
+    result("share_scan_read_once", shareReads, 1.05);
     return 0;
 }

@@ -1,31 +1,44 @@
 #include "viewer/firstviewcache.h"
 
 #include "platform/dberror.h"
-#include "viewer/jpegpages.h"
 #include "viewer/pagecanvas.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <atomic>
-#include <thread>
-#include <vector>
+#include <cstring>
 
 #include <sys/stat.h>
 
 namespace {
 
-// An entry is the view cut into horizontal strips, each a JPEG of its own, so that the strips
-// are decoded side by side: one JPEG of the whole view takes too long to stand for "at once".
-constexpr int kStrips = 4;
-constexpr quint32 kMagic = 0x4e464631;   // "NFF1"
+// An entry holds the view's pixels as they are shown, with a checksum: read in one go, it is
+// there at once, where decoding a compressed view took 20 to 40 ms on a busy machine.
+constexpr quint32 kMagic = 0x4e464632;   // "NFF2"
+
+// FNV-1a over 8-byte words in four interleaved lanes (the multiplies of one lane wait for each
+// other, those of four do not): a damaged entry is told apart at a fraction of a read's cost.
+quint64 checksumOf(const uchar* data, qsizetype bytes)
+{
+    constexpr quint64 kPrime = 0x100000001b3ull;
+    quint64 lane[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull, 0x2325cbf29ce48422ull};
+    qsizetype i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        for (int k = 0; k < 4; ++k) {
+            quint64 word;
+            std::memcpy(&word, data + i + 8 * k, 8);
+            lane[k] = (lane[k] ^ word) * kPrime;
+        }
+    }
+    for (; i < bytes; ++i)
+        lane[0] = (lane[0] ^ data[i]) * kPrime;
+    return lane[0] ^ (lane[1] << 1 | lane[1] >> 63) ^ (lane[2] << 2 | lane[2] >> 62) ^ (lane[3] << 3 | lane[3] >> 61);
+}
 
 QString entryPath(const QString& path)
 {
@@ -75,35 +88,30 @@ void dropOldest()
     }
 }
 
-struct Strip {
-    int y0 = 0;
-    QByteArray jpeg;
-};
-
-// Reads an entry's strips; false when it is not one of ours or not for this size.
-bool readEntry(const QString& entry, QSize expected, QImage::Format& format, std::vector<Strip>& strips)
+// Reads an entry into a view of the expected size; null when it is not one of ours, not for this
+// size, or damaged.
+QImage readEntry(const QString& entry, QSize expected)
 {
     QFile file(entry);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return QImage();
     QDataStream in(&file);
     quint32 magic = 0;
-    qint32 w = 0, h = 0, f = 0, count = 0;
-    in >> magic >> w >> h >> f >> count;
-    if (in.status() != QDataStream::Ok || magic != kMagic || QSize(w, h) != expected || count < 1 || count > h
+    qint32 w = 0, h = 0, f = 0, stride = 0;
+    quint64 checksum = 0;
+    in >> magic >> w >> h >> f >> stride >> checksum;
+    if (in.status() != QDataStream::Ok || magic != kMagic || QSize(w, h) != expected
         || (f != QImage::Format_RGB32 && f != QImage::Format_Grayscale8))
-        return false;
-    format = QImage::Format(f);
-    for (qint32 i = 0; i < count; ++i) {
-        Strip s;
-        qint32 y0 = 0;
-        in >> y0 >> s.jpeg;
-        if (in.status() != QDataStream::Ok || y0 < 0 || y0 >= h)
-            return false;
-        s.y0 = y0;
-        strips.push_back(std::move(s));
-    }
-    return true;
+        return QImage();
+    QImage view(expected, QImage::Format(f));
+    if (view.isNull() || stride != view.bytesPerLine())
+        return QImage();
+    PageCanvas::prefault(view.bits(), view.sizeInBytes());
+    const qint64 bytes = view.sizeInBytes();
+    if (file.read(reinterpret_cast<char*>(view.bits()), bytes) != bytes || !file.atEnd()
+        || checksumOf(view.constBits(), bytes) != checksum)
+        return QImage();
+    return view;
 }
 
 } // namespace
@@ -123,32 +131,9 @@ QImage find(const QString& path, QSize expected)
     const QString entry = entryPath(path);
     if (entry.isEmpty() || !QFile::exists(entry))
         return QImage();
-    QImage::Format format = QImage::Format_Invalid;
-    std::vector<Strip> strips;
-    if (!readEntry(entry, expected, format, strips)) {
+    const QImage view = readEntry(entry, expected);
+    if (view.isNull()) {
         QFile::remove(entry);   // damaged or foreign: made again on this opening
-        return QImage();
-    }
-    QImage view(expected, format);
-    if (view.isNull())
-        return QImage();
-    PageCanvas::prefault(view.bits(), view.sizeInBytes());
-    std::atomic<bool> failed{false};
-    const auto decode = [&](const Strip& s) {
-        try {
-            JpegPages::decodeBufferInto(s.jpeg, view, s.y0, entry);
-        } catch (const AppError&) {
-            failed = true;
-        }
-    };
-    std::vector<std::thread> others;
-    for (size_t i = 1; i < strips.size(); ++i)
-        others.emplace_back(decode, std::cref(strips[i]));
-    decode(strips[0]);
-    for (std::thread& t : others)
-        t.join();
-    if (failed) {
-        QFile::remove(entry);
         return QImage();
     }
     // Used again: the oldest entries go first when the folder is trimmed.
@@ -161,25 +146,16 @@ QImage find(const QString& path, QSize expected)
 void store(const QString& path, const QImage& view)
 {
     const QString entry = entryPath(path);
-    if (entry.isEmpty() || view.isNull() || view.height() < kStrips || !makePrivateFolder())
+    if (entry.isEmpty() || view.isNull() || !makePrivateFolder())
         return;
     QSaveFile file(entry);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnlyFile))
         return;
     QDataStream out(&file);
-    out << kMagic << qint32(view.width()) << qint32(view.height()) << qint32(view.format()) << qint32(kStrips);
-    const int rows = (view.height() + kStrips - 1) / kStrips;
-    for (int i = 0; i < kStrips; ++i) {
-        const int y0 = i * rows;
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(90);
-        if (!writer.write(view.copy(0, y0, view.width(), std::min(rows, view.height() - y0))))
-            return;
-        out << qint32(y0) << jpeg;
-    }
+    const QImage shown = view.format() == QImage::Format_Grayscale8 ? view : view.convertToFormat(QImage::Format_RGB32);
+    out << kMagic << qint32(shown.width()) << qint32(shown.height()) << qint32(shown.format())
+        << qint32(shown.bytesPerLine()) << checksumOf(shown.constBits(), shown.sizeInBytes());
+    out.writeRawData(reinterpret_cast<const char*>(shown.constBits()), int(shown.sizeInBytes()));
     if (out.status() != QDataStream::Ok || !file.commit())
         return;
     dropOldest();

@@ -9,7 +9,7 @@
 // first. Both calls do file work: call them off the window's thread.
 namespace FirstViewCache {
 
-constexpr qint64 kLimitBytes = 200LL << 20;
+constexpr qint64 kLimitBytes = 1LL << 30;
 
 // Empty when the desktop gives no cache folder: then nothing is kept.
 QString folder();

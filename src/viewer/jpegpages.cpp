@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "viewer/pagedecoder.h"
+#include "viewer/scanbytes.h"
 
 #include <QFile>
 
@@ -45,6 +46,51 @@ void onMessage(j_common_ptr c, int level)
     }
 }
 
+// libjpeg's source over a scan read once for several decoders: each decoder is handed what is in
+// and asks for more when it has used it up. Past the end it gets an end marker and a warning, as
+// from a file on disk.
+struct SharedSource {
+    jpeg_source_mgr pub;
+    ScanBytes* bytes;
+    qint64 handedOver;
+};
+
+constexpr qint64 kSourceStep = 256 * 1024;
+
+void sourceNoop(j_decompress_ptr) {}
+
+boolean sourceFill(j_decompress_ptr c)
+{
+    static const JOCTET endMarker[2] = {0xFF, JPEG_EOI};
+    auto* s = reinterpret_cast<SharedSource*>(c->src);
+    const qint64 in = s->bytes->ensure(s->handedOver + kSourceStep);
+    if (in > s->handedOver) {
+        s->pub.next_input_byte = s->bytes->data() + s->handedOver;
+        s->pub.bytes_in_buffer = size_t(in - s->handedOver);
+        s->handedOver = in;
+        return TRUE;
+    }
+    if (s->handedOver == 0)
+        ERREXIT(c, JERR_INPUT_EMPTY);
+    WARNMS(c, JWRN_JPEG_EOF);
+    s->pub.next_input_byte = endMarker;
+    s->pub.bytes_in_buffer = 2;
+    return TRUE;
+}
+
+void sourceSkip(j_decompress_ptr c, long count)
+{
+    auto* s = reinterpret_cast<SharedSource*>(c->src);
+    while (count > long(s->pub.bytes_in_buffer)) {
+        count -= long(s->pub.bytes_in_buffer);
+        sourceFill(c);
+    }
+    if (count > 0) {
+        s->pub.next_input_byte += count;
+        s->pub.bytes_in_buffer -= size_t(count);
+    }
+}
+
 // One decompressor over one open file. libjpeg reports errors by longjmp: every call into it
 // goes through run(), whose work must hold no object with a destructor across those calls.
 class Decoder {
@@ -58,11 +104,20 @@ public:
         create();
         jpeg_stdio_src(&cinfo, m_file);
     }
-    // A JPEG held in memory; path only names it in messages.
-    Decoder(const QByteArray& bytes, const QString& path) : m_path(path)
+    // A scan other decoders may be reading at the same time.
+    explicit Decoder(ScanBytes& bytes) : m_path(bytes.path())
     {
         create();
-        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)bytes.size());
+        m_source.pub.init_source = sourceNoop;
+        m_source.pub.fill_input_buffer = sourceFill;
+        m_source.pub.skip_input_data = sourceSkip;
+        m_source.pub.resync_to_restart = jpeg_resync_to_restart;
+        m_source.pub.term_source = sourceNoop;
+        m_source.pub.bytes_in_buffer = 0;
+        m_source.pub.next_input_byte = nullptr;
+        m_source.bytes = &bytes;
+        m_source.handedOver = 0;
+        cinfo.src = &m_source.pub;
     }
     ~Decoder()
     {
@@ -88,6 +143,7 @@ public:
     }
 
     jpeg_decompress_struct cinfo{};
+    const QString& path() const { return m_path; }
     void acceptCutShort() { m_error.refuseCutShort = false; }
 
 private:
@@ -107,6 +163,7 @@ private:
     QString m_path;
     std::FILE* m_file = nullptr;
     ErrorManager m_error;
+    SharedSource m_source{};
 };
 
 bool isDirect(const jpeg_decompress_struct& c)
@@ -178,11 +235,15 @@ Info readInfo(const QString& path)
     return info;
 }
 
-bool decodeInto(const QString& path, PageCanvas& page, const std::function<void(int, int)>& bandDone,
-                const std::atomic<bool>* cancel, CutShort cutShort)
+} // namespace JpegPages
+
+namespace {
+
+bool decodeIntoWith(Decoder& d, PageCanvas& page, const std::function<void(int, int)>& bandDone,
+                    const std::atomic<bool>* cancel, JpegPages::CutShort cutShort)
 {
-    Decoder d(path);
-    if (cutShort == CutShort::ShowAsFarAsItGoes)
+    const QString& path = d.path();
+    if (cutShort == JpegPages::CutShort::ShowAsFarAsItGoes)
         d.acceptCutShort();
     bool stopped = false;
     bool fits = true;
@@ -214,9 +275,8 @@ bool decodeInto(const QString& path, PageCanvas& page, const std::function<void(
     return !stopped;
 }
 
-QImage decodeScaled(const QString& path, int denominator, const std::atomic<bool>* cancel)
+QImage decodeScaledWith(Decoder& d, int denominator, const std::atomic<bool>* cancel)
 {
-    Decoder d(path);
     QImage image;
     bool stopped = false;
     d.run([&] {
@@ -236,30 +296,34 @@ QImage decodeScaled(const QString& path, int denominator, const std::atomic<bool
     return stopped ? QImage() : image;
 }
 
-void decodeBufferInto(const QByteArray& bytes, QImage& image, int y0, const QString& name)
+} // namespace
+
+namespace JpegPages {
+
+bool decodeInto(const QString& path, PageCanvas& page, const std::function<void(int, int)>& bandDone,
+                const std::atomic<bool>* cancel, CutShort cutShort)
 {
-    Decoder d(bytes, name);
-    bool fits = true;
-    d.run([&] {
-        // Speed over the last bit of sharpness: what is decoded here stands in for a moment.
-        jpeg_read_header(&d.cinfo, TRUE);
-        jpeg_decompress_struct& c = d.cinfo;
-        if (!isDirect(c) || formatOf(c) != image.format() || int(c.image_width) != image.width()
-            || y0 + int(c.image_height) > image.height()) {
-            fits = false;
-            return;
-        }
-        c.out_color_space = c.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_BGRX;
-        c.dct_method = JDCT_IFAST;
-        c.do_fancy_upsampling = FALSE;
-        jpeg_start_decompress(&c);
-        uchar* const top = image.bits();
-        const qsizetype stride = image.bytesPerLine();
-        readRows(c, nullptr, [&](int y) { return top + (y0 + y) * stride; }, [](int) {});
-        jpeg_finish_decompress(&c);
-    });
-    if (!fits)
-        throw AppError(PageDecoder::unreadable(name, "그림의 크기나 형식이 머리글과 다릅니다."));
+    Decoder d(path);
+    return decodeIntoWith(d, page, bandDone, cancel, cutShort);
+}
+
+bool decodeInto(ScanBytes& bytes, PageCanvas& page, const std::function<void(int, int)>& bandDone,
+                const std::atomic<bool>* cancel, CutShort cutShort)
+{
+    Decoder d(bytes);
+    return decodeIntoWith(d, page, bandDone, cancel, cutShort);
+}
+
+QImage decodeScaled(const QString& path, int denominator, const std::atomic<bool>* cancel)
+{
+    Decoder d(path);
+    return decodeScaledWith(d, denominator, cancel);
+}
+
+QImage decodeScaled(ScanBytes& bytes, int denominator, const std::atomic<bool>* cancel)
+{
+    Decoder d(bytes);
+    return decodeScaledWith(d, denominator, cancel);
 }
 
 } // namespace JpegPages

@@ -1,13 +1,14 @@
 #pragma once
 #include "viewer/pagecanvas.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 #include <atomic>
 #include <functional>
+
+class ScanBytes;
 
 // JPEG scans decoded by libjpeg-turbo itself, straight into page storage in the format the
 // page is shown in (RGB32 or Grayscale8), so no converted copy of a large scan is ever made.
@@ -33,12 +34,13 @@ enum class CutShort { Refuse, ShowAsFarAsItGoes };
 bool decodeInto(const QString& path, PageCanvas& page, const std::function<void(int y0, int y1)>& bandDone,
                 const std::atomic<bool>* cancel = nullptr, CutShort cutShort = CutShort::Refuse);
 
+// The same from a scan read once for several decoders (see ScanBytes).
+bool decodeInto(ScanBytes& bytes, PageCanvas& page, const std::function<void(int y0, int y1)>& bandDone,
+                const std::atomic<bool>* cancel = nullptr, CutShort cutShort = CutShort::Refuse);
+
 // The picture at 1/denominator of its size (2, 4 or 8), scaled inside the inverse DCT, which
 // costs a fraction of the whole decode. A null image when cancelled.
 QImage decodeScaled(const QString& path, int denominator, const std::atomic<bool>* cancel = nullptr);
-
-// Decodes a JPEG held in memory into image from row y0 down; it must fit the image's width and
-// format. Favours speed over the last bit of sharpness. name is for messages.
-void decodeBufferInto(const QByteArray& bytes, QImage& image, int y0, const QString& name);
+QImage decodeScaled(ScanBytes& bytes, int denominator, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace JpegPages

@@ -15,8 +15,20 @@ std::vector<QSize> PageBuild::levelSizes(QSize page)
     return sizes;
 }
 
-PageBuild::PageBuild(QSize size, QImage::Format format, std::vector<PageCanvas>& spares)
-    : m_size(size), m_format(format)
+PageBuild::PageBuild(QSize size, QImage::Format format)
+    : m_size(size), m_levelSizes(levelSizes(size)), m_format(format)
+{
+    m_rows.resize(m_levelSizes.size() + 1);
+    m_rows[0].assign(size_t(std::max(0, size.height())), Row::Pending);
+    for (size_t i = 0; i < m_levelSizes.size(); ++i)
+        m_rows[i + 1].assign(size_t(m_levelSizes[i].height()), Row::Pending);
+    m_ready = std::make_unique<std::atomic<int>[]>(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_ready[i].store(0);
+    m_levels.resize(m_levelSizes.size());
+}
+
+void PageBuild::allocate(std::vector<PageCanvas>& spares)
 {
     const auto take = [&spares](QSize s, QImage::Format f) {
         // The same size takes the same storage again; otherwise any spare that is large enough.
@@ -26,17 +38,22 @@ PageBuild::PageBuild(QSize size, QImage::Format format, std::vector<PageCanvas>&
                     return PageCanvas::allocate(s, f, spare);
         return PageCanvas::allocate(s, f);
     };
-    m_page = take(size, format);
-    const std::vector<QSize> sizes = levelSizes(size);
-    for (const QSize& s : sizes)
-        m_levels.push_back(take(s, format));
-    m_rows.resize(sizes.size() + 1);
-    m_rows[0].assign(size_t(std::max(0, size.height())), Row::Pending);
-    for (size_t i = 0; i < sizes.size(); ++i)
-        m_rows[i + 1].assign(size_t(sizes[i].height()), Row::Pending);
-    m_ready = std::make_unique<std::atomic<int>[]>(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        m_ready[i].store(0);
+    PageCanvas page = take(m_size, m_format);
+    std::vector<PageCanvas> levels;
+    for (const QSize& s : m_levelSizes)
+        levels.push_back(take(s, m_format));
+    std::lock_guard lock(m_mutex);   // against readyImage
+    m_page = std::move(page);
+    m_levels = std::move(levels);
+}
+
+qsizetype PageBuild::storageBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    qsizetype bytes = m_page.isNull() ? 0 : m_page.storageBytes();
+    for (const PageCanvas& level : m_levels)
+        bytes += level.isNull() ? 0 : level.storageBytes();
+    return bytes;
 }
 
 PageCanvas PageBuild::takePage()
@@ -58,7 +75,7 @@ void PageBuild::replacePage(PageCanvas page)
 
 QSize PageBuild::levelSize(int level) const
 {
-    return level == 0 ? m_size : m_levels[size_t(level - 1)].size();
+    return level == 0 ? m_size : m_levelSizes[size_t(level - 1)];
 }
 
 int PageBuild::readyRows(int level) const

@@ -19,9 +19,13 @@
 // never written again. Rows below are still being written and are not shown.
 class PageBuild {
 public:
+    // A page of this size and format; it has no storage until allocate().
+    PageBuild(QSize size, QImage::Format format);
     // Storage for the page and its copies, taken from spares (a page before and its copies, in
-    // that order) where they fit; the spares taken are emptied.
-    PageBuild(QSize size, QImage::Format format, std::vector<PageCanvas>& spares);
+    // that order) where they fit; the spares taken are emptied. Before any decoder starts.
+    void allocate(std::vector<PageCanvas>& spares);
+    // Bytes of storage held for the page and its copies (0 before allocate).
+    qsizetype storageBytes() const;
 
     QSize size() const { return m_size; }
     // The storage to decode into. Only decoders write into it, and only rows not yet reported.
@@ -33,7 +37,7 @@ public:
     void rowsWritten(int y0, int y1);
 
     // 0 is the page, 1.. the halved copies.
-    int levelCount() const { return int(m_levels.size()) + 1; }
+    int levelCount() const { return int(m_levelSizes.size()) + 1; }
     QSize levelSize(int level) const;
     // How many rows from the top of the level are complete.
     int readyRows(int level) const;
@@ -56,6 +60,7 @@ private:
     const PageCanvas& levelCanvas(int level) const { return level == 0 ? m_page : m_levels[size_t(level - 1)]; }
 
     QSize m_size;
+    std::vector<QSize> m_levelSizes;
     QImage::Format m_format;
     PageCanvas m_page;
     std::vector<PageCanvas> m_levels;

@@ -36,7 +36,9 @@ public:
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffFile::keepError, this);
         TIFFOpenOptionsSetWarningHandlerExtR(options, &TiffFile::dropWarning, this);
-        m_tif = TIFFOpenExt(QFile::encodeName(path).constData(), "r", options);
+        // Read, not mapped ("m"): every handle would map the whole file into the process,
+        // counted in its memory beside the page, and a mapped file on the share faults page by page.
+        m_tif = TIFFOpenExt(QFile::encodeName(path).constData(), "rm", options);
         TIFFOpenOptionsFree(options);
         if (!m_tif)
             fail("TIFF 파일이 아니거나 손상되었습니다.");

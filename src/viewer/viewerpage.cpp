@@ -6,6 +6,7 @@
 #include "viewer/pagebuild.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/pixelops.h"
+#include "viewer/scanbytes.h"
 #include "viewer/tiffpages.h"
 
 #include <QMetaObject>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -28,6 +30,11 @@ constexpr int kRepaintMs = 40;
 
 // The copy of a page that is 1/8 of its size, the size of a first view.
 constexpr int kFirstViewLevel = 3;
+
+// How long a first view from the cache holds the page's storage and decoders back, waiting for
+// the view to paint it: making hundreds of megabytes of fresh storage and starting every decoder
+// slows the window's own painting down, while the view from the cache is ready at once.
+constexpr int kFirstViewPaintMs = 50;
 
 // The copies of a whole page, in the storage of the copies before where it fits (each step of
 // the brightness makes them again).
@@ -134,8 +141,8 @@ struct ViewerPage::Job {
     // touch it meanwhile.
     enum class Reader { Jpeg, Tiff, Qt };
 
-    Job(const QString& file, Reader r, QSize size, QImage::Format format, std::vector<PageCanvas>& spares)
-        : path(file), reader(r), build(size, format, spares)
+    Job(const QString& file, Reader r, QSize size, QImage::Format format, std::vector<PageCanvas> storage)
+        : path(file), reader(r), build(size, format), spares(std::move(storage))
     {
     }
 
@@ -145,9 +152,9 @@ struct ViewerPage::Job {
     PageBuild build;
     std::atomic<bool> cancel{false};
     std::thread thread;
-    // The storage of pages before that this page does not use: freed by the worker, as giving
-    // back a large block costs the window's thread time.
-    std::vector<PageCanvas> leftovers;
+    // The storage of pages before, for the page to take what fits; the rest is freed by the
+    // worker, as giving back a large block costs the window's thread time.
+    std::vector<PageCanvas> spares;
     // Set on the worker and waiting to be posted to the window.
     std::atomic<bool> progressPosted{false};
     std::function<void()> tellProgress;
@@ -157,7 +164,31 @@ struct ViewerPage::Job {
     // Written by the worker before it ends, read after it has been joined.
     QString error;
 
+    // How far a first view from the cache has come on the window's side.
+    enum class Shown { Handed, Taken, Painted, NoLongerAwaited };
+    std::mutex shownMutex;
+    std::condition_variable shownWake;
+    Shown shown = Shown::Handed;
+
     bool decodesIntoStorage() const { return reader != Reader::Qt; }
+    // From the window.
+    void tellShown(Shown now)
+    {
+        {
+            std::lock_guard lock(shownMutex);
+            shown = std::max(shown, now);
+        }
+        shownWake.notify_all();
+    }
+    // From the worker: until the window has taken the first view, then until the view has painted
+    // it, for at most paintMs (a page with no view on the screen is never painted).
+    void waitUntilFirstViewPainted(int paintMs)
+    {
+        std::unique_lock lock(shownMutex);
+        shownWake.wait(lock, [this] { return shown != Shown::Handed || cancel.load(); });
+        shownWake.wait_for(lock, std::chrono::milliseconds(paintMs),
+                           [this] { return shown >= Shown::Painted || cancel.load(); });
+    }
     // From a worker: hands the first view to the window.
     void showFirstView(const QImage& view)
     {
@@ -231,8 +262,7 @@ void ViewerPage::load(const QString& path)
         if (m_job)
             clear();   // a page still loading has nothing whole to fall back to
         // In storage of its own, so that a failure leaves the page shown before.
-        std::vector<PageCanvas> none;
-        Job job(path, reader, header.size, format, none);
+        Job job(path, reader, header.size, format, {});
         runJob(job, false);
         if (!job.error.isEmpty())
             throw AppError(job.error);
@@ -247,8 +277,7 @@ void ViewerPage::load(const QString& path)
     m_path = path;
     m_size = header.size;
     m_firstView = QImage();
-    auto job = std::make_shared<Job>(path, reader, header.size, format, spares);
-    job->leftovers = std::move(spares);
+    auto job = std::make_shared<Job>(path, reader, header.size, format, std::move(spares));
     const quint64 serial = ++m_jobSerial;
     job->serial = serial;
     Job* raw = job.get();
@@ -270,31 +299,46 @@ void ViewerPage::load(const QString& path)
 
 void ViewerPage::runJob(Job& job, bool background)
 {
-    job.leftovers.clear();
-    // Beside the decoder: the storage is mapped in ahead of it, and a large JPEG's first view is
-    // read from the cache or decoded at 1/8, which costs about half the whole decode: on the
-    // decoder's own thread it would hold the whole page back as long.
-    std::atomic<bool> decoded{false};
-    // Mapping the storage in holds the process's memory map for a moment at a time, which
-    // stalls every thread that allocates: a first view from the cache is read before.
-    std::atomic<bool> lookedUp{!job.wantsFirstView()};
-    std::vector<std::thread> helpers;
-    const auto lookupDone = [&lookedUp] {
-        lookedUp = true;
-        lookedUp.notify_all();
-    };
+    // A first view kept in the cache goes to the window before anything else is done for the
+    // page, and the page's storage is made once the view has painted it.
     std::atomic<bool> firstViewKept{false};
     if (background && job.wantsFirstView()) {
-        helpers.emplace_back([&job, &decoded, &firstViewKept, lookupDone] {
-            QImage view = FirstViewCache::find(job.path, job.build.levelSize(kFirstViewLevel));
-            firstViewKept = !view.isNull();
-            if (firstViewKept)
-                job.showFirstView(view);
-            lookupDone();
-            if (firstViewKept)
-                return;
+        const QImage view = FirstViewCache::find(job.path, job.build.levelSize(kFirstViewLevel));
+        if (!view.isNull()) {
+            firstViewKept = true;
+            job.showFirstView(view);
+            job.waitUntilFirstViewPainted(kFirstViewPaintMs);
+        }
+    }
+    if (job.cancel.load())
+        return;
+    try {
+        job.build.allocate(job.spares);
+    } catch (const AppError& e) {
+        job.error = e.message();
+        return;
+    }
+    job.spares.clear();
+    // A JPEG is read once for the whole page and the first view beside it.
+    std::unique_ptr<ScanBytes> scan;
+    if (job.reader == Job::Reader::Jpeg) {
+        try {
+            scan = std::make_unique<ScanBytes>(job.path);
+        } catch (const AppError& e) {
+            job.error = e.message();
+            return;
+        }
+    }
+    // Beside the decoder: the storage is mapped in ahead of it, and a large JPEG's first view not
+    // in the cache is decoded at 1/8, which costs about half the whole decode: on the decoder's
+    // own thread it would hold the whole page back as long.
+    std::atomic<bool> decoded{false};
+    std::vector<std::thread> helpers;
+    if (background && job.wantsFirstView() && !firstViewKept) {
+        helpers.emplace_back([&job, &scan, &decoded, &firstViewKept] {
+            QImage view;
             try {
-                view = JpegPages::decodeScaled(job.path, 8, &decoded);
+                view = JpegPages::decodeScaled(*scan, 8, &decoded);
             } catch (const AppError&) {
                 return;   // the whole decode reports what is wrong with the file
             }
@@ -305,16 +349,9 @@ void ViewerPage::runJob(Job& job, bool background)
             FirstViewCache::store(job.path, view);
             firstViewKept = true;
         });
-    } else {
-        lookupDone();
     }
-    // Started second: the cache lookup is what the window waits for.
-    if (background && job.decodesIntoStorage()) {
-        helpers.emplace_back([&job, &lookedUp] {
-            lookedUp.wait(false);
-            job.build.prefault(&job.cancel);
-        });
-    }
+    if (background && job.decodesIntoStorage())
+        helpers.emplace_back([&job] { job.build.prefault(&job.cancel); });
     std::unique_ptr<BandQueue> bands;
     if (background) {
         bands = std::make_unique<BandQueue>([&job](int y0, int y1) {
@@ -334,7 +371,7 @@ void ViewerPage::runJob(Job& job, bool background)
     try {
         bool whole = false;
         if (job.reader == Job::Reader::Jpeg) {
-            whole = JpegPages::decodeInto(job.path, job.build.page(), intake, &job.cancel,
+            whole = JpegPages::decodeInto(*scan, job.build.page(), intake, &job.cancel,
                                           JpegPages::CutShort::ShowAsFarAsItGoes);
         } else if (job.reader == Job::Reader::Tiff) {
             whole = TiffPages::decodeInto(job.path, job.build.page(), tiffThreads(), intake, &job.cancel);
@@ -384,6 +421,7 @@ void ViewerPage::showProgress(quint64 serial)
         emit changed();
         if (!m_job || m_job->serial != serial)
             return;   // a slot opened another page
+        job.tellShown(Job::Shown::Taken);
     }
     if (!job.progressPosted.load())
         return;
@@ -403,6 +441,7 @@ void ViewerPage::finishJob(quint64 serial)
     if (!m_job || m_job->serial != serial)
         return;
     std::shared_ptr<Job> job = std::move(m_job);
+    job->tellShown(Job::Shown::NoLongerAwaited);   // whoever waits for the page waits no longer
     job->thread.join();
     if (!job->error.isEmpty()) {
         const QString error = job->error;
@@ -429,13 +468,32 @@ std::vector<PageCanvas> ViewerPage::cancelJob()
     if (!m_job)
         return storage;
     m_job->cancel = true;
+    m_job->tellShown(Job::Shown::NoLongerAwaited);
     m_job->thread.join();
-    // What it decoded into can take the next page.
+    // What it decoded into, or would have taken before it began, can take the next page.
     storage.push_back(m_job->build.takePage());
     for (PageCanvas& level : m_job->build.takeLevels())
         storage.push_back(std::move(level));
+    for (PageCanvas& spare : m_job->spares)
+        storage.push_back(std::move(spare));
     m_job.reset();
     return storage;
+}
+
+void ViewerPage::firstViewShown()
+{
+    if (m_job && !m_firstView.isNull())
+        m_job->tellShown(Job::Shown::Painted);
+}
+
+qsizetype ViewerPage::storageBytes() const
+{
+    if (m_job)
+        return m_job->build.storageBytes();
+    qsizetype bytes = m_canvas.isNull() ? 0 : m_canvas.storageBytes();
+    for (const PageCanvas& level : m_levels)
+        bytes += level.isNull() ? 0 : level.storageBytes();
+    return bytes;
 }
 
 void ViewerPage::waitUntilComplete()

@@ -16,7 +16,7 @@ class PageBuild;
 // decoded on a worker straight into the page storage (kept from the page before when it fits),
 // band by band (a TIFF's strips on several threads), and the view shows the rows decoded so far.
 // A large JPEG also shows a reduced first view of the whole sheet, from the per-user cache when
-// the file was opened before.
+// the file was opened before; such a view is painted before the page's storage is made.
 // Every edit first waits for the whole page.
 class ViewerPage : public QObject {
     Q_OBJECT
@@ -48,6 +48,11 @@ public:
     // The whole page has been decoded.
     bool isComplete() const { return !m_job; }
     void waitUntilComplete();
+    // The view has painted the first view of a page still loading: the page's storage is made
+    // and its decoders start only then (or after a moment when no view paints).
+    void firstViewShown();
+    // Bytes of storage held for the page and its zoomed-out copies, a page still loading included.
+    qsizetype storageBytes() const;
 
     // The page pixels (after waiting for them). Tell pixelsChanged() after painting into them.
     PageCanvas& canvas();

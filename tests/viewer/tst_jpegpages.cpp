@@ -256,7 +256,8 @@ void TstJpegPages::copiesFromBandsInAnyOrderEqualCopiesOfTheWholePage()
     const QSize size(1203, 2071);   // odd at every level
     const QImage image = pattern(size, format);
     std::vector<PageCanvas> none;
-    PageBuild build(size, format, none);
+    PageBuild build(size, format);
+    build.allocate(none);
     fillCanvas(build.page(), image);
 
     // Bands of uneven height, odd and even edges, reported out of order from four threads as a

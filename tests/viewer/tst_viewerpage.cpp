@@ -5,6 +5,7 @@
 #include "viewer/viewerpage.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 
 #include <QImageReader>
 #include <QImageWriter>
@@ -27,6 +28,8 @@ private slots:
     void scanChangedInPlaceNeverShowsTheOldView();
     void damagedCacheEntryIsPassedOver();
     void nextPageOfTheSameSizeTakesTheSameStorage();
+    void scanIsReadOnceForTheFirstViewAndThePage();
+    void cachedFirstViewComesBeforeThePageStorage();
 
 private:
     QString write(const QImage& image, const QString& name, const char* format, int compression = -1);
@@ -275,8 +278,10 @@ void TstViewerPage::damagedCacheEntryIsPassedOver()
         f.seek(f.size() / 2);
         f.write(QByteArray(int(f.size() / 2), char(0x5a)));
     }
-    for (const QImage& first : openAndWatch(path))
+    for (const QImage& first : openAndWatch(path)) {
         QVERIFY(qAbs(qGray(first.pixel(300, 300)) - 130) < 4);
+        QVERIFY(qAbs(qGray(first.pixel(300, 600)) - 130) < 4);   // where the entry was damaged
+    }
     // Made again from the file.
     QVERIFY(!FirstViewCache::find(path, QSize(750, 625)).isNull());
 }
@@ -294,6 +299,65 @@ void TstViewerPage::nextPageOfTheSameSizeTakesTheSameStorage()
     page.load(second);
     QCOMPARE(page.canvas().scanLine(0), storage);
     QVERIFY(qAbs(qRed(page.image().pixel(1500, 1000)) - 200) < 4);
+}
+
+// Bytes this process has asked the system to read so far (every thread, every file).
+static qint64 bytesReadByProcess()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The reduced first view is decoded beside the whole page: both come from one read of the file,
+// so a scan on the archive share crosses the network once.
+void TstViewerPage::scanIsReadOnceForTheFirstViewAndThePage()
+{
+    QImage scan(4200, 3200, QImage::Format_Grayscale8);
+    quint32 seed = 12345;
+    for (int y = 0; y < scan.height(); ++y) {
+        uchar* line = scan.scanLine(y);
+        for (int x = 0; x < scan.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = uchar(64 + (seed >> 25));
+        }
+    }
+    const QString path = write(scan, "readonce.jpg", "jpeg");
+    const qint64 size = QFileInfo(path).size();
+    QVERIFY(size > 2'000'000);   // far more than any header read
+
+    const qint64 before = bytesReadByProcess();
+    QVERIFY(before >= 0);
+    openAndWatch(path);
+    const qint64 read = bytesReadByProcess() - before;
+    QVERIFY2(read >= size && read < size + size / 4,
+             qPrintable(QString("read %1 bytes of a %2-byte file").arg(read).arg(size)));
+}
+
+// A page opened before shows its first view from the cache before any storage is made for the
+// whole page; the page follows once the view has painted it.
+void TstViewerPage::cachedFirstViewComesBeforeThePageStorage()
+{
+    const QString path = writeScan(m_dir.filePath("archive-d"), 90);
+    openAndWatch(path);   // now in the cache
+    ViewerPage page;
+    qsizetype storageAtFirstView = -1;
+    connect(&page, &ViewerPage::changed, &page, [&] {
+        if (storageAtFirstView < 0 && !page.paintSource(0.1).backdrop.isNull()) {
+            storageAtFirstView = page.storageBytes();
+            page.firstViewShown();   // as the view tells once it has painted it
+        }
+    });
+    QSignalSpy completed(&page, &ViewerPage::completed);
+    page.load(path);
+    QVERIFY(completed.wait(20000));
+    QCOMPARE(storageAtFirstView, qsizetype(0));
+    QVERIFY(page.storageBytes() >= qsizetype(6000) * 5000);
+    QVERIFY(qAbs(qGray(page.image().pixel(3000, 2500)) - 90) < 4);
 }
 
 QTEST_MAIN(TstViewerPage)

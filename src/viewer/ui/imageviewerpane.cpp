@@ -62,6 +62,7 @@ ImageViewerPane::ImageViewerPane(const ViewerHostConfig& config, QWidget* parent
     MarkerFile = m_config.markerFile.isEmpty() ? ViewerAssets::markerStampPath(appDir()) : m_config.markerFile;
     buildPane();
     connect(&m_page, &ViewerPage::loadFailed, this, &ImageViewerPane::showLoadFailure);
+    connect(ImgView, &ImageView::pagePainted, &m_page, [this] { m_page.firstViewShown(); });
 }
 
 ImageViewerPane::~ImageViewerPane()
