@@ -99,6 +99,9 @@ void waitFor(std::function<void()> work, const QString* stalledMessage)
     const bool painting = onWindowThread();
     const auto started = Clock::now();
     bool busy = false;
+    // What waits for the window is served at once, not only once a wait has lasted.
+    if (painting)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     std::unique_lock lock(task->lock);
     for (;;) {
         if (task->ended.wait_for(lock, painting ? kPaintSlice : std::chrono::milliseconds(100), [&] { return task->done; }))

@@ -123,10 +123,12 @@ private slots:
         setAge(seenAgainEntry, 5);
         QVERIFY(!FirstViewCache::find(seenAgain, QSize(200, 150)).isNull());   // used again now
 
-        constexpr qint64 MB = 1 << 20;
-        const QString oldest = fillerEntry("oldest", 90 * MB, 4);
-        const QString middle = fillerEntry("middle", 60 * MB, 3);
-        const QString recent = fillerEntry("recent", 55 * MB, 2);
+        // Sparse fillers that pass the limit together, by a little, with the oldest large enough
+        // that dropping it alone is enough.
+        const qint64 part = FirstViewCache::kLimitBytes / 200;
+        const QString oldest = fillerEntry("oldest", 90 * part, 4);
+        const QString middle = fillerEntry("middle", 60 * part, 3);
+        const QString recent = fillerEntry("recent", 55 * part, 2);
 
         const QString justOpened = writePage("just-opened.jpg", 200);
         FirstViewCache::store(justOpened, viewOf(200));
