@@ -7,6 +7,7 @@
 #include "shell/apptitle.h"
 #include "shell/dbconfig.h"
 #include "shell/dialogs.h"
+#include "shell/ui/childwindow.h"
 #include "shell/login.h"
 #include "shell/tmodule.h"
 #include "shell/ui/guard.h"
@@ -26,6 +27,7 @@
 #include "viewer/viewerassets.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -188,7 +190,9 @@ const QList<ToolEntry>& toolBar()
 
 void Tmain::buildWindow()
 {
-    resize(1038, 779);
+    // Its own size fits a laptop's 1280x720 screen with the desktop's panel and the frame, also
+    // when the desktop does not maximise it or it is restored from maximised.
+    resize(1038, 620);
 
     for (const Menu& m : mainMenu()) {
         QMenu* menu = menuBar()->addMenu(m.caption);
@@ -515,6 +519,9 @@ void Tmain::about1Click()
     auto* about = new Tstart;
     connect(about, &Tstart::closed, this, [this] { setEnabled(true); });
     about->show();
+    // Takes the keys, so that Esc or Enter closes it as it closes any box.
+    about->activateWindow();
+    about->setFocus();
 }
 
 void Tmain::N25Click()
@@ -527,6 +534,13 @@ void Tmain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstShowDone)
         guarded([this] { FormActivate(); });
+}
+
+void Tmain::keyPressEvent(QKeyEvent* event)
+{
+    if (ChildWindow::pressFocusedButton(this, event))
+        return;
+    QMainWindow::keyPressEvent(event);
 }
 
 void Tmain::showEvent(QShowEvent* event)

@@ -70,12 +70,15 @@ bool isSystemFolder(const QString& root, const QString& type)
 
 } // namespace
 
-QStringList places(const QList<Volume>& mounted, const QString& home)
+QStringList places(const QList<Volume>& mounted, const QString& home, const QString& share)
 {
-    QStringList list{QDir::cleanPath(home)};
+    const QString homePath = QDir::cleanPath(home);
+    QStringList list{homePath};
+    if (!share.isEmpty() && !list.contains(QDir::cleanPath(share)))
+        list << QDir::cleanPath(share);
     for (const Volume& v : mounted) {
         const QString root = QDir::cleanPath(v.rootPath);
-        if (!isVirtualType(v.type) && !isSystemFolder(root, v.type) && !list.contains(root))
+        if (!isVirtualType(v.type) && !isSystemFolder(root, v.type) && !isUnder(homePath, root) && !list.contains(root))
             list << root;
     }
     return list;

@@ -21,10 +21,12 @@ struct Volume {
     QString type;      // "ext4", "proc", "fuse.gvfsd-fuse", ...
 };
 
-// The drive list: the user's home first, then the mounted volumes a clerk keeps files on. The
-// system's own and virtual file systems (proc, sys, tmpfs, overlay, boot partitions, ...) are left
-// out: scans are never found there.
-QStringList places(const QList<Volume>& mounted, const QString& home);
+// The drive list: the user's home first, then the archive share's folder (when given), then the
+// mounted volumes a clerk keeps files on. The system's own and virtual file systems (proc, sys,
+// tmpfs, overlay, boot partitions, ...) are left out: scans are never found there. So is a volume
+// the home lies on ("/", "/home"): home stands for it, and its other folders (the system's, other
+// users' homes) are not the clerk's.
+QStringList places(const QList<Volume>& mounted, const QString& home, const QString& share = QString());
 
 // Of the places, the one that holds the folder (the longest that does); empty when none does.
 QString placeOf(const QString& folder, const QStringList& places);

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTabWidget>
@@ -181,7 +182,7 @@ private slots:
         auto* w = qobject_cast<Tidn_select*>(open("N42Click"));
         w->findChild<QLineEdit*>("f_sdate")->setText("2005");
         QTest::mouseClick(w->findChild<QPushButton*>("suiButton18"), Qt::LeftButton);
-        w->workTabs()->setCurrentIndex(1);
+        w->workTabs()->setCurrentIndex(0);
 
         // The plain dialog opens in the home folder, where the clerk opens the scans folder.
         const SeenDialog seen = clickToPick(w, "suiButton13", "SCAN01.JPG", preview ? QString() : "scans");
@@ -270,6 +271,50 @@ private slots:
         for (const QString& place : offered.mid(1))
             QVERIFY2(!virtualTypes.contains(QString::fromUtf8(QStorageInfo(place).fileSystemType())),
                      qPrintable(place + " is virtual"));
+    }
+
+    // The source browser of the registration windows never shows the file system from its
+    // root: the drive list holds home, the share's folder and the volumes, none of "/" or the
+    // folder home lies in, and a source folder outside them all is offered as a place of its own.
+    void sourceBrowserNeverStartsAtTheRoot_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("토지대장 등록") << "N1Click" << int(DocKind::Card);
+        QTest::newRow("이동결의서 등록 및 대기") << "N40Click" << int(DocKind::Idn);
+    }
+
+    void sourceBrowserNeverStartsAtTheRoot()
+    {
+        QFETCH(QString, handler);
+        QFETCH(int, kind);
+        const QString outside = QDir::cleanPath(m_app->appDir() + "scanner/out");
+        const QString share = QDir::cleanPath(m_app->appDir() + "share");
+        QVERIFY(QDir().mkpath(outside) && QDir().mkpath(share));
+        writeScansOfEveryCase(outside + "/");
+        fileKinds(m_app->iniPath(), {DocKind(kind)}, {archive(), {}, outside + "/"});
+        writeKey("public", "net_drive", share);
+        QWidget* w = open(handler);
+        auto* browser = w->findChild<SourceBrowser*>();
+        QVERIFY(browser);
+        auto* drives = w->findChild<QComboBox*>("DriveComboBox1");
+        QStringList offered;
+        for (int i = 0; i < drives->count(); ++i)
+            offered << drives->itemText(i);
+        QCOMPARE(offered.value(0), QDir::cleanPath(m_home));
+        QVERIFY2(offered.contains(share), qPrintable(offered.join(", ")));
+        QVERIFY2(!offered.contains("/"), qPrintable(offered.join(", ")));
+        QVERIFY2(!offered.contains(QDir::cleanPath(m_app->appDir())), qPrintable(offered.join(", ")));
+        QCOMPARE(browser->folder(), outside);
+        QCOMPARE(browser->treeRoot(), outside);
+        QCOMPARE(drives->currentText(), outside);
+        QVERIFY(browser->files()->count() > 0);
+
+        // Home chosen from the list: the tree goes there, never above it.
+        drives->setFocus();
+        QTest::keyClick(drives, Qt::Key_Home);
+        QCOMPARE(browser->treeRoot(), QDir::cleanPath(m_home));
+        QCOMPARE(browser->folder(), QDir::cleanPath(m_home));
     }
 };
 

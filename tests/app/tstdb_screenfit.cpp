@@ -3,6 +3,7 @@
 // scrolled panel: once scrolled to), on every page of its tabs and with the viewer's hidden
 // panels open, so that a clerk can reach the buttons that finish the work.
 #include "app/mainu.h"
+#include "app/windowtable.h"
 #include "shell/dispatch.h"
 #include "shell/setup.h"
 #include "shell/ui/ownctrls.h"
@@ -32,6 +33,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -188,15 +190,18 @@ class TestScreenFit : public QObject {
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<Tmain> m_main;
 
+    static QScreen* screenOf(QSize size)
+    {
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->size() == size)
+                return s;
+        qFatal("no screen of %s", qPrintable(sizeName(size)));
+    }
+
     // The main window on the screen of that size, shown and active, so that windows open there.
     QRect startOn(QSize size)
     {
-        QScreen* screen = nullptr;
-        for (QScreen* s : QGuiApplication::screens())
-            if (s->size() == size)
-                screen = s;
-        if (!screen)
-            qFatal("no screen of %s", qPrintable(sizeName(size)));
+        QScreen* screen = screenOf(size);
         m_main = m_app->startAs("admin", "s3cret!");
         m_main->setScreen(screen);
         m_main->move(screen->geometry().topLeft());
@@ -260,6 +265,78 @@ private slots:
             faults << "with its panels open: " + fault;
         expectFitting(window->objectName(), faults);
         window->close();
+    }
+
+    // The main window's own size fits a laptop's screen with room for the desktop's panel and
+    // the frame, not only once the desktop maximises it; shown at that size, nothing is cut off.
+    void mainWindowOwnSizeFitsALaptop()
+    {
+        QScreen* laptop = screenOf(QSize(1280, 720));
+        m_main = m_app->startAs("admin", "s3cret!");
+        const QSize own = m_main->size();
+        QVERIFY2(own.width() <= 1280 - 16 && own.height() <= 720 - 32 - 40,
+                 qPrintable(QString("%1x%2").arg(own.width()).arg(own.height())));
+        m_main->setScreen(laptop);
+        m_main->move(laptop->geometry().topLeft());
+        QVERIFY(showActive(m_main.get()));
+        QCOMPARE(m_main->size(), own);
+        QVERIFY(faultsOf(m_main.get(), laptop->availableGeometry()).isEmpty());
+    }
+
+    // A window placed partly outside the screen before it is shown is brought inside it: the
+    // main window and a window it opens.
+    void windowPlacedPartlyOutsideIsBroughtIn()
+    {
+        QScreen* laptop = screenOf(QSize(1280, 720));
+        const QRect area = laptop->availableGeometry();
+        m_main = m_app->startAs("admin", "s3cret!");
+        m_main->setScreen(laptop);
+        m_main->move(area.left() + 50, area.bottom() - 200);   // below the screen's edge
+        QVERIFY(showActive(m_main.get()));
+        QVERIFY2(area.contains(m_main->frameGeometry()), qPrintable(describe(m_main->frameGeometry())));
+
+        QWidget* window = createWindow("Tzimok", m_main->session());
+        QVERIFY(window);
+        window->move(area.left() - 200, area.top() - 100);
+        QVERIFY(showActive(window));
+        const QRect frame = window->frameGeometry();
+        window->close();
+        QVERIFY2(area.contains(frame), qPrintable(describe(frame)));
+    }
+
+    // In the volume views on a laptop's screen, every push and tool button of the window, the
+    // "화면" outputs included, is in sight as the window opens: none waits below a scrolled panel.
+    void volumeViewButtonsInSightWithoutScrolling_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("이동결의서 조회") << "N44Click";
+        QTest::newRow("환지계획서 조회") << "N35Click";
+    }
+    void volumeViewButtonsInSightWithoutScrolling()
+    {
+        QFETCH(QString, handler);
+        const QRect area = startOn(QSize(1280, 720));
+        QWidget* window = m_main->openChild(handler);
+        QVERIFY(window && showActive(window));
+        const bool inside = area.contains(window->frameGeometry());
+        QStringList hidden;
+        int seen = 0;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !(qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)))
+                continue;
+            if (qobject_cast<QTabBar*>(b->parentWidget()))
+                continue;   // a tab bar's own scroll arrows
+            ++seen;
+            QRect shown = rectIn(b, window);
+            for (const QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
+                shown &= rectIn(p, window);
+            if (shown != rectIn(b, window))
+                hidden << nameOf(b) + " at " + describe(rectIn(b, window)) + " shows " + describe(shown);
+        }
+        window->close();
+        QVERIFY(inside);
+        QVERIFY(seen >= 8);
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join("; ")));
     }
 
     // A window keeps the size it was made for where the screen has room for it, is shrunk to

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QtTest>
 
 #include <algorithm>
@@ -118,6 +119,28 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(QString(QTest::currentDataTag()) + ": " + fault));
         QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
         window->close();
+    }
+
+    // Enter on the focused "닫기", reached by Tab as above, presses it as Space does: the window
+    // closes in every window that has the button.
+    void enterPressesTheFocusedClose_data() { tabComesRoundToClose_data(); }
+    void enterPressesTheFocusedClose()
+    {
+        QFETCH(QString, handler);
+        m_main = m_app->startAs("admin", "s3cret!");
+        m_main->show();
+        QPointer<QWidget> window = m_main->openChild(handler);
+        QVERIFY(window);
+        QVERIFY(showActive(window));
+        if (!hasCloseButton(window))
+            QSKIP("closed by its frame only");
+        for (int press = 0; press < 300 && !isCloseButton(QApplication::focusWidget()); ++press)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.data(), Qt::Key_Tab);
+        QVERIFY(isCloseButton(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(window.isNull(), qPrintable(QString(QTest::currentDataTag()) + " stays open"));
+        QVERIFY(m_main->isEnabled());
     }
 };
 

@@ -1,5 +1,8 @@
 #include "lots/ui/regionpicker.h"
 #include "land_registers/ui/card_insertu.h"
+#include "viewer/ui/imageview.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/viewerpage.h"
 #include "shell/ui/sourcebrowser.h"
 #include "platform/inifile.h"
 #include "shell/settings.h"
@@ -237,6 +240,17 @@ private slots:
         QCOMPARE(w->browser()->files()->count(), 1);   // only 10.jpg is left to register
         QVERIFY(!QFile::exists(m_scans + "1.jpg"));
         QCOMPARE(w->part<QLineEdit>("juso5")->text(), QString("0012"));   // the description stays
+        // The viewer goes on to the next file to register.
+        QCOMPARE(w->part<QLineEdit>("imgname")->text(), QString("10.jpg"));
+        QCOMPARE(QFileInfo(w->viewer()->page().fileName()), QFileInfo(m_scans + "10.jpg"));
+
+        // The last file registered: the empty view, as in every window, not a black sheet.
+        QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+        QCOMPARE(w->browser()->files()->count(), 0);
+        QVERIFY(w->viewer()->isEmpty());
+        QCOMPARE(QColor(w->viewer()->view()->render().pixel(5, 5)), ImageView::emptyViewColour());
         w->close();
     }
 

@@ -388,6 +388,30 @@ private slots:
         w->close();
     }
 
+    // By keys alone: the main number and Enter three times search, the found pages take the
+    // focus, and Enter on a row opens it as a double click does.
+    void foundPageOpensWithEnter()
+    {
+        start("clerk");
+        Tcard_view* w = open();
+        auto* main = w->part<QLineEdit>("xjuso3");
+        QTest::mouseClick(main, Qt::LeftButton);
+        QTest::keyClicks(main, "12");
+        QTest::keyClick(main, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->part<QPushButton>("suiButton18"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w->results()->dataRowCount(), 6);
+        QCOMPARE(QApplication::focusWidget(), w->results());
+        QVERIFY(w->viewer()->isEmpty());
+        QTest::keyClick(w->results(), Qt::Key_Down);
+        QTest::keyClick(w->results(), Qt::Key_Down);
+        QTest::keyClick(w->results(), Qt::Key_Return);
+        QCOMPARE(w->viewer()->page().size(), QSize(1000, 1600));
+        QCOMPARE(m_app->dialogs()->texts("message") + m_app->dialogs()->texts("error"), QStringList());
+        w->close();
+    }
+
     // The preview shows the copy in colour whatever "흑백출력" says; "다시 열기" drops the edits.
     void previewAndReopen()
     {

@@ -141,7 +141,7 @@ private slots:
         auto* total = qobject_cast<Ttotal_view*>(w);
         QVERIFY(total);
         QCOMPARE(total->windowTitle(), QString("지번 통합 검색"));
-        QVERIFY(total->helpTopic().isEmpty());
+        QCOMPARE(total->helpTopic(), QString("3_12"));
         total->close();
     }
 
@@ -177,6 +177,24 @@ private slots:
         doubleClick(w, rowOf(w, "mz1.jpg"));
         QCOMPARE(m_app->dialogs()->texts("error").size(), 1);
         QCOMPARE(g->dataRowCount(), 13 + int(others.size()));
+        w->close();
+    }
+
+    // After a search the hits take the focus; Enter on a hit opens it as a double click does.
+    void foundHitOpensWithEnter()
+    {
+        Ttotal_view* w = open();
+        search(w, "12", "3");
+        CodeGrid* g = w->results();
+        QCOMPARE(QApplication::focusWidget(), g);
+        QVERIFY(w->viewer()->isEmpty());
+        const int idn = rowOf(w, "idn1.jpg");
+        while (g->selectedRow() > idn)
+            QTest::keyClick(g, Qt::Key_Up);
+        QCOMPARE(g->selectedRow(), idn);
+        QTest::keyClick(g, Qt::Key_Enter);
+        QCOMPARE(w->viewer()->page().size(), QSize(1000, 1600));
+        QVERIFY(m_app->dialogs()->texts("error").isEmpty());
         w->close();
     }
 

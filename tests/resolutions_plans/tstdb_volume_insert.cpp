@@ -4,6 +4,7 @@
 #include "shell/settings.h"
 #include "shell/ui/codegrid.h"
 #include "app/mainu.h"
+#include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/viewerassets.h"
 #include "viewer/viewerpage.h"
@@ -186,6 +187,9 @@ private slots:
         QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
         QCOMPARE(pageRows("c_idnfile"), QStringList({"1 1 0 2006\\1\\", "1 2 0 2006\\1\\", "1 3 0 2006\\1\\"}));
         QVERIFY(!w->staging()->hasData());
+        // The pages moved away: the viewer shows the empty view, not a black sheet.
+        QVERIFY(w->viewer()->isEmpty());
+        QCOMPARE(QColor(w->viewer()->view()->render().pixel(5, 5)), ImageView::emptyViewColour());
         QCOMPARE(w->browser()->files()->count(), 1);   // c.Jpg stays behind
         QCOMPARE(w->part<QLineEdit>("f_bname")->text(), QString(" 결의서 "));
         QVERIFY(!w->part<QPushButton>("suiButton3")->isEnabled());
@@ -219,8 +223,44 @@ private slots:
         qApp->removeEventFilter(&watch);
         QCOMPARE(watch.shown.value(0).first, picture);
         QCOMPARE(watch.shown.value(0).second, ownPicture ? QSize(8, 6) : QSize(560, 160));
-        QCOMPARE(w->viewer()->currentPage().pixel(0, 0), qRgb(0, 0, 0));   // emptied
+        QVERIFY(w->viewer()->isEmpty());   // emptied
         QCOMPARE(m_app->dialogs()->texts("error") + m_app->dialogs()->texts("message"), QStringList());
+        w->close();
+    }
+
+    // The year box stands for four digit places: the places a clerk leaves untyped are blanks,
+    // and blanks become "0" before the year is checked, in both registration windows.
+    void yearBoxFillsUntypedPlacesWithZeros_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList refused{"잘못된 연도 형식입니다! 확인하십시오."};
+        for (const QString handler : {"N40Click", "N32Click"}) {
+            const QByteArray window = handler == "N40Click" ? "이동결의서" : "환지계획서";
+            QTest::newRow(window + ", 19") << handler << "19" << "1900" << QStringList();
+            QTest::newRow(window + ", 2 blanks 6") << handler << "2  6" << "2006" << QStringList();
+            QTest::newRow(window + ", 2") << handler << "2" << "2000" << QStringList();
+            QTest::newRow(window + ", 9") << handler << "9" << "9000" << refused;
+        }
+    }
+    void yearBoxFillsUntypedPlacesWithZeros()
+    {
+        QFETCH(QString, handler);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QStringList, messages);
+        VolumeInsertForm* w = open(handler);
+        auto* year = w->part<QLineEdit>("f_sdate");
+        year->setFocus();
+        QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(year, Qt::Key_Delete);
+        QTest::keyClicks(year, typed);
+        QTest::keyClick(year, Qt::Key_Tab);
+        QCOMPARE(year->text(), kept);
+        QCOMPARE(m_app->dialogs()->texts("message"), messages);
+        QCOMPARE(QApplication::focusWidget() == year, !messages.isEmpty());
         w->close();
     }
 
@@ -233,7 +273,7 @@ private slots:
         QCOMPARE(w->part<QLineEdit>("imgname")->text(), QString("b.BMP"));
         QVERIFY(qRed(w->viewer()->currentPage().pixel(0, 0)) > 200);
         stage(w);
-        QCOMPARE(w->viewer()->currentPage().pixel(0, 0), qRgb(0, 0, 0));   // replotting plans empty the viewer
+        QVERIFY(w->viewer()->isEmpty());   // replotting plans empty the viewer
         w->part<QLineEdit>("f_sdate")->setText("2006");
         w->part<QLineEdit>("f_edate")->setText("0000-00-00");
         w->part<QLineEdit>("f_zname")->setText(" 동부지구 ");

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -330,6 +331,144 @@ private slots:
         QCOMPARE(hz->volumes()->dataRowCount(), 2);
         QCOMPARE(hz->part<QLineEdit>("f_ct1")->text() + hz->part<QLineEdit>("f_ct2")->text(), QString("00"));
         hz->close();
+    }
+
+    // An entered owner-kind page of volume 3 in the window of that kind (idn: 이동결의서, hz:
+    // 환지계획서), with one owner and the lot 가온읍 중앙리 12 on the first side; the page is open
+    // on the input tab.
+    VolumeSelectForm* openEnteredOwnerPage(const QString& kind)
+    {
+        const bool plans = kind == "hz";
+        const QString prefix = plans ? "c_hz" : "c_idn";
+        if (plans) {
+            fileKinds(m_app->iniPath(), {DocKind::Hz}, {m_archive, m_app->appDir() + "restore/", {}});
+            exec("insert into c_hzkind (xcode, xname) values (2, '환지계획서')");
+            exec("insert into c_hzbook (xcode, sdate, edate, zname, xarea, jbct, jact, obct, oact, regcode) "
+                 "values (3, '2006', '', '동부지구', 0, 0, 0, 0, 0, '')");
+            QDir().mkpath(m_archive + "2006/동부지구");
+            Scans::write(m_archive + "2006/동부지구/3_1.jpg", QSize(20, 11), qRgb(255, 255, 255), "JPG");
+            exec("insert into c_hzfile (xcode, fcode, xkind, zcode1, zcode2, ct1, ct2, path, name) "
+                 "values (3, 1, 2, 1, 0, 1, 0, '2006\\동부지구\\', '3_1.jpg')");
+        }
+        exec("insert into " + prefix + "own (xcode, fcode, oname, oreg) values (3, 1, '홍길동', '')");
+        exec("insert into " + prefix + "befor (xcode, fcode, zipcode, san, juso1, juso2) values (3, 1, '41001', 0, 12, 0)");
+        auto* w = qobject_cast<VolumeSelectForm*>(m_main->openChild(plans ? "N33Click" : "N42Click"));
+        Q_ASSERT(w);
+        showActive(w);
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        search(w);
+        QTabBar* tabs = w->workTabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->workTabs()->indexOf(w->input())).center());
+        clickRow(w->pages(), 0);
+        return w;
+    }
+
+    QStringList lots(const QString& kind)
+    {
+        DbQuery q(m_app->module(), "TempQuery");
+        q.setSql({"select zipcode, juso1, juso2 from " + QString(kind == "hz" ? "c_hzbefor" : "c_idnbefor"),
+                  " where xcode = 3 order by juso1"});
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next())
+            out << q.text("zipcode") + "|" + q.text("juso1") + "|" + q.text("juso2");
+        return out;
+    }
+
+    void ownerKindWindows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("이동결의서") << "idn";
+        QTest::newRow("환지계획서") << "hz";
+    }
+
+    // Both input windows open on the volume tab, the first of their work tabs, with the focus in
+    // the year box of the search.
+    void opensOnTheVolumeTab_data() { ownerKindWindows_data(); }
+    void opensOnTheVolumeTab()
+    {
+        QFETCH(QString, kind);
+        auto* w = qobject_cast<VolumeSelectForm*>(m_main->openChild(kind == "hz" ? "N33Click" : "N42Click"));
+        QVERIFY(w);
+        QVERIFY(showActive(w));
+        QStringList tabs;
+        for (int i = 0; i < w->workTabs()->count(); ++i)
+            tabs << w->workTabs()->tabText(i);
+        QStringList expected{"대장속성수정 및 서류추가", "서류속성입력 및 수정"};
+        if (kind == "idn")
+            expected << "이미지 수정";
+        QCOMPARE(tabs, expected);
+        QCOMPARE(w->workTabs()->currentIndex(), 0);
+        QVERIFY(w->part<QLineEdit>("s_sdate")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->part<QLineEdit>("f_sdate"));
+        w->close();
+    }
+
+    // A clerk corrects a lot twice in a row: the corrected row stays selected, so the second
+    // correction applies too, and a correction that changes nothing is refused as a duplicate.
+    void lotCorrectedTwiceInARow_data() { ownerKindWindows_data(); }
+    void lotCorrectedTwiceInARow()
+    {
+        QFETCH(QString, kind);
+        VolumeSelectForm* w = openEnteredOwnerPage(kind);
+        CodeGrid* jgrid = w->input()->lots();
+        QCOMPARE(column(jgrid, 3), QStringList{"12"});
+        auto* main = w->part<QLineEdit>("xjuso3");
+        auto* modifyLot = w->part<QPushButton>("suiButton3");
+        clickRow(jgrid, 0);
+        QCOMPARE(QApplication::focusWidget(), main);
+        QCOMPARE(main->selectedText(), QString("12"));
+        QTest::keyClicks(main, "13");
+        QTest::mouseClick(modifyLot, Qt::LeftButton);
+        QCOMPARE(column(jgrid, 3), QStringList{"13"});
+        QCOMPARE(jgrid->selectedIndex(), 0);
+
+        QTest::keyClick(main, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(main, "14");
+        QTest::mouseClick(modifyLot, Qt::LeftButton);
+        QCOMPARE(column(jgrid, 3), QStringList{"14"});
+        QCOMPARE(jgrid->selectedIndex(), 0);
+        QCOMPARE(m_app->dialogs()->texts("message"), QStringList());
+
+        // Unchanged inputs: the row is its own duplicate.
+        QTest::mouseClick(modifyLot, Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"이미 추가된 주소 중복입니다! 확인하십시오."});
+        QCOMPARE(column(jgrid, 3), QStringList{"14"});
+
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts("message").last(), QString("수정이 완료되었습니다."));
+        QCOMPARE(lots(kind), QStringList{"41001|14|0"});
+        w->close();
+    }
+
+    // A lot the clerk adds shows its numbers as typed, a sub-number "0" included; once stored
+    // and opened again, 0 shows as no sub-number.
+    void addedLotShowsItsNumbersAsTyped_data() { ownerKindWindows_data(); }
+    void addedLotShowsItsNumbersAsTyped()
+    {
+        QFETCH(QString, kind);
+        VolumeSelectForm* w = openEnteredOwnerPage(kind);
+        CodeGrid* jgrid = w->input()->lots();
+        auto* main = w->part<QLineEdit>("xjuso3");
+        auto* sub = w->part<QLineEdit>("xjuso4");
+        main->setFocus();
+        main->selectAll();
+        QTest::keyClicks(main, "15");
+        sub->setFocus();
+        sub->selectAll();
+        QTest::keyClicks(sub, "0");
+        QTest::keyClick(sub, Qt::Key_Return);   // Enter in the sub-number focuses "추가"
+        QCOMPARE(QApplication::focusWidget(), w->part<QPushButton>("suiButton10"));
+        QTest::mouseClick(w->part<QPushButton>("suiButton10"), Qt::LeftButton);
+        QCOMPARE(column(jgrid, 3), QStringList({"12", "15"}));
+        QCOMPARE(column(jgrid, 4), QStringList({"", "0"}));
+
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
+        QCOMPARE(lots(kind), QStringList({"41001|12|0", "41001|15|0"}));
+        QCOMPARE(column(jgrid, 4), QStringList({"", ""}));
+        w->close();
     }
 
     void replottingPlanInput()

@@ -99,7 +99,8 @@ private slots:
         Tidn_select* w = openVolume();
         QCOMPARE(w->part<QLineEdit>("s_sdate")->text(), QString("2005"));
         QCOMPARE(w->part<QLineEdit>("s_bname")->text(), QString("결의서"));
-        QCOMPARE(w->workTabs()->tabText(1), QString("대장속성수정 및 서류추가"));
+        QCOMPARE(w->workTabs()->tabText(0), QString("대장속성수정 및 서류추가"));
+        QCOMPARE(w->workTabs()->tabText(1), QString("서류속성입력 및 수정"));
         QCOMPARE(w->workTabs()->tabText(2), QString("이미지 수정"));
 
         // Nothing chosen, then a file inserted before the selected page 2 with the kind 신청서.

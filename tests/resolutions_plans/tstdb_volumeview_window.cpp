@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTabBar>
 #include <QtTest>
 
 class TestVolumeViewWindow : public QObject {
@@ -265,6 +266,31 @@ private slots:
         const QString text = PdfCheck::text(job.pdf);
         for (const QString& s : {QString("대장에 의하여 작성한 등본입니다."), QString("한울도 나래군수")})
             QVERIFY2(text.contains(s), qPrintable(s + " missing in: " + text));
+    }
+
+    // The panel around the search pages is captioned by the page shown, as the clerk clicks
+    // from one to the next.
+    void searchPanelCaptionFollowsItsPage_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("환지계획서 조회") << "N35Click" << QStringList{"대장 검색", "지번 검색", "소유자 검색"};
+        QTest::newRow("이동결의서 조회") << "N44Click" << QStringList{"대장 검색", "지번 검색", "신청인 검색"};
+    }
+    void searchPanelCaptionFollowsItsPage()
+    {
+        QFETCH(QString, handler);
+        QFETCH(QStringList, captions);
+        m_main = m_app->startAs("guest", "pw");
+        auto* w = open<VolumeViewForm>(handler);
+        auto* panel = w->findChild<QGroupBox*>("searchPanel");
+        QVERIFY(panel);
+        QCOMPARE(panel->title(), QString("지번 검색"));   // it opens on the lot page
+        QTabBar* bar = w->findChild<QTabWidget*>("f_sel")->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            QCOMPARE(panel->title(), captions[i]);
+        }
     }
 
     // The change-resolution window through the main window's dispatch: the drawing print, and the

@@ -93,9 +93,17 @@ private slots:
             {"/mnt/archive/", "cifs"},
             {"/mnt/archive", "cifs"},
         };
+        // The volumes home lies on ("/", "/home") would show the whole system and other users'
+        // homes: home stands for them.
         QCOMPARE(FilePicking::places(mounted, "/home/kim/"),
-                 (QStringList{"/home/kim", "/", "/home", "/media/kim/USB", "/run/media/kim/SCANS",
+                 (QStringList{"/home/kim", "/media/kim/USB", "/run/media/kim/SCANS", "/run/user/1000/gvfs",
+                              "/mnt/archive"}));
+        // The share's folder follows home, once.
+        QCOMPARE(FilePicking::places(mounted, "/home/kim", "/home/kim/지적문서/"),
+                 (QStringList{"/home/kim", "/home/kim/지적문서", "/media/kim/USB", "/run/media/kim/SCANS",
                               "/run/user/1000/gvfs", "/mnt/archive"}));
+        QCOMPARE(FilePicking::places(mounted, "/home/kim", "/mnt/archive").mid(0, 3),
+                 (QStringList{"/home/kim", "/mnt/archive", "/media/kim/USB"}));
     }
 
     void placeOf_data()

@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -225,6 +227,65 @@ private slots:
         QVERIFY(m_main->state().kindDirOk(DocKind::Card));
         QVERIFY(m_main->todaymemo()->toPlainText().contains(" 토지대장 파일 폴더 연결 : 정상"));
         QVERIFY(!m_main->todaymemo()->toPlainText().contains(" 토지대장 폴더 연결 : 실패"));
+    }
+
+    // On every page, Tab and Shift+Tab pressed from the page's tab come round to "닫기", and
+    // Enter on it finishes as its click does: the folder set on the page takes effect.
+    void closeReachedByKeysOnEveryPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("key");
+        for (int page : {0, 1, 2, 3, 10})
+            for (int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)})
+                QTest::addRow("page %d, %s", page, key == Qt::Key_Tab ? "Tab" : "Shift+Tab") << page << key;
+    }
+    void closeReachedByKeysOnEveryPage()
+    {
+        QFETCH(int, page);
+        QFETCH(int, key);
+        QTemporaryDir archive;
+        QPointer<Tconfig> w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* pages = w->part<QTabWidget>("Group1");
+        QTabBar* bar = pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        QCOMPARE(pages->currentIndex(), page);
+        if (page == 3) {
+            m_app->dialogs()->pickedPaths << archive.path();
+            QTest::mouseClick(w->part<QPushButton>("suiButton5"), Qt::LeftButton);
+            QTest::mouseClick(w->part<QPushButton>("suiButton6"), Qt::LeftButton);
+        }
+        bar->setFocus();
+        auto* close = w->part<QPushButton>("suiButton7");
+        QStringList path;
+        for (int press = 0; press < 80 && QApplication::focusWidget() != close; ++press) {
+            QWidget* at = QApplication::focusWidget();
+            path << (at ? at->metaObject()->className() + QString(" ") + at->objectName() : "(none)");
+            QTest::keyClick(at ? at : static_cast<QWidget*>(w), Qt::Key(key),
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        QVERIFY2(QApplication::focusWidget() == close, qPrintable(path.mid(path.size() - 6).join(" > ")));
+        QTest::keyClick(close, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+        QVERIFY(m_main->isEnabled());
+        QCOMPARE(m_main->state().kindDirOk(DocKind::Card), page == 3);
+    }
+
+    // Esc closes the window as "닫기" does, settings taken into the running program.
+    void escapeClosesAsTheCloseButton()
+    {
+        QTemporaryDir archive;
+        QPointer<Tconfig> w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        m_app->dialogs()->pickedPaths << archive.path();
+        QTest::mouseClick(w->part<QPushButton>("suiButton5"), Qt::LeftButton);
+        QTest::mouseClick(w->part<QPushButton>("suiButton6"), Qt::LeftButton);
+        QTest::keyClick(w->part<QLineEdit>("cardsave"), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+        QVERIFY(m_main->isEnabled());
+        QVERIFY(m_main->state().kindDirOk(DocKind::Card));
     }
 
     // No error picture is shipped: with archive folders missing the tool bar shows the drawn error

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QGroupBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -27,7 +29,7 @@ const QMap<QString, QString> kTopics = {
     {"Tpd_view", "3_16"},    {"Torgwd_view", "3_16"}, {"Twd_select", "3_16"},  {"Tpd_select", "3_16"},
     {"Tfcheck", "4_3"},      {"Tinslist", "4_3"},     {"Tzip_insert", "4_4"},  {"Tidn_kind", "4_4"},
     {"Thz_kind", "4_4"},     {"Tgubun", "4_5"},       {"Tck_gu", "4_6"},       {"Tfconv", "4_6"},
-    {"Tzimok", "4_7"},       {"Tmember", "4_9"},
+    {"Tzimok", "4_7"},       {"Tmember", "4_9"},      {"Ttotal_view", "3_12"},
 };
 
 QString text(const QString& path)
@@ -155,6 +157,39 @@ private slots:
 
     // Every page as this program writes it is listed among the versions it may later replace,
     // so a page changed in a later program still replaces this one.
+    // A viewing window's page names the output buttons by the captions the window shows them
+    // with ("프린터 변경" in 토지대장 조회, "설정" elsewhere).
+    void pagesNameTheOutputButtonsAsShown_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("토지대장 조회") << "N2Click";
+        QTest::newRow("지번 통합 검색") << "N17Click";
+    }
+    void pagesNameTheOutputButtonsAsShown()
+    {
+        QFETCH(QString, handler);
+        auto main = m_app->startAs("admin", "s3cret!");
+        main->state().KindDirOk.fill(true);
+        main->show();
+        QPointer<QWidget> w = main->openChild(handler);
+        QVERIFY(w);
+        pressF12(w);
+        QCOMPARE(m_opened.size(), 1);
+        const QString page = text(m_opened[0]);
+        QStringList missing;
+        for (QGroupBox* box : w->findChildren<QGroupBox*>()) {
+            if (box->title() != "화면")
+                continue;
+            for (QToolButton* b : box->findChildren<QToolButton*>())
+                if (!page.contains(b->text()))
+                    missing << b->text();
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        QVERIFY(!page.contains("[설정]") || handler != "N2Click");
+        w->close();
+        main->close();
+    }
+
     void everyPageVersionIsListed()
     {
         Help::installPages(m_app->appDir());

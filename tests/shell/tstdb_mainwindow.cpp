@@ -3,6 +3,8 @@
 #include "shell/ui/childwindow.h"
 #include "app/mainu.h"
 #include "shell/ui/ownctrls.h"
+#include "shell/ui/qtdialogs.h"
+#include "shell/ui/startu.h"
 #include "app/windowtable.h"
 
 #include "appfixture.h"
@@ -12,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -242,6 +245,75 @@ private slots:
         QVERIFY(main->entry("N25")->isEnabled());
         QVERIFY(main->entry("about1")->isEnabled());
         main->close();
+    }
+
+    // The about box closes with Esc or Enter as with a click, and the main window takes input again.
+    void aboutBoxClosesWithEscOrEnter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void aboutBoxClosesWithEscOrEnter()
+    {
+        QFETCH(int, key);
+        auto main = m_app->startAs("admin", "s3cret!");
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        main->entry("about1")->trigger();
+        QPointer<Tstart> about = Tstart::current();
+        QVERIFY(about);
+        QVERIFY(!main->isEnabled());
+        QTRY_VERIFY(QApplication::focusWidget() == about.data());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(about.isNull());
+        QVERIFY(main->isEnabled());
+        main->close();
+    }
+
+    // The program's own message boxes answer the keys of every desktop box: Enter takes the
+    // default (OK, or Yes for a question), Esc closes (a question as No).
+    void messageBoxesCloseWithEscOrEnter_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("answer");
+        for (const char* box : {"message", "information", "error", "question"}) {
+            QTest::addRow("%s, Esc", box) << box << int(Qt::Key_Escape) << false;
+            QTest::addRow("%s, Enter", box) << box << int(Qt::Key_Return) << (QString(box) == "question");
+        }
+    }
+    void messageBoxesCloseWithEscOrEnter()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(bool, answer);
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        bool pressed = false;
+        QTimer keys;
+        connect(&keys, &QTimer::timeout, this, [&] {
+            QWidget* shown = QApplication::activeModalWidget();
+            if (!shown || pressed || !shown->isVisible())
+                return;
+            pressed = true;
+            QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key(key));
+        });
+        keys.start(20);
+        QtDialogs dialogs;
+        bool answered = false;
+        if (box == "message")
+            dialogs.message("저장되었습니다.");
+        else if (box == "information")
+            dialogs.information("저장되었습니다.", "확인");
+        else if (box == "error")
+            dialogs.error("파일을 열 수 없습니다.");
+        else
+            answered = dialogs.question("삭제하겠습니까?", "확인");
+        QVERIFY(pressed);
+        QCOMPARE(answered, answer);
     }
 };
 

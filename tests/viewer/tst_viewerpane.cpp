@@ -64,6 +64,8 @@ private slots:
     void openImageFile();
     void overlayOfASecondDrawing();
     void clearViewerAndClearImage();
+    void emptyViewIsTheSameInEveryWindow_data();
+    void emptyViewIsTheSameInEveryWindow();
     void rotationLeavesLayers();
     void scratchImage();
     void popupMenuOfTheHost();
@@ -512,8 +514,7 @@ void TstViewerPane::clearViewerAndClearImage()
     QVERIFY(!pane->RubberBand && !pane->SelectedLayer);
     QCOMPARE(pane->scale(), 1.0);
     QCOMPARE(pane->ScaleCombo->currentText(), QString("400%"));   // the box is not touched
-    QCOMPARE(pane->currentPage().size(), QSize(120, 80));
-    QCOMPARE(pane->currentPage().pixel(60, 40), qRgb(0, 0, 0));
+    QVERIFY(pane->isEmpty());
 
     ImageViewerPane* ck = makePane(ViewerHost::Tck_view);
     ck->ShowFile(writeImage(gradient(120, 80), "page.png"));
@@ -521,6 +522,37 @@ void TstViewerPane::clearViewerAndClearImage()
     ck->ClearImage();
     QVERIFY(ck->isEmpty());
     QCOMPARE(ck->layers().count(), 2);
+}
+
+void TstViewerPane::emptyViewIsTheSameInEveryWindow_data()
+{
+    QTest::addColumn<int>("host");
+    QTest::newRow("이동결의서 조회 (black around pages)") << int(ViewerHost::Tidn_view);
+    QTest::newRow("측량결과도 등록 (black around pages)") << int(ViewerHost::Tck_insert);
+    QTest::newRow("토지대장 등록 (grey around pages)") << int(ViewerHost::Tcard_insert);
+    QTest::newRow("환지계획서 등록 (grey around pages)") << int(ViewerHost::Thz_insert);
+}
+
+// Whatever colour a window puts around its pages, its empty view, at the start and after the
+// page is taken away, is the one empty view of every window.
+void TstViewerPane::emptyViewIsTheSameInEveryWindow()
+{
+    QFETCH(int, host);
+    const auto allOf = [](const QImage& shown, QColor colour) {
+        const QImage rgb = shown.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); y += 7)
+            for (int x = 0; x < rgb.width(); x += 7)
+                if (rgb.pixel(x, y) != colour.rgb())
+                    return false;
+        return !rgb.isNull();
+    };
+    ImageViewerPane* pane = makePane(ViewerHost(host));
+    QVERIFY(allOf(pane->view()->render(), ImageView::emptyViewColour()));
+    pane->ShowFile(writeImage(gradient(120, 80), "page.png"));
+    QVERIFY(!allOf(pane->view()->render(), ImageView::emptyViewColour()));
+    pane->ClearViewer();
+    QVERIFY(pane->isEmpty());
+    QVERIFY(allOf(pane->view()->render(), ImageView::emptyViewColour()));
 }
 
 void TstViewerPane::rotationLeavesLayers()
@@ -618,8 +650,8 @@ void TstViewerPane::scanOpensWhileTheWindowGoesOn()
     QVERIFY(writer.write(scan));
     ImageViewerPane* pane = makePane(ViewerHost::Tck_view, 1);   // "10%": the whole sheet in view
     ImageView* view = pane->view();
-    const QPoint top = view->geometry().imageToView(QPointF(50, 50)).toPoint();
-    const QRgb background = view->render().pixel(top);
+    // Rows not decoded yet show the window's colour around pages, not the empty view.
+    const QRgb background = view->background().rgb();
     const auto isPage = [](QRgb c) { return qGreen(c) > 180 && qBlue(c) < 100; };
     QVERIFY(!isPage(background));
 

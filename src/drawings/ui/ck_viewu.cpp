@@ -159,7 +159,7 @@ void Tck_view::buildWindow()
     });
     m_results.setColour(CodeGrid::lighterRow());
     if (m_desc.opensOnDoubleClick)
-        connect(xgrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenBundle(r); }); });
+        connect(xgrid, &CodeGrid::rowOpened, this, [this](int r) { guarded([&] { OpenBundle(r); }); });
     else
         connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { OpenBundle(r); }); });
     if (m_viewer->overlayAction) {
@@ -276,7 +276,7 @@ QWidget* Tck_view::buildLowerPart()
     ygrid = new CodeGrid("ygrid", m_attachmentPanel->title(), {"서류종류", "name"}, m_attachmentPanel);
     ygrid->setColumnHidden(1, true);
     m_attachments = GridRows<Attachment>(ygrid, [](const Attachment& a) { return QStringList{attachmentKindText(a.kind), a.name}; });
-    connect(ygrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenAttachment(r); }); });
+    connect(ygrid, &CodeGrid::rowOpened, this, [this](int r) { guarded([&] { OpenAttachment(r); }); });
     (new QVBoxLayout(m_attachmentPanel))->addWidget(ygrid);
     suiPageControl1->addTab(m_attachmentPanel, "뒤/첨부");
 
@@ -291,7 +291,7 @@ QWidget* Tck_view::buildLowerPart()
     igrid = new CodeGrid("igrid", indexPanel->title(), {"서류종류", "name"}, indexPanel);
     igrid->setColumnHidden(1, true);
     m_indexSheets = GridRows<IndexSheet>(igrid, [](const IndexSheet& sheet) { return QStringList{"색인표", sheet.name}; });
-    connect(igrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenIndexSheet(r); }); });
+    connect(igrid, &CodeGrid::rowOpened, this, [this](int r) { guarded([&] { OpenIndexSheet(r); }); });
     (new QVBoxLayout(indexPanel))->addWidget(igrid);
     suiPageControl1->addTab(indexPanel, "색인표");
     return suiPageControl1;
@@ -436,7 +436,9 @@ void Tck_view::SearchBundles()
     m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(m_desc.noun).arg(found.size()));
     if (found.size() == 1)
         xgrid->selectRow(0);
-    focusZoom();
+    // Where a double click opens a drawing, the list takes the keys, so that Enter opens it too.
+    if (!m_desc.opensOnDoubleClick || !xgrid->focusFoundRows())
+        focusZoom();
 }
 
 void Tck_view::LocateSearchedLot()

@@ -123,7 +123,7 @@ void Twd_view::buildWindow()
                              m_resultPanel);
         xgrid->setColumnHidden(OrgPath, true);
         xgrid->setColumnHidden(OrgName, true);
-        connect(xgrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenSheet(r); }); });
+        connect(xgrid, &CodeGrid::rowOpened, this, [this](int r) { guarded([&] { OpenSheet(r); }); });
     } else {
         xgrid = sheetGrid(m_resultPanel->title(), m_resultPanel);
         connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { OpenSheet(r); }); });
@@ -232,6 +232,9 @@ void Twd_view::ResetSearchView()
 void Twd_view::listed(int count)
 {
     m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(kindOf(m_sheets).noun).arg(count));
+    // Where a double click opens a sheet, the list takes the keys, so that Enter opens it too.
+    if (m_sheets == Sheets::Orgwd && xgrid->focusFoundRows())
+        return;
     if (m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();
 }

@@ -85,7 +85,7 @@ void Tcard_view::buildWindow()
                          m_resultPanel);
     m_found.emplace(ygrid, foundPageTexts);
     m_found->setColour(CodeGrid::lighterRow());
-    connect(ygrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenCardPage(r); }); });
+    connect(ygrid, &CodeGrid::rowOpened, this, [this](int r) { guarded([&] { OpenCardPage(r); }); });
     (new QVBoxLayout(m_resultPanel))->addWidget(ygrid);
 
     // Printing.
@@ -200,7 +200,8 @@ void Tcard_view::SearchCardPages()
     ResetSearchView();
     m_searched = true;
     m_lotSearch->listPages(*m_found, m_resultPanel);
-    if (m_viewer->ScaleCombo)
+    // Found pages: the list takes the keys, so that Enter opens the page as a double click does.
+    if (!ygrid->focusFoundRows() && m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();
 }
 

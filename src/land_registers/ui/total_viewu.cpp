@@ -63,7 +63,7 @@ ViewFormOutput::Config outputConfig()
 
 } // namespace
 
-Ttotal_view::Ttotal_view(QWidget* parent) : ChildWindow("total_view", "지번 통합 검색", QString(), parent)
+Ttotal_view::Ttotal_view(QWidget* parent) : ChildWindow("total_view", "지번 통합 검색", "3_12", parent)
 {
     buildWindow();
     ygrid->setColumnHidden(Path, true);
@@ -139,7 +139,7 @@ void Ttotal_view::buildWindow()
     ygrid = new CodeGrid("ygrid", "검색된 서류 및 도면", {"종류", "구분", "면", "path", "name"}, resultPanel);
     m_hits.emplace(ygrid, [](const TotalSearch::Hit& h) { return QStringList{h.kind, h.description, h.side, h.path, h.name}; });
     m_hits->setColour(CodeGrid::lighterRow());
-    connect(ygrid, &QTableWidget::cellDoubleClicked, this, [this](int r) { guarded([&] { OpenSearchHit(r); }); });
+    connect(ygrid, &CodeGrid::rowOpened, this, [this](int r) { guarded([&] { OpenSearchHit(r); }); });
     (new QVBoxLayout(resultPanel))->addWidget(ygrid);
 
     // The print controls live on the viewer's "출력" panel, beside "수정 출력".
@@ -238,7 +238,8 @@ void Ttotal_view::SearchAllKinds()
     if (!m_hits->isEmpty())
         ygrid->selectRow(int(m_hits->size()) - 1);
     m_searched = true;
-    if (m_viewer->ScaleCombo)
+    // Found hits: the list takes the keys, so that Enter opens a hit as a double click does.
+    if (!ygrid->focusFoundRows() && m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();
 }
 

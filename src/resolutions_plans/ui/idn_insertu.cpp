@@ -61,8 +61,7 @@ QWidget* VolumeInsertForm::buildVolumeFields()
 {
     auto* box = new QGroupBox("등록할 한 권의 정보", this);
     auto* form = new QFormLayout(box);
-    f_sdate = new YearBox("f_sdate", box, true);
-    f_sdate->setToolTip("시행 연도 4자리");
+    f_sdate = volumeYearBox("f_sdate", box);
     FormKit::addCaptionedRow(form, "시행연도 :", f_sdate);
     auto* registerButton = FormKit::button("suiButton18", "등록", this, "등록(대기) 실행");
     connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterVolume(); }));

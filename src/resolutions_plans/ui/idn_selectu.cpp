@@ -323,6 +323,7 @@ void VolumeSelectForm::firstShow()
             m_lotRegion->townshipSelect();
         m_input->fillVillages();
         f_sel->setCurrentIndex(AttributeTab);
+        sel->setCurrentIndex(0);
         EnterOrder::focusField(f_sdate, true);
     });
 }

@@ -105,7 +105,8 @@ VolumeViewForm::VolumeViewForm(DocKind kind, ViewerHost host, const QString& for
 
 QWidget* VolumeViewForm::buildSearchPanel()
 {
-    auto* panel = new QGroupBox("지번 검색", this);
+    auto* panel = new QGroupBox(this);
+    panel->setObjectName("searchPanel");
     f_sel = new QTabWidget(panel);
     f_sel->setObjectName("f_sel");
 
@@ -146,6 +147,15 @@ QWidget* VolumeViewForm::buildSearchPanel()
     });
     f_sel->addTab(owners, m_kind.personNoun + "검색");
 
+    // The panel is captioned by the search its page makes: "대장 검색", "지번 검색", "소유자 검색".
+    const auto caption = [this, panel] {
+        QString tab = f_sel->tabText(f_sel->currentIndex());
+        if (tab.endsWith("검색"))
+            tab.insert(tab.size() - 2, ' ');
+        panel->setTitle(tab);
+    };
+    caption();
+    connect(f_sel, &QTabWidget::currentChanged, panel, caption);
     connect(f_sel, &QTabWidget::currentChanged, this, [this](int tab) {
         showMatchPanel(tab != VolumeTab && ogrid->dataRowCount() >= 2);
         if (QWidget* field = activeSearchField())
@@ -288,13 +298,14 @@ void VolumeViewForm::buildWindow(ViewerHost host)
     if (memo1)
         column->addWidget(memo1);
     column->addWidget(m_pagePanel, 2);
-    column->addWidget(outputBox);
-    // The panels scroll on a short screen; printing and "닫기" stay in sight below them.
+    // The panels scroll on a short screen; printing, the screen outputs and "닫기" stay in sight
+    // below them.
     auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->addWidget(new VerticalScroll(panels, right), 1);
     rightColumn->addWidget(buildPrintPanel());
+    rightColumn->addWidget(outputBox);
     rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
 
     auto* split = new QSplitter(this);

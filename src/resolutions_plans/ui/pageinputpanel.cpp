@@ -117,8 +117,7 @@ PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWi
     m_ownerInputs << add << remove << change;
     jgrid = new CodeGrid("jgrid", "지번", {"구읍면", "동리", "구분", "본번", "부번", "구분", "xcode"}, lotBox);
     jgrid->setColumnHidden(Zipcode, true);
-    m_lots = std::make_unique<GridRows<PageLot>>(
-        jgrid, [this](const PageLot& lot) { return lotRow(*Tmodule::instance(), m_kind, lot); });
+    m_lots = std::make_unique<GridRows<ListedLot>>(jgrid, [this](const ListedLot& row) { return lotTexts(row); });
     m_lots->setColour(CodeGrid::lighterRow());
     connect(jgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadPageLot(r); }); });
     auto* lotColumn = new QVBoxLayout(lotBox);
@@ -215,7 +214,10 @@ void PageInputPanel::loadPage(const VolumeSearch::ListedPage& listed, bool input
         f_oreg->setText(owner.oreg.isEmpty() ? kNoResidentNo : P8_Lib::FormatResidentNo(owner.oreg));
     }
     m_lotsLoaded = false;
-    m_lots->show(lotsOf(module, m_kind, stored.xcode, stored.fcode));
+    QList<ListedLot> rows;
+    for (const PageLot& lot : lotsOf(module, m_kind, stored.xcode, stored.fcode))
+        rows << ListedLot{lot, false, {}, {}};
+    m_lots->show(rows);
     m_lotsLoaded = true;
 }
 
@@ -266,8 +268,26 @@ Entry PageInputPanel::entry() const
     }
     const QString reg = f_oreg->value();
     e.owner = PageOwner{f_oname->text().trimmed(), reg == kNoResidentNo ? QString() : P8_Lib::UnformatResidentNo(reg)};
-    e.lots = m_lots->rows();
+    e.lots = listedLots();
     return e;
+}
+
+QStringList PageInputPanel::lotTexts(const ListedLot& row) const
+{
+    QStringList texts = lotRow(*Tmodule::instance(), m_kind, row.lot);
+    if (row.typed) {
+        texts[Main] = row.main;
+        texts[Sub] = row.sub;
+    }
+    return texts;
+}
+
+QList<PageLot> PageInputPanel::listedLots() const
+{
+    QList<PageLot> lots;
+    for (const ListedLot& row : m_lots->rows())
+        lots << row.lot;
+    return lots;
 }
 
 bool PageInputPanel::askSoftQuestions(const Entry& e)
@@ -344,7 +364,7 @@ bool PageInputPanel::refuseLot()
         return true;
     }
     // The selected row itself counts as listed on "수정": an unchanged row is refused.
-    if (isLotListed(m_lots->rows(), lotInput())) {
+    if (isLotListed(listedLots(), lotInput())) {
         Dialogs::current().message("이미 추가된 주소 중복입니다! 확인하십시오.");
         EnterOrder::focusField(m_region->township(), true);
         return true;
@@ -356,7 +376,7 @@ void PageInputPanel::AddPageLot()
 {
     if (refuseLot())
         return;
-    m_lots->append(lotInput());
+    m_lots->append(typedLot());
     jgrid->selectRow(int(m_lots->size()) - 1);
     xjuso3->setFocus();
 }
@@ -366,8 +386,14 @@ void PageInputPanel::ModifyPageLot()
     const int r = jgrid->selectedIndex();
     if (!m_lots->contains(r) || refuseLot())
         return;
-    m_lots->replace(r, lotInput());
+    // Rewritten in place, so the row stays selected for the next correction.
+    m_lots->update(r, typedLot());
     xjuso3->setFocus();
+}
+
+PageInputPanel::ListedLot PageInputPanel::typedLot() const
+{
+    return ListedLot{lotInput(), true, xjuso3->text().trimmed(), xjuso4->text().trimmed()};
 }
 
 void PageInputPanel::RemovePageLot()
@@ -386,8 +412,8 @@ void PageInputPanel::LoadPageLot(int r)
 {
     if (!m_lots->contains(r) || !m_lotsLoaded)
         return;
-    const PageLot& lot = m_lots->at(r);
-    const QStringList shown = lotRow(*Tmodule::instance(), m_kind, lot);
+    const PageLot& lot = m_lots->at(r).lot;
+    const QStringList shown = lotTexts(m_lots->at(r));
     m_region->township()->setCurrentText(shown[Township]);
     m_region->townshipSelect();
     m_region->village()->setCurrentText(shown[Village]);

@@ -63,6 +63,17 @@ public:
     void FillOwnerIdByName();
 
 private:
+    // A row of the lot list. Rows read from the page show a number 0 as empty; a row the clerk
+    // added or corrected shows its numbers as they were typed.
+    struct ListedLot {
+        PageLot lot;
+        bool typed = false;
+        QString main, sub;
+    };
+    QList<PageLot> listedLots() const;
+    ListedLot typedLot() const;
+    QStringList lotTexts(const ListedLot& row) const;
+
     PageInput::Entry entry() const;
     bool askSoftQuestions(const PageInput::Entry& e);
     PageLot lotInput() const;
@@ -88,5 +99,5 @@ private:
     QLineEdit* xjuso4 = nullptr;
     QList<QWidget*> m_ownerInputs;
     CodeGrid* jgrid = nullptr;
-    std::unique_ptr<GridRows<PageLot>> m_lots;
+    std::unique_ptr<GridRows<ListedLot>> m_lots;
 };

@@ -156,6 +156,14 @@ void VolumeFields::clear()
             e->setText("0");
 }
 
+YearBox* volumeYearBox(const QString& name, QWidget* parent)
+{
+    auto* year = new YearBox(name, parent, true);
+    year->setMasked(true);
+    year->setToolTip("시행 연도 4자리");
+    return year;
+}
+
 void fillKindChooser(QComboBox* box, const QList<DocumentKinds::Kind>& kinds)
 {
     const QSignalBlocker quiet(box);
@@ -174,8 +182,7 @@ AttributeSearch AttributeSearch::build(const VolumeKind& t, QWidget* tabs, QObje
     auto* byYear = groupRadio(a.choice, 0, "시행연도 :", "djck0", a.tab);
     auto* bySecond = groupRadio(a.choice, 1, secondCaption, "djck1", a.tab);
     byYear->setChecked(true);
-    a.year = new YearBox("f_sdate", a.tab, true);
-    a.year->setToolTip("시행 연도 4자리");
+    a.year = volumeYearBox("f_sdate", a.tab);
     a.second = FormKit::byteLimitedEdit(t.secondField, 50, a.tab, "최대 한글 25자리");
     a.second->setAccessibleName(secondCaption);
     a.second->setEnabled(false);

@@ -65,6 +65,9 @@ struct VolumeFields {
     void clear();
 };
 
+// The year box of the volume windows ("시행연도"): masked to four digits, checked on leaving.
+YearBox* volumeYearBox(const QString& name, QWidget* parent);
+
 // Fills a chooser with names, each holding its code, the first one chosen.
 void fillKindChooser(QComboBox* box, const QList<DocumentKinds::Kind>& kinds);
 

@@ -81,7 +81,8 @@ VolumeMaintenancePanel::VolumeMaintenancePanel(const VolumeKind& t, ImageViewerP
     m_sourceFolder = settings.openDir(t.kind);
     m_previewDialog = settings.view(t.kind);
 
-    tabs->addTab(buildVolumeTab(tabs), "대장속성수정 및 서류추가");
+    // The volume's own tab comes first, before page input, and is the one the window opens on.
+    tabs->insertTab(0, buildVolumeTab(tabs), "대장속성수정 및 서류추가");
     if (t.imagesEditable)
         tabs->addTab(buildImageTab(tabs), "이미지 수정");
     m_restorePage = button("복구", "suiButton1", "복구 폴더로 서류 복구", tabs, [this] { RestoreVolumePage(); });
@@ -121,8 +122,7 @@ QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
 
     auto* info = new QGroupBox("수정할 한 권의 정보", tab);
     auto* form = new QFormLayout(info);
-    s_sdate = new YearBox("s_sdate", info, true);
-    s_sdate->setToolTip("시행 연도 4자리");
+    s_sdate = volumeYearBox("s_sdate", info);
     FormKit::addCaptionedRow(form, "시행연도 :", s_sdate);
     auto* modify = button("수정", "suiButton14", {}, info, [this] { ModifyVolume(); });
     auto* enter = new EnterOrder(tab);

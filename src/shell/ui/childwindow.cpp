@@ -5,7 +5,10 @@
 #include "shell/ui/screenfit.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 
 namespace {
 
@@ -66,6 +69,25 @@ void ChildWindow::addFunctionKey(int key, std::function<void()> handler)
 {
     auto* shortcut = new QShortcut(QKeySequence(key), this);
     connect(shortcut, &QShortcut::activated, this, guard(std::move(handler)));
+}
+
+bool ChildWindow::pressFocusedButton(QWidget* window, QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    auto* button = qobject_cast<QAbstractButton*>(window->focusWidget());
+    if (!button || button->isCheckable() || !button->isEnabled() ||
+        !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+        return false;
+    button->click();
+    return true;
+}
+
+void ChildWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (pressFocusedButton(this, event))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void ChildWindow::showEvent(QShowEvent* event)

@@ -41,7 +41,13 @@ public:
         const Session* m_previous;
     };
 
+    // Enter on a focused push or tool button presses it, as Space does. Fields keep their own
+    // Enter (an edit or chooser that takes Enter never passes it on to its window). Answers
+    // whether the key was taken.
+    static bool pressFocusedButton(QWidget* window, class QKeyEvent* event);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Runs once, when the window is first shown.

@@ -1,6 +1,8 @@
 #include "shell/ui/codegrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QSignalBlocker>
 
 #include <utility>
@@ -31,6 +33,30 @@ CodeGrid::CodeGrid(const QString& objectName, const QString& caption, const QStr
         if (!std::exchange(m_pressSelected, false))
             rowSelected(row);
     });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (row >= 0 && row < dataRowCount())
+            emit rowOpened(row);
+    });
+}
+
+void CodeGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && isSignalConnected(QMetaMethod::fromSignal(&CodeGrid::rowOpened)) && selectedIndex() >= 0) {
+        emit rowOpened(selectedIndex());
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+bool CodeGrid::focusFoundRows()
+{
+    if (!hasData())
+        return false;
+    if (selectedIndex() < 0)
+        selectRow(0);
+    setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void CodeGrid::mousePressEvent(QMouseEvent* event)

@@ -32,11 +32,20 @@ public:
     int selectedIndex() const;
     QString cell(int row, int column) const;
 
+    // After a search, in a list whose rows open with rowOpened: the focus goes to the list when
+    // it has rows, on its selected row (the first when none is), so that Enter opens it.
+    // Answers whether the list took the focus.
+    bool focusFoundRows();
+
 signals:
     void rowChosen(int row);
+    // A data row opened with a double click, or with Enter on the selected row (Enter is taken
+    // only while something listens).
+    void rowOpened(int row);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rowSelected(int row);

@@ -84,6 +84,9 @@ Tconfig::Tconfig(QWidget* parent) : ChildWindow("config", "환경설정", "2_3",
     layout->addWidget(m_pages, 1);
     layout->addLayout(bottom);
 
+    // Esc finishes as "닫기" does: the settings go into the running program.
+    addFunctionKey(Qt::Key_Escape, [this] { suiButton7Click(); });
+
     guarded([this] { FormCreate(); });
 }
 

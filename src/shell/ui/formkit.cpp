@@ -96,6 +96,17 @@ YearBox::YearBox(const QString& name, QWidget* parent, bool checkedOnLeave) : Ch
     connect(this, &QLineEdit::textChanged, this, &YearBox::zeroBlanks);
 }
 
+QString YearBox::value() const
+{
+    return m_masked ? text().leftJustified(4, '0', true) : text();
+}
+
+void YearBox::settle()
+{
+    if (m_masked && text() != value())
+        setText(value());
+}
+
 QString YearBox::badValueMessage() const
 {
     return P8_Lib::IsBadYear(value()) ? "잘못된 연도 형식입니다! 확인하십시오." : QString();

@@ -62,15 +62,24 @@ private:
 // After every change each blank becomes "0" (so "0000" means no year, and a typed blank never
 // stays) and the caret stands after the last blank replaced. Checked on leaving only where the
 // window asks for it (setCheckedOnLeave), with the usual year refusal.
+//
+// A masked box stands for four digit places: the places not typed are blanks too, so leaving
+// "19" gives "1900" before the year is checked.
 class YearBox : public CheckedLeaveEdit {
     Q_OBJECT
 public:
     YearBox(const QString& name, QWidget* parent, bool checkedOnLeave = false);
 
-    QString value() const { return text(); }
+    void setMasked(bool masked) { m_masked = masked; }
+    QString value() const;
     void setValue(const QString& year) { setText(year); }
     QString badValueMessage() const override;
 
+protected:
+    void settle() override;
+
 private:
     void zeroBlanks();
+
+    bool m_masked = false;
 };

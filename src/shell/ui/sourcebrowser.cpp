@@ -2,6 +2,7 @@
 
 #include "shell/filepicking.h"
 #include "shell/naturalorder.h"
+#include "shell/ui/childwindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,7 +36,9 @@ SourceBrowser::SourceBrowser(const QString& mask, QWidget* parent) : QWidget(par
     m_places = new QComboBox(this);
     m_places->setObjectName("DriveComboBox1");
     m_places->setAccessibleName("드라이브");
-    m_places->addItems(FilePicking::places(mountedVolumes(), QDir::homePath()));
+    const MainState* state = ChildWindow::stateOf(parent);
+    const QString share = state && QFileInfo(state->NetDrive).isDir() ? state->NetDrive : QString();
+    m_places->addItems(FilePicking::places(mountedVolumes(), QDir::homePath(), share));
 
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -85,19 +88,29 @@ void SourceBrowser::showPlace(const QString& place)
     const int item = m_places->findText(place);
     if (item >= 0)
         m_places->setCurrentIndex(item);
-    m_tree->setRootIndex(m_model->setRootPath(place.isEmpty() ? QDir::rootPath() : place));
+    m_tree->setRootIndex(m_model->setRootPath(place));
 }
 
 void SourceBrowser::setFolder(const QString& folder)
 {
     m_folder = QDir::cleanPath(folder);
     // The tree stays on its place while the folder lies in it; otherwise it moves to the place of
-    // the drive list that holds the folder, or to the root when none does.
+    // the drive list that holds the folder. A folder outside every place (a scanner's folder the
+    // settings name) becomes a place of its own, so that the tree never shows the file system
+    // from its root; a folder that is not there, or the root itself, gives way to home.
     if (!m_tree->rootIndex().isValid() || FilePicking::placeOf(m_folder, {treeRoot()}).isEmpty()) {
         QStringList places;
         for (int i = 0; i < m_places->count(); ++i)
             places << m_places->itemText(i);
-        showPlace(FilePicking::placeOf(m_folder, places));
+        QString place = FilePicking::placeOf(m_folder, places);
+        if (place.isEmpty()) {
+            if (m_folder == QDir::rootPath() || !QFileInfo(m_folder).isDir())
+                m_folder = QDir::cleanPath(QDir::homePath());
+            else
+                m_places->addItem(m_folder);
+            place = FilePicking::placeOf(m_folder, places << m_folder);
+        }
+        showPlace(place);
     }
     const QModelIndex index = m_model->index(m_folder);
     if (index.isValid()) {

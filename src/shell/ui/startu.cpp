@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -20,6 +21,7 @@ Tstart::Tstart(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
     setAccessibleName(kMainCaption);
+    setFocusPolicy(Qt::StrongFocus);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     g_start = this;
@@ -61,6 +63,19 @@ void Tstart::paintEvent(QPaintEvent*)
 void Tstart::mousePressEvent(QMouseEvent*)
 {
     close();
+}
+
+void Tstart::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        close();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void Tstart::closeEvent(QCloseEvent* event)

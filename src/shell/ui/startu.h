@@ -2,8 +2,8 @@
 #include <QWidget>
 
 // The start picture: splash while the program starts, and the about box.
-// A click on the picture closes it; closing it tells the window it covers, which then takes
-// input again.
+// A click on the picture, Esc or Enter closes it; closing it tells the window it covers, which
+// then takes input again.
 class Tstart : public QWidget {
     Q_OBJECT
 public:
@@ -19,5 +19,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent*) override;
 };

@@ -100,7 +100,7 @@ void ImageView::scrollContentsBy(int, int)
 bool ImageView::paintInto(QImage& buffer, bool* wholePage)
 {
     QPainter p(&buffer);
-    p.fillRect(buffer.rect(), m_background);
+    p.fillRect(buffer.rect(), m_page.isEmpty() ? emptyViewColour() : m_background);
     bool drew = false;
     if (!m_page.isEmpty()) {
         const ViewerPage::Source source = m_page.paintSource(m_geometry.scale());

@@ -28,8 +28,11 @@ public:
     void scrollBy(int dx, int dy);
     bool smooth() const { return m_smooth; }
     void setSmooth(bool smooth);
+    // Around a page: each window's own colour.
     QColor background() const { return m_background; }
     void setBackground(QColor colour);
+    // With no page: the one colour every window shows when it has nothing to show.
+    static QColor emptyViewColour() { return QColor(0x58, 0x58, 0x67); }
     // Shown while a page is decoded without a first view.
     void setWaitPicture(const QImage& picture);
 

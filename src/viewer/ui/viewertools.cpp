@@ -207,7 +207,9 @@ void ImageViewerPane::ClearViewer()
     SelectLayer(nullptr);
     dropAllLayers();
     ImgView->setScale(1.0);
-    m_page.fill(Qt::black);
+    // The empty view, not a black sheet of the former page's size: a registration that moved
+    // the page away leaves nothing behind that looks like a page.
+    m_page.clear();
 }
 
 void ImageViewerPane::ClearImage()
