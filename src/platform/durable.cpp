@@ -26,8 +26,10 @@ void tell(const char* what, const QString& path)
 
 bool counted(bool ok, const QString& path)
 {
+    const int cause = errno;   // the caller reads why a sync failed
     ++g_syncs;
     tell("sync", path);
+    errno = cause;
     return ok;
 }
 

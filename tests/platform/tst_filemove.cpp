@@ -10,12 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -298,6 +300,17 @@ private slots:
         recovery.join();
         JournalFile::setFolder(QString());
         QCOMPARE(refused, 0);
+    }
+
+    // Why a move failed is said in Korean whatever the system answered: its own words (English
+    // here) never reach the clerk.
+    void causeOfEveryFailureIsKorean()
+    {
+        static const QRegularExpression latin("[A-Za-z]");
+        for (int error = 1; error < 134; ++error)
+            QVERIFY2(!FileMove::causeText(error).contains(latin), qPrintable(FileMove::causeText(error)));
+        QCOMPARE(FileMove::causeText(ENAMETOOLONG), QString("파일 이름이나 경로가 너무 깁니다."));
+        QCOMPARE(FileMove::causeText(ENOTCONN), QString("파일 서버와 연결이 끊어졌습니다."));
     }
 
     // A move into an archive root that has lost its marker (a share that is gone leaves an empty

@@ -247,6 +247,8 @@ private slots:
         QCOMPARE(dialogs->shown.size(), 1);
         QCOMPARE(dialogs->shown[0].kind, QString("error"));
         QVERIFY(dialogs->shown[0].text.startsWith("SQL 문을"));
+        // The driver's own words go to the log, not into the clerk's box.
+        QVERIFY2(!dialogs->shown[0].text.contains("c_nosuchtable"), qPrintable(dialogs->shown[0].text));
 
         // Reading a column that a select did not return is an error too, not a silent empty text.
         guarded([&] {
