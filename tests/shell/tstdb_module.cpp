@@ -1,4 +1,5 @@
 #include "platform/dberror.h"
+#include "platform/usernotices.h"
 #include "shell/dialect.h"
 #include "shell/login.h"
 #include "shell/tmodule.h"
@@ -230,6 +231,20 @@ private slots:
         t.open();
         QCOMPARE(t.recordCount(), 1);
         QCOMPARE(t.text("xcode"), QString("41001"));
+    }
+
+    // What the clerk must hear although the work ended well is said once the outermost handler
+    // is over (never from an event served in the middle of it), and once.
+    void noticeIsSaidAfterTheOutermostHandler()
+    {
+        ScriptedDialogs* dialogs = ScriptedDialogs::install();
+        guarded([&] {
+            guarded([] { UserNotices::add("저장되었습니다."); });
+            QCOMPARE(dialogs->shown.size(), 0);
+        });
+        QCOMPARE(dialogs->texts("message"), QStringList{"저장되었습니다."});
+        guarded([] {});
+        QCOMPARE(dialogs->shown.size(), 1);
     }
 
     void failedStatementReachesErrorBox()

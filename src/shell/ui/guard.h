@@ -11,10 +11,19 @@
 
 // Runs a window handler; an error that ends it (a failed statement, an unreadable file, a text
 // that does not convert) is shown in the error box instead of leaving the event loop.
+// How many guarded handlers run on this thread, one inside another (events served while an
+// operation waits on the share run inside its handler).
+inline thread_local int t_guardDepth = 0;
+
 template <class F>
 void guarded(F&& handler)
 {
+    struct Depth {
+        Depth() { ++t_guardDepth; }
+        ~Depth() { --t_guardDepth; }
+    };
     try {
+        Depth inside;
         std::forward<F>(handler)();
     } catch (const AppError& e) {
         // The system's own words go to the log; the box speaks to the clerk.
@@ -28,7 +37,10 @@ void guarded(F&& handler)
         Dialogs::current().error(QString::fromLocal8Bit(e.what()));
         return;
     }
-    // Said although the work ended well: an operation saved after the database's answer was lost.
+    // Said although the work ended well (an operation saved after the database's answer was lost),
+    // once the outermost handler is over: never a box in the middle of a batch.
+    if (t_guardDepth > 0)
+        return;
     const QStringList notices = UserNotices::take();
     if (!notices.isEmpty())
         Dialogs::current().message(notices.join("\n\n"));
