@@ -69,6 +69,60 @@ void removePartials(const QString& folder, qint64 pid, bool subfolders)
 }
 
 namespace {
+const QString kClaimPrefix = QStringLiteral(".nuridoc-claim-");
+} // namespace
+
+QString claimPath(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + '/' + kClaimPrefix + info.fileName();
+}
+
+bool isClaimName(const QString& fileName)
+{
+    return fileName.startsWith(kClaimPrefix);
+}
+
+QString claimOwner(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.read(512)).trimmed() : QString();
+}
+
+bool claim(const QString& target, const QString& owner, int* error)
+{
+    if (!ensureFolder(target)) {
+        fail(error, EACCES);
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(claimPath(target));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        fail(error, errno);
+        return false;
+    }
+    const QByteArray text = owner.toUtf8() + '\n';
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    if (!written) {
+        ::unlink(path.constData());
+        fail(error, EIO);
+        return false;
+    }
+    if (QFileInfo::exists(target)) {
+        ::unlink(path.constData());
+        fail(error, EEXIST);
+        return false;
+    }
+    return true;
+}
+
+void dropClaim(const QString& target)
+{
+    ::unlink(QFile::encodeName(claimPath(target)).constData());
+}
+
+namespace {
 
 QString freshPartialName(const QString& target)
 {
@@ -374,8 +428,25 @@ MoveJournal::Attempt MoveJournal::attempt(const QString& source, const QString& 
         if (look != Attempt::Done)
             return {Attempt::Outcome(look), 0};
         const FileIdentity identity = BoundedIo::call<FileIdentity>([source] { return FileIdentity::of(source); }, stalled);
+        // Written before the claim, so recovery finds a claim this operation made; made durable only
+        // once the claim is won.
         if (m_file) {
             m_file->recordMove(source, target, identity);
+            FaultPoint::reach("before-claim");
+        }
+        const QString owner = m_file ? m_file->id() : QString("pid-%1").arg(::getpid());
+        const int claimed = BoundedIo::call<int>(
+            [target, owner] {
+                int error = 0;
+                return FileMove::claim(target, owner, &error) ? 0 : error;
+            },
+            stalled);
+        if (claimed == EEXIST)
+            return {Attempt::Taken, 0};
+        if (claimed != 0)
+            return {Attempt::Failed, claimed};
+        if (m_file) {
+            m_file->sync();
             FaultPoint::reach("journal-entry");
         }
         // The journal travels with the work: its lock is held until a move given up on has ended,
@@ -398,6 +469,7 @@ MoveJournal::Attempt MoveJournal::attempt(const QString& source, const QString& 
                     a.outcome = Attempt::Failed;
                     break;
                 }
+                FileMove::dropClaim(target);
                 // The share went away while the folder was made: the file is on the local disk.
                 if (a.outcome == Attempt::Done && !root.isEmpty() && !ArchiveRoot::isConnected(root)) {
                     FileMove::moveNoOverwrite(target, source);

@@ -33,6 +33,17 @@ qint64 partialOwner(const QString& fileName);
 // Removes the private copies process pid left in folder and, with subfolders, below it.
 void removePartials(const QString& folder, qint64 pid, bool subfolders);
 
+// A claim on a stored name: a small hidden file beside target, made only if no other exists and
+// holding its owner (an operation's id), so that desktops drawing the same name race for the claim,
+// not for a journalled move. False when the name is claimed or taken (error EEXIST) or the claim
+// cannot be made (its cause in error).
+bool claim(const QString& target, const QString& owner, int* error);
+void dropClaim(const QString& target);
+// The claim file of target, whether a file name is one, and who made the claim at path.
+QString claimPath(const QString& target);
+bool isClaimName(const QString& fileName);
+QString claimOwner(const QString& path);
+
 // The cause of a failed move in words for the user (disk full, no permission, ...).
 QString causeText(int error);
 // "파일을 옮길 수 없습니다." with its cause and both paths.

@@ -162,6 +162,11 @@ std::unique_ptr<JournalFile> JournalFile::begin(const QString& noun)
     return journal;
 }
 
+void JournalFile::sync()
+{
+    append(QByteArray(), true);
+}
+
 void JournalFile::append(const QByteArray& line, bool sync)
 {
     QMutexLocker lock(&m_lock);
@@ -174,7 +179,8 @@ void JournalFile::append(const QByteArray& line, bool sync)
             cannotWrite(m_path);
         done += put;
     }
-    Durable::journalWritten(m_path);
+    if (!line.isEmpty())
+        Durable::journalWritten(m_path);
     if (!sync)
         return;
     if (!Durable::syncData(m_fd, m_path))
@@ -197,7 +203,7 @@ void JournalFile::recordRoot(const QString& root)
 void JournalFile::recordMove(const QString& source, const QString& target, const FileIdentity& identity)
 {
     append("move\t" + escaped(source).toUtf8() + '\t' + escaped(target).toUtf8() + '\t' + identity.toText().toUtf8() + '\n',
-           true);
+           false);
     QMutexLocker lock(&m_lock);
     m_moves.append({source, target, identity, false});
 }

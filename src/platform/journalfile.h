@@ -62,8 +62,10 @@ public:
 
     // Written before the first move and synced with it.
     void recordRoot(const QString& root);
-    // Appends the move and syncs before returning; throws AppError when it cannot.
+    // Appends the move; throws AppError when it cannot. The line is made durable by sync(), which
+    // must come before the move is tried: a name lost to another desktop costs no sync.
     void recordMove(const QString& source, const QString& target, const FileIdentity& identity);
+    void sync();
     // The last recorded move was made: its target holds the file. Not synced: it tells recovery
     // after a killed process; after a power cut that lost it, the file stays where it was put.
     // May be called from the thread that made the move.

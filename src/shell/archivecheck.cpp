@@ -3,6 +3,7 @@
 #include "platform/archiveroot.h"
 #include "platform/filemove.h"
 #include "platform/inifile.h"
+#include "platform/journalfile.h"
 #include "shell/archiveoperation.h"
 #include "shell/archivepath.h"
 #include "shell/dbquery.h"
@@ -58,6 +59,14 @@ bool isLeftoverCopy(qint64 writer, const QFileInfo& copy)
     return !writerRuns || copy.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
 }
 
+// A claim on a stored name lasts one move; one whose operation cannot be running any more, or
+// that has stood for an hour, was left behind.
+bool isLeftoverClaim(const QFileInfo& claim)
+{
+    return !JournalFile::ownerMayRun(FileMove::claimOwner(claim.absoluteFilePath()))
+        || claim.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+}
+
 QString canonicalRoot(const QString& root)
 {
     const QString canonical = QFileInfo(root).canonicalFilePath();
@@ -97,6 +106,11 @@ QStringList problems(Tmodule& module, IniFile& ini)
                 continue;
             if (const qint64 writer = FileMove::partialOwner(info.fileName())) {
                 if (isLeftoverCopy(writer, info))
+                    orphans << QString("임시 파일이 남아 있습니다: %1").arg(file);
+                continue;
+            }
+            if (FileMove::isClaimName(info.fileName())) {
+                if (isLeftoverClaim(info))
                     orphans << QString("임시 파일이 남아 있습니다: %1").arg(file);
                 continue;
             }

@@ -217,6 +217,8 @@ Settled settleFiles(const std::shared_ptr<JournalFile>& journal, bool committed)
     const auto& moves = journal->moves();
     for (auto m = moves.crbegin(); m != moves.crend(); ++m) {
         FileMove::removePartials(QFileInfo(m->target).absolutePath(), journal->pid(), false);
+        if (FileMove::claimOwner(FileMove::claimPath(m->target)) == journal->id())
+            FileMove::dropClaim(m->target);
         if (attempted.contains(m->source))
             continue;
         attempted.insert(m->source);

@@ -367,25 +367,31 @@ private slots:
     }
 
     // One desktop is killed after its journal names a stored name and before its move; another
-    // desktop then takes that name for its own scan. Recovery of the first leaves the second's
-    // page where it is, whether or not the first scan is still in the scan folder, and the setup
-    // tool's check reports the interrupted operation until it is repaired.
+    // desktop then registers its own scan, drawing the same name. Killed before its claim on the
+    // name, the first loses the name to the second, and its recovery leaves the second's page where
+    // it is; killed holding the claim, the second draws another name. Either way, whether or not the
+    // first scan is still in the scan folder, the setup tool's check reports the interrupted
+    // operation until it is repaired, and nothing is left behind.
     void stolenNameStaysWithTheDesktopThatTookIt_data()
     {
+        QTest::addColumn<QString>("point");
         QTest::addColumn<bool>("scanTidiedAway");
-        QTest::newRow("scan still there") << false;
-        QTest::newRow("scan tidied away") << true;
+        QTest::newRow("name lost, scan still there") << "before-claim" << false;
+        QTest::newRow("name lost, scan tidied away") << "before-claim" << true;
+        QTest::newRow("name claimed, scan still there") << "journal-entry" << false;
+        QTest::newRow("name claimed, scan tidied away") << "journal-entry" << true;
     }
 
     void stolenNameStaysWithTheDesktopThatTookIt()
     {
         if (!runsOtherCases())
             QSKIP("run in group 0");
+        QFETCH(QString, point);
         QFETCH(bool, scanTidiedAway);
         const QString mine = scans(m_fx->scans() + "one", 1).first();
         const QString theirs = scans(m_fx->scans() + "two", 1).first();
         const QByteArray theirSum = Scans::checksum(theirs);
-        QCOMPARE(finish(startDriver({"card-register", m_fx->archive(), mine}, "journal-entry")), -SIGKILL);
+        QCOMPARE(finish(startDriver({"card-register", m_fx->archive(), mine}, point)), -SIGKILL);
         QCOMPARE(finish(startDriver({"card-register", m_fx->archive(), theirs})), 0);
         const QStringList stored = Scans::filesUnder(m_fx->archive());
         QCOMPARE(stored.size(), 1);
@@ -397,7 +403,8 @@ private slots:
         QVERIFY2(out.contains("마무리되지 않은 작업이 남아 있습니다: 토지대장 등록"), qPrintable(out));
         QCOMPARE(setupTool("--repair", &out), 0);
         QVERIFY2(out.contains("중단된 작업 복구: 토지대장 등록 1건 되돌림"), qPrintable(out));
-        QVERIFY2(out.contains("그대로 두었습니다"), qPrintable(out));
+        QCOMPARE(out.contains("이 작업이 옮긴 파일이 아니어서 그대로 두었습니다"), point == "before-claim");
+        QCOMPARE(out.contains("옮기지 않은 파일이 이미 제자리에 없어 그대로 두었습니다"), scanTidiedAway && point == "journal-entry");
         QVERIFY2(!out.contains("실패"), qPrintable(out));
 
         QCOMPARE(Scans::filesUnder(m_fx->archive()), stored);
