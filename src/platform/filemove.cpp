@@ -319,8 +319,8 @@ namespace {
 QMutex g_undoFailuresLock;
 QStringList g_undoFailures;
 
-// Recovery takes a recorded target that exists for the file this operation moved there, so a
-// name already held by another file is never recorded: undoing it would move that file away.
+// A name already held is passed over before anything is read or journalled for it (a dangling
+// link counts as held: a move there would follow it).
 bool isTaken(const QString& target)
 {
     const QFileInfo info(target);
