@@ -81,14 +81,6 @@ QComboBox* combo(const QString& name, QWidget* parent)
 
 using FormKit::button;
 
-QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
-{
-    auto* r = new QHBoxLayout;
-    for (QWidget* w : widgets)
-        r->addWidget(w);
-    return r;
-}
-
 QGroupBox* panelOf(const QString& caption, QWidget* parent, QWidget* content)
 {
     auto* box = new QGroupBox(caption, parent);
@@ -255,7 +247,7 @@ QWidget* Tck_select::buildSearchTab()
     rdate = new YearBox("rdate", box);
     auto* search = button("suiButton18", "검색", box);
     connect(search, &QPushButton::clicked, this, guard([this] { SearchBundlesToEdit(); }));
-    form->addRow(extck, inRow({fdate, new QLabel("~", box), rdate}));
+    form->addRow(extck, FormKit::inRow({fdate, new QLabel("~", box), rdate}));
     if (m_desc.hasMarkers) {
         marked = new QCheckBox(" 검색 지번 마커 표기", box);
         marked->setObjectName("marked");
@@ -363,8 +355,8 @@ QWidget* Tck_select::buildLotTab()
     rexjuso3 = lot.main;
     rexjuso4 = lot.sub;
     zimok2 = combo("zimok2", entry);
-    form->addRow("지역 :", inRow({m_edit->township(), m_edit->village()}));
-    form->addRow("지번 :", inRow({resan, rexjuso3, new QLabel("-", entry), rexjuso4}));
+    form->addRow("지역 :", FormKit::inRow({m_edit->township(), m_edit->village()}));
+    form->addRow("지번 :", FormKit::inRow({resan, rexjuso3, new QLabel("-", entry), rexjuso4}));
     form->addRow("지목 :", zimok2);
 
     auto* buttons = new QHBoxLayout;
@@ -380,7 +372,7 @@ QWidget* Tck_select::buildLotTab()
         vy = edit("vy", entry);
         vx->setReadOnly(true);
         vy->setReadOnly(true);
-        form->addRow("마커 좌표 :", inRow({vx, vy}));
+        form->addRow("마커 좌표 :", FormKit::inRow({vx, vy}));
     } else {
         add = button("suiButton4", "추가", entry);
         connect(add, &QPushButton::clicked, this, guard([this] { AddRegisteredLot(); }));
@@ -447,7 +439,7 @@ QWidget* Tck_select::buildAttachmentTab()
     form->addRow("폴더 :", pathname2);
     form->addRow("파일 :", imgname2);
     form->addRow("종류 :", kindbox);
-    form->addRow(inRow({pick, m_addAttachment, change, restore}));
+    form->addRow(FormKit::inRow({pick, m_addAttachment, change, restore}));
     column->addWidget(box);
     return page;
 }
@@ -465,7 +457,7 @@ QWidget* Tck_select::buildVolumeTab()
     suiProgressBar1 = new QProgressBar(panel);
     suiProgressBar1->setObjectName("suiProgressBar1");
     suiProgressBar1->setRange(0, 100);
-    form->addRow("권 번호 :", inRow({batxno, run}));
+    form->addRow("권 번호 :", FormKit::inRow({batxno, run}));
     form->addRow(suiProgressBar1);
     return panel;
 }
@@ -481,7 +473,7 @@ QWidget* Tck_select::buildIndexTab()
     connect(search, &QPushButton::clicked, this, guard([this] { SearchIndexSheets(); }));
     connect(idxno, &QLineEdit::returnPressed, search, [search] { EnterOrder::focusField(search); });
     auto* f = new QFormLayout(searchPanel);
-    f->addRow("권 번호 :", inRow({idxno, search}));
+    f->addRow("권 번호 :", FormKit::inRow({idxno, search}));
     column->addWidget(searchPanel);
     igrid = new CodeGrid("igrid", "등록된 색인표", {"서류종류", "name", "xbun"}, page);
     igrid->setColumnHidden(1, true);

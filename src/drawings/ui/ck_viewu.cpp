@@ -79,14 +79,6 @@ ViewFormOutput::Config outputsOf(const DrawingDescription& kind)
     return outputs;
 }
 
-QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
-{
-    auto* r = new QHBoxLayout;
-    for (QWidget* w : widgets)
-        r->addWidget(w);
-    return r;
-}
-
 void align(CodeGrid* grid, const QList<QPair<int, Qt::Alignment>>& columns)
 {
     for (int r = 0; r < grid->dataRowCount(); ++r)
@@ -238,7 +230,7 @@ QWidget* Tck_view::buildSearchPanel()
     yearEnter(rdate, m_searchButton);
 
     form->addRow(dhck, xkind);
-    form->addRow(extck, inRow({fdate, new QLabel("~", panel), rdate}));
+    form->addRow(extck, FormKit::inRow({fdate, new QLabel("~", panel), rdate}));
     if (m_desc.hasMarkers) {
         marked = new QCheckBox(" 검색 지번 마커 표기", panel);
         marked->setObjectName("marked");

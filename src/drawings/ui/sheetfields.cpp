@@ -46,14 +46,6 @@ protected:
     }
 };
 
-QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
-{
-    auto* r = new QHBoxLayout;
-    for (QWidget* w : widgets)
-        r->addWidget(w);
-    return r;
-}
-
 } // namespace
 
 QLineEdit* sheetNumberBox(const QString& name, const QString& hint, QWidget* parent)
@@ -114,14 +106,14 @@ SheetSearchPanel::SheetSearchPanel(QWidget* window, std::function<void()> search
     connect(m_search, &QPushButton::clicked, this, guard(std::move(search)));
     m_form = new QFormLayout(m_panel);
     auto* regionLabel = FormKit::captionFor("지역 :", m_region->township());
-    m_form->addRow(regionLabel, inRow({m_region->township(), m_region->village()}));
-    m_form->addRow(dohock, inRow({f_doho1, new QLabel("~", m_panel), f_doho2}));
+    m_form->addRow(regionLabel, FormKit::inRow({m_region->township(), m_region->village()}));
+    m_form->addRow(dohock, FormKit::inRow({f_doho1, new QLabel("~", m_panel), f_doho2}));
     m_form->addRow(m_search);
 }
 
 void SheetSearchPanel::addRow(QCheckBox* tick, QWidget* from, QWidget* to)
 {
-    m_form->insertRow(m_form->rowCount() - 1, tick, inRow({from, new QLabel("~", m_panel), to}));
+    m_form->insertRow(m_form->rowCount() - 1, tick, FormKit::inRow({from, new QLabel("~", m_panel), to}));
 }
 
 void SheetSearchPanel::addEnterOrder(EnterOrder* enter) const

@@ -56,14 +56,6 @@ QLineEdit* edit(const QString& name, int maxLength, const QString& hint, QWidget
     return e;
 }
 
-QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
-{
-    auto* r = new QHBoxLayout;
-    for (QWidget* w : widgets)
-        r->addWidget(w);
-    return r;
-}
-
 } // namespace
 
 Tcard_select::Tcard_select(Mode mode, QWidget* parent)
@@ -140,17 +132,17 @@ void Tcard_select::buildWindow()
     FRck->addButton(front, 0);
     FRck->addButton(back, 1);
     auto* editRegionLabel = FormKit::captionFor("지역 :", m_edit->township());
-    editForm->addRow(editRegionLabel, row({m_edit->township(), m_edit->village()}));
+    editForm->addRow(editRegionLabel, FormKit::inRow({m_edit->township(), m_edit->village()}));
     const char* levelCaptions[3] = {"구분1 :", "구분2 :", "구분3 :"};
     for (int i = 1; i <= 3; ++i) {
         auto* l = FormKit::captionFor(levelCaptions[i - 1], m_cascade->level(i));
         editForm->addRow(l, m_cascade->level(i));
     }
     auto* editLotLabel = FormKit::captionFor("지번 :", rejuso6);
-    editForm->addRow(editLotLabel, row({rejuso6, new QLabel("-", editBox), rejuso7}));
+    editForm->addRow(editLotLabel, FormKit::inRow({rejuso6, new QLabel("-", editBox), rejuso7}));
     auto* editNameLabel = FormKit::captionFor("건물 :", rejuso8);
     editForm->addRow(editNameLabel, rejuso8);
-    editForm->addRow(new QLabel("면 :", editBox), row({front, back}));
+    editForm->addRow(new QLabel("면 :", editBox), FormKit::inRow({front, back}));
     auto* modify = new QPushButton("수정", editBox);
     modify->setObjectName("suiButton2");
     connect(modify, &QPushButton::clicked, this, guard([this] { ModifyCardPage(); }));
@@ -158,7 +150,7 @@ void Tcard_select::buildWindow()
     restore->setObjectName("suiButton26");
     restore->setToolTip("입력 폴더로 복구");
     connect(restore, &QPushButton::clicked, this, guard([this] { RestoreCardPage(); }));
-    editForm->addRow(row({modify, restore}));
+    editForm->addRow(FormKit::inRow({modify, restore}));
 
     auto* enter = new EnterOrder(this);
     m_lotSearch->addEnterOrder(enter);
@@ -192,8 +184,8 @@ void Tcard_select::buildWindow()
         connect(copy, &QPushButton::clicked, this, guard([this] { BatchCopyCardArchive(); }));
         auto* copyForm = new QFormLayout(copyBox);
         auto* targetLabel = FormKit::captionFor("복사드라이브 :", redv);
-        copyForm->addRow(targetLabel, row({redv, pick}));
-        copyForm->addRow(row({ingbar, copy}));
+        copyForm->addRow(targetLabel, FormKit::inRow({redv, pick}));
+        copyForm->addRow(FormKit::inRow({ingbar, copy}));
         rightColumn->addWidget(copyBox);
     }
 

@@ -5,6 +5,7 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "shell/ui/refuseentry.h"
+#include "shell/ui/formkit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,15 +20,6 @@
 #include <QToolButton>
 
 namespace {
-
-QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
-{
-    auto* r = new QHBoxLayout;
-    for (QWidget* w : widgets)
-        if (w)
-            r->addWidget(w);
-    return r;
-}
 
 QRadioButton* sideRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent)
 {
@@ -49,7 +41,7 @@ LotSearchPanel::LotSearchPanel(QWidget* window, QWidget* parent, LotPanelConfig 
         m_sides = new QButtonGroup(window);
         sideRadio(m_sides, 0, c.beforeText, c.sideGroupName + "0", m_widget)->setChecked(true);
         sideRadio(m_sides, 1, c.afterText, c.sideGroupName + "1", m_widget);
-        m_form->addRow(inRow({m_sides->button(0), m_sides->button(1)}));
+        m_form->addRow(FormKit::inRow({m_sides->button(0), m_sides->button(1)}));
     }
     const LotFields lot = LotFields::build(window, c.prefix, c.sanName, m_widget, c.wholeNumbers);
     m_region = lot.region;
@@ -63,10 +55,10 @@ LotSearchPanel::LotSearchPanel(QWidget* window, QWidget* parent, LotPanelConfig 
 
     auto* regionLabel = new QLabel("지역 :", m_widget);
     regionLabel->setBuddy(m_region->township());
-    m_form->addRow(regionLabel, inRow({m_region->township(), m_region->village()}));
+    m_form->addRow(regionLabel, FormKit::inRow({m_region->township(), m_region->village()}));
     auto* lotLabel = new QLabel("지번 :", m_widget);
     lotLabel->setBuddy(m_main);
-    m_form->addRow(lotLabel, inRow({m_san, m_main, new QLabel("-", m_widget), m_sub, up, down}));
+    m_form->addRow(lotLabel, FormKit::inRow({m_san, m_main, new QLabel("-", m_widget), m_sub, up, down}));
 }
 
 bool LotSearchPanel::afterSide() const

@@ -46,14 +46,6 @@ QLineEdit* numberBox(const QString& name, QWidget* parent)
     return e;
 }
 
-QHBoxLayout* row(const QList<QWidget*>& widgets)
-{
-    auto* r = new QHBoxLayout;
-    for (QWidget* w : widgets)
-        r->addWidget(w);
-    return r;
-}
-
 } // namespace
 
 PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent)
@@ -77,8 +69,8 @@ PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWi
         f_zcode2 = numberBox("f_zcode2", kindBox);
         f_ct1 = numberBox("f_ct1", kindBox);
         f_ct2 = numberBox("f_ct2", kindBox);
-        form->addRow("지구번호 :", row({f_zcode1, new QLabel("-", kindBox), f_zcode2}));
-        form->addRow("연번 :", row({f_ct1, new QLabel("-", kindBox), f_ct2}));
+        form->addRow("지구번호 :", FormKit::inRow({f_zcode1, new QLabel("-", kindBox), f_zcode2}));
+        form->addRow("연번 :", FormKit::inRow({f_ct1, new QLabel("-", kindBox), f_ct2}));
     }
     f_oname = FormKit::byteLimitedEdit(t.ownerField, 50, kindBox, "최대 한글 25자리");
     f_oreg = new DigitsMaskBox(DigitsMaskBox::Kind::ResidentNo, t.ownerNumberField, kindBox);
@@ -121,10 +113,10 @@ PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWi
     m_lots->setColour(CodeGrid::lighterRow());
     connect(jgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadPageLot(r); }); });
     auto* lotColumn = new QVBoxLayout(lotBox);
-    lotColumn->addLayout(row({new QLabel("구분 :", lotBox), jusock->button(0), jusock->button(1)}));
-    lotColumn->addLayout(row({new QLabel("지역 :", lotBox), m_region->township(), m_region->village(), mjuso}));
-    lotColumn->addLayout(row({new QLabel("지번 :", lotBox), xsan, xjuso3, new QLabel("-", lotBox), xjuso4}));
-    lotColumn->addLayout(row({add, remove, change}));
+    lotColumn->addLayout(FormKit::inRow({new QLabel("구분 :", lotBox), jusock->button(0), jusock->button(1)}));
+    lotColumn->addLayout(FormKit::inRow({new QLabel("지역 :", lotBox), m_region->township(), m_region->village(), mjuso}));
+    lotColumn->addLayout(FormKit::inRow({new QLabel("지번 :", lotBox), xsan, xjuso3, new QLabel("-", lotBox), xjuso4}));
+    lotColumn->addLayout(FormKit::inRow({add, remove, change}));
     lotColumn->addWidget(jgrid, 1);
 
     auto* fixBox = new QGroupBox("서류 정보 수정", this);

@@ -7,11 +7,21 @@
 
 #include <QDate>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace FormKit {
+
+QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* r = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        if (w)
+            r->addWidget(w);
+    return r;
+}
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QString& hint)
 {

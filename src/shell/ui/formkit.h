@@ -2,7 +2,10 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <initializer_list>
+
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -11,6 +14,9 @@ class QWidget;
 // (captions that name their fields, widths in CP949 bytes, the year typing rule) cannot drift
 // apart between windows.
 namespace FormKit {
+
+// The given widgets side by side in one row of a form (a missing one is left out).
+QHBoxLayout* inRow(std::initializer_list<QWidget*> widgets);
 
 // A push button with its object name, caption and, when given, hint.
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QString& hint = {});
