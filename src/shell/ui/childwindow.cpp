@@ -1,6 +1,7 @@
 #include "shell/ui/childwindow.h"
 
 #include "shell/help.h"
+#include "shell/tmodule.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/screenfit.h"
 
@@ -41,6 +42,11 @@ ChildWindow::ChildWindow(const QString& formName, const QString& caption, const 
             Help::open(m_session.state ? m_session.state->AppDir : QString(), m_helpTopic);
         }));
     }
+}
+
+Tmodule& ChildWindow::module() const
+{
+    return *Tmodule::instance();
 }
 
 const Session& ChildWindow::sessionOf(const QWidget* widget)

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class Tmodule;
+
 // A window the main window opens: modeless and one at a time. Closing it frees it and hands
 // control back to its opener, which then closes the shared queries. F12 opens its help topic
 // (none for a window without one).
@@ -20,6 +22,8 @@ public:
     void addFunctionKey(int key, std::function<void()> handler);
 
     const Session& session() const { return m_session; }
+    // The data module the window works with; panels inside the window are handed it.
+    Tmodule& module() const;
     // The session of the window a widget sits in; an empty one outside any child window.
     static const Session& sessionOf(const QWidget* widget);
     static const MainState* stateOf(const QWidget* widget) { return sessionOf(widget).state; }
