@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <atomic>
 #include <cerrno>
@@ -152,7 +153,7 @@ int publishReplacing(const QByteArray& partial, const QByteArray& target)
 // Copies into a private file beside the target, syncs it and its folder, then publishes it under
 // the target name: a copy that fails or is cut short never shows under a stored name.
 Result copyThroughPartial(const QString& source, const QString& target, int* error,
-                          int (*publishAs)(const QByteArray&, const QByteArray&))
+                          int (*publishAs)(const QByteArray&, const QByteArray&), bool syncFolder = true)
 {
     const QByteArray from = QFile::encodeName(source);
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
@@ -198,10 +199,15 @@ Result copyThroughPartial(const QString& source, const QString& target, int* err
         if (cause == 0)
             Durable::renamed(partialPath, target);
     }
-    if (cause == 0 && !Durable::syncFolderOf(target))
-        cause = errno;
     if (cause != 0) {
         ::unlink(partial.constData());
+        return fail(error, cause);
+    }
+    // Published under a name we claimed: if that name cannot be made to last, the copy goes.
+    if (syncFolder && !Durable::syncFolderOf(target)) {
+        cause = errno;
+        if (publishAs == publish)
+            ::unlink(QFile::encodeName(target).constData());
         return fail(error, cause);
     }
     return Result::Done;
@@ -220,8 +226,10 @@ Result checkEnds(const QString& source, const QString& target, int* error)
 
 } // namespace
 
-Result moveNoOverwrite(const QString& source, const QString& target, int* error, const std::function<void()>& placed)
+Result placeNoOverwrite(const QString& source, const QString& target, bool* copied, int* error,
+                        const std::function<void()>& placed)
 {
+    *copied = false;
     const Result ready = checkEnds(source, target, error);
     if (ready != Result::Done)
         return ready;
@@ -236,18 +244,39 @@ Result moveNoOverwrite(const QString& source, const QString& target, int* error,
     if (errno != EXDEV && errno != EINVAL && errno != ENOSYS)
         return fail(error, errno);
     // Another file system (a mounted share), or one that cannot rename without replacing.
-    const Result copied = copyThroughPartial(source, target, error, publish);
-    if (copied != Result::Done)
-        return copied;
+    const Result result = copyThroughPartial(source, target, error, publish, false);
+    if (result != Result::Done)
+        return result;
+    *copied = true;
     if (placed)
         placed();
+    return Result::Done;
+}
+
+Result removeCopiedSource(const QString& source, const QString& target, int* error)
+{
     FaultPoint::reach("copy-published");
-    if (::unlink(from.constData()) != 0) {
+    if (::unlink(QFile::encodeName(source).constData()) != 0) {
         const int cause = errno;
-        ::unlink(to.constData());
+        ::unlink(QFile::encodeName(target).constData());
         return fail(error, cause);
     }
     return Result::Done;
+}
+
+Result moveNoOverwrite(const QString& source, const QString& target, int* error, const std::function<void()>& placed)
+{
+    bool copied = false;
+    const Result result = placeNoOverwrite(source, target, &copied, error, placed);
+    if (result != Result::Done || !copied)
+        return result;
+    // The copy's name must last before the source goes, or a power cut could lose both.
+    if (!Durable::syncFolderOf(target)) {
+        const int cause = errno;
+        ::unlink(QFile::encodeName(target).constData());
+        return fail(error, cause);
+    }
+    return removeCopiedSource(source, target, error);
 }
 
 Result copyNoOverwrite(const QString& source, const QString& target, int* error)
@@ -347,6 +376,14 @@ constexpr int kRootGone = -1;
 struct MoveJournal::Attempt {
     enum Outcome { Done, Taken, RootGone, Failed } outcome = Failed;
     int error = 0;
+    bool copied = false;   // placed as a copy whose source is still there
+};
+
+struct MoveJournal::Pending {
+    QString source;
+    QString target;
+    QString root;
+    std::function<QString()> drawName;   // empty for a move to a given name
 };
 
 MoveJournal::MoveJournal() = default;
@@ -414,7 +451,7 @@ void MoveJournal::commit()
     }
 }
 
-MoveJournal::Attempt MoveJournal::attempt(const QString& source, const QString& target, const QString& root)
+MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& target, const QString& root)
 {
     const QString stalled = ArchiveRoot::notAnsweringMessage(target);
     try {
@@ -429,7 +466,7 @@ MoveJournal::Attempt MoveJournal::attempt(const QString& source, const QString& 
             return {Attempt::Outcome(look), 0};
         const FileIdentity identity = BoundedIo::call<FileIdentity>([source] { return FileIdentity::of(source); }, stalled);
         // Written before the claim, so recovery finds a claim this operation made; made durable only
-        // once the claim is won.
+        // once the claims are won.
         if (m_file) {
             m_file->recordMove(source, target, identity);
             FaultPoint::reach("before-claim");
@@ -445,20 +482,26 @@ MoveJournal::Attempt MoveJournal::attempt(const QString& source, const QString& 
             return {Attempt::Taken, 0};
         if (claimed != 0)
             return {Attempt::Failed, claimed};
-        if (m_file) {
-            m_file->sync();
-            FaultPoint::reach("journal-entry");
-        }
+        return {Attempt::Done, 0};
+    } catch (const BoundedIo::Stalled&) {
+        noteStall();
+        throw;
+    }
+}
+
+MoveJournal::Attempt MoveJournal::place(const Pending& p)
+{
+    try {
         // The journal travels with the work: its lock is held until a move given up on has ended,
         // and the move is marked done the moment the target holds the file.
-        const auto moved = BoundedIo::call<Attempt>(
-            [source, target, root, keep = m_file] {
+        return BoundedIo::call<Attempt>(
+            [source = p.source, target = p.target, root = p.root, keep = m_file] {
                 Attempt a;
-                const auto placed = [&keep] {
+                const auto placed = [&keep, &target] {
                     if (keep)
-                        keep->markDone();
+                        keep->markDone(target);
                 };
-                switch (FileMove::moveNoOverwrite(source, target, &a.error, placed)) {
+                switch (FileMove::placeNoOverwrite(source, target, &a.copied, &a.error, placed)) {
                 case FileMove::Result::Done:
                     a.outcome = Attempt::Done;
                     break;
@@ -472,28 +515,195 @@ MoveJournal::Attempt MoveJournal::attempt(const QString& source, const QString& 
                 FileMove::dropClaim(target);
                 // The share went away while the folder was made: the file is on the local disk.
                 if (a.outcome == Attempt::Done && !root.isEmpty() && !ArchiveRoot::isConnected(root)) {
-                    FileMove::moveNoOverwrite(target, source);
+                    if (a.copied)
+                        QFile::remove(target);
+                    else
+                        FileMove::moveNoOverwrite(target, source);
                     removeEmptyFoldersUpTo(QFileInfo(target).absolutePath(), root);
-                    a = {Attempt::RootGone, kRootGone};
+                    a = {Attempt::RootGone, kRootGone, false};
                 }
                 return a;
             },
-            stalled);
-        return moved;
+            ArchiveRoot::notAnsweringMessage(p.target));
     } catch (const BoundedIo::Stalled&) {
         noteStall();
         throw;
     }
 }
 
+void MoveJournal::dropPendingClaims()
+{
+    const QList<Pending> pending = std::exchange(m_pending, {});
+    if (pending.isEmpty() || m_released)
+        return;
+    try {
+        BoundedIo::run(
+            [pending] {
+                for (const Pending& p : pending)
+                    FileMove::dropClaim(p.target);
+            },
+            ArchiveRoot::notAnsweringMessage(pending.first().target));
+    } catch (const BoundedIo::Stalled&) {
+        // Recovery takes the claims of this operation once the share answers.
+        noteStall();
+    }
+}
+
+void MoveJournal::syncJournal()
+{
+    if (!m_file)
+        return;
+    try {
+        m_file->sync();
+    } catch (const AppError&) {
+        dropPendingClaims();
+        throw;
+    }
+    FaultPoint::reach("journal-entry");
+}
+
+QString MoveJournal::reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName)
+{
+    const QString root = ArchiveRoot::rootOf(m_roots, folder + '/');
+    // The names carry a time stamp and random digits; a thousand taken names in a row means
+    // something else is wrong.
+    for (int tries = 0; tries < 1000; ++tries) {
+        const QString target = QDir(folder).filePath(drawName());
+        const Attempt a = reserve(source, target, root);
+        switch (a.outcome) {
+        case Attempt::Done:
+            return target;
+        case Attempt::Taken:
+            continue;
+        case Attempt::RootGone:
+            dropPendingClaims();
+            throw AppError(ArchiveRoot::notConnectedMessage(root));
+        case Attempt::Failed:
+            dropPendingClaims();
+            throw AppError(FileMove::cannotMoveMessage(source, target, a.error));
+        }
+    }
+    dropPendingClaims();
+    throw AppError(QString("저장할 파일 이름을 정할 수 없습니다.\n%1").arg(folder));
+}
+
+QString MoveJournal::reserveFreshName(const QString& source, const QString& folder,
+                                      const std::function<QString()>& drawName)
+{
+    const QString target = reserveName(source, folder, drawName);
+    m_pending.append({source, target, ArchiveRoot::rootOf(m_roots, target), drawName});
+    return QFileInfo(target).fileName();
+}
+
+MoveJournal::Attempt MoveJournal::placePending(QStringList& names, const std::function<void(int)>& moved)
+{
+    syncJournal();
+    QList<QPair<QString, QString>> copies;
+    for (int i = 0; i < m_pending.size(); ++i) {
+        Pending& p = m_pending[i];
+        const Attempt a = place(p);
+        if (a.outcome == Attempt::Taken && p.drawName) {
+            // Taken by a program that does not claim its names: drawn again, made durable again.
+            p.target = reserveName(p.source, QFileInfo(p.target).absolutePath(), p.drawName);
+            syncJournal();
+            --i;
+            continue;
+        }
+        if (a.outcome != Attempt::Done) {
+            m_failedMove = {p.source, p.target};
+            m_pending.remove(0, i + 1);
+            dropPendingClaims();
+            return a;
+        }
+        m_moves.append({p.source, p.target});
+        if (a.copied) {
+            copies.append({p.source, p.target});
+            m_sourcesKept.insert(p.target);
+        }
+        names << QFileInfo(p.target).fileName();
+        FaultPoint::reach("after-move");
+        if (moved)
+            moved(i + 1);
+    }
+    m_pending.clear();
+    return finishCopies(copies);
+}
+
+MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QString>>& copies)
+{
+    if (copies.isEmpty())
+        return {Attempt::Done, 0};
+    // One sync of each folder makes the names of all its copies last; only then may their sources go.
+    QSet<QString> folders;
+    for (const auto& c : copies)
+        folders.insert(QFileInfo(c.second).absolutePath());
+    try {
+        for (const QString& folder : std::as_const(folders)) {
+            const int cause = BoundedIo::call<int>([folder] { return Durable::syncFolder(folder) ? 0 : errno; },
+                                                   ArchiveRoot::notAnsweringMessage(folder));
+            if (cause != 0) {
+                m_failedMove = copies.first();
+                return {Attempt::Failed, cause};
+            }
+        }
+        for (const auto& c : copies) {
+            const int cause = BoundedIo::call<int>(
+                [c] {
+                    int error = 0;
+                    return FileMove::removeCopiedSource(c.first, c.second, &error) == FileMove::Result::Done ? 0 : error;
+                },
+                ArchiveRoot::notAnsweringMessage(c.second));
+            if (cause != 0) {
+                // The copy went with the failure: nothing of this move is left to undo.
+                m_moves.removeOne(c);
+                m_sourcesKept.remove(c.second);
+                m_failedMove = c;
+                return {Attempt::Failed, cause};
+            }
+            m_sourcesKept.remove(c.second);
+        }
+    } catch (const BoundedIo::Stalled&) {
+        noteStall();
+        throw;
+    }
+    return {Attempt::Done, 0};
+}
+
+QStringList MoveJournal::moveReserved(const std::function<void(int)>& moved)
+{
+    QStringList names;
+    const Attempt a = placePending(names, moved);
+    switch (a.outcome) {
+    case Attempt::Done:
+        return names;
+    case Attempt::RootGone:
+        throw AppError(ArchiveRoot::notConnectedMessage(ArchiveRoot::rootOf(m_roots, m_failedMove.second)));
+    case Attempt::Taken:
+    case Attempt::Failed:
+        break;
+    }
+    throw AppError(FileMove::cannotMoveMessage(m_failedMove.first, m_failedMove.second, a.error));
+}
+
 FileMove::Result MoveJournal::move(const QString& source, const QString& target)
 {
     const QString root = ArchiveRoot::rootOf(m_roots, target);
-    const Attempt a = attempt(source, target, root);
+    const Attempt reserved = reserve(source, target, root);
+    switch (reserved.outcome) {
+    case Attempt::Done:
+        break;
+    case Attempt::Taken:
+        return FileMove::Result::TargetExists;
+    case Attempt::RootGone:
+        throw AppError(ArchiveRoot::notConnectedMessage(root));
+    case Attempt::Failed:
+        return FileMove::Result::Failed;
+    }
+    m_pending.append({source, target, root, {}});
+    QStringList names;
+    const Attempt a = placePending(names, {});
     switch (a.outcome) {
     case Attempt::Done:
-        m_moves.append({source, target});
-        FaultPoint::reach("after-move");
         return FileMove::Result::Done;
     case Attempt::Taken:
         return FileMove::Result::TargetExists;
@@ -508,44 +718,30 @@ FileMove::Result MoveJournal::move(const QString& source, const QString& target)
 QString MoveJournal::moveToFreshName(const QString& source, const QString& folder,
                                      const std::function<QString()>& drawName)
 {
-    const QString root = ArchiveRoot::rootOf(m_roots, folder + '/');
-    // The names carry a time stamp and random digits; a thousand taken names in a row means
-    // something else is wrong.
-    for (int tries = 0; tries < 1000; ++tries) {
-        const QString name = drawName();
-        const QString target = QDir(folder).filePath(name);
-        const Attempt a = attempt(source, target, root);
-        switch (a.outcome) {
-        case Attempt::Done:
-            m_moves.append({source, target});
-            FaultPoint::reach("after-move");
-            return name;
-        case Attempt::Taken:
-            continue;
-        case Attempt::RootGone:
-            throw AppError(ArchiveRoot::notConnectedMessage(root));
-        case Attempt::Failed:
-            throw AppError(FileMove::cannotMoveMessage(source, target, a.error));
-        }
-    }
-    throw AppError(QString("저장할 파일 이름을 정할 수 없습니다.\n%1").arg(folder));
+    reserveFreshName(source, folder, drawName);
+    return moveReserved().constFirst();
 }
 
 QStringList MoveJournal::rollback()
 {
     if (m_released)
         return {};
+    dropPendingClaims();
     QStringList failed;
     QList<QPair<QString, QString>> kept;
     while (!m_moves.isEmpty()) {
         const auto m = m_moves.takeLast();
         const QString root = ArchiveRoot::rootOf(m_roots, m.first);
+        // A copy whose source is still there is undone by taking the copy away.
+        const bool sourceKept = m_sourcesKept.contains(m.second);
         int error = 0;
         try {
             error = BoundedIo::call<int>(
-                [m, root, keep = m_file] {
+                [m, root, sourceKept, keep = m_file] {
                     if (!root.isEmpty() && !ArchiveRoot::isConnected(root))
                         return kRootGone;
+                    if (sourceKept)
+                        return ::unlink(QFile::encodeName(m.second).constData()) == 0 || errno == ENOENT ? 0 : errno;
                     int cause = 0;
                     return FileMove::moveNoOverwrite(m.second, m.first, &cause) == FileMove::Result::Done ? 0 : cause;
                 },
@@ -562,6 +758,8 @@ QStringList MoveJournal::rollback()
         } else if (error != 0) {
             failed << QString("파일을 되돌려 놓을 수 없습니다. %1\n%2\n→ %3").arg(FileMove::causeText(error), m.second, m.first);
             kept.prepend(m);
+        } else {
+            m_sourcesKept.remove(m.second);
         }
     }
     m_moves = kept;

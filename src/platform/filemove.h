@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,14 @@ enum class Result { Done, TargetExists, Failed };
 // the target holds the whole file, before a copied source is removed.
 Result moveNoOverwrite(const QString& source, const QString& target, int* error = nullptr,
                        const std::function<void()>& placed = {});
+// The first half of a move, for a batch that makes the names of many copies last with one sync
+// of their folder: a rename (*copied false, the source is gone) or a complete copy published under
+// target (*copied true) whose folder is not synced yet and whose source is still there. Once the
+// folder is synced, removeCopiedSource ends the move; a source that cannot be removed takes the
+// copy away again.
+Result placeNoOverwrite(const QString& source, const QString& target, bool* copied, int* error = nullptr,
+                        const std::function<void()>& placed = {});
+Result removeCopiedSource(const QString& source, const QString& target, int* error = nullptr);
 Result copyNoOverwrite(const QString& source, const QString& target, int* error = nullptr);
 // A copy that replaces an earlier copy at target only once it is complete (the batch copy).
 Result copyReplacing(const QString& source, const QString& target, int* error = nullptr);
@@ -68,6 +77,15 @@ public:
     // Moves the source into the folder under a name drawn by drawName, drawing again while the
     // name is taken; returns the name. Throws AppError when the move fails.
     QString moveToFreshName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
+
+    // The same for many files at the disk's pace: each file's name is drawn and claimed and its
+    // journal line written first; moveReserved() then makes the journal durable once and moves
+    // them all (copies onto the share: one sync of each folder before their sources go). It
+    // returns the names in the order reserved (a name taken meanwhile by a program that does not
+    // claim is drawn again) and tells moved how many are in place after each; it throws AppError
+    // at the first failure, and the files already moved go back with the operation.
+    QString reserveFreshName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
+    QStringList moveReserved(const std::function<void(int moved)>& moved = {});
     // The operation is over: its moves stay.
     void commit();
     // Moves every file back. A file that cannot go back stays where it is, and its move stays
@@ -96,11 +114,22 @@ public:
 
 private:
     struct Attempt;
-    Attempt attempt(const QString& source, const QString& target, const QString& root);
+    struct Pending;
+    // Looks at the target, writes the journal line and claims the name (Done: claimed).
+    Attempt reserve(const QString& source, const QString& target, const QString& root);
+    QString reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
+    Attempt place(const Pending& pending);
+    Attempt placePending(QStringList& names, const std::function<void(int)>& moved);
+    Attempt finishCopies(const QList<QPair<QString, QString>>& copies);
+    void syncJournal();
+    void dropPendingClaims();
     void noteStall();
 
     std::shared_ptr<JournalFile> m_file;
     QStringList m_roots;
     bool m_released = false;
     QList<QPair<QString, QString>> m_moves;   // source, target
+    QSet<QString> m_sourcesKept;              // targets of copies whose source is not removed yet
+    QList<Pending> m_pending;                 // reserved, not moved yet
+    QPair<QString, QString> m_failedMove;
 };

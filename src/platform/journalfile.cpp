@@ -100,6 +100,17 @@ Owner ownerOf(const QString& id)
     return o;
 }
 
+// The latest move to target was made (an earlier one to the same name was a lost draw).
+void markDoneIn(QList<JournalFile::Move>& moves, const QString& target)
+{
+    for (auto m = moves.rbegin(); m != moves.rend(); ++m) {
+        if (m->target == target) {
+            m->done = true;
+            return;
+        }
+    }
+}
+
 [[noreturn]] void cannotWrite(const QString& path)
 {
     throw AppError(QString("작업 기록을 남길 수 없습니다. 파일을 옮기지 않았습니다.\n프로그램 폴더에 쓸 수 있는지, 디스크 공간이 "
@@ -208,12 +219,11 @@ void JournalFile::recordMove(const QString& source, const QString& target, const
     m_moves.append({source, target, identity, false});
 }
 
-void JournalFile::markDone()
+void JournalFile::markDone(const QString& target)
 {
-    append("done\n", false);
+    append("done\t" + escaped(target).toUtf8() + '\n', false);
     QMutexLocker lock(&m_lock);
-    if (!m_moves.isEmpty())
-        m_moves.last().done = true;
+    markDoneIn(m_moves, target);
 }
 
 void JournalFile::recordScratch(const QString& folder)
@@ -293,6 +303,8 @@ std::unique_ptr<JournalFile> JournalFile::claim(const QString& path)
         else if (kind == "move" && (fields.size() == 3 || fields.size() == 4))
             journal->m_moves.append({unescaped(fields.at(1)), unescaped(fields.at(2)),
                                      FileIdentity::fromText(fields.value(3)), false});
+        else if (kind == "done" && fields.size() == 2)
+            markDoneIn(journal->m_moves, unescaped(fields.at(1)));
         else if (kind == "done" && !journal->m_moves.isEmpty())
             journal->m_moves.last().done = true;
         else if (kind == "scratch" && fields.size() == 2)

@@ -15,7 +15,8 @@
 //
 // Lines: "begin<TAB>noun" (the operation's Korean noun for messages); "root<TAB>folder" per archive
 // root the operation writes into; per move about to be tried "move<TAB>source<TAB>target<TAB>identity"
-// (the source file's size and checksum), followed by "done" once the move was made; "scratch<TAB>folder"
+// (the source file's size and checksum); "done<TAB>target" once the move to target was made (a bare
+// "done", of older programs, marks the move before it); "scratch<TAB>folder"
 // for a folder where the operation leaves private copies while it runs; "released" when its owner,
 // still running, gave it up to recovery. Tabs, line breaks and backslashes in paths are escaped; a
 // torn last line was never acted on.
@@ -69,7 +70,7 @@ public:
     // The last recorded move was made: its target holds the file. Not synced: it tells recovery
     // after a killed process; after a power cut that lost it, the file stays where it was put.
     // May be called from the thread that made the move.
-    void markDone();
+    void markDone(const QString& target);
     // A folder where private copies of this process may be left; synced.
     void recordScratch(const QString& folder);
     // The owner gives the operation up to recovery while it still runs (its outcome is unknown).
