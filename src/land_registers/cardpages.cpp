@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <cstdio>
+#include <exception>
 
 namespace CardPages {
 
@@ -90,27 +91,74 @@ bool allowsName(const QString& level3Name)
     return kNamedLevel3.contains(level3Name);
 }
 
-Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, const QString& sourceFile,
-                 const Clock& clock)
-{
-    PictureCheck::require(sourceFile);
-    normalise(fields);
-    Row row;
-    static_cast<Fields&>(row) = fields;
-    row.path = folderFor(fields, Layout::ByRegion);
+namespace {
 
+// At most this many pages share an operation: enough that the journal's and the commit's syncs
+// are spread thin, few enough that a failing page costs the clerk little waiting.
+constexpr int kGroupPages = 50;
+
+QList<Row> registerGroup(Tmodule& module, const QString& archiveRoot, const QList<Staged>& pages, const Clock& clock)
+{
+    QList<Row> rows;
     ArchiveOperation op(module, "토지대장 등록", archiveRoot);
     MoveJournal& moves = op.moves();
-    row.name = moves.moveToFreshName(sourceFile, ArchivePath::folderIn(archiveRoot, row.path),
-                                     [&] { return drawStoredName(clock()); });
+    for (const Staged& page : pages) {
+        Row row;
+        static_cast<Fields&>(row) = page.fields;
+        normalise(row);
+        row.path = folderFor(row, Layout::ByRegion);
+        moves.reserveFreshName(page.source, ArchivePath::folderIn(archiveRoot, row.path),
+                               [&] { return drawStoredName(clock()); });
+        rows << row;
+    }
+    const QStringList names = moves.moveReserved();
     DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
     q.setSql({"insert into c_cardfile (xcode, gubun, juso1, juso2, juso3, frck, path, name)",
               " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)"});
-    bindRow(q, row);
-    row.xbun = q.insertReturningKey("xbun");
+    for (int i = 0; i < rows.size(); ++i) {
+        rows[i].name = names.at(i);
+        bindRow(q, rows[i]);
+        rows[i].xbun = q.insertReturningKey("xbun");
+    }
     op.commit(tx);
-    return row;
+    return rows;
+}
+
+} // namespace
+
+Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, const QString& sourceFile,
+                 const Clock& clock)
+{
+    PictureCheck::require(sourceFile);
+    return registerGroup(module, archiveRoot, {Staged{fields, sourceFile}}, clock).constFirst();
+}
+
+void registerPages(Tmodule& module, const QString& archiveRoot, const QList<Staged>& pages,
+                   const std::function<void(int)>& stored, const Clock& clock)
+{
+    for (qsizetype next = 0; next < pages.size();) {
+        QList<Staged> group;
+        std::exception_ptr refused;
+        while (group.size() < kGroupPages && next + group.size() < pages.size()) {
+            const Staged& page = pages.at(next + group.size());
+            try {
+                PictureCheck::require(page.source);
+            } catch (const AppError&) {
+                refused = std::current_exception();
+                break;
+            }
+            group << page;
+        }
+        if (!group.isEmpty()) {
+            registerGroup(module, archiveRoot, group, clock);
+            next += group.size();
+            if (stored)
+                stored(int(group.size()));
+        }
+        if (refused)
+            std::rethrow_exception(refused);
+    }
 }
 
 Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, Fields changed, Layout layout,

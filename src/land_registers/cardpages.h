@@ -49,6 +49,20 @@ bool allowsName(const QString& level3Name);
 Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, const QString& sourceFile,
                  const Clock& clock = systemClock);
 
+// A staged page of a batch: its values and its scan.
+struct Staged {
+    Fields fields;
+    QString source;
+};
+
+// Registers a batch in order, a group of pages at a time: each group is one operation (one
+// journal made durable once, one transaction), so a batch goes at the disk's pace and not at a
+// few syncs a page. stored is told how many pages were stored after each group commits. A page
+// whose scan is refused, or a group that fails, ends the batch with AppError once the pages
+// before it are stored: the pages not stored are exactly those from the failing one on.
+void registerPages(Tmodule& module, const QString& archiveRoot, const QList<Staged>& pages,
+                   const std::function<void(int stored)>& stored, const Clock& clock = systemClock);
+
 // Moves the image to a fresh name in the folder of the new values and rewrites the row.
 Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, Fields changed, Layout layout,
                const Clock& clock = systemClock);

@@ -376,7 +376,8 @@ constexpr int kRootGone = -1;
 struct MoveJournal::Attempt {
     enum Outcome { Done, Taken, RootGone, Failed } outcome = Failed;
     int error = 0;
-    bool copied = false;   // placed as a copy whose source is still there
+    bool copied = false;       // placed as a copy whose source is still there
+    bool placedAway = false;   // placed on a share that went away at once
 };
 
 struct MoveJournal::Pending {
@@ -513,14 +514,21 @@ MoveJournal::Attempt MoveJournal::place(const Pending& p)
                     break;
                 }
                 FileMove::dropClaim(target);
-                // The share went away while the folder was made: the file is on the local disk.
                 if (a.outcome == Attempt::Done && !root.isEmpty() && !ArchiveRoot::isConnected(root)) {
-                    if (a.copied)
-                        QFile::remove(target);
-                    else
-                        FileMove::moveNoOverwrite(target, source);
-                    removeEmptyFoldersUpTo(QFileInfo(target).absolutePath(), root);
-                    a = {Attempt::RootGone, kRootGone, false};
+                    a.outcome = Attempt::RootGone;
+                    a.error = kRootGone;
+                    // Gone before the folder was made: the file went to the local disk and comes back
+                    // now. Gone after: the file is on the share, out of reach, and goes back with the
+                    // operation's undo or with recovery once the share is there again.
+                    if (isTaken(target)) {
+                        if (a.copied)
+                            QFile::remove(target);
+                        else
+                            FileMove::moveNoOverwrite(target, source);
+                        removeEmptyFoldersUpTo(QFileInfo(target).absolutePath(), root);
+                    } else {
+                        a.placedAway = true;
+                    }
                 }
                 return a;
             },
@@ -537,12 +545,20 @@ void MoveJournal::dropPendingClaims()
     if (pending.isEmpty() || m_released)
         return;
     try {
-        BoundedIo::run(
+        // A claim on a share that went away stays with the journal, which recovery takes later.
+        const bool left = BoundedIo::call<bool>(
             [pending] {
-                for (const Pending& p : pending)
-                    FileMove::dropClaim(p.target);
+                bool left = false;
+                for (const Pending& p : pending) {
+                    if (!p.root.isEmpty() && !ArchiveRoot::isConnected(p.root))
+                        left = true;
+                    else
+                        FileMove::dropClaim(p.target);
+                }
+                return left;
             },
             ArchiveRoot::notAnsweringMessage(pending.first().target));
+        m_claimsLeft = m_claimsLeft || left;
     } catch (const BoundedIo::Stalled&) {
         // Recovery takes the claims of this operation once the share answers.
         noteStall();
@@ -609,17 +625,17 @@ MoveJournal::Attempt MoveJournal::placePending(QStringList& names, const std::fu
             --i;
             continue;
         }
+        if (a.placedAway)
+            keepMoved(p.source, p.target, a.copied);
         if (a.outcome != Attempt::Done) {
             m_failedMove = {p.source, p.target};
             m_pending.remove(0, i + 1);
             dropPendingClaims();
             return a;
         }
-        m_moves.append({p.source, p.target});
-        if (a.copied) {
+        keepMoved(p.source, p.target, a.copied);
+        if (a.copied)
             copies.append({p.source, p.target});
-            m_sourcesKept.insert(p.target);
-        }
         names << QFileInfo(p.target).fileName();
         FaultPoint::reach("after-move");
         if (moved)
@@ -627,6 +643,13 @@ MoveJournal::Attempt MoveJournal::placePending(QStringList& names, const std::fu
     }
     m_pending.clear();
     return finishCopies(copies);
+}
+
+void MoveJournal::keepMoved(const QString& source, const QString& target, bool sourceKept)
+{
+    m_moves.append({source, target});
+    if (sourceKept)
+        m_sourcesKept.insert(target);
 }
 
 MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QString>>& copies)
@@ -731,7 +754,10 @@ QStringList MoveJournal::rollback()
     QList<QPair<QString, QString>> kept;
     while (!m_moves.isEmpty()) {
         const auto m = m_moves.takeLast();
-        const QString root = ArchiveRoot::rootOf(m_roots, m.first);
+        // Both ends must be there: the file is read on one share and may be written to another.
+        const QString sourceRoot = ArchiveRoot::rootOf(m_roots, m.first);
+        const QString targetRoot = ArchiveRoot::rootOf(m_roots, m.second);
+        const QString root = !sourceRoot.isEmpty() && !ArchiveRoot::isConnected(sourceRoot) ? sourceRoot : targetRoot;
         // A copy whose source is still there is undone by taking the copy away.
         const bool sourceKept = m_sourcesKept.contains(m.second);
         int error = 0;
@@ -763,7 +789,7 @@ QStringList MoveJournal::rollback()
         }
     }
     m_moves = kept;
-    if (m_file && kept.isEmpty()) {
+    if (m_file && kept.isEmpty() && !m_claimsLeft) {
         m_file->remove();
         m_file.reset();
     }

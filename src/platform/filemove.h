@@ -121,6 +121,7 @@ private:
     Attempt place(const Pending& pending);
     Attempt placePending(QStringList& names, const std::function<void(int)>& moved);
     Attempt finishCopies(const QList<QPair<QString, QString>>& copies);
+    void keepMoved(const QString& source, const QString& target, bool sourceKept);
     void syncJournal();
     void dropPendingClaims();
     void noteStall();
@@ -128,6 +129,7 @@ private:
     std::shared_ptr<JournalFile> m_file;
     QStringList m_roots;
     bool m_released = false;
+    bool m_claimsLeft = false;                // claims on a share that went away: the journal stays
     QList<QPair<QString, QString>> m_moves;   // source, target
     QSet<QString> m_sourcesKept;              // targets of copies whose source is not removed yet
     QList<Pending> m_pending;                 // reserved, not moved yet

@@ -3,6 +3,7 @@
 #include "land_registers/ui/card_insertu.h"
 #include "platform/archiveroot.h"
 #include "platform/boundedio.h"
+#include "platform/durable.h"
 #include "platform/inifile.h"
 #include "platform/journalfile.h"
 #include "platform/sharemount.h"
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <sys/mount.h>
 #include <unistd.h>
 
 // The archive where an office keeps it, on a file server, and the database on a server: a
@@ -152,20 +155,25 @@ private slots:
         JournalFile::setFolder(QString());
     }
 
-    // The share's folder goes away after the first page of a batch and comes back: the batch
-    // stops at the second page with the server named, nothing is written under the bare mount
-    // point, and the pages left staged are registered once the share is back. Reached directly and
-    // through a link to the mount point.
+    // The share's folder goes away in the middle of a batch: before the first scan reaches it, or
+    // just after it did. The batch stops with the server named, nothing is ever written under the
+    // bare mount point, every page stays staged with its scan, and no row is left. What is on the
+    // share is out of reach (a copy that reached it, the claims on its names): it stays with its
+    // journal, and recovery takes it back once the share is there again. The pages then register as if nothing happened.
+    // Reached directly and through a link to the mount point.
     void shareThatDropsMidBatchIsNeverTheLocalDisk_data()
     {
         QTest::addColumn<bool>("throughLink");
-        QTest::newRow("mount point") << false;
-        QTest::newRow("link to the mount point") << true;
+        QTest::addColumn<bool>("afterFirstCopy");
+        QTest::newRow("mount point") << false << false;
+        QTest::newRow("link to the mount point") << true << false;
+        QTest::newRow("gone once a copy was on the share") << false << true;
     }
 
     void shareThatDropsMidBatchIsNeverTheLocalDisk()
     {
         QFETCH(bool, throughLink);
+        QFETCH(bool, afterFirstCopy);
         if (::geteuid() != 0)
             QSKIP("a mount of the test's own needs root");
         QTemporaryDir dir;
@@ -195,29 +203,37 @@ private slots:
         stageAll(w, 3);
         QCOMPARE(w->staging()->dataRowCount(), 3);
 
-        // The share goes the moment the first page is through.
-        bool dropped = false;
-        app.module().setStatementWatcher([&](const QString& text, const auto&) {
-            if (!dropped && text.startsWith("delete from c_journal")) {
-                dropped = true;
-                QVERIFY(run("umount", {mountPoint}));
-            }
+        // The share goes when the journal is made durable (nothing moved yet), or the moment the
+        // first copy is published on it.
+        std::atomic<bool> dropped = false;
+        const QByteArray point = QFile::encodeName(mountPoint);
+        Durable::setTrace([&](const char* what, const QString& path) {
+            const bool now = afterFirstCopy ? qstrcmp(what, "rename") == 0 && path.contains("/토지대장/")
+                                            : qstrcmp(what, "sync") == 0 && path.startsWith(JournalFile::folder());
+            if (now && !dropped.exchange(true))
+                ::umount2(point.constData(), MNT_DETACH);
         });
         app.dialogs()->answers << true;
         QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
-        app.module().setStatementWatcher({});
+        Durable::setTrace({});
 
         QVERIFY(dropped);
-        QCOMPARE(app.dialogs()->texts("error"),
-                 QStringList{"보관 폴더가 연결되어 있지 않습니다: " + archive
-                             + "\n파일 서버(fileserver\\archive)의 공유 폴더가 연결되어 있는지 확인한 뒤 다시 시도하십시오. "
-                               "새로 만든 저장 폴더이면 환경 설정에서 저장 폴더를 다시 적용하십시오."});
+        const QString notConnected = "보관 폴더가 연결되어 있지 않습니다: " + archive
+                                     + "\n파일 서버(fileserver\\archive)의 공유 폴더가 연결되어 있는지 확인한 뒤 다시 시도하십시오. "
+                                       "새로 만든 저장 폴더이면 환경 설정에서 저장 폴더를 다시 적용하십시오.";
+        const QStringList errors = app.dialogs()->texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(notConnected), qPrintable(errors.first()));
         QCOMPARE(everythingUnder(mountPoint), QStringList());
-        QCOMPARE(pagesIn(app.module(), server + "/토지대장/").size(), 1);
-        QCOMPARE(w->staging()->dataRowCount(), 2);
-        QVERIFY(QFile::exists(scans + "2.jpg") && QFile::exists(scans + "3.jpg"));
+        QCOMPARE(pagesIn(app.module(), server + "/토지대장/"), QStringList());
+        QCOMPARE(w->staging()->dataRowCount(), 3);
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(QFile::exists(scans + QString("%1.jpg").arg(i)));
 
         QVERIFY(run("mount", {"--bind", server, mountPoint}));
+        // What the next start does first.
+        const QStringList recovered = ArchiveRecovery::run(app.module());
+        QCOMPARE(recovered, QStringList{"중단된 작업 복구: 토지대장 등록 1건 되돌림"});
         app.dialogs()->answers << true;
         QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
         QCOMPARE(app.dialogs()->texts("error").size(), 1);
@@ -226,6 +242,7 @@ private slots:
         QVERIFY2(!pages.join(' ').contains("missing"), qPrintable(pages.join('\n')));
         IniFile ini(app.iniPath());
         QCOMPARE(ArchiveCheck::problems(app.module(), ini), QStringList());
+        QVERIFY2(!everythingUnder(server).join(' ').contains("/.nuridoc-claim-"), qPrintable(everythingUnder(server).join('\n')));
         w->close();
         main.reset();
         QVERIFY(run("umount", {mountPoint}));

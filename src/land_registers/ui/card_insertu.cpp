@@ -293,10 +293,13 @@ void Tcard_insert::RegisterStagedCardPages()
     // A page leaves the staging grid as soon as it is stored, so a failure part-way leaves exactly
     // the pages still to be stored, and a second "등록" never stores one twice.
     m_viewer->ClearViewer();
-    while (!m_staged->isEmpty()) {
-        CardPages::registerPage(module, m_archiveRoot, m_staged->at(0).fields, m_staged->at(0).source);
-        m_staged->removeAt(0);
-    }
+    QList<CardPages::Staged> batch;
+    for (const StagedPage& page : m_staged->rows())
+        batch.append({page.fields, page.source});
+    CardPages::registerPages(module, m_archiveRoot, batch, [this](int stored) {
+        for (int i = 0; i < stored; ++i)
+            m_staged->removeAt(0);
+    });
     Dialogs::current().message("등록이 완료되었습니다.");
     ClearStaging();
     FileListBox1Click();
