@@ -116,18 +116,21 @@ Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString&
     v.xcode = insertVolumeRow(module, t, v);
     const QString stored = t.folderOf(v);
     const QString folder = nativeVolumeFolder(archiveRoot, stored);
-    int page = 0;
-    for (const QString& source : sourceFiles) {
-        ++page;
+    // Every page's name first, then all the moves with one journal sync.
+    for (int page = 1; page <= sourceFiles.size(); ++page)
+        moves.reserveFreshName(sourceFiles.at(page - 1), folder, [&, page] { return drawStoredName(v.xcode, page, clock()); });
+    const QStringList names = moves.moveReserved([&](int moved) {
+        if (progress)
+            progress(int(qint64(moved) * 100 / sourceFiles.size()));
+    });
+    for (int page = 1; page <= names.size(); ++page) {
         VolumePage p;
         p.xcode = v.xcode;
         p.fcode = page;
         p.path = stored;
-        p.name = moves.moveToFreshName(source, folder, [&] { return drawStoredName(v.xcode, page, clock()); });
+        p.name = names.at(page - 1);
         insertPageRow(module, t, p);
         result.pages << p;
-        if (progress)
-            progress(int(qint64(page) * 100 / sourceFiles.size()));
     }
     op.commit(tx);
     result.volume = v;

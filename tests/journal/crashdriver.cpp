@@ -2,6 +2,7 @@
 // that the test can kill it (NURIDOC_FAULT_POINT) at a chosen instant and check what recovery
 // makes of the remains. Its clock stands still, so two drivers draw the same stored names. Usage: crashdriver APPDIR OPERATION ARGS...
 //   card-register  ROOT SOURCE...      (one registration per source)
+//   card-batch     ROOT SOURCE...      (one batch of them all, as the registration window makes)
 //   card-modify    ROOT XBUN
 //   card-restore   ROOT RESTORE XBUN
 //   volume-register ROOT SOURCE...
@@ -107,6 +108,14 @@ void run(Tmodule& module, const QStringList& a)
         f.juso1 = "12";
         for (const QString& source : a.mid(2))
             CardPages::registerPage(module, root, f, source, kClock);
+    } else if (op == "card-batch") {
+        CardPages::Fields f;
+        f.xcode = "41001";
+        f.juso1 = "12";
+        QList<CardPages::Staged> pages;
+        for (const QString& source : a.mid(2))
+            pages.append({f, source});
+        CardPages::registerPages(module, root, pages, {}, kClock);
     } else if (op == "card-modify") {
         const CardPages::Row row = cardRow(module, a.value(2).toLongLong());
         CardPages::Fields changed = row;

@@ -124,6 +124,10 @@ class TestCrashRecovery : public QObject {
             return {operation, archive, scans(m_fx->scans(), 1).first()};
         if (operation == "card-register-other-disk")
             return {"card-register", archive, scans(m_otherDisk.path(), 1).first()};
+        if (operation == "card-batch")
+            return QStringList{operation, archive} + scans(m_fx->scans(), 4);
+        if (operation == "card-batch-other-disk")
+            return QStringList{"card-batch", archive} + scans(m_otherDisk.path(), 3);
         if (operation == "card-modify" || operation == "card-restore") {
             const auto row = CardPages::registerPage(module(), archive, lot, scans(m_fx->scans(), 1).first());
             if (operation == "card-modify")
@@ -227,6 +231,9 @@ private slots:
         const QList<Case> cases{
             {"card-register", "토지대장 등록", {"journal-entry", "after-move", "before-commit"}},
             {"card-register-other-disk", "토지대장 등록", {"copy", "copy-published", "after-move"}},
+            {"card-batch", "토지대장 등록", {"journal-entry", "after-move:3", "before-commit"}},
+            // Copies are all placed before the folder sync, and their sources removed only after it.
+            {"card-batch-other-disk", "토지대장 등록", {"after-move:2", "copy-published:2"}},
             {"card-modify", "토지대장 수정", {"after-move", "before-commit"}},
             {"card-restore", "토지대장 복구", {"after-move", "before-commit"}},
             {"volume-register", "이동결의서 등록", {"journal-entry", "after-move", "after-move:3", "before-commit"}},
@@ -255,7 +262,7 @@ private slots:
                 QTest::addRow("%s at %s", c.operation, qPrintable(point)) << c.operation << point << undone.arg(c.noun);
             QTest::addRow("%s at after-commit", c.operation) << c.operation << "after-commit" << finished.arg(c.noun);
             // Between the journal's removal and the marker's: the work is whole, only the row is left.
-            if (QString(c.operation).endsWith("register"))
+            if (QString(c.operation).endsWith("register") || QString(c.operation).endsWith("batch"))
                 QTest::addRow("%s at after-journal", c.operation) << c.operation << "after-journal" << QString();
         }
     }
