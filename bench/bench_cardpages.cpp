@@ -8,11 +8,14 @@
 // included, into a temporary archive. Every figure is the median of many repetitions.
 #include "land_registers/cardpages.h"
 #include "lots/lotstep.h"
+#include "platform/archiveroot.h"
+#include "platform/durable.h"
 #include "platform/journalfile.h"
 #include "shell/tmodule.h"
 
 #include "benchkit.h"
 #include "benchpg.h"
+#include "databasesyncs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +50,7 @@ using BenchPg::stopServer;
 constexpr int kVillages = 1000;
 constexpr int kLookups = 2000;
 constexpr int kRegistrations = 400;
+constexpr int kBatch = 40;
 const QList<int> kSizes = {10'000, 100'000, 1'000'000};
 
 using Binds = QList<QPair<QString, QVariant>>;
@@ -176,6 +180,7 @@ Timing timeLookups(Tmodule& module, Bare& bare, int pages, F&& call)
 struct Figures {
     std::map<int, Timing> search, up, down;
     double pagesPerSecond = 0;
+    double syncsPerPage = 0;
 };
 
 Figures measure(const DbConfig& config, QTemporaryDir& dir)
@@ -217,32 +222,42 @@ Figures measure(const DbConfig& config, QTemporaryDir& dir)
     const QString archive = dir.filePath("archive-" + DbConfig::engineName(config.engine)) + '/';
     JournalFile::setFolder(dir.filePath("journal") + '/');
     QDir().mkpath(scans);
+    QDir().mkpath(archive);
+    ArchiveRoot::adopt(archive);
     QImage page(1200, 1700, QImage::Format_Grayscale8);
     page.fill(200);
     page.save(scans + "/template.jpg", "JPG", 85);
     for (int i = 0; i < kRegistrations; ++i)
         QFile::copy(scans + "/template.jpg", QString("%1/%2.jpg").arg(scans).arg(i));
     // A registration is bound by the disk's syncs (the journal's, the database's, the folders'):
-    // the time of one small write made durable, taken beside each page, is its yardstick.
+    // the time of one small write made durable, taken beside each batch, is its yardstick. The
+    // pages go as the registration window sends them, in batches of a clerk's size.
     const QByteArray syncFile = QFile::encodeName(dir.filePath("sync-probe"));
     const int probe = ::open(syncFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const QByteArray block(4096, 'x');
     QList<double> each, syncs;
-    for (int i = 0; i < kRegistrations; ++i) {
-        each << millis([&] {
-            CardPages::registerPage(module, archive, CardPages::Fields{villageCode(i % kVillages), 3, "9999", "", "", 0},
-                                    QString("%1/%2.jpg").arg(scans).arg(i));
-        });
+    const quint64 ownBefore = Durable::syncCount();
+    const quint64 databaseBefore = DatabaseSyncs::count(module);
+    for (int first = 0; first < kRegistrations; first += kBatch) {
+        QList<CardPages::Staged> batch;
+        for (int i = first; i < first + kBatch; ++i)
+            batch.append({CardPages::Fields{villageCode(i % kVillages), 3, "9999", "", "", 0},
+                          QString("%1/%2.jpg").arg(scans).arg(i)});
+        each << millis([&] { CardPages::registerPages(module, archive, batch, {}); }) / kBatch;
         syncs << millis([&] {
             if (::pwrite(probe, block.constData(), block.size(), 0) != block.size() || ::fdatasync(probe) != 0)
                 qFatal("the sync probe cannot write");
         });
     }
     ::close(probe);
+    const quint64 own = Durable::syncCount() - ownBefore;
+    const quint64 database = DatabaseSyncs::count(module) - databaseBefore;
+    out.syncsPerPage = double(own + database) / kRegistrations;
     out.pagesPerSecond = 1000.0 / median(each);
-    std::printf("    registration %8.1f pages/s (median of %d pages, %.2f ms each; one small sync %.3f ms, "
-                "a page costs %.1f of them)\n",
-                out.pagesPerSecond, kRegistrations, median(each), median(syncs), median(each) / median(syncs));
+    std::printf("    registration %8.1f pages/s (batches of %d, median %.3f ms a page; one small sync %.3f ms)\n"
+                "    disk syncs   %8.2f a page (%llu the program's, %llu the database's, for %d pages)\n",
+                out.pagesPerSecond, kBatch, median(each), median(syncs), out.syncsPerPage,
+                static_cast<unsigned long long>(own), static_cast<unsigned long long>(database), kRegistrations);
     return out;
 }
 
@@ -278,6 +293,7 @@ void results(const QString& engine, const std::optional<Figures>& f, bool server
     result("lot_search_1m_" + engine, search, searchGoal);
     result("lot_step_1m_" + engine, step, stepGoal);
     result("lot_growth_" + engine, growth, 1.5);
+    result("registration_syncs_per_page_" + engine, f ? std::optional<double>(f->syncsPerPage) : std::nullopt, 2);
 }
 
 } // namespace
@@ -286,6 +302,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    if (!DatabaseSyncs::countSqlite())
+        qFatal("SQLite's syncs cannot be counted");
 
     BenchKit::printLoad("at the start");
     std::printf("SQLite\n");

@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -49,8 +50,16 @@ constexpr int kDesktops = 10;
 
 // ---------------------------------------------------------------- one desktop (a child process)
 
-// Registers every scan of its folder, one page after another as a clerk's batch does, and tells
-// the parent how many pages and disk syncs that took.
+// A clock every process of the machine shares.
+qint64 monotonicNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Registers every scan of its folder as one batch, as the registration window sends a clerk's
+// staged pages, and tells the parent how many pages and disk syncs that took.
 int runDesktop(const QString& appDir, const QString& archive, const QString& scans)
 {
     IniFile ini(appDir + "zovizez.ini");
@@ -61,21 +70,29 @@ int runDesktop(const QString& appDir, const QString& archive, const QString& sca
         return 2;
     }
     const quint64 syncsBefore = Durable::syncCount();
-    int pages = 0;
+    QList<CardPages::Staged> batch;
     for (const QString& name : QDir(scans).entryList(QDir::Files, QDir::Name)) {
         CardPages::Fields lot;
         lot.xcode = "41001";
         lot.gubun = 3;
-        lot.juso1 = QString::number(1 + pages % 50);
-        try {
-            CardPages::registerPage(module, archive, lot, QDir(scans).filePath(name));
-        } catch (const AppError& e) {
-            std::fprintf(stderr, "desktop: %s\n", qPrintable(e.message()));
-            return 1;
-        }
-        ++pages;
+        lot.juso1 = QString::number(1 + batch.size() % 50);
+        batch.append({lot, QDir(scans).filePath(name)});
     }
-    std::printf("PAGES %d SYNCS %llu\n", pages, static_cast<unsigned long long>(Durable::syncCount() - syncsBefore));
+    // Started, connected and staged: the office waits until every desktop is, then says go.
+    std::printf("READY\n");
+    std::fflush(stdout);
+    char go[8];
+    if (!std::fgets(go, sizeof go, stdin))
+        return 2;
+    int pages = 0;
+    try {
+        CardPages::registerPages(module, archive, batch, [&](int stored) { pages += stored; });
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "desktop: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    std::printf("PAGES %d SYNCS %llu END %lld\n", pages, static_cast<unsigned long long>(Durable::syncCount() - syncsBefore),
+                static_cast<long long>(monotonicNs()));
     return 0;
 }
 
@@ -140,13 +157,23 @@ Round registerAtOnce(const QString& base, int firstDesktop, int desktops, int pa
         writeScans(scans, firstDesktop + d, pages, sums);
         args << QStringList{"--desktop", appDir, place.archive, scans};
     }
-    QElapsedTimer clock;
-    clock.start();
     for (const QStringList& a : args) {
         auto* p = new QProcess;
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start(QCoreApplication::applicationFilePath(), a);
         running << p;
+    }
+    // The time counts from go to the last desktop's end: starting a program is not registering.
+    for (QProcess* p : running)
+        while (!p->canReadLine() && p->state() != QProcess::NotRunning)
+            p->waitForReadyRead(1000);
+    for (QProcess* p : running)
+        p->readLine();
+    const qint64 start = monotonicNs();
+    qint64 end = start;
+    for (QProcess* p : running) {
+        p->write("go\n");
+        p->waitForBytesWritten(1000);
     }
     Round r;
     for (QProcess* p : running) {
@@ -157,10 +184,11 @@ Round registerAtOnce(const QString& base, int firstDesktop, int desktops, int pa
             std::fprintf(stderr, "%s", p->readAllStandardError().constData());
         }
         r.pages += out.section(' ', 1, 1).toInt();
-        r.syncs += out.section(' ', 3, 3).trimmed().toULongLong();
+        r.syncs += out.section(' ', 3, 3).toULongLong();
+        end = std::max(end, out.section(' ', 5, 5).trimmed().toLongLong());
         delete p;
     }
-    r.pagesPerSecond = r.pages / (clock.nsecsElapsed() / 1e9);
+    r.pagesPerSecond = r.pages / (std::max<qint64>(end - start, 1) / 1e9);
     return r;
 }
 
@@ -254,7 +282,7 @@ int main(int argc, char* argv[])
         return runDesktop(a.value(2), a.value(3), a.value(4));
     }
     QCommandLineParser parser;
-    QCommandLineOption pagesOpt("pages", "Pages each desktop registers.", "n", "40");
+    QCommandLineOption pagesOpt("pages", "Pages each desktop registers.", "n", "200");
     parser.addOption(pagesOpt);
     parser.process(app);
     const int pages = std::max(1, parser.value(pagesOpt).toInt());
