@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -57,6 +58,50 @@ void runTask(const std::shared_ptr<Task>& task)
     task->ended.notify_all();
 }
 
+// Workers that finished their work wait here for the next, so a call costs a wake-up, not a new
+// thread. A worker is handed to one task at a time: a task never queues behind one that hangs.
+struct Workers {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<Task>> handed;
+    int idle = 0;
+};
+
+Workers& workers()
+{
+    static auto* w = new Workers;   // outlives the program's end: detached workers may still wait on it
+    return *w;
+}
+
+void serve(std::shared_ptr<Task> task)
+{
+    Workers& w = workers();
+    for (;;) {
+        runTask(task);
+        task.reset();
+        std::unique_lock lock(w.lock);
+        ++w.idle;
+        w.wake.wait(lock, [&] { return !w.handed.empty(); });
+        task = std::move(w.handed.front());
+        w.handed.pop_front();
+    }
+}
+
+void start(const std::shared_ptr<Task>& task)
+{
+    Workers& w = workers();
+    {
+        std::lock_guard lock(w.lock);
+        if (w.idle > 0) {
+            --w.idle;
+            w.handed.push_back(task);
+            w.wake.notify_one();
+            return;
+        }
+    }
+    std::thread(serve, task).detach();
+}
+
 bool onWindowThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -94,7 +139,7 @@ void waitFor(std::function<void()> work, const QString* stalledMessage)
 {
     auto task = std::make_shared<Task>();
     task->work = std::move(work);
-    std::thread([task] { runTask(task); }).detach();
+    start(task);
 
     const bool painting = onWindowThread();
     const auto started = Clock::now();

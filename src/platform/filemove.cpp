@@ -454,36 +454,26 @@ void MoveJournal::commit()
 
 MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& target, const QString& root)
 {
-    const QString stalled = ArchiveRoot::notAnsweringMessage(target);
     try {
-        const int look = BoundedIo::call<int>(
-            [root, target] {
+        // One trip to the worker for the whole reservation: on a busy desktop every trip waits for a core.
+        return BoundedIo::call<Attempt>(
+            [source, target, root, keep = m_file] {
                 if (!root.isEmpty() && !ArchiveRoot::isConnected(root))
-                    return int(Attempt::RootGone);
-                return isTaken(target) ? int(Attempt::Taken) : int(Attempt::Done);
-            },
-            stalled);
-        if (look != Attempt::Done)
-            return {Attempt::Outcome(look), 0};
-        const FileIdentity identity = BoundedIo::call<FileIdentity>([source] { return FileIdentity::of(source); }, stalled);
-        // Written before the claim, so recovery finds a claim this operation made; made durable only
-        // once the claims are won.
-        if (m_file) {
-            m_file->recordMove(source, target, identity);
-            FaultPoint::reach("before-claim");
-        }
-        const QString owner = m_file ? m_file->id() : QString("pid-%1").arg(::getpid());
-        const int claimed = BoundedIo::call<int>(
-            [target, owner] {
+                    return Attempt{Attempt::RootGone};
+                if (isTaken(target))
+                    return Attempt{Attempt::Taken};
+                // Written before the claim, so recovery finds a claim this operation made; made
+                // durable only once the claims are won.
+                if (keep) {
+                    keep->recordMove(source, target, FileIdentity::of(source));
+                    FaultPoint::reach("before-claim");
+                }
                 int error = 0;
-                return FileMove::claim(target, owner, &error) ? 0 : error;
+                if (FileMove::claim(target, keep ? keep->id() : QString("pid-%1").arg(::getpid()), &error))
+                    return Attempt{Attempt::Done};
+                return error == EEXIST ? Attempt{Attempt::Taken} : Attempt{Attempt::Failed, error};
             },
-            stalled);
-        if (claimed == EEXIST)
-            return {Attempt::Taken, 0};
-        if (claimed != 0)
-            return {Attempt::Failed, claimed};
-        return {Attempt::Done, 0};
+            ArchiveRoot::notAnsweringMessage(target));
     } catch (const BoundedIo::Stalled&) {
         noteStall();
         throw;
