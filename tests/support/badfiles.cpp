@@ -215,6 +215,13 @@ QByteArray packBitsRows(int width, int rows, char grey)
 
 } // namespace
 
+QByteArray greyPictureBeyondTheBudget()
+{
+    // A grey PGM of 9000 x 9000 (81 million pixels: under the size limit, over what a decode to
+    // check it may set aside), with a few rows of its data.
+    return QByteArray("P5\n9000 9000\n255\n") + QByteArray(9000 * 4, char(200));
+}
+
 QByteArray lyingBmp()
 {
     // A whole header of a 24-bit picture of 8000 x 8000, then 64 bytes of pixels.
@@ -385,6 +392,9 @@ const QList<Case>& all()
         {"truncated PNG", truncatedPng, "그림 파일이 손상되었습니다"},
         {"truncated TIFF", truncatedTiff, "그림 파일이 손상되었습니다"},
         {"truncated PackBits TIFF", truncatedPackBitsTiff, "그림 파일이 손상되었습니다"},
+        {"PGM beyond the check's memory", greyPictureBeyondTheBudget,
+         "그림이 커서 끝까지 검사할 수 없습니다 (PGM 형식, 9000 x 9000 화소). 보통 방식의 JPEG, PNG, TIFF 또는 BMP로 다시 "
+         "저장하십시오: "},
     };
     return cases;
 }

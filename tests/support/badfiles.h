@@ -25,6 +25,8 @@ QByteArray pixelBombJpeg();   // 2 KB that claims 65500 x 65500 pixels
 QByteArray pixelBombTiff();
 
 // Headers that claim more than the data holds, and pictures cut short, of every scan format.
+// A picture too large to be checked within the check's memory budget.
+QByteArray greyPictureBeyondTheBudget();
 QByteArray lyingBmp();          // 118 bytes that claim 8000 x 8000 pixels of 24 bits
 QByteArray lyingJpeg();         // a 1200 x 1600 scan whose frame header claims 26000 x 26000
 QByteArray lyingPng();          // the rows of 64 x 64 under a header of 64 x 6400
