@@ -1,6 +1,7 @@
 #include "drawings/ui/ck_viewu.h"
 
 #include "drawings/lotmarkers.h"
+#include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
@@ -108,7 +109,7 @@ Tck_view::Tck_view(DrawingKind kind, QWidget* parent)
     ResetSearchView();
     guarded([this] {
         m_region->fillTownships();
-        xkind->addItems(DrawingSearch::kindNames(*Tmodule::instance()));
+        SurveyKindBox::fill(xkind, DrawingSearch::kinds(module()));
         xkind->setCurrentIndex(0);
     });
 
@@ -147,7 +148,7 @@ void Tck_view::buildWindow()
     xgrid = new CodeGrid("xgrid", m_resultPanel->title(), {"연도", "종목", "축척", "도호", "지번", "xbun", "path", "name"},
                          m_resultPanel);
     m_results = GridRows<DrawingSearch::Found>(xgrid, [this](const DrawingSearch::Found& f) {
-        return DrawingSearch::resultRow(*Tmodule::instance(), m_desc.kind, f);
+        return DrawingSearch::resultRow(module(), m_desc.kind, f);
     });
     m_results.setColour(CodeGrid::lighterRow());
     if (m_desc.opensOnDoubleClick)
@@ -231,7 +232,7 @@ QWidget* Tck_view::buildSearchPanel()
 
     form->addRow(dhck, xkind);
     form->addRow(extck, FormKit::inRow({fdate, new QLabel("~", panel), rdate}));
-    if (m_desc.hasMarkers) {
+    if (m_desc.has(DrawingPanel::Markers)) {
         marked = new QCheckBox(" 검색 지번 마커 표기", panel);
         marked->setObjectName("marked");
         form->addRow(marked, m_searchButton);
@@ -244,20 +245,20 @@ QWidget* Tck_view::buildSearchPanel()
 QWidget* Tck_view::buildLowerPart()
 {
     QStringList lotHeadings{"구읍면", "동리", "구분", "본번", "부번", m_desc.zimokHeading};
-    if (m_desc.hasMarkers)
+    if (m_desc.has(DrawingPanel::Markers))
         lotHeadings << "xv" << "yv";
     m_lotPanel = new QGroupBox("등록된 지번", this);
     zgrid = new CodeGrid("zgrid", m_lotPanel->title(), lotHeadings, m_lotPanel);
     m_lots = GridRows<DrawingRecords::Lot>(zgrid, [this](const DrawingRecords::Lot& lot) {
-        return DrawingSearch::lotRow(*Tmodule::instance(), lot).mid(0, zgrid->columnCount());
+        return DrawingSearch::lotRow(module(), lot).mid(0, zgrid->columnCount());
     });
-    if (m_desc.hasMarkers) {
+    if (m_desc.has(DrawingPanel::Markers)) {
         zgrid->setColumnHidden(Xv, true);
         zgrid->setColumnHidden(Yv, true);
         connect(zgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { ScrollToLotMarker(r); }); });
     }
     (new QVBoxLayout(m_lotPanel))->addWidget(zgrid);
-    if (!m_desc.hasAttachments)
+    if (!m_desc.has(DrawingPanel::Attachments))
         return m_lotPanel;
 
     suiPageControl1 = new QTabWidget(this);
@@ -363,7 +364,7 @@ DrawingSearch::Query Tck_view::query() const
     q.sub = xjuso4->text();
     q.kindFilter = dhck->isChecked();
     if (q.kindFilter)
-        q.kind = P8_Lib::CkKindCode(*Tmodule::instance(), xkind->currentText());
+        q.kind = SurveyKindBox::chosenCode(module(), xkind);
     q.yearFilter = extck->isChecked();
     q.fromYear = fdate->text();
     q.toYear = rdate->text();
@@ -416,7 +417,7 @@ void Tck_view::SearchBundles()
         return;
     }
     const qint64 shown = m_results.size() == 1 ? m_results.at(0).xbun : 0;
-    const QList<DrawingSearch::Found> found = DrawingSearch::search(*Tmodule::instance(), m_desc.kind, query());
+    const QList<DrawingSearch::Found> found = DrawingSearch::search(module(), m_desc.kind, query());
     if (shown != 0 && found.size() == 1 && found[0].xbun == shown) {
         LocateSearchedLot();
         return;
@@ -448,21 +449,11 @@ void Tck_view::LocateSearchedLot()
         MarkSelectedLot();
 }
 
-void Tck_view::StepToHigherLot()
-{
-    m_lot->StepToHigherLot();
-}
-
-void Tck_view::StepToLowerLot()
-{
-    m_lot->StepToLowerLot();
-}
-
 // --- Opening ------------------------------------------------------------------------------
 
 Store Tck_view::store() const
 {
-    return Store(*Tmodule::instance(), m_desc.kind, m_archiveRoot);
+    return Store(module(), m_desc.kind, m_archiveRoot);
 }
 
 QString Tck_view::storedFile(int row) const
@@ -609,7 +600,7 @@ void Tck_view::MarkSelectedLot()
     if (row < 0 || row >= m_lots.size() || m_viewer->isEmpty())
         return;
     const DrawingRecords::Lot& lot = m_lots.at(row);
-    const QStringList names = DrawingSearch::lotRow(*Tmodule::instance(), lot);
+    const QStringList names = DrawingSearch::lotRow(module(), lot);
     const QString label = LotMarkers::lotLabel(names[Township], names[Village], lot.san,
                                                LotMarkers::lotText(lot.juso1, lot.juso2, names[Category]));
     PositionedLayer* layer = m_viewer->CreateCenteredLayer();

@@ -41,8 +41,6 @@ public:
     void OpenAttachment(int row);
     void OpenIndexSheet(int row);
     void ScrollToLotMarker(int row);
-    void StepToHigherLot();
-    void StepToLowerLot();
     void ReopenSelectedRow();
     void PrintDrawingClick();
     void suiButton2Click();   // "MicroStation": the drawing shown, to the CAD program

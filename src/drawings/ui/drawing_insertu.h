@@ -6,6 +6,7 @@
 class CodeGrid;
 class EnterOrder;
 class ImageViewerPane;
+class LotMarkerPanel;
 class QCheckBox;
 class QComboBox;
 class QLayout;
@@ -47,7 +48,7 @@ public:
     };
     const QList<ListedLot>& listedLots() const { return m_lots.rows(); }
     CodeGrid* attachmentList() const { return xgrid; }
-    bool markerPending() const { return m_markerPending; }
+    bool markerPending() const;
 
     // Handlers, by the operations they run.
     void PickDrawingFile();
@@ -90,7 +91,6 @@ private:
     bool HasUnmarkedLot() const;
     QString pendingLabel() const;
     const ListedLot* selectedLot() const;
-    void endPendingMarker();
     void showFrontAgain();
     int selectedLotRow() const;
     QString pickFile();
@@ -100,8 +100,11 @@ private:
     QString m_sourceFolder;
     QString m_lastPickedFolder;
     bool m_previewDialog = false;
-    bool m_markerPending = false;
     bool m_attachmentShown = false;
+    // The picked files, as their native paths; the boxes beside each button only show them.
+    QString m_pickedDrawing;
+    QString m_pickedAttachment;
+    QString m_pickedIndexSheet;
 
     ImageViewerPane* m_viewer = nullptr;
     QProgressBar* ImgBar = nullptr;   // under the view while a drawing's file loads
@@ -126,8 +129,7 @@ private:
     QLineEdit* xjuso3 = nullptr;
     QLineEdit* xjuso4 = nullptr;
     QComboBox* zimok = nullptr;
-    QLineEdit* vx = nullptr;
-    QLineEdit* vy = nullptr;
+    LotMarkerPanel* m_markers = nullptr;   // where the kind has markers
     CodeGrid* jusogrid = nullptr;
     GridRows<ListedLot> m_lots{nullptr, GridRows<ListedLot>::Texts()};
     QStringList m_categoryCodes;   // the code of each item of zimok

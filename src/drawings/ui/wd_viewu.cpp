@@ -250,7 +250,7 @@ void Twd_view::SearchSheets()
         refuseEntry(this, *r);
         return;
     }
-    const QList<MapSheets::Row> rows = MapSheets::searchSheets(*Tmodule::instance(), tableOf(m_sheets),
+    const QList<MapSheets::Row> rows = MapSheets::searchSheets(module(), tableOf(m_sheets),
                                                                m_search->region()->regionCode(), range);
     ResetSearchView();
     m_listReady = false;
@@ -275,7 +275,7 @@ void Twd_view::searchOrgSheets()
         refuseEntry(this, *r);
         return;
     }
-    const QList<MapSheets::OrgSheet> rows = MapSheets::searchOrgSheets(*Tmodule::instance(), search);
+    const QList<MapSheets::OrgSheet> rows = MapSheets::searchOrgSheets(module(), search);
     ResetSearchView();
     m_listReady = false;
     QList<ListedSheet> found;
