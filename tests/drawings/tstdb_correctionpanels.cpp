@@ -1,0 +1,165 @@
+#include "drawings/opendrawing.h"
+#include "drawings/ui/correctionlotpanel.h"
+#include "drawings/ui/correctionview.h"
+#include "drawings/ui/drawingattributepanel.h"
+#include "lots/ui/regionpicker.h"
+#include "shell/p8_lib.h"
+#include "shell/setup.h"
+#include "shell/ui/codegrid.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/viewerhost.h"
+
+#include "archivefixture.h"
+#include "drawingfixture.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// The panels of the correction windows made on their own around an open drawing, as a window
+// makes them, and driven as a clerk drives them.
+class TestCorrectionPanels : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ArchiveDbFixture> m_dir;
+    std::unique_ptr<DrawingFixture> m_data;
+    ScriptedDialogs* m_dialogs = nullptr;
+
+    Tmodule& module() { return m_dir->module(); }
+
+    // The drawing opened and shown, as the window's result row opens it.
+    struct Opened {
+        OpenDrawing drawing;
+        ImageViewerPane viewer;
+        CorrectionView view{drawing, &viewer, nullptr};
+
+        Opened(Tmodule& m, DrawingKind kind, const QString& archive, const QString& restore, qint64 xbun)
+            : drawing(m, kind, archive, restore), viewer(viewerHostConfig(DrawingDescription::of(kind).selectHost))
+        {
+            const DrawingRecords::Record stored = drawing.store().record(xbun);
+            viewer.LoadFile(drawing.store().imageFile(stored));
+            drawing.open(stored, 0);
+        }
+    };
+
+    std::unique_ptr<Opened> open(DrawingKind kind, qint64 xbun)
+    {
+        auto opened = std::make_unique<Opened>(module(), kind, m_dir->archive(), m_dir->restore(), xbun);
+        [&] { QTRY_VERIFY(!opened->viewer.isEmpty()); }();
+        return opened;
+    }
+
+    static void clickRow(CodeGrid* grid, int row)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 3)).center());
+    }
+
+    static void retype(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    QStringList storedMains(qint64 xbun)
+    {
+        QStringList mains;
+        for (const DrawingRecords::Lot& l : DrawingRecords::Store(module(), DrawingKind::Mz, m_dir->archive()).lots(xbun))
+            mains << l.juso1 + (l.juso2.isEmpty() ? QString() : "-" + l.juso2);
+        return mains;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<ArchiveDbFixture>();
+        Setup::addDemoReferenceData(module());
+        m_dialogs = ScriptedDialogs::install();
+    }
+
+    void cleanup()
+    {
+        m_data.reset();
+        m_dir.reset();
+    }
+
+    // The lot tab of a book: the open book's lots listed, a clicked lot taken into the entry, a
+    // new lot added, the added one corrected and deleted again, the list and its count read anew
+    // after each change.
+    void lotPanelCorrectsTheOpenBooksLots()
+    {
+        m_data = std::make_unique<DrawingFixture>(module(), DrawingKind::Mz, m_dir->archive(), m_dir->scans());
+        auto opened = open(DrawingKind::Mz, m_data->a.xbun);
+        CorrectionLotPanel panel(opened->view, nullptr);
+        panel.fillChoosers(P8_Lib::ZimokNames(module()), P8_Lib::ZimokCodes(module()));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.reload();
+        CodeGrid* grid = panel.grid();
+        QCOMPARE(grid->dataRowCount(), 3);
+        QCOMPARE(grid->parentWidget()->property("title").toString(), QString("등록된 지번 (3건)"));
+
+        clickRow(grid, 2);
+        QCOMPARE(panel.region()->villageText(), QString("중앙리"));
+        QCOMPARE(panel.mainNumber()->text(), QString("11"));
+
+        retype(panel.mainNumber(), "30");
+        m_dialogs->answers = {true};
+        QTest::mouseClick(panel.findChild<QPushButton*>("suiButton4"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts("message"), QStringList{"추가되었습니다."});
+        QCOMPARE(storedMains(m_data->a.xbun), (QStringList{"10", "10-10", "11", "30"}));
+        QCOMPARE(grid->parentWidget()->property("title").toString(), QString("등록된 지번 (4건)"));
+
+        clickRow(grid, 3);
+        retype(panel.mainNumber(), "31");
+        m_dialogs->answers = {true};
+        QTest::mouseClick(panel.findChild<QPushButton*>("suiButton5"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts("message").last(), QString("수정되었습니다."));
+        QCOMPARE(storedMains(m_data->a.xbun), (QStringList{"10", "10-10", "11", "31"}));
+
+        clickRow(grid, 3);
+        m_dialogs->answers = {true};
+        QTest::mouseClick(panel.findChild<QPushButton*>("suiButton10"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts("message").last(), QString("삭제 되었습니다."));
+        QCOMPARE(storedMains(m_data->a.xbun), (QStringList{"10", "10-10", "11"}));
+        QCOMPARE(grid->dataRowCount(), 3);
+    }
+
+    // The attributes of the open drawing: its kind chosen by code, and "수정" stores the code of
+    // the item picked, even where two kinds are shown by the same name.
+    void attributePanelStoresThePickedKindsCode()
+    {
+        m_data = std::make_unique<DrawingFixture>(module(), DrawingKind::Ck, m_dir->archive(), m_dir->scans());
+        DbQuery q(module(), "ExeQuery");
+        q.setSql({"insert into c_ckkind (xname)", " values (:aa)"});
+        q.bind(":aa", QString("분할측량"));
+        const qint64 twin = q.insertReturningKey("xcode");
+        auto opened = open(DrawingKind::Ck, m_data->b.xbun);
+        DrawingAttributePanel panel(opened->view, nullptr);
+        int searches = 0;
+        panel.modified = [&] { ++searches; };
+        panel.fillKinds(DrawingSearch::kinds(module()));
+        panel.showOpenDrawing();
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* kinds = panel.findChild<QComboBox*>("mxkind");
+        QCOMPARE(kinds->currentText(), QString("분할측량"));
+        QCOMPARE(kinds->currentData().toInt(), 2);
+
+        kinds->setFocus();
+        QTest::keyClick(kinds, Qt::Key_End);
+        QCOMPARE(kinds->currentText(), QString("분할측량"));
+        m_dialogs->answers = {true};
+        QTest::mouseClick(panel.findChild<QPushButton*>("suiButton15"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts("message"), QStringList{"수정이 완료되었습니다."});
+        QCOMPARE(opened->drawing.store().record(m_data->b.xbun).xkind, int(twin));
+        QCOMPARE(searches, 1);
+    }
+};
+
+NURI_DB_TEST_MAIN(TestCorrectionPanels)
+#include "tstdb_correctionpanels.moc"
