@@ -2,6 +2,7 @@
 #include "drawings/ui/correctionlotpanel.h"
 #include "drawings/ui/correctionview.h"
 #include "drawings/ui/drawingattributepanel.h"
+#include "drawings/ui/drawingviewsearch.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/p8_lib.h"
 #include "shell/setup.h"
@@ -11,17 +12,20 @@
 
 #include "archivefixture.h"
 #include "drawingfixture.h"
+#include "formdriving.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
-// The panels of the correction windows made on their own around an open drawing, as a window
-// makes them, and driven as a clerk drives them.
-class TestCorrectionPanels : public QObject {
+// The panels of the drawing windows made on their own (the correction panels around an open
+// drawing), as a window makes them, and driven as a clerk drives them.
+class TestDrawingPanels : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ArchiveDbFixture> m_dir;
@@ -159,7 +163,49 @@ private slots:
         QCOMPARE(opened->drawing.store().record(m_data->b.xbun).xkind, int(twin));
         QCOMPARE(searches, 1);
     }
+
+    // The search box of the viewing windows: what is typed and picked becomes the query, the kind
+    // by the code its item carries and a sub-number "0" as none; a lot without its main number is
+    // refused with the box's message and searches nothing.
+    void viewSearchTurnsTheFieldsIntoTheQuery()
+    {
+        QWidget window;
+        DrawingViewSearch search(DrawingDescription::of(DrawingKind::Ck), module(), &window);
+        (new QVBoxLayout(&window))->addWidget(search.widget());
+        QList<DrawingSearch::Query> queries;
+        search.search = [&] {
+            if (!search.refused())
+                queries << search.query();
+        };
+        search.fillChoosers();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QComboBox* township = search.region()->township();
+        township->setFocus();
+        township->lineEdit()->selectAll();
+        typeText(township, "41001");
+        QTest::keyClick(township, Qt::Key_Return);
+        QTest::keyClicks(search.mainNumber(), "10");
+        QTest::keyClicks(search.subNumber(), "0");
+        QTest::mouseClick(window.findChild<QCheckBox*>("dhck"), Qt::LeftButton);
+        auto* kinds = window.findChild<QComboBox*>("xkind");
+        kinds->setFocus();
+        QTest::keyClick(kinds, Qt::Key_End);
+        QTest::mouseClick(search.searchButton(), Qt::LeftButton);
+        QCOMPARE(queries.size(), 1);
+        const DrawingSearch::Query q = queries[0];
+        QCOMPARE(QStringList({q.regionCode, q.main, q.sub}), QStringList({"41001", "10", ""}));
+        QVERIFY(q.kindFilter && !q.yearFilter);
+        QCOMPARE(q.kind, 3);
+        QCOMPARE(search.subNumber()->text(), QString());
+
+        search.mainNumber()->clear();
+        QTest::mouseClick(search.searchButton(), Qt::LeftButton);
+        QCOMPARE(queries.size(), 1);
+        QCOMPARE(m_dialogs->texts("message").size(), 1);
+    }
 };
 
-NURI_DB_TEST_MAIN(TestCorrectionPanels)
-#include "tstdb_correctionpanels.moc"
+NURI_DB_TEST_MAIN(TestDrawingPanels)
+#include "tstdb_drawingpanels.moc"
