@@ -1,6 +1,7 @@
 #include "drawings/ui/drawing_insertu.h"
 
 #include "drawings/drawingentry.h"
+#include "drawings/ui/indexsheetentrypanel.h"
 #include "drawings/ui/lotmarkerpanel.h"
 #include "drawings/ui/pageloading.h"
 #include "lots/ui/regionpicker.h"
@@ -89,8 +90,12 @@ void DrawingInsert::buildWindow()
     sel->addTab(new VerticalScroll(buildFrontTab(), sel), "앞면");
     if (m_desc.has(DrawingPanel::Attachments))
         sel->addTab(buildAttachmentTab(), "뒷면, 첨부서류");
-    if (m_desc.has(DrawingPanel::IndexSheets))
-        sel->addTab(buildIndexTab(), "색인표");
+    if (m_desc.has(DrawingPanel::IndexSheets)) {
+        m_indexSheets = new IndexSheetEntryPanel(module(), m_desc, m_archiveRoot, m_viewer, sel);
+        m_indexSheets->pickFile = [this] { return pickFile(); };
+        m_indexSheets->showPicked = [this](const QString& file) { return showPicked(file, ZoomAfter::Kept); };
+        sel->addTab(m_indexSheets, "색인표");
+    }
 
     m_runPanel = new QGroupBox("실행", this);
     m_runPanel->setObjectName("Panel_run");
@@ -338,28 +343,3 @@ QWidget* DrawingInsert::buildAttachmentTab()
     column->addWidget(xgrid, 1);
     return page;
 }
-
-QWidget* DrawingInsert::buildIndexTab()
-{
-    auto* page = new QWidget(this);
-    auto* pick = button("suiButton17", "도면선택", page);
-    connect(pick, &QPushButton::clicked, this, guard([this] { PickIndexSheetFile(); }));
-    pathname3 = FormKit::shownText("pathname3", "폴더", page);
-    imgname3 = FormKit::shownText("imgname3", "파일 이름", page);
-    idxno = digitsEdit("idxno", 3, page);
-    idxno->setText("0");
-    auto* reg = button("suiButton18", "등록", page);
-    connect(reg, &QPushButton::clicked, this, guard([this] { RegisterIndexSheet(); }));
-    auto* form = new QFormLayout;
-    FormKit::addCaptionedRow(form, "권번 :", idxno);
-    m_enter->add({idxno, reg});
-    auto* column = new QVBoxLayout(page);
-    column->addWidget(pick);
-    column->addWidget(pathname3);
-    column->addWidget(imgname3);
-    column->addLayout(form);
-    column->addWidget(reg);
-    column->addStretch(1);
-    return page;
-}
-

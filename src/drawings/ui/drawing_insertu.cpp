@@ -3,6 +3,7 @@
 #include "drawings/drawingentry.h"
 #include "drawings/lotmarkers.h"
 #include "drawings/drawingsearch.h"
+#include "drawings/ui/indexsheetentrypanel.h"
 #include "drawings/ui/lotmarkerpanel.h"
 #include "drawings/ui/pageloading.h"
 #include "drawings/ui/surveykindbox.h"
@@ -19,6 +20,7 @@
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/refuseentry.h"
 #include "shell/ui/sourcebrowser.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/ui/drawingprintui.h"
@@ -128,12 +130,6 @@ void DrawingInsert::closeEvent(QCloseEvent* event)
     ChildWindow::closeEvent(event);
 }
 
-void DrawingInsert::refuse(const Refusal& r)
-{
-    Dialogs::current().message(r.message);
-    EnterOrder::focusField(findChild<QWidget*>(r.field), r.selectText);
-}
-
 QString DrawingInsert::pickFile()
 {
     const QString file = Dialogs::current().openScan(m_previewDialog, "등록할 측량 결과도 선택", m_sourceFolder, kFilter);
@@ -168,7 +164,7 @@ void DrawingInsert::PickDrawingFile()
 {
     const bool rowsListed = !m_lots.isEmpty() || !m_attachments.isEmpty();
     if (const CheckResult r = DrawingEntry::pickDrawingCheck(rowsListed)) {
-        refuse(*r);
+        refuseEntry(this, *r);
         return;
     }
     xsel->setCurrentIndex(0);
@@ -219,7 +215,7 @@ void DrawingInsert::AddLotToList()
     const bool picked = !m_pickedDrawing.isEmpty();
     if (const CheckResult r = DrawingEntry::addLotCheck(picked, m_region->villageText(), xjuso3->text(),
                                                         xjuso4->text(), picked && IsLotListed())) {
-        refuse(*r);
+        refuseEntry(this, *r);
         return;
     }
     ListedLot l;
@@ -361,7 +357,7 @@ void DrawingInsert::CapturePrint()
 void DrawingInsert::PickAttachmentFile()
 {
     if (const CheckResult r = DrawingEntry::pickAttachmentCheck(!m_lots.isEmpty())) {
-        refuse(*r);
+        refuseEntry(this, *r);
         return;
     }
     const QString file = pickFile();
@@ -442,7 +438,7 @@ void DrawingInsert::RegisterBundle()
         lots << l.lot;
     }
     if (const CheckResult refused = DrawingEntry::registerCheck(m_desc, b, QDate::currentDate().year())) {
-        refuse(*refused);
+        refuseEntry(this, *refused);
         return;
     }
     if (!Dialogs::current().question(m_desc.registerQuestion, "확인"))
@@ -528,34 +524,10 @@ void DrawingInsert::ResetAfterRegistration()
 
 void DrawingInsert::PickIndexSheetFile()
 {
-    const QString file = pickFile();
-    if (file.isEmpty())
-        return;
-    pathname3->clear();
-    imgname3->clear();
-    m_pickedIndexSheet.clear();
-    if (!showPicked(file, ZoomAfter::Kept))
-        return;
-    showPickedFile(pathname3, imgname3, file);
-    m_pickedIndexSheet = pickedPath(file);
-    EnterOrder::focusField(idxno, true);
+    m_indexSheets->PickIndexSheetFile();
 }
 
 void DrawingInsert::RegisterIndexSheet()
 {
-    if (const CheckResult r = DrawingEntry::indexSheetCheck(!m_pickedIndexSheet.isEmpty(), idxno->text())) {
-        refuse(*r);
-        return;
-    }
-    if (!Dialogs::current().question("측량결과도 색인표를 등록합니다. 등록하겠습니까?", "확인"))
-        return;
-    const int member = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginCode : 0;
-    Store(module(), m_desc.kind, m_archiveRoot).registerIndexSheet(idxno->text().toInt(), m_pickedIndexSheet, member);
-    Dialogs::current().message("등록이 완료되었습니다.");
-    pathname3->clear();
-    imgname3->clear();
-    m_pickedIndexSheet.clear();
-    idxno->setText("0");
-    m_viewer->ClearViewer();
-    part<QPushButton>("suiButton17")->setFocus();
+    m_indexSheets->RegisterIndexSheet();
 }

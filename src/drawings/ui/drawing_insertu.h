@@ -6,6 +6,7 @@
 class CodeGrid;
 class EnterOrder;
 class ImageViewerPane;
+class IndexSheetEntryPanel;
 class LotMarkerPanel;
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,6 @@ class QPushButton;
 class QTabWidget;
 class RegionPicker;
 class ViewFormOutput;
-struct Refusal;
 
 // The registration window of survey result drawings (Tck_insert) and of area measurement books
 // (Tmz_insert): one picked scan, its description and its lots; for drawings also a marker for
@@ -78,10 +78,8 @@ private:
     void buildWindow();
     QWidget* buildFrontTab();
     QWidget* buildAttachmentTab();
-    QWidget* buildIndexTab();
     QLayout* buildPrintRow();
     void addFunctionKeys();
-    void refuse(const Refusal& r);
     enum class ZoomAfter { Kept, HundredPercent };
     bool showPicked(const QString& file, ZoomAfter zoom, int barStep = 50);
     void ResetRegistration();
@@ -104,7 +102,6 @@ private:
     // The picked files, as their native paths; the boxes beside each button only show them.
     QString m_pickedDrawing;
     QString m_pickedAttachment;
-    QString m_pickedIndexSheet;
 
     ImageViewerPane* m_viewer = nullptr;
     QProgressBar* ImgBar = nullptr;   // under the view while a drawing's file loads
@@ -139,9 +136,7 @@ private:
     QPushButton* suiButton15 = nullptr;
     CodeGrid* xgrid = nullptr;
     GridRows<ListedAttachment> m_attachments{nullptr, GridRows<ListedAttachment>::Texts()};
-    QLineEdit* pathname3 = nullptr;
-    QLineEdit* imgname3 = nullptr;
-    QLineEdit* idxno = nullptr;
+    IndexSheetEntryPanel* m_indexSheets = nullptr;   // where the kind has index sheets
     QWidget* m_runPanel = nullptr;
     EnterOrder* m_enter = nullptr;
 };
