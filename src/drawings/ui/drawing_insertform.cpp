@@ -1,6 +1,7 @@
 #include "drawings/ui/drawing_insertu.h"
 
 #include "drawings/drawingentry.h"
+#include "drawings/ui/attachmentlistpanel.h"
 #include "drawings/ui/indexsheetentrypanel.h"
 #include "drawings/ui/lotmarkerpanel.h"
 #include "drawings/ui/pageloading.h"
@@ -88,8 +89,17 @@ void DrawingInsert::buildWindow()
     sel->setObjectName("sel");
     // The lot entry is dense: on a short screen it scrolls, and the run panel stays in sight below.
     sel->addTab(new VerticalScroll(buildFrontTab(), sel), "앞면");
-    if (m_desc.has(DrawingPanel::Attachments))
-        sel->addTab(buildAttachmentTab(), "뒷면, 첨부서류");
+    if (m_desc.has(DrawingPanel::Attachments)) {
+        m_attachments = new AttachmentListPanel(sel);
+        m_attachments->pickFile = [this] { return pickFile(); };
+        m_attachments->showFile = [this](const QString& file, bool listed) {
+            return listed ? showPicked(file, ZoomAfter::HundredPercent, 60) : showPicked(file, ZoomAfter::Kept);
+        };
+        m_attachments->lotsListed = [this] { return !m_lots.isEmpty(); };
+        m_attachments->pickedDrawing = [this] { return m_pickedDrawing; };
+        m_attachments->attachmentShown = [this] { m_attachmentShown = true; };
+        sel->addTab(m_attachments, "뒷면, 첨부서류");
+    }
     if (m_desc.has(DrawingPanel::IndexSheets)) {
         m_indexSheets = new IndexSheetEntryPanel(module(), m_desc, m_archiveRoot, m_viewer, sel);
         m_indexSheets->pickFile = [this] { return pickFile(); };
@@ -307,39 +317,5 @@ QWidget* DrawingInsert::buildFrontTab()
         legend->setObjectName("suiMemo1");
         column->addWidget(legend);
     }
-    return page;
-}
-
-QWidget* DrawingInsert::buildAttachmentTab()
-{
-    auto* page = new QWidget(this);
-    auto* pick = button("suiButton11", "도면선택", page);
-    connect(pick, &QPushButton::clicked, this, guard([this] { PickAttachmentFile(); }));
-    pathname2 = FormKit::shownText("pathname2", "폴더", page);
-    imgname2 = FormKit::shownText("imgname2", "파일 이름", page);
-    kindbox = listBox("kindbox", page);
-    for (int k = 0; k < 3; ++k)
-        kindbox->addItem(attachmentKindText(k));
-    kindbox->setAccessibleName("서류 종류");
-    suiButton15 = button("suiButton15", "추가", page);
-    auto* remove = button("suiButton10", "취소", page);
-    connect(suiButton15, &QPushButton::clicked, this, guard([this] { AddAttachmentToList(); }));
-    connect(remove, &QPushButton::clicked, this, guard([this] { RemoveAttachmentFromList(); }));
-    xgrid = new CodeGrid("xgrid", "첨부 목록", {"서류 종류", "경로", "파일명", "ckdoc"}, page);
-    xgrid->setColumnHidden(3, true);
-    m_attachments = GridRows<ListedAttachment>(xgrid, [](const ListedAttachment& a) {
-        return QStringList{attachmentKindText(a.kind), a.folder, a.fileName, QString::number(a.kind)};
-    });
-    connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { xgridClick(row); }); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(kindbox);
-    buttons->addWidget(suiButton15);
-    buttons->addWidget(remove);
-    auto* column = new QVBoxLayout(page);
-    column->addWidget(pick);
-    column->addWidget(pathname2);
-    column->addWidget(imgname2);
-    column->addLayout(buttons);
-    column->addWidget(xgrid, 1);
     return page;
 }

@@ -3,6 +3,7 @@
 #include "drawings/drawingentry.h"
 #include "drawings/lotmarkers.h"
 #include "drawings/drawingsearch.h"
+#include "drawings/ui/attachmentlistpanel.h"
 #include "drawings/ui/indexsheetentrypanel.h"
 #include "drawings/ui/lotmarkerpanel.h"
 #include "drawings/ui/pageloading.h"
@@ -162,7 +163,7 @@ bool DrawingInsert::showPicked(const QString& file, ZoomAfter zoom, int barStep)
 
 void DrawingInsert::PickDrawingFile()
 {
-    const bool rowsListed = !m_lots.isEmpty() || !m_attachments.isEmpty();
+    const bool rowsListed = !m_lots.isEmpty() || (m_attachments && !m_attachments->isEmpty());
     if (const CheckResult r = DrawingEntry::pickDrawingCheck(rowsListed)) {
         refuseEntry(this, *r);
         return;
@@ -299,6 +300,11 @@ void DrawingInsert::ApplyLotMarker()
         jusogrid->selectRow(row + 1);
 }
 
+CodeGrid* DrawingInsert::attachmentList() const
+{
+    return m_attachments ? m_attachments->grid() : nullptr;
+}
+
 bool DrawingInsert::markerPending() const
 {
     return m_markers && m_markers->isPending();
@@ -317,9 +323,7 @@ void DrawingInsert::showFrontAgain()
     if (!m_attachmentShown)
         return;
     showPicked(m_pickedDrawing, ZoomAfter::HundredPercent);
-    pathname2->clear();
-    imgname2->clear();
-    m_pickedAttachment.clear();
+    m_attachments->clearPick();
     m_attachmentShown = false;
 }
 
@@ -338,8 +342,7 @@ void DrawingInsert::jusogridClick(int row)
 
 void DrawingInsert::xgridClick(int row)
 {
-    if (m_attachments.contains(row) && showPicked(m_attachments.at(row).file(), ZoomAfter::HundredPercent, 60))
-        m_attachmentShown = true;
+    m_attachments->xgridClick(row);
 }
 
 void DrawingInsert::CapturePrint()
@@ -356,59 +359,17 @@ void DrawingInsert::CapturePrint()
 
 void DrawingInsert::PickAttachmentFile()
 {
-    if (const CheckResult r = DrawingEntry::pickAttachmentCheck(!m_lots.isEmpty())) {
-        refuseEntry(this, *r);
-        return;
-    }
-    const QString file = pickFile();
-    if (file.isEmpty())
-        return;
-    pathname2->clear();
-    imgname2->clear();
-    m_pickedAttachment.clear();
-    m_attachmentShown = true;   // the front is no longer shown, whether the file is taken or not
-    if (!showPicked(file, ZoomAfter::Kept))
-        return;
-    showPickedFile(pathname2, imgname2, file);
-    m_pickedAttachment = pickedPath(file);
-    suiButton15->setEnabled(true);
+    m_attachments->PickAttachmentFile();
 }
 
 void DrawingInsert::AddAttachmentToList()
 {
-    if (m_pickedAttachment.isEmpty())
-        return;
-    const QString file = m_pickedAttachment;
-    bool listed = file == m_pickedDrawing;
-    for (const ListedAttachment& a : m_attachments.rows())
-        listed = listed || a.file() == file;
-    if (listed) {
-        Dialogs::current().message("이미 추가한 도면입니다! 확인하십시오.");
-        pathname2->clear();
-        imgname2->clear();
-        m_pickedAttachment.clear();
-        part<QPushButton>("suiButton11")->setFocus();
-        return;
-    }
-    const QFileInfo picked(file);
-    m_attachments.append(ListedAttachment{kindbox->currentIndex(),
-                                          QDir::toNativeSeparators(picked.absolutePath()) + QDir::separator(),
-                                          picked.fileName()});
-    xgrid->selectRow(int(m_attachments.size()) - 1);
-    suiButton15->setEnabled(false);
-    pathname2->clear();
-    imgname2->clear();
-    m_pickedAttachment.clear();
+    m_attachments->AddAttachmentToList();
 }
 
 void DrawingInsert::RemoveAttachmentFromList()
 {
-    const int row = xgrid->selectedRow();
-    if (row < 0 || !Dialogs::current().question("추가한 첨부 서류를 취소하겠습니까?", "확인"))
-        return;
-    m_attachments.removeAt(row);
-    if (!m_attachments.isEmpty())
-        xgrid->selectRow(int(m_attachments.size()) - 1);
+    m_attachments->RemoveAttachmentFromList();
 }
 
 void DrawingInsert::ConvertEraYear()
@@ -455,8 +416,9 @@ void DrawingInsert::RegisterBundle()
     for (int i = 0; i < m_corners.size(); ++i)
         record.corners[i] = m_corners[i]->text();
     QList<AttachmentSource> attachments;
-    for (const ListedAttachment& a : m_attachments.rows())
-        attachments << AttachmentSource{a.kind, a.file()};
+    if (m_attachments)
+        for (const AttachmentListPanel::ListedAttachment& a : m_attachments->rows())
+            attachments << AttachmentSource{a.kind, a.file()};
     const MainState* state = ChildWindow::stateOf(this);
     const int member = m_desc.registrantIsLoginCode ? (state ? state->LoginCode : 0)
                                                     : P8_Lib::MemberCodeOfId(module, state ? state->LoginId : QString());
@@ -492,14 +454,8 @@ void DrawingInsert::clearEntry()
         m_markers->end();
     for (QLineEdit* c : m_corners)
         c->setText("0");
-    if (xgrid) {
-        pathname2->clear();
-        imgname2->clear();
-        m_pickedAttachment.clear();
-        m_attachments.clear();
-        kindbox->setCurrentIndex(0);
-        suiButton15->setEnabled(false);
-    }
+    if (m_attachments)
+        m_attachments->clear();
     if (m_desc.entryKeepsYear)
         mdoho->setText("0");
     sel->setCurrentIndex(0);

@@ -3,6 +3,7 @@
 #include "shell/ui/childwindow.h"
 #include "shell/ui/gridrows.h"
 
+class AttachmentListPanel;
 class CodeGrid;
 class EnterOrder;
 class ImageViewerPane;
@@ -39,15 +40,8 @@ public:
         QString category;
         bool marked = false;
     };
-    // An attachment of the list: its kind and the picked file.
-    struct ListedAttachment {
-        int kind = 0;
-        QString folder;     // native, with a trailing separator
-        QString fileName;
-        QString file() const { return folder + fileName; }
-    };
     const QList<ListedLot>& listedLots() const { return m_lots.rows(); }
-    CodeGrid* attachmentList() const { return xgrid; }
+    CodeGrid* attachmentList() const;
     bool markerPending() const;
 
     // Handlers, by the operations they run.
@@ -77,7 +71,6 @@ private:
     QStringList lotTexts(const ListedLot& l) const;
     void buildWindow();
     QWidget* buildFrontTab();
-    QWidget* buildAttachmentTab();
     QLayout* buildPrintRow();
     void addFunctionKeys();
     enum class ZoomAfter { Kept, HundredPercent };
@@ -99,9 +92,8 @@ private:
     QString m_lastPickedFolder;
     bool m_previewDialog = false;
     bool m_attachmentShown = false;
-    // The picked files, as their native paths; the boxes beside each button only show them.
+    // The picked drawing, as its native path; the two boxes above the tabs only show it.
     QString m_pickedDrawing;
-    QString m_pickedAttachment;
 
     ImageViewerPane* m_viewer = nullptr;
     QProgressBar* ImgBar = nullptr;   // under the view while a drawing's file loads
@@ -130,12 +122,7 @@ private:
     CodeGrid* jusogrid = nullptr;
     GridRows<ListedLot> m_lots{nullptr, GridRows<ListedLot>::Texts()};
     QStringList m_categoryCodes;   // the code of each item of zimok
-    QLineEdit* pathname2 = nullptr;
-    QLineEdit* imgname2 = nullptr;
-    QComboBox* kindbox = nullptr;
-    QPushButton* suiButton15 = nullptr;
-    CodeGrid* xgrid = nullptr;
-    GridRows<ListedAttachment> m_attachments{nullptr, GridRows<ListedAttachment>::Texts()};
+    AttachmentListPanel* m_attachments = nullptr;   // where the kind has attachments
     IndexSheetEntryPanel* m_indexSheets = nullptr;   // where the kind has index sheets
     QWidget* m_runPanel = nullptr;
     EnterOrder* m_enter = nullptr;
