@@ -1,4 +1,5 @@
 #include "drawings/opendrawing.h"
+#include "drawings/ui/attachmentlistpanel.h"
 #include "drawings/ui/correctionlotpanel.h"
 #include "drawings/ui/correctionview.h"
 #include "drawings/ui/drawingattributepanel.h"
@@ -204,6 +205,49 @@ private slots:
         QTest::mouseClick(search.searchButton(), Qt::LeftButton);
         QCOMPARE(queries.size(), 1);
         QCOMPARE(m_dialogs->texts("message").size(), 1);
+    }
+
+    // The attachment list of the registration window: a picked file is listed with the kind
+    // chosen (its row, chosen as it is listed, shows it at 100%), and the same file again or the
+    // drawing itself is refused.
+    void attachmentListTakesEachPickedFileOnce()
+    {
+        const QString front = m_dir->scan("front.bmp", QSize(40, 30), qRgb(1, 1, 1), "BMP");
+        const QString back = m_dir->scan("x/back.bmp", QSize(40, 30), qRgb(2, 2, 2), "BMP");
+        const auto native = [](const QString& f) { return QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath()); };
+        AttachmentListPanel panel(nullptr);
+        QStringList picks{back, back, front};
+        QStringList shown;
+        panel.pickFile = [&] { return picks.takeFirst(); };
+        panel.showFile = [&](const QString& f, bool listed) {
+            shown << (listed ? "listed " : "picked ") + QFileInfo(f).fileName();
+            return true;
+        };
+        panel.lotsListed = [] { return true; };
+        panel.pickedDrawing = [&] { return native(front); };
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const auto click = [&](const char* name) { QTest::mouseClick(panel.findChild<QPushButton*>(name), Qt::LeftButton); };
+
+        click("suiButton11");
+        QCOMPARE(panel.findChild<QLineEdit*>("imgname2")->text(), QString("back.bmp"));
+        auto* kinds = panel.findChild<QComboBox*>("kindbox");
+        kinds->setFocus();
+        QTest::keyClick(kinds, Qt::Key_End);
+        click("suiButton15");
+        QCOMPARE(panel.grid()->dataRowCount(), 1);
+        QCOMPARE(panel.grid()->cell(0, 0), QString("첨부 서류"));
+        QCOMPARE(panel.rows()[0].file(), native(back));
+        QVERIFY(panel.findChild<QLineEdit*>("imgname2")->text().isEmpty());
+
+        for (int again = 0; again < 2; ++again) {   // the same file, then the drawing itself
+            click("suiButton11");
+            click("suiButton15");
+        }
+        QCOMPARE(m_dialogs->texts("message"), QStringList(2, "이미 추가한 도면입니다! 확인하십시오."));
+        QCOMPARE(panel.grid()->dataRowCount(), 1);
+
+        QCOMPARE(shown, (QStringList{"picked back.bmp", "listed back.bmp", "picked back.bmp", "picked front.bmp"}));
     }
 };
 
