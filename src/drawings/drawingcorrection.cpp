@@ -199,7 +199,7 @@ QList<Record> Corrector::searchByKind(int kindCode, const YearRange& years)
 
 QList<Record> Corrector::searchByFileName(const QString& typed, const YearRange& years)
 {
-    requirePart(m_desc.hasFileNameSearch);
+    requirePart(m_desc.has(DrawingPanel::FileNameSearch));
     DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun from " + m_desc.fileTable + " ", " where name = :aa"});
     q.bind(":aa", typed + ".jpg");
@@ -263,7 +263,7 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
 
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update " + m_desc.fileTable + " set " + DrawingDescription::assignList(m_desc.fileColumns),
+    q.setSql({"update " + m_desc.fileTable + " set " + ColumnList::assignments(m_desc.fileColumns),
               " where xbun = :xbun"});
     m_desc.bindRow(q, now);
     q.bind(":xbun", now.xbun);
@@ -335,7 +335,7 @@ void Corrector::batchRegion(qint64 xbun, const QString& regionCode)
 
 void Corrector::batchSan(qint64 xbun, bool san)
 {
-    requirePart(m_desc.hasForestBatch);
+    requirePart(m_desc.has(DrawingPanel::ForestBatch));
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"update " + m_desc.lotTable + " ", " set san = :aa ", " where xbun = :bb"});
     q.bind(":aa", san ? 1 : 0);
@@ -347,7 +347,7 @@ void Corrector::batchSan(qint64 xbun, bool san)
 
 Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& sourceFile)
 {
-    requirePart(m_desc.hasAttachments);
+    requirePart(m_desc.has(DrawingPanel::Attachments));
     PictureCheck::require(sourceFile);
     StoredNames::requireKeepableName(sourceFile);
     const Record drawing = m_store.record(xbun);
@@ -363,7 +363,7 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
 
 void Corrector::changeAttachmentKind(const Attachment& a, int newKind)
 {
-    requirePart(m_desc.hasAttachments);
+    requirePart(m_desc.has(DrawingPanel::Attachments));
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"update " + m_desc.attachmentTable + " set kind = :aa ", " where xbun = :bb and kind = :cc and name = :dd"});
     q.bind(":aa", newKind);
@@ -396,7 +396,7 @@ QStringList Corrector::restoreBundle(qint64 xbun)
     DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
     QStringList tables{m_store.fileTable(), m_store.lotTable()};
-    if (m_desc.hasAttachments)
+    if (m_desc.has(DrawingPanel::Attachments))
         tables << m_desc.attachmentTable;
     for (const QString& table : tables) {
         q.setSql({"delete from " + table + " ", " where xbun = :aa"});
@@ -409,7 +409,7 @@ QStringList Corrector::restoreBundle(qint64 xbun)
 
 QString Corrector::restoreAttachment(const Attachment& a)
 {
-    requirePart(m_desc.hasAttachments);
+    requirePart(m_desc.has(DrawingPanel::Attachments));
     const Record drawing = m_store.record(a.xbun);
     ArchiveOperation op(m_module, m_desc.noun + " 첨부 복구", m_root);
     MoveJournal& moves = op.moves();
@@ -425,7 +425,7 @@ QString Corrector::restoreAttachment(const Attachment& a)
 
 int Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
 {
-    requirePart(m_desc.hasVolumeNumber);
+    requirePart(m_desc.has(DrawingPanel::VolumeNumber));
     DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun from " + m_desc.fileTable + " ", " where xno = :aa ", " order by xbun"});
     q.bind(":aa", xno);
@@ -440,7 +440,7 @@ int Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
 
 QString Corrector::restoreIndexSheet(const IndexSheet& s)
 {
-    requirePart(m_desc.hasIndexSheets);
+    requirePart(m_desc.has(DrawingPanel::IndexSheets));
     ArchiveOperation op(m_module, m_desc.noun + " 색인 복구", m_root);
     MoveJournal& moves = op.moves();
     const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);

@@ -96,7 +96,7 @@ CheckResult registerBookCheck(const Bundle& b, int currentYear)
 
 CheckResult registerCheck(const DrawingDescription& kind, const Bundle& b, int currentYear)
 {
-    return kind.hasMarkers ? registerDrawingCheck(b, currentYear) : registerBookCheck(b, currentYear);
+    return kind.has(DrawingPanel::Markers) ? registerDrawingCheck(b, currentYear) : registerBookCheck(b, currentYear);
 }
 
 CheckResult indexSheetCheck(bool filePicked, const QString& volume)

@@ -100,8 +100,9 @@ DrawingDescription drawings()
         d.fileColumns << corner;
     d.fileColumns << QStringList{"remark", "path", "name", "iuser", "idate", "itime"};
     d.lotColumns = {"xcode", "san", "juso1", "juso2", "zimok", "xv", "yv"};
-    d.hasAttachments = d.hasIndexSheets = d.hasCorners = d.hasMarkers = d.hasVolumeNumber = d.hasRegistrant = true;
-    d.hasFileNameSearch = d.hasForestBatch = d.checksDigitsFirst = true;
+    d.panels = {DrawingPanel::Markers, DrawingPanel::Attachments, DrawingPanel::IndexSheets, DrawingPanel::VolumeNumber,
+                DrawingPanel::Corners, DrawingPanel::FileNameSearch, DrawingPanel::ForestBatch};
+    d.hasRegistrant = d.checksDigitsFirst = true;
     d.shortName = "ck";
     d.noun = "측량결과도";
     d.zimokHeading = "목";
@@ -187,25 +188,4 @@ Lot DrawingDescription::readLot(const DbQuery& q) const
     Lot lot;
     readColumns(q, allLotColumns(), lotColumns, lot);
     return lot;
-}
-
-QString DrawingDescription::columnList(const QStringList& columns)
-{
-    return columns.join(", ");
-}
-
-QString DrawingDescription::bindList(const QStringList& columns)
-{
-    QStringList binds;
-    for (const QString& c : columns)
-        binds << ":" + c;
-    return binds.join(", ");
-}
-
-QString DrawingDescription::assignList(const QStringList& columns)
-{
-    QStringList assigns;
-    for (const QString& c : columns)
-        assigns << c + " = :" + c;
-    return assigns.join(", ");
 }

@@ -14,6 +14,17 @@ class Tmodule;
 // The two kinds of surveyed document kept alike: survey result drawings and area measurement books.
 enum class DrawingKind { Ck, Mz };
 
+// The optional parts of a drawing kind, each a panel of its windows (or a part of one).
+enum class DrawingPanel {
+    Markers,          // the marker position of each lot on the image
+    Attachments,      // the back side and attached papers
+    IndexSheets,      // the index sheets of a volume
+    VolumeNumber,     // the volume number, and restoring a whole volume
+    Corners,          // the corner coordinates of the sheet
+    FileNameSearch,   // finding a document again by its file name
+    ForestBatch,      // all lots of a document turned to land or forest at once
+};
+
 namespace DrawingRecords {
 struct Record;
 struct Lot;
@@ -34,15 +45,11 @@ struct DrawingDescription {
     QStringList fileColumns;     // the file row's columns except its key
     QStringList lotColumns;      // the lot row's columns except its key
 
-    // Optional parts.
-    bool hasAttachments = false;
-    bool hasIndexSheets = false;
-    bool hasCorners = false;       // corner coordinates of the sheet
-    bool hasMarkers = false;       // marker position of each lot on the image
-    bool hasVolumeNumber = false;
+    // The parts the kind's windows are built of beyond the attributes and the lot list; a window
+    // makes the panel of each part listed here and nothing else asks which kind it holds.
+    QList<DrawingPanel> panels;
+    bool has(DrawingPanel panel) const { return panels.contains(panel); }
     bool hasRegistrant = false;    // iuser, idate, itime kept on the row
-    bool hasFileNameSearch = false;
-    bool hasForestBatch = false;   // all lots of a document turned to land or forest at once
     bool checksDigitsFirst = false;   // a lot search checks the numbers before the year range
 
     // Texts that differ between the kinds.
@@ -86,11 +93,6 @@ struct DrawingDescription {
     // The number of lot rows of a document.
     int lotCount(Tmodule& module, qint64 xbun) const { return parcelCount(module, int(xbun)); }
     int (*parcelCount)(Tmodule&, int) = nullptr;
-
-    // "c1, c2, ..." and ":c1, :c2, ..." and "c1 = :c1, ..." of a column list.
-    static QString columnList(const QStringList& columns);
-    static QString bindList(const QStringList& columns);
-    static QString assignList(const QStringList& columns);
 
     static const DrawingDescription& of(DrawingKind kind);
 };

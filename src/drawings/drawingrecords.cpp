@@ -134,7 +134,7 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
         record.itime = now.toString("HHmm");
     }
     QList<Attachment> stored;
-    if (m_desc.hasAttachments)
+    if (m_desc.has(DrawingPanel::Attachments))
         for (const AttachmentSource& a : attachments)
             stored << Attachment{0, a.kind,
                                  moves.moveToFreshName(a.file, folder, ckNames(QFileInfo(a.file).fileName(), m_clock))};
@@ -156,8 +156,7 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
 qint64 Store::insertRecord(const Record& r)
 {
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into " + m_desc.fileTable + " (" + DrawingDescription::columnList(m_desc.fileColumns) + ")",
-              " values (" + DrawingDescription::bindList(m_desc.fileColumns) + ")"});
+    q.setSql(ColumnList::insertLines(m_desc.fileTable, m_desc.fileColumns));
     m_desc.bindRow(q, r);
     return q.insertReturningKey("xbun");
 }
@@ -165,8 +164,8 @@ qint64 Store::insertRecord(const Record& r)
 void Store::insertLot(qint64 xbun, const Lot& lot)
 {
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into " + m_desc.lotTable + " (xbun, " + DrawingDescription::columnList(m_desc.lotColumns) + ")",
-              " values (:xbun, " + DrawingDescription::bindList(m_desc.lotColumns) + ")"});
+    q.setSql({"insert into " + m_desc.lotTable + " (xbun, " + ColumnList::names(m_desc.lotColumns) + ")",
+              " values (:xbun, " + ColumnList::binds(m_desc.lotColumns) + ")"});
     q.bind(":xbun", xbun);
     m_desc.bindLot(q, lot);
     q.execute();
@@ -230,7 +229,7 @@ qint64 Store::ReadBackByStoredFile(const QString& xdate, int xkind, const QStrin
 Record Store::record(qint64 xbun)
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select xbun, " + DrawingDescription::columnList(m_desc.fileColumns) + " from " + m_desc.fileTable + " ",
+    q.setSql({"select xbun, " + ColumnList::names(m_desc.fileColumns) + " from " + m_desc.fileTable + " ",
               " where xbun = :aa"});
     q.bind(":aa", xbun);
     q.open();
@@ -242,8 +241,8 @@ Record Store::record(qint64 xbun)
 QList<Lot> Store::lots(qint64 xbun)
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select " + DrawingDescription::columnList(m_desc.lotColumns) + " from " + m_desc.lotTable + " ",
-              " where xbun = :aa order by " + DrawingDescription::columnList(m_desc.lotColumns)});
+    q.setSql({"select " + ColumnList::names(m_desc.lotColumns) + " from " + m_desc.lotTable + " ",
+              " where xbun = :aa order by " + ColumnList::names(m_desc.lotColumns)});
     q.bind(":aa", xbun);
     q.open();
     QList<Lot> out;
@@ -254,7 +253,7 @@ QList<Lot> Store::lots(qint64 xbun)
 
 QList<Attachment> Store::attachments(qint64 xbun)
 {
-    if (!m_desc.hasAttachments)
+    if (!m_desc.has(DrawingPanel::Attachments))
         return {};
     DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun, kind, name from " + m_desc.attachmentTable + " ", " where xbun = :aa order by kind, name"});
@@ -268,7 +267,7 @@ QList<Attachment> Store::attachments(qint64 xbun)
 
 QList<IndexSheet> Store::indexSheets(int xno)
 {
-    if (!m_desc.hasIndexSheets)
+    if (!m_desc.has(DrawingPanel::IndexSheets))
         return {};
     DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun, xno, name, iuser, idate, itime from " + m_desc.indexTable + " ",

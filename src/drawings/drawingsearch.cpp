@@ -139,9 +139,32 @@ QString remarkText(const DrawingRecords::Record& drawing)
     return QString("권 번호 : %1\n\n%2").arg(drawing.xno).arg(drawing.remark);
 }
 
+QList<SurveyKind> kinds(Tmodule& module)
+{
+    DbQuery q(module, "FuncQuery");
+    q.setSql({"select xcode, xname from c_ckkind ", " order by xcode"});
+    q.open();
+    QList<SurveyKind> found;
+    for (; !q.eof(); q.next())
+        found << SurveyKind{int(q.integer("xcode")), q.text("xname")};
+    return found;
+}
+
 QStringList kindNames(Tmodule& module)
 {
-    return P8_Lib::CkKindNames(module);
+    QStringList names;
+    for (const SurveyKind& k : kinds(module))
+        names << k.name;
+    return names;
+}
+
+int listedKindCode(Tmodule& module, int code)
+{
+    DbQuery q(module, "FuncQuery");
+    q.setSql({"select xcode from c_ckkind ", " where xcode = :aa"});
+    q.bind(":aa", code);
+    q.open();
+    return q.eof() ? 0 : code;
 }
 
 } // namespace DrawingSearch

@@ -71,7 +71,15 @@ int searchedLot(const QList<DrawingRecords::Lot>& lots, const Query& query);
 // "권 번호 : " + the volume number, an empty line and the remark.
 QString remarkText(const DrawingRecords::Record& drawing);
 
-// The survey kind names by code, for the kind box.
-QStringList kindNames(Tmodule& module);
+// A survey kind as the kind boxes offer it: the name shown and the code it stands for.
+struct SurveyKind {
+    int code = 0;
+    QString name;
+};
+QList<SurveyKind> kinds(Tmodule& module);   // by code
+QStringList kindNames(Tmodule& module);      // their names, in the same order
+// The code of a kind picked from a box while a kind still has it, otherwise 0: a kind removed
+// since the box was filled counts as none.
+int listedKindCode(Tmodule& module, int code);
 
 } // namespace DrawingSearch

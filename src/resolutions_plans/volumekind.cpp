@@ -196,16 +196,10 @@ VolumePage VolumeKind::readPage(const DbQuery& q) const
 
 QStringList insertLines(const QString& table, const QStringList& columns)
 {
-    QStringList params;
-    for (const QString& c : columns)
-        params << ":" + c;
-    return {"insert into " + table + " (" + columns.join(", ") + ")", " values (" + params.join(", ") + ")"};
+    return ColumnList::insertLines(table, columns);
 }
 
 QString assignments(const QStringList& columns)
 {
-    QStringList set;
-    for (const QString& c : columns)
-        set << c + " = :" + c;
-    return set.join(", ");
+    return ColumnList::assignments(columns);
 }

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <functional>
+
 DbQuery::DbQuery(Tmodule& module, QString role) : m_module(module), m_role(std::move(role)) {}
 
 void DbQuery::close()
@@ -148,3 +150,38 @@ double DbQuery::real(const QString& column) const
 
 // ---------------------------------------------------------------------------
 
+namespace ColumnList {
+
+namespace {
+
+QString each(const QStringList& columns, const std::function<QString(const QString&)>& part)
+{
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << part(c);
+    return parts.join(", ");
+}
+
+} // namespace
+
+QString names(const QStringList& columns)
+{
+    return columns.join(", ");
+}
+
+QString binds(const QStringList& columns)
+{
+    return each(columns, [](const QString& c) { return ":" + c; });
+}
+
+QString assignments(const QStringList& columns)
+{
+    return each(columns, [](const QString& c) { return c + " = :" + c; });
+}
+
+QStringList insertLines(const QString& table, const QStringList& columns)
+{
+    return {"insert into " + table + " (" + names(columns) + ")", " values (" + binds(columns) + ")"};
+}
+
+} // namespace ColumnList

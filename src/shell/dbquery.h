@@ -62,3 +62,13 @@ private:
     int m_row = 0;
     bool m_active = false;
 };
+
+// The parts of a statement written from a list of columns, each bound by its own name (":" + column),
+// so an insert, an update and a select of the same columns cannot drift apart.
+namespace ColumnList {
+QString names(const QStringList& columns);         // "c1, c2"
+QString binds(const QStringList& columns);         // ":c1, :c2"
+QString assignments(const QStringList& columns);   // "c1 = :c1, c2 = :c2"
+// "insert into table (c1, c2)", " values (:c1, :c2)"
+QStringList insertLines(const QString& table, const QStringList& columns);
+} // namespace ColumnList

@@ -300,6 +300,24 @@ private slots:
 
     // Two categories may share a name: the lot keeps the code of the item picked, not the first
     // code the shown name finds.
+    // The picked file is what is registered: the two boxes only show it, and what stands in them
+    // is never read back as the file to store.
+    void pickedFileIsRegisteredWhateverTheBoxesShow()
+    {
+        auto w = open<Tmz_insert>();
+        const QString picked = scan("book.jpg");
+        const QString other = scan("other.jpg");
+        pickFront(w.get(), picked);
+        w->part<QLineEdit>("pathname")->setText(QFileInfo(other).absolutePath() + "/");
+        w->part<QLineEdit>("imgname")->setText("other.jpg");
+        addLot(w.get(), "41002", "5", "");
+        dialogs().answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton1"), Qt::LeftButton);
+        QCOMPARE(dialogs().texts("message").last(), QString("등록이 완료되었습니다."));
+        QVERIFY(!QFile::exists(picked));
+        QVERIFY(QFile::exists(other));
+    }
+
     void lotKeepsTheCodeOfThePickedCategory()
     {
         DbQuery add(m_app->module(), "ExeQuery");

@@ -85,6 +85,33 @@ private slots:
         QCOMPARE(t.integer("xcode"), keys[1]);
     }
 
+    // The statements written from one column list insert, update and read back the same columns,
+    // each value under its own name, on both engines.
+    void columnListStatementsRoundTrip()
+    {
+        const QStringList columns{"xcode", "umgucode", "ridongname"};
+        QCOMPARE(ColumnList::names(columns), QString("xcode, umgucode, ridongname"));
+        DbQuery q(*m_module, "ExeQuery");
+        q.setSql(ColumnList::insertLines("c_zipcode", columns));
+        QCOMPARE(q.sql(), QString("insert into c_zipcode (xcode, umgucode, ridongname)  values (:xcode, :umgucode, :ridongname)"));
+        q.bind(":ridongname", QString("중앙리"));
+        q.bind(":umgucode", 7);
+        q.bind(":xcode", QString("41001"));
+        QCOMPARE(q.execute(), 1);
+        q.setSql({"update c_zipcode set " + ColumnList::assignments({"umgucode", "ridongname"}), " where xcode = :xcode"});
+        q.bind(":xcode", QString("41001"));
+        q.bind(":ridongname", QString("동리"));
+        q.bind(":umgucode", 8);
+        QCOMPARE(q.execute(), 1);
+
+        DbQuery t(*m_module, "TempQuery");
+        t.setSql({"select " + ColumnList::names(columns) + " from c_zipcode"});
+        t.open();
+        QCOMPARE(t.recordCount(), 1);
+        QCOMPARE(QStringList({t.text("xcode"), t.text("umgucode"), t.text("ridongname")}),
+                 QStringList({"41001", "8", "동리"}));
+    }
+
     void walkSurvivesSecondSelectAndUpdates()
     {
         addVillage("41001", 1, "중앙리");

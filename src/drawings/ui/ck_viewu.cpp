@@ -1,6 +1,8 @@
 #include "drawings/ui/ck_viewu.h"
 
 #include "drawings/lotmarkers.h"
+#include "drawings/ui/drawingviewoutputs.h"
+#include "drawings/ui/drawingviewsearch.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
@@ -61,24 +63,6 @@ QString windowClassOf(const DrawingDescription& kind)
     return "T" + kind.shortName + "_view";
 }
 
-// The output buttons of the view, by the kind's own component names.
-ViewFormOutput::Config outputsOf(const DrawingDescription& kind)
-{
-    using Op = ViewFormOutput::Op;
-    ViewFormOutput::Config outputs;
-    if (kind.sendsToCad) {
-        outputs.buttons = {{Op::CapturePrint, "suiButton3"}, {Op::CaptureSave, "suiButton10"},
-                           {Op::CaptureToWord, "suiButton7"}, {Op::SaveImageAs, "suiButton1"},
-                           {Op::ChangePrinter, "suiButton15"}};
-    } else {
-        outputs.buttons = {{Op::CapturePrint, "suiButton7"}, {Op::CaptureSave, "suiButton12"},
-                           {Op::CaptureToWord, "suiButton10"}, {Op::ImageToWord, "suiButton11"},
-                           {Op::ChangePrinter, "suiButton15"}};
-        outputs.notFoundMessage = kind.noun + "를 찾을 수 없습니다! 담당자에게 문의하십시오.";
-    }
-    return outputs;
-}
-
 void align(CodeGrid* grid, const QList<QPair<int, Qt::Alignment>>& columns)
 {
     for (int r = 0; r < grid->dataRowCount(); ++r)
@@ -98,26 +82,29 @@ Tck_view::Tck_view(DrawingKind kind, QWidget* parent)
     Settings settings(ini);
     m_archiveRoot = settings.saveDir(m_desc.archive);
     buildWindow();
-    if (marked)
+    if (QCheckBox* marked = m_search->markedBox())
         marked->setChecked(settings.ckMarked());
     m_viewer->SelectZoomItem(kWaitZoomItem);
     for (int c : {Xbun, Path, Name})
         xgrid->setColumnHidden(c, true);
-    xjuso3->clear();
-    xjuso4->clear();
+    QLineEdit* main = m_search->mainNumber();
+    QLineEdit* sub = m_search->subNumber();
+    main->clear();
+    sub->clear();
     ResetSearchView();
-    guarded([this] {
-        m_region->fillTownships();
-        xkind->addItems(DrawingSearch::kindNames(*Tmodule::instance()));
-        xkind->setCurrentIndex(0);
-    });
+    guarded([this] { m_search->fillChoosers(); });
 
-    addFunctionKey(Qt::Key_F1, [this] { LotNumberKeys::countUp(xjuso3); });
-    addFunctionKey(Qt::Key_F2, [this] { LotNumberKeys::countUp(xjuso4); });
-    addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
+    addFunctionKey(Qt::Key_F1, [main] { LotNumberKeys::countUp(main); });
+    addFunctionKey(Qt::Key_F2, [sub] { LotNumberKeys::countUp(sub); });
+    addFunctionKey(Qt::Key_F3, [sub] { sub->clear(); });
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
     addFunctionKey(Qt::Key_F9, [this] { PrintDrawingClick(); });
+}
+
+ViewFormOutput* Tck_view::output() const
+{
+    return m_outputs->output();
 }
 
 void Tck_view::buildWindow()
@@ -142,12 +129,14 @@ void Tck_view::buildWindow()
     auto* right = new QWidget(this);
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(buildSearchPanel());
+    m_search = new DrawingViewSearch(m_desc, module(), this);
+    m_search->search = [this] { SearchBundles(); };
+    column->addWidget(m_search->widget());
     m_resultPanel = new QGroupBox("검색된 " + m_desc.noun, this);
     xgrid = new CodeGrid("xgrid", m_resultPanel->title(), {"연도", "종목", "축척", "도호", "지번", "xbun", "path", "name"},
                          m_resultPanel);
     m_results = GridRows<DrawingSearch::Found>(xgrid, [this](const DrawingSearch::Found& f) {
-        return DrawingSearch::resultRow(*Tmodule::instance(), m_desc.kind, f);
+        return DrawingSearch::resultRow(module(), m_desc.kind, f);
     });
     m_results.setColour(CodeGrid::lighterRow());
     if (m_desc.opensOnDoubleClick)
@@ -171,7 +160,10 @@ void Tck_view::buildWindow()
     (new QVBoxLayout(m_resultPanel))->addWidget(xgrid);
     column->addWidget(m_resultPanel, 1);
     column->addWidget(buildLowerPart(), 1);
-    column->addWidget(buildOutputs());
+    m_outputs = new DrawingViewOutputs(m_desc, m_viewer, this, [this] { return storedFile(xgrid->selectedRow()); });
+    m_outputs->print = [this] { PrintDrawingClick(); };
+    m_outputs->sendToCad = [this] { suiButton2Click(); };
+    column->addWidget(m_outputs);
 
     auto* split = new QSplitter(this);
     split->addWidget(m_viewer);
@@ -180,84 +172,23 @@ void Tck_view::buildWindow()
     (new QVBoxLayout(this))->addWidget(split);
 }
 
-QWidget* Tck_view::buildSearchPanel()
-{
-    LotPanelConfig config;
-    config.caption = "지번 검색";
-    config.sanName = "san";
-    config.rules = DrawingSearch::stepRules();
-    config.source = [this] { return DrawingSearch::lotSource(m_desc.kind, query()); };
-    config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
-    config.afterStep = [this] { SearchBundles(); };
-    m_lot = new LotSearchPanel(this, this, config);
-    QWidget* panel = m_lot->widget();
-    QFormLayout* form = m_lot->form();
-    m_region = m_lot->region();
-    san = m_lot->san();
-    xjuso3 = m_lot->main();
-    xjuso4 = m_lot->sub();
-
-    dhck = new QCheckBox(" 이동종목 :", panel);
-    dhck->setObjectName("dhck");
-    xkind = new QComboBox(panel);
-    xkind->setObjectName("xkind");
-    xkind->setAccessibleName("이동종목");
-    extck = new QCheckBox(" 연도범위 :", panel);
-    extck->setObjectName("extck");
-    fdate = new YearBox("fdate", panel);
-    fdate->setAccessibleName("시작 연도");
-    rdate = new YearBox("rdate", panel);
-    rdate->setAccessibleName("범위 연도");
-    for (QCheckBox* box : {dhck, extck})
-        connect(box, &QCheckBox::clicked, this, [this] { EnterOrder::focusField(fdate); });
-    m_searchButton = new QPushButton("검색", panel);
-    m_searchButton->setObjectName("suiButton18");
-    connect(m_searchButton, &QPushButton::clicked, this, guard([this] { SearchBundles(); }));
-
-    auto* enter = new EnterOrder(this);
-    enter->add({xjuso3, xjuso4, m_searchButton});
-    enter->add({xkind, m_searchButton});
-    // A year goes on only when it is usable.
-    const auto yearEnter = [this](QLineEdit* year, QWidget* next) {
-        connect(year, &QLineEdit::returnPressed, this, [year, next] {
-            if (P8_Lib::IsBadYear4(year->text()))
-                EnterOrder::focusField(year, true);
-            else
-                EnterOrder::focusField(next);
-        });
-    };
-    yearEnter(fdate, rdate);
-    yearEnter(rdate, m_searchButton);
-
-    form->addRow(dhck, xkind);
-    form->addRow(extck, FormKit::inRow({fdate, new QLabel("~", panel), rdate}));
-    if (m_desc.hasMarkers) {
-        marked = new QCheckBox(" 검색 지번 마커 표기", panel);
-        marked->setObjectName("marked");
-        form->addRow(marked, m_searchButton);
-    } else {
-        form->addRow(new QWidget(panel), m_searchButton);
-    }
-    return panel;
-}
-
 QWidget* Tck_view::buildLowerPart()
 {
     QStringList lotHeadings{"구읍면", "동리", "구분", "본번", "부번", m_desc.zimokHeading};
-    if (m_desc.hasMarkers)
+    if (m_desc.has(DrawingPanel::Markers))
         lotHeadings << "xv" << "yv";
     m_lotPanel = new QGroupBox("등록된 지번", this);
     zgrid = new CodeGrid("zgrid", m_lotPanel->title(), lotHeadings, m_lotPanel);
     m_lots = GridRows<DrawingRecords::Lot>(zgrid, [this](const DrawingRecords::Lot& lot) {
-        return DrawingSearch::lotRow(*Tmodule::instance(), lot).mid(0, zgrid->columnCount());
+        return DrawingSearch::lotRow(module(), lot).mid(0, zgrid->columnCount());
     });
-    if (m_desc.hasMarkers) {
+    if (m_desc.has(DrawingPanel::Markers)) {
         zgrid->setColumnHidden(Xv, true);
         zgrid->setColumnHidden(Yv, true);
         connect(zgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { ScrollToLotMarker(r); }); });
     }
     (new QVBoxLayout(m_lotPanel))->addWidget(zgrid);
-    if (!m_desc.hasAttachments)
+    if (!m_desc.has(DrawingPanel::Attachments))
         return m_lotPanel;
 
     suiPageControl1 = new QTabWidget(this);
@@ -289,61 +220,18 @@ QWidget* Tck_view::buildLowerPart()
     return suiPageControl1;
 }
 
-QWidget* Tck_view::buildOutputs()
-{
-    auto* box = new QGroupBox("출력", this);
-    auto* grid = new QGridLayout(box);
-    auto* print = new QPushButton(m_desc.printCaption, box);
-    print->setObjectName("suiButton13");
-    connect(print, &QPushButton::clicked, this, guard([this] { PrintDrawingClick(); }));
-    grid->addWidget(print, 0, 0);
-    if (m_desc.printsToScreenRatio) {
-        scprnck = new QCheckBox("□출력", box);
-        scprnck->setObjectName("scprnck");
-        scprnck->setToolTip("화면비율에 맞게 출력");
-        grid->addWidget(scprnck, 0, 1);
-    }
-    ViewFormOutput::Config outputs = outputsOf(m_desc);
-    outputs.storedFile = [this] { return storedFile(xgrid->selectedRow()); };
-    m_output = new ViewFormOutput(this, m_viewer, outputs);
-    const QList<QToolButton*> buttons = m_output->buttons();
-    for (int i = 0; i < buttons.size(); ++i)
-        grid->addWidget(buttons[i], 1 + i / 2, i % 2);
-    const int next = 2 + int(buttons.size()) / 2;
-    if (m_desc.sendsToCad) {
-        auto* cad = new QPushButton("MicroStation", box);
-        cad->setObjectName("suiButton2");
-        cad->setToolTip("MicroStation으로 보내기");
-        connect(cad, &QPushButton::clicked, this, guard([this] { suiButton2Click(); }));
-        grid->addWidget(cad, next, 0);
-    } else {
-        // The title-bar button that minimises the whole program, and "닫기".
-        auto* minimise = new QPushButton("최소화", box);
-        minimise->setObjectName("minimiseApplication");
-        connect(minimise, &QPushButton::clicked, this, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
-                    w->showMinimized();
-        });
-        auto* closeButton = FormKit::closeButton("suiButton1", this, box);
-        grid->addWidget(minimise, next, 0);
-        grid->addWidget(closeButton, next, 1);
-    }
-    return box;
-}
-
 void Tck_view::firstShow()
 {
-    m_output->HideOutputButtons();
+    m_outputs->output()->HideOutputButtons();
     guarded([this] {
-        m_region->townshipSelect();
-        m_region->township()->setFocus();
+        m_search->region()->townshipSelect();
+        m_search->region()->township()->setFocus();
     });
 }
 
 void Tck_view::closeEvent(QCloseEvent* event)
 {
-    if (marked) {
+    if (QCheckBox* marked = m_search->markedBox()) {
         IniFile ini(ChildWindow::iniFileOf(this));
         Settings(ini).setCkMarked(marked->isChecked());
     }
@@ -353,22 +241,6 @@ void Tck_view::closeEvent(QCloseEvent* event)
 }
 
 // --- Search -------------------------------------------------------------------------------
-
-DrawingSearch::Query Tck_view::query() const
-{
-    DrawingSearch::Query q;
-    q.regionCode = m_region->regionCode();
-    q.san = san->isChecked();
-    q.main = xjuso3->text();
-    q.sub = xjuso4->text();
-    q.kindFilter = dhck->isChecked();
-    if (q.kindFilter)
-        q.kind = P8_Lib::CkKindCode(*Tmodule::instance(), xkind->currentText());
-    q.yearFilter = extck->isChecked();
-    q.fromYear = fdate->text();
-    q.toYear = rdate->text();
-    return q;
-}
 
 void Tck_view::ResetSearchView()
 {
@@ -403,20 +275,10 @@ void Tck_view::ResetDrawingView()
 
 void Tck_view::SearchBundles()
 {
-    const CheckResult refused = DrawingSearch::searchCheck(m_region->villageText(), xjuso3->text(), xjuso4->text(),
-                                                           extck->isChecked(), fdate->text(), rdate->text());
-    if (refused && (refused->field == "xjuso1" || refused->field == "fdate")) {
-        refuseEntry(this, *refused);
+    if (m_search->refused())
         return;
-    }
-    if (xjuso4->text() == "0")
-        xjuso4->clear();
-    if (refused) {
-        refuseEntry(this, *refused);
-        return;
-    }
     const qint64 shown = m_results.size() == 1 ? m_results.at(0).xbun : 0;
-    const QList<DrawingSearch::Found> found = DrawingSearch::search(*Tmodule::instance(), m_desc.kind, query());
+    const QList<DrawingSearch::Found> found = DrawingSearch::search(module(), m_desc.kind, m_search->query());
     if (shown != 0 && found.size() == 1 && found[0].xbun == shown) {
         LocateSearchedLot();
         return;
@@ -440,29 +302,19 @@ void Tck_view::LocateSearchedLot()
         OpenBundle(xgrid->selectedRow());
         return;
     }
-    const int row = DrawingSearch::searchedLot(m_lots.rows(), query());
+    const int row = DrawingSearch::searchedLot(m_lots.rows(), m_search->query());
     if (row < 0)
         return;
     zgrid->selectRow(row);
-    if (marked && marked->isChecked())
+    if (m_search->marksSearchedLot())
         MarkSelectedLot();
-}
-
-void Tck_view::StepToHigherLot()
-{
-    m_lot->StepToHigherLot();
-}
-
-void Tck_view::StepToLowerLot()
-{
-    m_lot->StepToLowerLot();
 }
 
 // --- Opening ------------------------------------------------------------------------------
 
 Store Tck_view::store() const
 {
-    return Store(*Tmodule::instance(), m_desc.kind, m_archiveRoot);
+    return Store(module(), m_desc.kind, m_archiveRoot);
 }
 
 QString Tck_view::storedFile(int row) const
@@ -531,13 +383,13 @@ void Tck_view::OpenBundle(int row)
         setProgress(100);
         hideProgress();
     }
-    int searched = DrawingSearch::searchedLot(m_lots.rows(), query());
+    int searched = DrawingSearch::searchedLot(m_lots.rows(), m_search->query());
     if (searched < 0 && !m_lots.isEmpty())
         searched = 0;
     if (searched >= 0) {
         zgrid->selectRow(searched);
         zgrid->scrollToItem(zgrid->item(searched, 0));
-        if (marked && marked->isChecked())
+        if (m_search->marksSearchedLot())
             MarkSelectedLot();
     }
     m_lotPanel->setTitle(QString("등록된 지번 (%1건)").arg(m_lots.size()));
@@ -609,7 +461,7 @@ void Tck_view::MarkSelectedLot()
     if (row < 0 || row >= m_lots.size() || m_viewer->isEmpty())
         return;
     const DrawingRecords::Lot& lot = m_lots.at(row);
-    const QStringList names = DrawingSearch::lotRow(*Tmodule::instance(), lot);
+    const QStringList names = DrawingSearch::lotRow(module(), lot);
     const QString label = LotMarkers::lotLabel(names[Township], names[Village], lot.san,
                                                LotMarkers::lotText(lot.juso1, lot.juso2, names[Category]));
     PositionedLayer* layer = m_viewer->CreateCenteredLayer();
@@ -635,7 +487,7 @@ void Tck_view::PrintDrawingClick()
     ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClassOf(m_desc)),
                         {other ? m_otherFile : storedFile(xgrid->selectedRow()), xgrid->hasData(),
                          other ? std::optional<QString>(m_otherKind) : std::nullopt, QString(),
-                         scprnck && scprnck->isChecked()});
+                         m_outputs->printsToScreenRatio()});
 }
 
 void Tck_view::suiButton2Click()

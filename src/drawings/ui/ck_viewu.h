@@ -5,16 +5,12 @@
 #include "shell/ui/gridrows.h"
 
 class CodeGrid;
-class LotSearchPanel;
+class DrawingViewOutputs;
+class DrawingViewSearch;
 class ImageViewerPane;
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
-class RegionPicker;
 class ViewFormOutput;
 
 // 측량결과도 조회 (Tck_view) and 면적측정부 조회 (Tmz_view): the drawings (books) that show a lot,
@@ -33,7 +29,7 @@ public:
     CodeGrid* attachmentGrid() const { return ygrid; }
     CodeGrid* indexGrid() const { return igrid; }
     ImageViewerPane* viewer() const { return m_viewer; }
-    ViewFormOutput* output() const { return m_output; }
+    ViewFormOutput* output() const;
     bool otherImageShown() const { return m_otherImage; }
 
     void SearchBundles();
@@ -41,8 +37,6 @@ public:
     void OpenAttachment(int row);
     void OpenIndexSheet(int row);
     void ScrollToLotMarker(int row);
-    void StepToHigherLot();
-    void StepToLowerLot();
     void ReopenSelectedRow();
     void PrintDrawingClick();
     void suiButton2Click();   // "MicroStation": the drawing shown, to the CAD program
@@ -53,14 +47,11 @@ protected:
 
 private:
     void buildWindow();
-    QWidget* buildSearchPanel();
     QWidget* buildLowerPart();
-    QWidget* buildOutputs();
     void ResetSearchView();
     void ResetDrawingView();
     void LocateSearchedLot();
     void MarkSelectedLot();
-    DrawingSearch::Query query() const;
     void listLots(const QList<DrawingRecords::Lot>& lots);
     // Another image of the drawing in place of it, at the zoom it asks.
     void showOtherImage(const QString& file, int zoomItem, const QString& kindText);
@@ -87,18 +78,7 @@ private:
     GridRows<DrawingRecords::Attachment> m_attachments{nullptr, GridRows<DrawingRecords::Attachment>::Texts()};
     GridRows<DrawingRecords::IndexSheet> m_indexSheets{nullptr, GridRows<DrawingRecords::IndexSheet>::Texts()};
 
-    LotSearchPanel* m_lot = nullptr;
-    RegionPicker* m_region = nullptr;
-    QCheckBox* san = nullptr;
-    QLineEdit* xjuso3 = nullptr;
-    QLineEdit* xjuso4 = nullptr;
-    QCheckBox* dhck = nullptr;
-    QComboBox* xkind = nullptr;
-    QCheckBox* extck = nullptr;
-    QLineEdit* fdate = nullptr;
-    QLineEdit* rdate = nullptr;
-    QCheckBox* marked = nullptr;
-    QPushButton* m_searchButton = nullptr;
+    DrawingViewSearch* m_search = nullptr;
     QGroupBox* m_resultPanel = nullptr;
     CodeGrid* xgrid = nullptr;
     QTabWidget* suiPageControl1 = nullptr;
@@ -108,9 +88,8 @@ private:
     CodeGrid* ygrid = nullptr;
     QPlainTextEdit* remark = nullptr;
     CodeGrid* igrid = nullptr;
-    QCheckBox* scprnck = nullptr;
     ImageViewerPane* m_viewer = nullptr;
-    ViewFormOutput* m_output = nullptr;
+    DrawingViewOutputs* m_outputs = nullptr;
 };
 
 class Tmz_view : public Tck_view {

@@ -1,6 +1,9 @@
 #include "drawings/ui/drawing_insertu.h"
 
 #include "drawings/drawingentry.h"
+#include "drawings/ui/attachmentlistpanel.h"
+#include "drawings/ui/indexsheetentrypanel.h"
+#include "drawings/ui/lotmarkerpanel.h"
 #include "drawings/ui/pageloading.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/p8_lib.h"
@@ -45,15 +48,6 @@ QLineEdit* digitsEdit(const QString& name, int length, QWidget* parent)
     return e;
 }
 
-QLineEdit* readOnlyEdit(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setAccessibleName(caption);
-    return e;
-}
-
 QComboBox* listBox(const QString& name, QWidget* parent)
 {
     auto* c = new QComboBox(parent);
@@ -88,7 +82,6 @@ void DrawingInsert::buildWindow()
 {
     resize(1280, 900);
     m_viewer = new ImageViewerPane(viewerHostConfig(m_desc.insertHost), this);
-    connect(m_viewer, &ImageViewerPane::toolCancelled, this, [this] { endPendingMarker(); });
     m_output = new ViewFormOutput(this, m_viewer, ViewFormOutput::Config{});
     connect(m_viewer, &ImageViewerPane::capturePrintRequested, this, guard([this] { CapturePrint(); }));
 
@@ -96,10 +89,23 @@ void DrawingInsert::buildWindow()
     sel->setObjectName("sel");
     // The lot entry is dense: on a short screen it scrolls, and the run panel stays in sight below.
     sel->addTab(new VerticalScroll(buildFrontTab(), sel), "앞면");
-    if (m_desc.hasAttachments)
-        sel->addTab(buildAttachmentTab(), "뒷면, 첨부서류");
-    if (m_desc.hasIndexSheets)
-        sel->addTab(buildIndexTab(), "색인표");
+    if (m_desc.has(DrawingPanel::Attachments)) {
+        m_attachments = new AttachmentListPanel(sel);
+        m_attachments->pickFile = [this] { return pickFile(); };
+        m_attachments->showFile = [this](const QString& file, bool listed) {
+            return listed ? showPicked(file, ZoomAfter::HundredPercent, 60) : showPicked(file, ZoomAfter::Kept);
+        };
+        m_attachments->lotsListed = [this] { return !m_lots.isEmpty(); };
+        m_attachments->pickedDrawing = [this] { return m_pickedDrawing; };
+        m_attachments->attachmentShown = [this] { m_attachmentShown = true; };
+        sel->addTab(m_attachments, "뒷면, 첨부서류");
+    }
+    if (m_desc.has(DrawingPanel::IndexSheets)) {
+        m_indexSheets = new IndexSheetEntryPanel(module(), m_desc, m_archiveRoot, m_viewer, sel);
+        m_indexSheets->pickFile = [this] { return pickFile(); };
+        m_indexSheets->showPicked = [this](const QString& file) { return showPicked(file, ZoomAfter::Kept); };
+        sel->addTab(m_indexSheets, "색인표");
+    }
 
     m_runPanel = new QGroupBox("실행", this);
     m_runPanel->setObjectName("Panel_run");
@@ -121,7 +127,7 @@ void DrawingInsert::buildWindow()
     rightColumn->addWidget(m_runPanel);
     rightColumn->addLayout(buildPrintRow());
     auto* split = new QSplitter(this);
-    split->addWidget(m_desc.hasMarkers ? PageLoading::viewWithBar(m_viewer, ImgBar, this) : m_viewer);
+    split->addWidget(m_desc.has(DrawingPanel::Markers) ? PageLoading::viewWithBar(m_viewer, ImgBar, this) : m_viewer);
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     auto* layout = new QVBoxLayout(this);
@@ -133,7 +139,7 @@ QLayout* DrawingInsert::buildPrintRow()
 {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    if (m_desc.hasMarkers) {
+    if (m_desc.has(DrawingPanel::Markers)) {
         capck = new QCheckBox(" 캡쳐출력", this);
         capck->setObjectName("capck");
         row->addWidget(capck);
@@ -149,8 +155,8 @@ QWidget* DrawingInsert::buildFrontTab()
     auto* page = new QWidget(this);
     auto* pick = button("suiButton7", "도면선택", page);
     connect(pick, &QPushButton::clicked, this, guard([this] { PickDrawingFile(); }));
-    pathname = readOnlyEdit("pathname", "폴더", page);
-    imgname = readOnlyEdit("imgname", "파일 이름", page);
+    pathname = FormKit::shownText("pathname", "폴더", page);
+    imgname = FormKit::shownText("imgname", "파일 이름", page);
 
     xsel = new QTabWidget(page);
     xsel->setObjectName("xsel");
@@ -169,11 +175,11 @@ QWidget* DrawingInsert::buildFrontTab()
     xsel->addTab(info, "도면정보");
     remark = FormKit::byteLimitedEdit("remark", 100, xsel);
     remark->setAccessibleName("비고");
-    if (m_desc.hasVolumeNumber) {
+    if (m_desc.has(DrawingPanel::VolumeNumber)) {
         mxno = digitsEdit("mxno", 3, info);
         FormKit::addCaptionedRow(infoForm, "권번 :", mxno);
     }
-    if (m_desc.hasCorners) {
+    if (m_desc.has(DrawingPanel::Corners)) {
         const char* names[8] = {"mltx", "mlty", "mrtx", "mrty", "mrbx", "mrby", "mlbx", "mlby"};
         for (const char* n : names)
             m_corners << digitsEdit(n, 7, xsel);
@@ -194,7 +200,7 @@ QWidget* DrawingInsert::buildFrontTab()
     }
     xsel->addTab(remark, "비고");
     // The automatic entry reads the year and the volume number from the picked name.
-    if (m_desc.hasVolumeNumber) {
+    if (m_desc.has(DrawingPanel::VolumeNumber)) {
         auto* setup = new QWidget(xsel);
         auto* setupForm = new QFormLayout(setup);
         dminsck = new QCheckBox(" 도면정보 자동입력", setup);
@@ -213,9 +219,9 @@ QWidget* DrawingInsert::buildFrontTab()
     connect(xsel, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 0)
             EnterOrder::focusField(mdate, true);
-        else if (m_desc.hasCorners && tab == 1)
+        else if (m_desc.has(DrawingPanel::Corners) && tab == 1)
             EnterOrder::focusField(m_corners[0], true);
-        else if (m_desc.hasCorners && tab == 2)
+        else if (m_desc.has(DrawingPanel::Corners) && tab == 2)
             EnterOrder::focusField(m_corners[6], true);
         else if (xsel->widget(tab) == remark)
             remark->setFocus();
@@ -255,25 +261,19 @@ QWidget* DrawingInsert::buildFrontTab()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove);
-    if (m_desc.hasMarkers) {
-        auto* start = button("suiButton6", "마커", entry);
-        auto* apply = button("suiButton16", "적용", entry);
-        connect(start, &QPushButton::clicked, this, guard([this] { StartLotMarker(); }));
-        connect(apply, &QPushButton::clicked, this, guard([this] { ApplyLotMarker(); }));
-        buttons->addWidget(start);
-        buttons->addWidget(apply);
-        vx = readOnlyEdit("vx", "마커 X", entry);
-        vy = readOnlyEdit("vy", "마커 Y", entry);
-        auto* markerRow = new QHBoxLayout;
-        markerRow->addWidget(vx);
-        markerRow->addWidget(vy);
-        entryForm->addRow(new QLabel("마커 좌표 :", entry), markerRow);
+    if (m_desc.has(DrawingPanel::Markers)) {
+        m_markers = new LotMarkerPanel(m_viewer, {"suiButton6", "suiButton16"}, entry);
+        connect(m_markers->startButton(), &QPushButton::clicked, this, guard([this] { StartLotMarker(); }));
+        connect(m_markers->applyButton(), &QPushButton::clicked, this, guard([this] { ApplyLotMarker(); }));
+        buttons->addWidget(m_markers->startButton());
+        buttons->addWidget(m_markers->applyButton());
+        entryForm->addRow(new QLabel("마커 좌표 :", entry), FormKit::inRow({m_markers->xBox(), m_markers->yBox()}));
     }
     entryForm->addRow(buttons);
     connect(zimok, &QComboBox::activated, this, [add] { add->setFocus(); });
 
     QStringList headings = {"구읍면", "동리", "구분", "본번", "부번", m_desc.zimokHeading};
-    if (m_desc.hasMarkers)
+    if (m_markers)
         headings << "xp" << "yp";
     headings << "xcode";
     jusogrid = new CodeGrid("jusogrid", "지번 목록", headings, page);
@@ -286,19 +286,19 @@ QWidget* DrawingInsert::buildFrontTab()
     if (mxno)
         infoOrder << mxno;
     m_enter->add(infoOrder);
-    if (m_desc.hasCorners) {
+    if (m_desc.has(DrawingPanel::Corners)) {
         m_enter->add({m_corners[0], m_corners[1], m_corners[2], m_corners[3]});
         m_enter->add({m_corners[6], m_corners[7], m_corners[4], m_corners[5]});
     }
     // Where every lot gets a marker, Enter goes from the sub-number straight to "추가" and the
     // category is picked apart; elsewhere the category follows the numbers.
-    if (m_desc.hasMarkers)
+    if (m_markers)
         m_enter->add({xjuso3, xjuso4, add});
     else
         m_enter->add({xjuso3, xjuso4, zimok, add});
     if (xdtgu)
         m_enter->add({xdtgu, xdt, findChild<QPushButton*>("suiButton12")});
-    if (m_desc.hasMarkers)
+    if (m_markers)
         m_enter->add({zimok, add});
     new YearEnterGuard(mdate);
 
@@ -309,7 +309,7 @@ QWidget* DrawingInsert::buildFrontTab()
     column->addWidget(xsel);
     column->addWidget(entry);
     column->addWidget(jusogrid, 1);
-    if (m_desc.hasMarkers) {
+    if (m_markers) {
         auto* legend = new QLabel(" F1 : 본번 증가\n F2 : 본번 감소\n F3 : 부번 삭제\n F5 : 부번 증가\n F6 : 지번 추가\n"
                                   " F7 : 마커 시작\n F8 : 마커 적용\n F9 : 부번 감소\n F10 : 뷰어 확대\n"
                                   " F11 : 뷰어 축소\n F12 : 도움말",
@@ -319,62 +319,3 @@ QWidget* DrawingInsert::buildFrontTab()
     }
     return page;
 }
-
-QWidget* DrawingInsert::buildAttachmentTab()
-{
-    auto* page = new QWidget(this);
-    auto* pick = button("suiButton11", "도면선택", page);
-    connect(pick, &QPushButton::clicked, this, guard([this] { PickAttachmentFile(); }));
-    pathname2 = readOnlyEdit("pathname2", "폴더", page);
-    imgname2 = readOnlyEdit("imgname2", "파일 이름", page);
-    kindbox = listBox("kindbox", page);
-    for (int k = 0; k < 3; ++k)
-        kindbox->addItem(attachmentKindText(k));
-    kindbox->setAccessibleName("서류 종류");
-    suiButton15 = button("suiButton15", "추가", page);
-    auto* remove = button("suiButton10", "취소", page);
-    connect(suiButton15, &QPushButton::clicked, this, guard([this] { AddAttachmentToList(); }));
-    connect(remove, &QPushButton::clicked, this, guard([this] { RemoveAttachmentFromList(); }));
-    xgrid = new CodeGrid("xgrid", "첨부 목록", {"서류 종류", "경로", "파일명", "ckdoc"}, page);
-    xgrid->setColumnHidden(3, true);
-    m_attachments = GridRows<ListedAttachment>(xgrid, [](const ListedAttachment& a) {
-        return QStringList{attachmentKindText(a.kind), a.folder, a.fileName, QString::number(a.kind)};
-    });
-    connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { xgridClick(row); }); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(kindbox);
-    buttons->addWidget(suiButton15);
-    buttons->addWidget(remove);
-    auto* column = new QVBoxLayout(page);
-    column->addWidget(pick);
-    column->addWidget(pathname2);
-    column->addWidget(imgname2);
-    column->addLayout(buttons);
-    column->addWidget(xgrid, 1);
-    return page;
-}
-
-QWidget* DrawingInsert::buildIndexTab()
-{
-    auto* page = new QWidget(this);
-    auto* pick = button("suiButton17", "도면선택", page);
-    connect(pick, &QPushButton::clicked, this, guard([this] { PickIndexSheetFile(); }));
-    pathname3 = readOnlyEdit("pathname3", "폴더", page);
-    imgname3 = readOnlyEdit("imgname3", "파일 이름", page);
-    idxno = digitsEdit("idxno", 3, page);
-    idxno->setText("0");
-    auto* reg = button("suiButton18", "등록", page);
-    connect(reg, &QPushButton::clicked, this, guard([this] { RegisterIndexSheet(); }));
-    auto* form = new QFormLayout;
-    FormKit::addCaptionedRow(form, "권번 :", idxno);
-    m_enter->add({idxno, reg});
-    auto* column = new QVBoxLayout(page);
-    column->addWidget(pick);
-    column->addWidget(pathname3);
-    column->addWidget(imgname3);
-    column->addLayout(form);
-    column->addWidget(reg);
-    column->addStretch(1);
-    return page;
-}
-

@@ -2,7 +2,12 @@
 
 #include "drawings/drawingentry.h"
 #include "drawings/lotmarkers.h"
+#include "drawings/drawingsearch.h"
+#include "drawings/ui/attachmentlistpanel.h"
+#include "drawings/ui/indexsheetentrypanel.h"
+#include "drawings/ui/lotmarkerpanel.h"
 #include "drawings/ui/pageloading.h"
+#include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
@@ -16,6 +21,7 @@
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/refuseentry.h"
 #include "shell/ui/sourcebrowser.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/ui/drawingprintui.h"
@@ -52,6 +58,12 @@ constexpr int kHundredPercent = 9;   // the zoom item the window opens at and sh
 const QString kFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|"
                         "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
 
+// A picked file as the window keeps it: its whole native path, as the two boxes show it.
+QString pickedPath(const QString& file)
+{
+    return QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+}
+
 } // namespace
 
 DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
@@ -74,9 +86,9 @@ DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
     ResetRegistration();
     guarded([this] {
         m_region->fillTownships();
-        mxkind->addItems(P8_Lib::CkKindNames(*Tmodule::instance()));
-        zimok->addItems(P8_Lib::ZimokNames(*Tmodule::instance()));
-        m_categoryCodes = P8_Lib::ZimokCodes(*Tmodule::instance());
+        SurveyKindBox::fill(mxkind, DrawingSearch::kinds(module()));
+        zimok->addItems(P8_Lib::ZimokNames(module()));
+        m_categoryCodes = P8_Lib::ZimokCodes(module());
         zimok->setCurrentIndex(0);
     });
     addFunctionKeys();
@@ -89,7 +101,7 @@ void DrawingInsert::addFunctionKeys()
     addFunctionKey(Qt::Key_F3, [this] { xjuso4->clear(); });
     addFunctionKey(Qt::Key_F5, [this] { LotNumberKeys::countUp(xjuso4); });
     addFunctionKey(Qt::Key_F6, [this] { AddLotToList(); });
-    if (m_desc.hasMarkers) {
+    if (m_markers) {
         addFunctionKey(Qt::Key_F7, [this] { StartLotMarker(); });
         addFunctionKey(Qt::Key_F8, [this] { ApplyLotMarker(); });
     }
@@ -117,12 +129,6 @@ void DrawingInsert::closeEvent(QCloseEvent* event)
             settings.setCkDmins(dminsck->isChecked());
     });
     ChildWindow::closeEvent(event);
-}
-
-void DrawingInsert::refuse(const Refusal& r)
-{
-    Dialogs::current().message(r.message);
-    EnterOrder::focusField(findChild<QWidget*>(r.field), r.selectText);
 }
 
 QString DrawingInsert::pickFile()
@@ -157,9 +163,9 @@ bool DrawingInsert::showPicked(const QString& file, ZoomAfter zoom, int barStep)
 
 void DrawingInsert::PickDrawingFile()
 {
-    const bool rowsListed = !m_lots.isEmpty() || !m_attachments.isEmpty();
+    const bool rowsListed = !m_lots.isEmpty() || (m_attachments && !m_attachments->isEmpty());
     if (const CheckResult r = DrawingEntry::pickDrawingCheck(rowsListed)) {
-        refuse(*r);
+        refuseEntry(this, *r);
         return;
     }
     xsel->setCurrentIndex(0);
@@ -169,11 +175,13 @@ void DrawingInsert::PickDrawingFile()
     // A refused file is not taken: no lot can be listed or marked on it, and it is never stored.
     pathname->clear();
     imgname->clear();
+    m_pickedDrawing.clear();
     if (!showPicked(file, ZoomAfter::Kept)) {
         m_viewer->ClearViewer();
         return;
     }
     showPickedFile(pathname, imgname, file);
+    m_pickedDrawing = pickedPath(file);
     if (dminsck && dminsck->isChecked()) {
         const QString name = QFileInfo(file).fileName();
         mdate->setText(DrawingEntry::ParseStandbyFileName(name, DrawingEntry::NamePart::Year));
@@ -185,7 +193,7 @@ void DrawingInsert::PickDrawingFile()
 QStringList DrawingInsert::lotTexts(const ListedLot& l) const
 {
     QStringList texts = {l.township, l.village, l.lot.san ? kForest : kLand, l.lot.juso1, l.lot.juso2, l.category};
-    if (m_desc.hasMarkers)
+    if (m_markers)
         texts << (l.marked ? QString::number(l.lot.xv) : QString()) << (l.marked ? QString::number(l.lot.yv) : QString());
     return texts << l.lot.xcode;
 }
@@ -205,10 +213,10 @@ bool DrawingInsert::IsLotListed() const
 
 void DrawingInsert::AddLotToList()
 {
-    const bool picked = !imgname->text().isEmpty();
+    const bool picked = !m_pickedDrawing.isEmpty();
     if (const CheckResult r = DrawingEntry::addLotCheck(picked, m_region->villageText(), xjuso3->text(),
                                                         xjuso4->text(), picked && IsLotListed())) {
-        refuse(*r);
+        refuseEntry(this, *r);
         return;
     }
     ListedLot l;
@@ -241,7 +249,7 @@ void DrawingInsert::RemoveLotFromList()
     const int row = selectedLotRow();
     if (row < 0)
         return;
-    if (m_markerPending) {
+    if (m_markers && m_markers->isPending()) {
         m_viewer->CancelTool();
         return;
     }
@@ -271,45 +279,35 @@ QString DrawingInsert::pendingLabel() const
 void DrawingInsert::StartLotMarker()
 {
     const ListedLot* l = selectedLot();
-    if (imgname->text().isEmpty() || m_markerPending || m_attachmentShown || !l || l->marked)
+    if (!m_markers || m_pickedDrawing.isEmpty() || m_markers->isPending() || m_attachmentShown || !l || l->marked)
         return;
-    m_viewer->PanMode = 0;
-    m_markerPending = true;
-    PositionedLayer* layer = m_viewer->CreateCenteredLayer();
-    layer->setLocation(LotMarkers::markerLocation(layer->location().center()));
-    const QString label = pendingLabel();
-    layer->setPainter(LotMarkers::pendingLotMarkerPainter([label] { return label; }, [this](int x, int y) {
-        vx->setText(QString::number(x));
-        vy->setText(QString::number(y));
-    }));
-    m_viewer->SelectLayer(layer);
+    m_markers->start(pendingLabel());
 }
 
 void DrawingInsert::ApplyLotMarker()
 {
     const int row = selectedLotRow();
-    if (vx->text().isEmpty() || vy->text().isEmpty() || !m_markerPending || row < 0 || m_lots.at(row).marked)
+    if (!m_markers || !m_markers->isPlaced() || row < 0 || m_lots.at(row).marked)
         return;
-    m_viewer->FlattenLayers();   // burns the marker in and leaves its image-pixel centre in vx, vy
+    const QPoint centre = m_markers->burnIn();
     ListedLot marked = m_lots.at(row);
-    marked.lot.xv = vx->text().toInt();
-    marked.lot.yv = vy->text().toInt();
+    marked.lot.xv = centre.x();
+    marked.lot.yv = centre.y();
     marked.marked = true;
     m_lots.update(row, marked);
-    vx->clear();
-    vy->clear();
-    m_markerPending = false;
+    m_markers->end();
     if (row + 1 < m_lots.size())
         jusogrid->selectRow(row + 1);
 }
 
-void DrawingInsert::endPendingMarker()
+CodeGrid* DrawingInsert::attachmentList() const
 {
-    if (!m_markerPending)
-        return;
-    vx->clear();
-    vy->clear();
-    m_markerPending = false;
+    return m_attachments ? m_attachments->grid() : nullptr;
+}
+
+bool DrawingInsert::markerPending() const
+{
+    return m_markers && m_markers->isPending();
 }
 
 bool DrawingInsert::HasUnmarkedLot() const
@@ -324,15 +322,14 @@ void DrawingInsert::showFrontAgain()
 {
     if (!m_attachmentShown)
         return;
-    showPicked(pathname->text() + imgname->text(), ZoomAfter::HundredPercent);
-    pathname2->clear();
-    imgname2->clear();
+    showPicked(m_pickedDrawing, ZoomAfter::HundredPercent);
+    m_attachments->clearPick();
     m_attachmentShown = false;
 }
 
 void DrawingInsert::jusogridClick(int row)
 {
-    if (!m_desc.hasMarkers || !m_lots.contains(row))
+    if (!m_markers || !m_lots.contains(row))
         return;
     showFrontAgain();
     const ListedLot& l = m_lots.at(row);
@@ -345,8 +342,7 @@ void DrawingInsert::jusogridClick(int row)
 
 void DrawingInsert::xgridClick(int row)
 {
-    if (m_attachments.contains(row) && showPicked(m_attachments.at(row).file(), ZoomAfter::HundredPercent, 60))
-        m_attachmentShown = true;
+    m_attachments->xgridClick(row);
 }
 
 void DrawingInsert::CapturePrint()
@@ -363,52 +359,17 @@ void DrawingInsert::CapturePrint()
 
 void DrawingInsert::PickAttachmentFile()
 {
-    if (const CheckResult r = DrawingEntry::pickAttachmentCheck(!m_lots.isEmpty())) {
-        refuse(*r);
-        return;
-    }
-    const QString file = pickFile();
-    if (file.isEmpty())
-        return;
-    pathname2->clear();
-    imgname2->clear();
-    m_attachmentShown = true;   // the front is no longer shown, whether the file is taken or not
-    if (!showPicked(file, ZoomAfter::Kept))
-        return;
-    showPickedFile(pathname2, imgname2, file);
-    suiButton15->setEnabled(true);
+    m_attachments->PickAttachmentFile();
 }
 
 void DrawingInsert::AddAttachmentToList()
 {
-    if (imgname2->text().isEmpty())
-        return;
-    const QString file = pathname2->text() + imgname2->text();
-    bool listed = file == pathname->text() + imgname->text();
-    for (const ListedAttachment& a : m_attachments.rows())
-        listed = listed || a.file() == file;
-    if (listed) {
-        Dialogs::current().message("이미 추가한 도면입니다! 확인하십시오.");
-        pathname2->clear();
-        imgname2->clear();
-        part<QPushButton>("suiButton11")->setFocus();
-        return;
-    }
-    m_attachments.append(ListedAttachment{kindbox->currentIndex(), pathname2->text(), imgname2->text()});
-    xgrid->selectRow(int(m_attachments.size()) - 1);
-    suiButton15->setEnabled(false);
-    pathname2->clear();
-    imgname2->clear();
+    m_attachments->AddAttachmentToList();
 }
 
 void DrawingInsert::RemoveAttachmentFromList()
 {
-    const int row = xgrid->selectedRow();
-    if (row < 0 || !Dialogs::current().question("추가한 첨부 서류를 취소하겠습니까?", "확인"))
-        return;
-    m_attachments.removeAt(row);
-    if (!m_attachments.isEmpty())
-        xgrid->selectRow(int(m_attachments.size()) - 1);
+    m_attachments->RemoveAttachmentFromList();
 }
 
 void DrawingInsert::ConvertEraYear()
@@ -423,22 +384,22 @@ void DrawingInsert::ConvertEraYear()
 void DrawingInsert::RegisterBundle()
 {
     sel->setCurrentIndex(0);
-    Tmodule& module = *Tmodule::instance();
+    Tmodule& module = this->module();
     DrawingEntry::Bundle b;
-    b.filePicked = !imgname->text().isEmpty();
+    b.filePicked = !m_pickedDrawing.isEmpty();
     b.lotCount = int(m_lots.size());
     b.year = mdate->text();
-    b.unmarkedLot = m_desc.hasMarkers && HasUnmarkedLot();
-    b.kindCode = P8_Lib::CkKindCode(module, mxkind->currentText());
+    b.unmarkedLot = m_markers && HasUnmarkedLot();
+    b.kindCode = SurveyKindBox::chosenCode(module, mxkind);
     // A category removed since the lot was listed no longer counts as one.
     const QStringList categories = P8_Lib::ZimokCodes(module);
-    QList<Lot> lots;
+    QList<DrawingRecords::Lot> lots;
     for (const ListedLot& l : m_lots.rows()) {
         b.unknownCategory = b.unknownCategory || !categories.contains(l.lot.zimok);
         lots << l.lot;
     }
     if (const CheckResult refused = DrawingEntry::registerCheck(m_desc, b, QDate::currentDate().year())) {
-        refuse(*refused);
+        refuseEntry(this, *refused);
         return;
     }
     if (!Dialogs::current().question(m_desc.registerQuestion, "확인"))
@@ -455,13 +416,14 @@ void DrawingInsert::RegisterBundle()
     for (int i = 0; i < m_corners.size(); ++i)
         record.corners[i] = m_corners[i]->text();
     QList<AttachmentSource> attachments;
-    for (const ListedAttachment& a : m_attachments.rows())
-        attachments << AttachmentSource{a.kind, a.file()};
+    if (m_attachments)
+        for (const AttachmentListPanel::ListedAttachment& a : m_attachments->rows())
+            attachments << AttachmentSource{a.kind, a.file()};
     const MainState* state = ChildWindow::stateOf(this);
     const int member = m_desc.registrantIsLoginCode ? (state ? state->LoginCode : 0)
                                                     : P8_Lib::MemberCodeOfId(module, state ? state->LoginId : QString());
     Store(module, m_desc.kind, m_archiveRoot)
-        .registerBundle(record, lots, pathname->text() + imgname->text(), attachments, member);
+        .registerBundle(record, lots, m_pickedDrawing, attachments, member);
     Dialogs::current().message("등록이 완료되었습니다.");
     ResetAfterRegistration();
     part<QPushButton>("suiButton7")->setFocus();
@@ -478,29 +440,22 @@ void DrawingInsert::clearEntry()
 {
     m_viewer->CancelTool();
     m_viewer->PanMode = 1;
-    m_markerPending = false;
     m_attachmentShown = false;
     pathname->clear();
     imgname->clear();
+    m_pickedDrawing.clear();
     if (!m_viewer->isEmpty())
         m_viewer->ClearViewer();
     xjuso3->clear();
     xjuso4->clear();
     remark->clear();
     m_lots.clear();
-    if (vx) {
-        vx->clear();
-        vy->clear();
-    }
+    if (m_markers)
+        m_markers->end();
     for (QLineEdit* c : m_corners)
         c->setText("0");
-    if (xgrid) {
-        pathname2->clear();
-        imgname2->clear();
-        m_attachments.clear();
-        kindbox->setCurrentIndex(0);
-        suiButton15->setEnabled(false);
-    }
+    if (m_attachments)
+        m_attachments->clear();
     if (m_desc.entryKeepsYear)
         mdoho->setText("0");
     sel->setCurrentIndex(0);
@@ -525,32 +480,10 @@ void DrawingInsert::ResetAfterRegistration()
 
 void DrawingInsert::PickIndexSheetFile()
 {
-    const QString file = pickFile();
-    if (file.isEmpty())
-        return;
-    pathname3->clear();
-    imgname3->clear();
-    if (!showPicked(file, ZoomAfter::Kept))
-        return;
-    showPickedFile(pathname3, imgname3, file);
-    EnterOrder::focusField(idxno, true);
+    m_indexSheets->PickIndexSheetFile();
 }
 
 void DrawingInsert::RegisterIndexSheet()
 {
-    if (const CheckResult r = DrawingEntry::indexSheetCheck(!imgname3->text().isEmpty(), idxno->text())) {
-        refuse(*r);
-        return;
-    }
-    if (!Dialogs::current().question("측량결과도 색인표를 등록합니다. 등록하겠습니까?", "확인"))
-        return;
-    const int member = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginCode : 0;
-    Store(*Tmodule::instance(), m_desc.kind, m_archiveRoot)
-        .registerIndexSheet(idxno->text().toInt(), pathname3->text() + imgname3->text(), member);
-    Dialogs::current().message("등록이 완료되었습니다.");
-    pathname3->clear();
-    imgname3->clear();
-    idxno->setText("0");
-    m_viewer->ClearViewer();
-    part<QPushButton>("suiButton17")->setFocus();
+    m_indexSheets->RegisterIndexSheet();
 }

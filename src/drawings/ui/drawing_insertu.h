@@ -3,9 +3,12 @@
 #include "shell/ui/childwindow.h"
 #include "shell/ui/gridrows.h"
 
+class AttachmentListPanel;
 class CodeGrid;
 class EnterOrder;
 class ImageViewerPane;
+class IndexSheetEntryPanel;
+class LotMarkerPanel;
 class QCheckBox;
 class QComboBox;
 class QLayout;
@@ -15,7 +18,6 @@ class QPushButton;
 class QTabWidget;
 class RegionPicker;
 class ViewFormOutput;
-struct Refusal;
 
 // The registration window of survey result drawings (Tck_insert) and of area measurement books
 // (Tmz_insert): one picked scan, its description and its lots; for drawings also a marker for
@@ -38,16 +40,9 @@ public:
         QString category;
         bool marked = false;
     };
-    // An attachment of the list: its kind and the picked file.
-    struct ListedAttachment {
-        int kind = 0;
-        QString folder;     // native, with a trailing separator
-        QString fileName;
-        QString file() const { return folder + fileName; }
-    };
     const QList<ListedLot>& listedLots() const { return m_lots.rows(); }
-    CodeGrid* attachmentList() const { return xgrid; }
-    bool markerPending() const { return m_markerPending; }
+    CodeGrid* attachmentList() const;
+    bool markerPending() const;
 
     // Handlers, by the operations they run.
     void PickDrawingFile();
@@ -76,11 +71,8 @@ private:
     QStringList lotTexts(const ListedLot& l) const;
     void buildWindow();
     QWidget* buildFrontTab();
-    QWidget* buildAttachmentTab();
-    QWidget* buildIndexTab();
     QLayout* buildPrintRow();
     void addFunctionKeys();
-    void refuse(const Refusal& r);
     enum class ZoomAfter { Kept, HundredPercent };
     bool showPicked(const QString& file, ZoomAfter zoom, int barStep = 50);
     void ResetRegistration();
@@ -90,7 +82,6 @@ private:
     bool HasUnmarkedLot() const;
     QString pendingLabel() const;
     const ListedLot* selectedLot() const;
-    void endPendingMarker();
     void showFrontAgain();
     int selectedLotRow() const;
     QString pickFile();
@@ -100,8 +91,9 @@ private:
     QString m_sourceFolder;
     QString m_lastPickedFolder;
     bool m_previewDialog = false;
-    bool m_markerPending = false;
     bool m_attachmentShown = false;
+    // The picked drawing, as its native path; the two boxes above the tabs only show it.
+    QString m_pickedDrawing;
 
     ImageViewerPane* m_viewer = nullptr;
     QProgressBar* ImgBar = nullptr;   // under the view while a drawing's file loads
@@ -126,20 +118,12 @@ private:
     QLineEdit* xjuso3 = nullptr;
     QLineEdit* xjuso4 = nullptr;
     QComboBox* zimok = nullptr;
-    QLineEdit* vx = nullptr;
-    QLineEdit* vy = nullptr;
+    LotMarkerPanel* m_markers = nullptr;   // where the kind has markers
     CodeGrid* jusogrid = nullptr;
     GridRows<ListedLot> m_lots{nullptr, GridRows<ListedLot>::Texts()};
     QStringList m_categoryCodes;   // the code of each item of zimok
-    QLineEdit* pathname2 = nullptr;
-    QLineEdit* imgname2 = nullptr;
-    QComboBox* kindbox = nullptr;
-    QPushButton* suiButton15 = nullptr;
-    CodeGrid* xgrid = nullptr;
-    GridRows<ListedAttachment> m_attachments{nullptr, GridRows<ListedAttachment>::Texts()};
-    QLineEdit* pathname3 = nullptr;
-    QLineEdit* imgname3 = nullptr;
-    QLineEdit* idxno = nullptr;
+    AttachmentListPanel* m_attachments = nullptr;   // where the kind has attachments
+    IndexSheetEntryPanel* m_indexSheets = nullptr;   // where the kind has index sheets
     QWidget* m_runPanel = nullptr;
     EnterOrder* m_enter = nullptr;
 };

@@ -145,9 +145,9 @@ QPlainTextEdit* remarkMemo(QWidget* parent)
     return memo;
 }
 
-int loginMemberCode(const QWidget* w)
+int loginMemberCode(const ChildWindow* w)
 {
-    return P8_Lib::MemberCodeOfId(*Tmodule::instance(), ChildWindow::loginIdOf(w));
+    return P8_Lib::MemberCodeOfId(w->module(), ChildWindow::loginIdOf(w));
 }
 
 int loginPower(const QWidget* w)

@@ -58,7 +58,7 @@ private:
 // The remark memo (비고): at most 100 bytes.
 class QPlainTextEdit* remarkMemo(QWidget* parent);
 // The registering user's member code (0 for an unknown id).
-int loginMemberCode(const QWidget* w);
+int loginMemberCode(const class ChildWindow* w);
 int loginPower(const QWidget* w);
 
 class ImageViewerPane;

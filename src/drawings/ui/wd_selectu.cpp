@@ -186,7 +186,7 @@ void Twd_select::SearchSheets()
         return;
     }
     const QList<MapSheets::Row> rows =
-        MapSheets::searchSheets(*Tmodule::instance(), m_kind, m_search->region()->regionCode(), range);
+        MapSheets::searchSheets(module(), m_kind, m_search->region()->regionCode(), range);
     ResetSearchView();
     m_listReady = false;
     m_rows.show(rows);
@@ -239,7 +239,7 @@ void Twd_select::ModifySheet()
                                    remark->toPlainText()};
     const MapSheets::Row row = *current;
     m_viewer->ClearViewer();
-    MapSheets::modifySheet(*Tmodule::instance(), m_kind, m_archiveRoot, row, changed, loginMemberCode(this));
+    MapSheets::modifySheet(module(), m_kind, m_archiveRoot, row, changed, loginMemberCode(this));
     Dialogs::current().message("수정이 완료되었습니다.");
     SearchSheets();
 }
@@ -257,7 +257,7 @@ void Twd_select::RestoreSheet()
         return;
     const MapSheets::Row row = *current;
     m_viewer->ClearViewer();
-    MapSheets::restoreSheet(*Tmodule::instance(), m_kind, m_archiveRoot, m_restoreFolder, row);
+    MapSheets::restoreSheet(module(), m_kind, m_archiveRoot, m_restoreFolder, row);
     Dialogs::current().message("복구가 완료되었습니다.");
     SearchSheets();
 }

@@ -1,5 +1,6 @@
 #include "drawings/ui/wd_viewu.h"
 
+#include "drawings/ui/drawingviewoutputs.h"
 #include "drawings/ui/sheetfields.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
@@ -180,14 +181,7 @@ void Twd_view::buildWindow()
     outputGrid->addWidget(cad, 3, 0);
     rightColumn->addWidget(outputBox);
     if (org) {
-        // The title-bar button that minimises the whole program.
-        auto* minimise = new QPushButton("최소화", this);
-        minimise->setObjectName("minimiseApplication");
-        connect(minimise, &QPushButton::clicked, this, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
-                    w->showMinimized();
-        });
+        auto* minimise = minimiseProgramButton(this);
         rightColumn->addWidget(minimise, 0, Qt::AlignRight);
     }
     auto* closeButton = FormKit::closeButton("suiButton1", this);
@@ -250,7 +244,7 @@ void Twd_view::SearchSheets()
         refuseEntry(this, *r);
         return;
     }
-    const QList<MapSheets::Row> rows = MapSheets::searchSheets(*Tmodule::instance(), tableOf(m_sheets),
+    const QList<MapSheets::Row> rows = MapSheets::searchSheets(module(), tableOf(m_sheets),
                                                                m_search->region()->regionCode(), range);
     ResetSearchView();
     m_listReady = false;
@@ -275,7 +269,7 @@ void Twd_view::searchOrgSheets()
         refuseEntry(this, *r);
         return;
     }
-    const QList<MapSheets::OrgSheet> rows = MapSheets::searchOrgSheets(*Tmodule::instance(), search);
+    const QList<MapSheets::OrgSheet> rows = MapSheets::searchOrgSheets(module(), search);
     ResetSearchView();
     m_listReady = false;
     QList<ListedSheet> found;

@@ -1,0 +1,27 @@
+#include "drawings/opendrawing.h"
+
+#include <QFileInfo>
+
+OpenDrawing::OpenDrawing(Tmodule& module, DrawingKind kind, QString archiveRoot, QString restoreFolder)
+    : m_module(module), m_desc(DrawingDescription::of(kind)), m_restore(restoreFolder),
+      m_corrector(module, kind, std::move(archiveRoot), std::move(restoreFolder))
+{
+}
+
+void OpenDrawing::open(const DrawingRecords::Record& stored, int resultRow)
+{
+    m_record = stored;
+    m_resultRow = resultRow;
+}
+
+void OpenDrawing::close()
+{
+    m_record = DrawingRecords::Record();
+    m_resultRow = -1;
+    otherImageShown = false;
+}
+
+QString OpenDrawing::restoredMessage(const QString& restoredFile) const
+{
+    return m_restore + QFileInfo(restoredFile).fileName() + " 로 복구가 완료되었습니다.";
+}

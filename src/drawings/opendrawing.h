@@ -1,0 +1,44 @@
+#pragma once
+#include "drawings/drawingcorrection.h"
+
+#include <QString>
+
+class Tmodule;
+
+// The drawing (or area book) open in a correction window, as the window's panels work on it: the
+// stored row as it was read when opened, its row in the result list and the operations on it.
+// Each panel holds this record rather than the window, so a panel can be made and driven on its
+// own; nothing here knows a widget.
+class OpenDrawing {
+public:
+    OpenDrawing(Tmodule& module, DrawingKind kind, QString archiveRoot, QString restoreFolder);
+
+    Tmodule& module() const { return m_module; }
+    const DrawingDescription& kind() const { return m_desc; }
+    DrawingCorrection::Corrector& corrector() { return m_corrector; }
+    DrawingRecords::Store& store() { return m_corrector.store(); }
+    const QString& restoreFolder() const { return m_restore; }
+
+    // "… 로 복구가 완료되었습니다." of a file restored into the restore folder.
+    QString restoredMessage(const QString& restoredFile) const;
+
+    bool isOpen() const { return m_record.xbun != 0; }
+    const DrawingRecords::Record& record() const { return m_record; }
+    qint64 xbun() const { return m_record.xbun; }
+    int resultRow() const { return m_resultRow; }
+
+    // The stored row read (store().record) and shown, listed at resultRow of the results.
+    void open(const DrawingRecords::Record& stored, int resultRow);
+    void close();
+
+    // Another image (an attachment, an index sheet, a picked file) is shown in the drawing's place.
+    bool otherImageShown = false;
+
+private:
+    Tmodule& m_module;
+    const DrawingDescription& m_desc;
+    QString m_restore;
+    DrawingCorrection::Corrector m_corrector;
+    DrawingRecords::Record m_record;   // xbun 0 when none is open
+    int m_resultRow = -1;
+};

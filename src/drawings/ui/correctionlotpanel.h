@@ -1,0 +1,76 @@
+#pragma once
+#include "drawings/drawingcorrection.h"
+#include "shell/ui/gridrows.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class CodeGrid;
+class LotMarkerPanel;
+class PageLoading;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class RegionPicker;
+struct CorrectionView;
+
+// The lot tab of the correction windows: the stored lots of the open drawing and the entry that
+// adds, corrects, deletes and batch-corrects them; where the kind has markers, a lot is added by
+// placing its marker on the drawing.
+class CorrectionLotPanel : public QWidget {
+    Q_OBJECT
+public:
+    CorrectionLotPanel(CorrectionView& view, QWidget* parent);
+
+    CodeGrid* grid() const { return zgrid; }
+    RegionPicker* region() const { return m_edit; }
+    QLineEdit* mainNumber() const { return rexjuso3; }
+    QLineEdit* subNumber() const { return rexjuso4; }
+
+    // Whether a stored lot is the one the window searched for: it is chosen when the lots are read.
+    std::function<bool(const DrawingRecords::Lot&)> isSearched;
+    // A lot chosen while another image is shown: the drawing opened again as its result row opens it.
+    std::function<void()> reopenDrawing;
+
+    void fillChoosers(const QStringList& categoryNames, const QStringList& categoryCodes);
+    void clear();
+    // The open drawing's lots read again, the searched one (or the first) chosen, the bar of a
+    // loading drawing running on while they are read.
+    void reload(PageLoading* loading = nullptr);
+    // The chosen lot's marker burnt into the shown bitmap, never into the file.
+    void markSelectedLot();
+
+    void LoadLotForEdit(int row);
+    void StartLotMarker();         // suiButton7, F7
+    void AddRegisteredLot();       // suiButton4, F8
+    void ModifyRegisteredLot();    // suiButton5
+    void DeleteRegisteredLot();    // suiButton10
+    void BatchModifyLots();        // suiButton6
+
+private:
+    void build();
+    bool refused(const CheckResult& r);
+    DrawingCorrection::LotEntry lotEntry() const;
+    DrawingRecords::Lot selectedLot() const;
+    void afterChange(const QString& message);
+    void addMarkedLot();
+
+    CorrectionView& m_view;
+    bool m_lotsReady = false;
+    GridRows<DrawingRecords::Lot> m_lots{nullptr, GridRows<DrawingRecords::Lot>::Texts()};
+    QStringList m_categoryCodes;   // the code of each item of zimok2
+
+    QGroupBox* m_lotPanel = nullptr;
+    CodeGrid* zgrid = nullptr;
+    RegionPicker* m_edit = nullptr;
+    QCheckBox* resan = nullptr;
+    QLineEdit* rexjuso3 = nullptr;
+    QLineEdit* rexjuso4 = nullptr;
+    QComboBox* zimok2 = nullptr;
+    QRadioButton* m_batchRegion = nullptr;
+    LotMarkerPanel* m_markers = nullptr;   // where the kind has markers
+};

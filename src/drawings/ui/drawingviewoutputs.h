@@ -1,0 +1,34 @@
+#pragma once
+#include <QGroupBox>
+
+#include <functional>
+
+class ImageViewerPane;
+class QCheckBox;
+class QPushButton;
+class ViewFormOutput;
+struct DrawingDescription;
+
+// "출력" of the viewing windows: the drawing print (at the screen's proportions where the kind
+// offers it), the capture and export buttons by the kind's own names, and the CAD link, or
+// minimising the program and "닫기".
+class DrawingViewOutputs : public QGroupBox {
+    Q_OBJECT
+public:
+    // storedFile: the drawing of the selected result, as the exports take it.
+    DrawingViewOutputs(const DrawingDescription& kind, ImageViewerPane* viewer, QWidget* window,
+                       std::function<QString()> storedFile);
+
+    std::function<void()> print;       // suiButton13, F9
+    std::function<void()> sendToCad;   // suiButton2
+
+    ViewFormOutput* output() const { return m_output; }
+    bool printsToScreenRatio() const;
+
+private:
+    ViewFormOutput* m_output = nullptr;
+    QCheckBox* scprnck = nullptr;
+};
+
+// "최소화": the title-bar button that minimises the whole program, every window of it.
+QPushButton* minimiseProgramButton(QWidget* parent);
