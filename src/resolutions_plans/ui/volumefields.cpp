@@ -164,6 +164,22 @@ YearBox* volumeYearBox(const QString& name, QWidget* parent)
     return year;
 }
 
+std::unique_ptr<GridRows<VolumeSearch::ListedPage>> pageList(const QList<VolumeSearch::PageColumn>& columns,
+                                                             QWidget* parent)
+{
+    auto* grid = new CodeGrid("fgrid", "검색된 서류", VolumeSearch::pageHeadings(columns), parent);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].width == 0)
+            grid->setColumnHidden(i, true);
+        else if (columns[i].width > 0)
+            grid->setColumnWidth(i, columns[i].width);
+    }
+    auto rows = std::make_unique<GridRows<VolumeSearch::ListedPage>>(
+        grid, [columns](const VolumeSearch::ListedPage& p) { return VolumeSearch::pageTexts(columns, p); });
+    rows->setColour(CodeGrid::lighterRow());
+    return rows;
+}
+
 void fillKindChooser(QComboBox* box, const QList<DocumentKinds::Kind>& kinds)
 {
     const QSignalBlocker quiet(box);
