@@ -1,10 +1,12 @@
 // The parts of the reading windows driven on their own: the search panel with its tabs, and the
 // print panel printing from an open volume.
+#include "resolutions_plans/ui/volumepagespanel.h"
 #include "resolutions_plans/ui/volumeprintpanel.h"
 #include "resolutions_plans/ui/volumesearchpanel.h"
 #include "resolutions_plans/viewedvolume.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/dbquery.h"
+#include "shell/ui/codegrid.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/viewerhost.h"
 
@@ -32,6 +34,26 @@ class TestVolumeViewPanels : public QObject {
         DbQuery q(m_app->module(), "ExeQuery");
         q.setSql({sql});
         q.execute();
+    }
+    // A replotting plan of three pages, told apart by their widths (401 to 403), opened.
+    std::unique_ptr<ViewedVolume> openPlan()
+    {
+        const QString archive = m_app->appDir() + "archive/";
+        exec("insert into c_hzkind (xcode, xname) values (2, '환지계획서')");
+        exec("insert into c_hzbook (xcode, sdate, edate, zname, xarea, jbct, jact, obct, oact, regcode) "
+             "values (1, '2006', '20061220', '동부지구', 1520.25, 12, 9, 1034, 7, '')");
+        QDir().mkpath(archive + "2006");
+        for (int page = 1; page <= 3; ++page) {
+            const QString name = QString("p%1.jpg").arg(page);
+            Scans::write(archive + "2006/" + name, QSize(400 + page, 600), qRgb(40 * page, 100, 160), "JPG");
+            exec(QString("insert into c_hzfile (xcode, fcode, xkind, zcode1, zcode2, ct1, ct2, path, name) values "
+                         "(1, %1, 2, 1, 0, %1, 0, '2006\\', '%2')").arg(page).arg(name));
+        }
+        auto volume = std::make_unique<ViewedVolume>(VolumeKind::of(DocKind::Hz), archive);
+        VolumeView::FoundVolume found;
+        found.volume.xcode = 1;
+        volume->open(m_app->module(), found);
+        return volume;
     }
 
 private slots:
@@ -90,21 +112,9 @@ private slots:
     // range beyond its pages is refused with the field to mend in focus.
     void printPanelPrintsFromTheOpenVolume()
     {
+        const std::unique_ptr<ViewedVolume> opened = openPlan();
+        const ViewedVolume& volume = *opened;
         const QString archive = m_app->appDir() + "archive/";
-        exec("insert into c_hzkind (xcode, xname) values (2, '환지계획서')");
-        exec("insert into c_hzbook (xcode, sdate, edate, zname, xarea, jbct, jact, obct, oact, regcode) "
-             "values (1, '2006', '20061220', '동부지구', 1520.25, 12, 9, 1034, 7, '')");
-        for (int page = 1; page <= 3; ++page) {
-            const QString name = QString("p%1.jpg").arg(page);
-            QDir().mkpath(archive + "2006");
-            Scans::write(archive + "2006/" + name, QSize(400 + page, 600), qRgb(40 * page, 100, 160), "JPG");
-            exec(QString("insert into c_hzfile (xcode, fcode, xkind, zcode1, zcode2, ct1, ct2, path, name) values "
-                         "(1, %1, 2, 1, 0, %1, 0, '2006\\', '%2')").arg(page).arg(name));
-        }
-        ViewedVolume volume(VolumeKind::of(DocKind::Hz), archive);
-        VolumeView::FoundVolume found;
-        found.volume.xcode = 1;
-        volume.open(m_app->module(), found);
         QCOMPARE(volume.pageCount(), 3);
         QCOMPARE(volume.storedFile(2), archive + "2006/p3.jpg");
         QVERIFY(!volume.summary().isEmpty());
@@ -136,6 +146,33 @@ private slots:
 
         panel->clearRange();
         QVERIFY(!child<QCheckBox>(panel, "psel")->isChecked());
+    }
+
+    // The page list shows the open volume's pages and opens the one clicked in the viewer.
+    void pagesPanelOpensTheClickedPage()
+    {
+        const std::unique_ptr<ViewedVolume> volume = openPlan();
+        m_host = std::make_unique<QWidget>();
+        auto* viewer = new ImageViewerPane(viewerHostConfig(ViewerHost::Thz_view), m_host.get());
+        auto* panel = new VolumePagesPanel(*volume, viewer, m_host.get());
+        auto* column = new QVBoxLayout(m_host.get());
+        column->addWidget(viewer, 1);
+        column->addWidget(panel);
+        m_host->resize(900, 700);
+        QVERIFY(showActive(m_host.get()));
+
+        panel->showPages();
+        panel->showCount();
+        QCOMPARE(panel->title(), QString("검색된 서류 : 3건"));
+        QCOMPARE(panel->grid()->cell(1, 0), QString("2"));
+        clickRow(panel->grid(), 1);
+        QTRY_COMPARE(viewer->page().size().width(), 402);
+        panel->openPageNumbered(3);
+        QTRY_COMPARE(viewer->page().size().width(), 403);
+        QCOMPARE(panel->selectedRow(), 2);
+
+        panel->clear();
+        QCOMPARE(panel->grid()->dataRowCount(), 0);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
 #include "resolutions_plans/ui/volumefields.h"
+#include "resolutions_plans/ui/volumepagespanel.h"
 #include "resolutions_plans/ui/volumeprintpanel.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/childwindow.h"
@@ -35,13 +36,6 @@ using namespace VolumeView;
 namespace {
 
 const QString kSummaryDesign = "면적:\n필지:\n소유자:\n비고:";
-
-// However short the screen, a list shows this many rows at once; the panels around it scroll.
-void keepRowsInSight(CodeGrid* grid, int rows)
-{
-    grid->setMinimumHeight(grid->horizontalHeader()->height() + rows * grid->verticalHeader()->defaultSectionSize() +
-                           2 * grid->frameWidth());
-}
 
 ViewFormOutput::Config outputConfig()
 {
@@ -113,17 +107,8 @@ void VolumeViewForm::buildWindow(ViewerHost host)
     keepRowsInSight(xgrid, 4);
     (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
 
-    m_pagePanel = new QGroupBox("검색된 서류", this);
-    m_pages = pageList(VolumeSearch::pageColumns(m_kind, VolumeSearch::PageList::Reading), m_pagePanel);
-    fgrid = m_pages->grid();
-    connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenPage(row); }); });
-    keepRowsInSight(fgrid, 6);
-    suiProgressBar2 = new QProgressBar(m_pagePanel);
-    suiProgressBar2->setObjectName("suiProgressBar2");
-    suiProgressBar2->setRange(0, 100);
-    auto* pageColumn = new QVBoxLayout(m_pagePanel);
-    pageColumn->addWidget(fgrid);
-    pageColumn->addWidget(suiProgressBar2);
+    m_pagePanel = new VolumePagesPanel(m_open, m_viewer, this);
+    fgrid = m_pagePanel->grid();
 
     ownPanel = new QGroupBox(m_kind.matchPanelTitle, this);
     ownPanel->setObjectName("ownPanel");
@@ -208,12 +193,12 @@ void VolumeViewForm::firstShow()
 void VolumeViewForm::ResetSearchView()
 {
     m_viewer->PanMode = 1;
-    m_volumesReady = m_pagesReady = false;
+    m_volumesReady = false;
     m_viewer->ClearImage();
     m_print->clearRange();
     m_volumes->clear();
     m_open.close();
-    m_pages->clear();
+    m_pagePanel->clear();
     m_matches->clear();
 }
 
@@ -259,9 +244,8 @@ void VolumeViewForm::OpenVolume(int row)
     if (!m_volumes->contains(row) || !m_volumesReady)
         return;
     const FoundVolume found = m_volumes->at(row);
-    m_pagesReady = false;
     m_open.close();
-    m_pages->clear();
+    m_pagePanel->clear();
     if (memo1) {
         memo1->clear();
         m_print->clearRange();
@@ -271,9 +255,7 @@ void VolumeViewForm::OpenVolume(int row)
         memo1->setPlainText(m_open.summary().join('\n'));
     const QList<VolumeSearch::ListedPage>& rows = m_open.pages();
     m_print->showWholeRange(int(rows.size()));
-    m_pages->show(rows);
-    suiProgressBar2->setValue(100);
-    m_pagesReady = true;
+    m_pagePanel->showPages();
 
     if (searchTabs()->currentIndex() == VolumeTab) {
         if (!rows.isEmpty())
@@ -289,42 +271,22 @@ void VolumeViewForm::OpenVolume(int row)
         if (!matches.isEmpty())
             selectAndOpen(ogrid, 0);
     }
-    m_pagePanel->setTitle(QString("검색된 서류 : %1건").arg(rows.size()));
+    m_pagePanel->showCount();
 }
 
 void VolumeViewForm::JumpToMatchingPage(int row)
 {
     if (!m_matchesReady || !m_matches->contains(row))
         return;
-    const int page = m_matches->at(row).page;
-    for (int r = 0; r < m_pages->size(); ++r)
-        if (m_pages->at(r).page.fcode == page)
-            selectAndOpen(fgrid, r);
+    m_pagePanel->openPageNumbered(m_matches->at(row).page);
 }
 
 void VolumeViewForm::OpenPage(int row)
 {
-    if (!m_pages->contains(row) || !m_pagesReady)
-        return;
-    if (!m_viewer->isEmpty())
-        m_viewer->ClearViewer();
-    const QString file = m_open.storedFile(row);
-    if (P8_Lib::FileSizeOf(file) > 1048576)
-        m_viewer->ShowWaitPicture();
-    m_viewer->ShowFile(file);
-    if (opensWhole(m_pages->at(row).kindName))
-        m_viewer->SelectZoomItem(0);
-    fgrid->setFocus();
+    m_pagePanel->OpenPage(row);
 }
 
 void VolumeViewForm::ReopenSelectedRow()
 {
-    if (m_viewer->isEmpty())
-        return;
-    if (!fgrid->hasData())
-        m_viewer->ClearImage();
-    else if (fgrid->selectedRow() >= 0)
-        OpenPage(fgrid->selectedRow());
-    if (m_viewer->ScaleCombo)
-        m_viewer->ScaleCombo->setFocus();
+    m_pagePanel->ReopenSelectedRow();
 }

@@ -17,6 +17,7 @@ class QProgressBar;
 class QTabWidget;
 class RegionPicker;
 class ViewFormOutput;
+class VolumePagesPanel;
 class VolumePrintPanel;
 
 // Reading volumes of one kind: find them by attributes, by a lot their pages list or by an owner
@@ -63,19 +64,16 @@ private:
     const VolumeKind& m_kind;
     ViewedVolume m_open;
     bool m_volumesReady = false;
-    bool m_pagesReady = false;
     bool m_matchesReady = false;
 
     VolumeSearchPanel* m_search = nullptr;
     VolumePrintPanel* m_print = nullptr;
-    QProgressBar* suiProgressBar2 = nullptr;
     QGroupBox* m_volumePanel = nullptr;
-    QGroupBox* m_pagePanel = nullptr;
+    VolumePagesPanel* m_pagePanel = nullptr;
     CodeGrid* xgrid = nullptr;
     CodeGrid* fgrid = nullptr;
     CodeGrid* ogrid = nullptr;
     std::unique_ptr<GridRows<VolumeView::FoundVolume>> m_volumes;
-    std::unique_ptr<GridRows<VolumeSearch::ListedPage>> m_pages;
     std::unique_ptr<GridRows<VolumeView::PageMatch>> m_matches;
     QGroupBox* ownPanel = nullptr;
     QPlainTextEdit* memo1 = nullptr;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -178,6 +179,12 @@ std::unique_ptr<GridRows<VolumeSearch::ListedPage>> pageList(const QList<VolumeS
         grid, [columns](const VolumeSearch::ListedPage& p) { return VolumeSearch::pageTexts(columns, p); });
     rows->setColour(CodeGrid::lighterRow());
     return rows;
+}
+
+void keepRowsInSight(CodeGrid* grid, int rows)
+{
+    grid->setMinimumHeight(grid->horizontalHeader()->height() + rows * grid->verticalHeader()->defaultSectionSize() +
+                           2 * grid->frameWidth());
 }
 
 void fillKindChooser(QComboBox* box, const QList<DocumentKinds::Kind>& kinds)

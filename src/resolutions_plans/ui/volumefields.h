@@ -117,6 +117,9 @@ void readLotQuery(Query& q, const LotSearchPanel& lot)
 std::unique_ptr<GridRows<VolumeSearch::ListedPage>> pageList(const QList<VolumeSearch::PageColumn>& columns,
                                                              QWidget* parent);
 
+// However short the screen, a list shows this many rows at once; the panels around it scroll.
+void keepRowsInSight(CodeGrid* grid, int rows);
+
 // Selects a grid row from code so that its click handling runs even when it is selected already.
 void selectAndOpen(CodeGrid* grid, int row);
 
