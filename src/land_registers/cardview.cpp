@@ -1,6 +1,9 @@
 #include "land_registers/cardview.h"
 
+#include "shell/dbquery.h"
 #include "shell/p8_lib.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -24,6 +27,36 @@ Listed listed(Tmodule& m, const CardPages::Row& p)
 {
     return {P8_Lib::GubunNameOfLevel(m, p.gubun, 1), P8_Lib::GubunNameOfLevel(m, p.gubun, 2),
             P8_Lib::GubunNameOfLevel(m, p.gubun, 3), p.frck ? kBack : kFront, p.juso3, p.xbun};
+}
+
+QList<Listed> listed(Tmodule& m, const QList<CardPages::Row>& pages)
+{
+    QHash<int, Listed> named;
+    QList<Listed> out;
+    for (const CardPages::Row& p : pages) {
+        auto it = named.find(p.gubun);
+        if (it == named.end())
+            it = named.insert(p.gubun, listed(m, p));
+        Listed row = *it;
+        row.side = p.frck ? kBack : kFront;
+        row.name = p.juso3;
+        row.key = p.xbun;
+        out << row;
+    }
+    return out;
+}
+
+QList<Level3> level3Choices(Tmodule& m, const QString& name1, const QString& name2)
+{
+    const int code2 = P8_Lib::Gubun2Code(m, name1, name2);
+    DbQuery q(m, "TempQuery");
+    q.setSql({"select code3, name3 from c_gubun3 ", " where code2 = :aa order by code3"});
+    q.bind(":aa", code2);
+    q.open();
+    QList<Level3> out;
+    for (; !q.eof(); q.next())
+        out << Level3{int(q.integer("code3")), q.text("name3")};
+    return out;
 }
 
 int otherSide(const QList<Listed>& rows, int selected)

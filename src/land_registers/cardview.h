@@ -26,6 +26,17 @@ struct Listed {
 // A page as it is listed: the names of its classification, its side ("뒷면" for a back, else
 // "앞면"), its building or roster name and its row key.
 Listed listed(Tmodule& module, const CardPages::Row& page);
+// The same for a list of pages: each classification's names are read once, however many of its
+// pages the list holds.
+QList<Listed> listed(Tmodule& module, const QList<CardPages::Row>& pages);
+
+// The third classification level under the two names shown above it, each with its code, as the
+// choosers list them (by code); none when the names lead nowhere.
+struct Level3 {
+    int code = 0;
+    QString name;
+};
+QList<Level3> level3Choices(Tmodule& module, const QString& name1, const QString& name2);
 
 // The other side of the card of the selected row, or -1. The card's pages are the rows of the
 // same classification and name, taken in the order of their row keys (a card's sides are

@@ -19,16 +19,24 @@ QStringList townshipNames(Tmodule& module)
 
 QStringList villageNames(Tmodule& module, const QString& townshipName)
 {
+    QStringList out;
+    for (const Village& v : villages(module, townshipName))
+        out << v.name;
+    return out;
+}
+
+QList<Village> villages(Tmodule& module, const QString& townshipName)
+{
     const int umgu = P8_Lib::UmguCodeOfName(module, townshipName);
     if (umgu == 0)
         return {};
     DbQuery q(module, "TempQuery");
-    q.setSql({"select ridongname from c_zipcode ", " where umgucode = :aa order by xcode"});
+    q.setSql({"select ridongname, xcode from c_zipcode ", " where umgucode = :aa order by xcode"});
     q.bind(":aa", umgu);
     q.open();
-    QStringList out;
+    QList<Village> out;
     for (; !q.eof(); q.next())
-        out << q.text("ridongname");
+        out << Village{q.text("ridongname"), q.text("xcode")};
     return out;
 }
 

@@ -10,6 +10,12 @@ namespace RegionLookup {
 
 QStringList townshipNames(Tmodule& module);
 QStringList villageNames(Tmodule& module, const QString& townshipName);   // none for an unknown township
+// The same villages with their region codes, so a picker keeps each one's code with its name.
+struct Village {
+    QString name;
+    QString code;
+};
+QList<Village> villages(Tmodule& module, const QString& townshipName);
 bool townshipNameTaken(Tmodule& module, const QString& name);
 // Every lot stores the region code as five digits, so nothing else is a code.
 bool isRegionCode(const QString& code);

@@ -1,6 +1,7 @@
 #include "resolutions_plans/volumesearch.h"
 
 #include "lots/lotstep.h"
+#include "resolutions_plans/volumeview.h"
 #include "shell/dialect.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
@@ -125,31 +126,69 @@ QList<ListedPage> pageRows(Tmodule& module, const VolumeKind& t, qint64 volumeCo
     return rows;
 }
 
+QList<PageColumn> pageColumns(const VolumeKind& t, PageList list)
+{
+    const bool input = list == PageList::Input;
+    QList<PageColumn> c;
+    c.append({"순번", [](const ListedPage& l) { return QString::number(l.page.fcode); }});
+    const auto kind = [input, &t](const ListedPage& l) { return input ? l.kindName : VolumeView::kindShown(t, l); };
+    if (t.planned) {
+        c.append({"지구", [](const ListedPage& l) { return codePair(l.page.zcode1, l.page.zcode2); }});
+        c.append({"연번", [](const ListedPage& l) { return codePair(l.page.ct1, l.page.ct2); }});
+        c.append({"문서종류", kind});
+    } else {
+        c.append({"문서종류", kind});
+        c.append({"이동종목", [](const ListedPage& l) { return l.changeName; }});
+    }
+    if (input)
+        c.append({"입력", [](const ListedPage& l) { return l.page.xkind != 0 ? QString("v") : QString(); }});
+    c.append({input ? "file" : "path", [](const ListedPage& l) { return l.page.path; }, 0});
+    c.append({"name", [](const ListedPage& l) { return l.page.name; }, 0});
+    return c;
+}
+
+QStringList pageTexts(const QList<PageColumn>& columns, const ListedPage& p)
+{
+    QStringList out;
+    for (const PageColumn& c : columns)
+        out << c.text(p);
+    return out;
+}
+
+QStringList pageHeadings(const QList<PageColumn>& columns)
+{
+    QStringList out;
+    for (const PageColumn& c : columns)
+        out << c.heading;
+    return out;
+}
+
+int columnOf(const QList<PageColumn>& columns, const QString& heading)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].heading == heading)
+            return i;
+    return -1;
+}
+
 QStringList pageTexts(const VolumeKind& t, const ListedPage& l)
 {
-    const VolumePage& p = l.page;
-    const QString entered = p.xkind != 0 ? "v" : "";
-    if (t.planned)
-        return {QString::number(p.fcode), codePair(p.zcode1, p.zcode2), codePair(p.ct1, p.ct2), l.kindName, entered,
-                p.path, p.name};
-    return {QString::number(p.fcode), l.kindName, l.changeName, entered, p.path, p.name};
+    return pageTexts(pageColumns(t, PageList::Input), l);
 }
 
 QStringList pageHeadings(const VolumeKind& t)
 {
-    if (t.planned)
-        return {"순번", "지구", "연번", "문서종류", "입력", "file", "name"};
-    return {"순번", "문서종류", "이동종목", "입력", "file", "name"};
+    return pageHeadings(pageColumns(t, PageList::Input));
 }
 
 int kindColumn(const VolumeKind& t)
 {
-    return t.planned ? 3 : 1;
+    return columnOf(pageColumns(t, PageList::Input), "문서종류");
 }
 
 int pathColumn(const VolumeKind& t)
 {
-    return t.planned ? 5 : 4;
+    return columnOf(pageColumns(t, PageList::Input), "file");
 }
 
 int pageToOpen(const QList<ListedPage>& rows)

@@ -4,6 +4,7 @@
 #include "shell/refusal.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,22 @@ struct ListedPage {
     QString kindName;     // "자료없음" for a standby page or a deleted kind
     QString changeName;   // the change type (change resolutions), empty for none
 };
+
+// One column of a volume's page list: its heading, the text a page shows in it, and its width
+// (-1: as the grid sizes it; 0: kept hidden, as the stored folder and name are).
+struct PageColumn {
+    QString heading;
+    std::function<QString(const ListedPage&)> text;
+    int width = -1;
+};
+// The input windows' list marks the pages given a kind ("입력"); the reading windows' list shows
+// no kind for a change resolution's standby page.
+enum class PageList { Input, Reading };
+QList<PageColumn> pageColumns(const VolumeKind& t, PageList list);
+QStringList pageTexts(const QList<PageColumn>& columns, const ListedPage& p);
+QStringList pageHeadings(const QList<PageColumn>& columns);
+// The first column of that heading; -1 when none.
+int columnOf(const QList<PageColumn>& columns, const QString& heading);
 
 // The pages of a volume in page order.
 QList<ListedPage> pageRows(Tmodule& module, const VolumeKind& t, qint64 volumeCode);

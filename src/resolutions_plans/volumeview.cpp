@@ -129,19 +129,12 @@ QStringList volumeTexts(const VolumeKind& t, const FoundVolume& f)
 
 QStringList pageTexts(const VolumeKind& t, const VolumeSearch::ListedPage& l)
 {
-    using VolumeSearch::codePair;
-    const VolumePage& p = l.page;
-    if (t.planned)
-        return {QString::number(p.fcode), codePair(p.zcode1, p.zcode2), codePair(p.ct1, p.ct2), kindShown(t, l), p.path,
-                p.name};
-    return {QString::number(p.fcode), kindShown(t, l), l.changeName, p.path, p.name};
+    return VolumeSearch::pageTexts(VolumeSearch::pageColumns(t, VolumeSearch::PageList::Reading), l);
 }
 
 QStringList pageHeadings(const VolumeKind& t)
 {
-    if (t.planned)
-        return {"순번", "지구", "연번", "문서종류", "path", "name"};
-    return {"순번", "문서종류", "이동종목", "path", "name"};
+    return VolumeSearch::pageHeadings(VolumeSearch::pageColumns(t, VolumeSearch::PageList::Reading));
 }
 
 QString kindShown(const VolumeKind& t, const VolumeSearch::ListedPage& p)
@@ -149,14 +142,9 @@ QString kindShown(const VolumeKind& t, const VolumeSearch::ListedPage& p)
     return p.page.xkind == 0 && !t.planned ? QString() : p.kindName;
 }
 
-int kindColumn(const VolumeKind& t)
-{
-    return t.planned ? 3 : 1;
-}
-
 int pathColumn(const VolumeKind& t)
 {
-    return t.planned ? 4 : 3;
+    return VolumeSearch::columnOf(VolumeSearch::pageColumns(t, VolumeSearch::PageList::Reading), "path");
 }
 
 QList<PageMatch> matchRows(Tmodule& module, const VolumeKind& t, qint64 volumeCode, const Query& q,

@@ -55,7 +55,6 @@ QStringList pageTexts(const VolumeKind& t, const VolumeSearch::ListedPage& p);
 QStringList pageHeadings(const VolumeKind& t);
 // The kind a page shows: a change resolution's standby page shows none.
 QString kindShown(const VolumeKind& t, const VolumeSearch::ListedPage& p);
-int kindColumn(const VolumeKind& t);
 int pathColumn(const VolumeKind& t);
 
 // A page of a volume that names the searched lot or owner.

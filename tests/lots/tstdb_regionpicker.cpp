@@ -3,6 +3,7 @@
 #include "admin/regioncodes.h"
 #include "shell/ui/listchooser.h"
 #include "lots/ui/regionpicker.h"
+#include "shell/dbquery.h"
 
 #include "appfixture.h"
 #include "formdriving.h"
@@ -19,9 +20,9 @@ namespace {
 struct Host : QWidget {
     RegionPicker* picker;
     QLineEdit* next;
-    explicit Host(RegionPicker::Shape shape)
+    Host(Tmodule& module, RegionPicker::Shape shape)
     {
-        picker = new RegionPicker(this, "xjuso1", "xjuso2", shape);
+        picker = new RegionPicker(module, this, "xjuso1", "xjuso2", shape);
         next = new QLineEdit("123", this);
         next->setObjectName("xjuso3");
         picker->setNextField(next);
@@ -47,7 +48,7 @@ class TestRegionPicker : public QObject {
 
     void openHost(RegionPicker::Shape shape = RegionPicker::Shape::Lot)
     {
-        m_host = std::make_unique<Host>(shape);
+        m_host = std::make_unique<Host>(m_app->module(), shape);
         QVERIFY(showActive(m_host.get()));
         picker().townshipSelect();   // what a window does when it is shown
         township()->setFocus();
@@ -92,6 +93,21 @@ private slots:
         QCOMPARE(items(township()), (QStringList{"청평면", "가평읍"}));   // by township code
         QCOMPARE(items(village()), QStringList{"청평리"});
         QCOMPARE(picker().regionCode(), QString("41830"));
+    }
+
+    // The village picked carries its code: naming the region reads no table, on every arrow press
+    // or search, and a village another desktop renames meanwhile keeps the code it was picked with.
+    void pickedVillageCarriesItsCode()
+    {
+        typeIntoTownship("41820");
+        QTest::keyClick(village(), Qt::Key_Up);
+        QCOMPARE(picker().villageText(), QString("읍내리"));
+        DbQuery q(m_app->module(), "ExeQuery");
+        q.setSql({"update c_zipcode set ridongname = '새마을' where xcode = '01234'"});
+        q.execute();
+        QCOMPARE(picker().regionCode(), QString("01234"));
+        village()->setCurrentIndex(-1);
+        QCOMPARE(picker().regionCode(), QString("00000"));
     }
 
     void typedCodeFillsBoth()

@@ -67,7 +67,7 @@ void Tfcheck::suiButton18Click()
         ygrid->setColumnWidth(c, layout.columns[c].width);
     ygrid->setFixedWidth(layout.gridWidth);
 
-    const QList<ReportRow> rows = FileStatistics::run(*Tmodule::instance(), report,
+    const QList<ReportRow> rows = FileStatistics::run(module(), report,
                                                       [this](int percent) { suiProgressBar->setValue(percent); });
     showReportRows(ygrid, rows, layout.paintedRows ? CodeGrid::lightRow() : QColor());
     suiProgressBar->setValue(100);

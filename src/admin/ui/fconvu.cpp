@@ -4,6 +4,7 @@
 #include "shell/dialogs.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/fileexplorerpanel.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/sourcebrowser.h"
@@ -38,16 +39,10 @@ Tfconv::Tfconv(QWidget* parent) : ChildWindow("fconv", "대기 파일명 변환"
 
 void Tfconv::buildWindow()
 {
-    auto* files = new QGroupBox("파일 탐색기", this);
     // The list shows jpg and bmp files in any letter case; the conversion takes only IsStandbyImage.
-    m_browser = new SourceBrowser("*.jpg;*.bmp", files);
+    m_files = new FileExplorerPanel("*.jpg;*.bmp", this);
+    m_browser = m_files->browser();
     m_browser->files()->setObjectName("ShellListView1");
-    pathname = FormKit::shownText("pathname", "폴더", files);
-    imgname = FormKit::shownText("imgname", "파일 이름", files);
-    auto* fileColumn = new QVBoxLayout(files);
-    fileColumn->addWidget(m_browser, 1);
-    fileColumn->addWidget(pathname);
-    fileColumn->addWidget(imgname);
     connect(m_browser, &SourceBrowser::folderChanged, this, guard([this] {
                 // A new folder opens with no file chosen: "추가" waits for the user's choice.
                 m_browser->files()->clearSelection();
@@ -113,7 +108,7 @@ void Tfconv::buildWindow()
     rightColumn->addWidget(run);
 
     auto* split = new QSplitter(this);
-    split->addWidget(files);
+    split->addWidget(m_files);
     split->addWidget(viewerPanel);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
@@ -135,8 +130,7 @@ void Tfconv::Reset()
     suiButton3->setEnabled(true);
     f_num->setText("0");
     m_viewer->SelectZoomItem(3);
-    pathname->clear();
-    imgname->clear();
+    m_files->picked().clear();
     suiProgressBar1->setValue(0);
     m_viewer->ClearImage();
     m_browser->refresh();
@@ -147,7 +141,7 @@ void Tfconv::Reset()
 
 void Tfconv::ShellTreeView1Click()
 {
-    showBrowsedFolder(pathname, imgname, m_browser->folder());
+    m_files->showBrowsedFolder();
     m_viewer->ClearImage();
 }
 
@@ -160,12 +154,12 @@ void Tfconv::ShellListView1Click()
         return;
     const QString name = QFileInfo(file).fileName();
     if (!StandbyNames::IsStandbyImage(name)) {
-        imgname->clear();
+        m_files->picked().dropName();
         m_viewer->ClearImage();
         return;
     }
-    imgname->setText(name);
-    m_viewer->LoadFile(pathname->text() + name);
+    m_files->picked().pickName(name);
+    m_viewer->LoadFile(m_files->picked().file());
     m_viewer->ScaleComboChange();
     m_viewer->ImgViewClick();
 }
@@ -175,8 +169,7 @@ void Tfconv::fgridClick(int row)
     if (Staging)
         return;
     m_browser->files()->clearSelection();
-    pathname->clear();
-    imgname->clear();
+    m_files->picked().clear();
     ShellTreeView1Click();
     const StandbyNames::Staged& f = m_staged->at(row);
     m_viewer->LoadFile(f.folder + f.name);
@@ -199,7 +192,7 @@ void Tfconv::suiButton3Click()
     for (int i = 0; i < list->count(); ++i) {
         const QString name = list->item(i)->text();
         if (StandbyNames::IsStandbyImage(name))
-            volume.append({pathname->text(), name});
+            volume.append({m_files->picked().folder(), name});
         suiProgressBar1->setValue(percentDone(i + 1, list->count()));
     }
     m_staged->show(volume);

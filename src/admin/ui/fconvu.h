@@ -6,6 +6,7 @@
 #include <optional>
 
 class CodeGrid;
+class FileExplorerPanel;
 class ImageViewerPane;
 class QLineEdit;
 class QProgressBar;
@@ -39,9 +40,8 @@ private:
     bool Staging = false;
     std::optional<GridRows<StandbyNames::Staged>> m_staged;   // one volume, in the order it is renamed
 
+    FileExplorerPanel* m_files = nullptr;
     SourceBrowser* m_browser = nullptr;
-    QLineEdit* pathname = nullptr;
-    QLineEdit* imgname = nullptr;
     ImageViewerPane* m_viewer = nullptr;
     QPushButton* suiButton3 = nullptr;
     CodeGrid* fgrid = nullptr;

@@ -123,7 +123,7 @@ void Tinslist::FormCreate()
     m2_dt->setText(today);
     gubun->clear();
     const MainState* main = ChildWindow::stateOf(this);
-    Tmodule& m = *Tmodule::instance();
+    Tmodule& m = module();
     // The items carry the member codes, so that two members of the same name stay apart.
     if (!main || main->LoginPower != 0) {
         const QString id = main ? main->LoginId : QString();
@@ -179,7 +179,7 @@ void Tinslist::suiButton18Click()
         return;
     }
     const QList<ReportRow> rows =
-        WorkerStatus::dayRows(*Tmodule::instance(), gubun->currentData().toInt(), gubun->currentText(), range.from,
+        WorkerStatus::dayRows(module(), gubun->currentData().toInt(), gubun->currentText(), range.from,
                               range.to, [this](int percent) { ingbar->setValue(percent); });
     if (rows.isEmpty()) {
         Dialogs::current().message("조회할 데이터가 존재하지 않습니다.");

@@ -43,7 +43,7 @@ Tmember::Tmember(QWidget* parent)
     mlabel = edit("mlabel", 50, "최대 한글 25자리");
     mtel = edit("mtel", 15, "최대 15자리");
     mpower = chooser("mpower", "사용자 권한");
-    mpower->fill({P8_Lib::RoleName(0), P8_Lib::RoleName(1), P8_Lib::RoleName(2)});
+    mpower->fill({P8_Lib::RoleName(0), P8_Lib::RoleName(1), P8_Lib::RoleName(2)}, {0, 1, 2});
     suiButton14 = button("suiButton14", "등록");
     suiButton15 = button("suiButton15", "수정");
     suiButton3 = button("suiButton3", "삭제");
@@ -120,7 +120,7 @@ int Tmember::rowCode() const
 Members::Entry Tmember::entry() const
 {
     return {mname->text(), mid->text(), mpass->text(), mlabel->text(), mtel->text(),
-            P8_Lib::RoleOfName(mpower->currentText())};
+            mpower->currentIndex() < 0 ? P8_Lib::RoleOfName(QString()) : mpower->currentCode().toInt()};
 }
 
 void Tmember::suiButton14Click()

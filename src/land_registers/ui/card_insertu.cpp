@@ -14,6 +14,7 @@
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/fileexplorerpanel.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
@@ -83,14 +84,8 @@ void Tcard_insert::buildWindow()
     resize(1280, 900);
 
     // The source folder.
-    auto* files = new QGroupBox("파일 탐색기", this);
-    m_browser = new SourceBrowser("*.jpg", files);
-    pathname = FormKit::shownText("pathname", "폴더", files);
-    imgname = FormKit::shownText("imgname", "파일 이름", files);
-    auto* fileColumn = new QVBoxLayout(files);
-    fileColumn->addWidget(m_browser, 1);
-    fileColumn->addWidget(pathname);
-    fileColumn->addWidget(imgname);
+    m_files = new FileExplorerPanel("*.jpg", this);
+    m_browser = m_files->browser();
     connect(m_browser, &SourceBrowser::filePicked, this, guard([this] { FileListBox1Click(); }));
 
     m_viewer = new ImageViewerPane(viewerHostConfig(ViewerHost::Tcard_insert), this);
@@ -98,14 +93,14 @@ void Tcard_insert::buildWindow()
     // The description of the page.
     auto* entry = new QGroupBox("서류 입력", this);
     auto* form = new QFormLayout;
-    m_region = new RegionPicker(this, "xjuso1", "xjuso2");
+    m_region = new RegionPicker(module(), this, "xjuso1", "xjuso2");
     auto* regionRow = new QHBoxLayout;
     regionRow->addWidget(m_region->township());
     regionRow->addWidget(m_region->village());
     auto* regionLabel = FormKit::captionFor("지역 :", m_region->township());
     form->addRow(regionLabel, regionRow);
 
-    m_cascade = new ClassificationCascade(this, "juso2", "juso3", "juso4");
+    m_cascade = new ClassificationCascade(module(), this, "juso2", "juso3", "juso4");
     m_region->setNextField(m_cascade->level(1));
     const char* levelCaptions[3] = {"구분1 :", "구분2 :", "구분3 :"};
     for (int i = 1; i <= 3; ++i) {
@@ -184,7 +179,7 @@ void Tcard_insert::buildWindow()
     rightColumn->addLayout(buttons);
 
     auto* split = new QSplitter(this);
-    split->addWidget(files);
+    split->addWidget(m_files);
     split->addWidget(m_viewer);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
@@ -207,11 +202,10 @@ void Tcard_insert::FileListBox1Click()
 {
     const QString file = m_browser->selectedFile();
     if (file.isEmpty()) {
-        pathname->clear();
-        imgname->clear();
+        m_files->picked().clear();
         return;
     }
-    showPickedFile(pathname, imgname, file);
+    m_files->picked().pick(file);
     m_viewer->ShowFile(file);
     m_browser->files()->setFocus();
 }
@@ -240,10 +234,10 @@ void Tcard_insert::refuse(const Refusal& r)
 
 void Tcard_insert::StageCardPage()
 {
-    const QString file = pathname->text() + imgname->text();
+    const QString file = m_files->picked().file();
     const CardEntry::Description d{m_region->villageText(), juso5->text(), juso6->text(), m_cascade->text(3),
                                    m_cascade->code3(), juso7->text()};
-    const bool picked = !pathname->text().isEmpty() && !imgname->text().isEmpty();
+    const bool picked = !file.isEmpty();
     if (const CheckResult r = CardEntry::stageCheck(picked, picked && IsFileStaged(file), d)) {
         refuse(*r);
         return;
@@ -275,8 +269,7 @@ void Tcard_insert::yjusogridClick(int row)
         return;
     m_browser->files()->clearSelection();
     m_browser->files()->setCurrentItem(nullptr);
-    pathname->clear();
-    imgname->clear();
+    m_files->picked().clear();
     m_viewer->ShowFile(m_staged->at(row).source);
 }
 
@@ -289,7 +282,7 @@ void Tcard_insert::RegisterStagedCardPages()
     }
     if (!Dialogs::current().question("추가된 서류를 등록하겠습니까?", "확인"))
         return;
-    Tmodule& module = *Tmodule::instance();
+    Tmodule& module = this->module();
     // A page leaves the staging grid as soon as it is stored, so a failure part-way leaves exactly
     // the pages still to be stored, and a second "등록" never stores one twice.
     m_viewer->ClearViewer();

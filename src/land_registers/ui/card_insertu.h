@@ -8,6 +8,7 @@
 class ClassificationCascade;
 class CodeGrid;
 class EnterOrder;
+class FileExplorerPanel;
 class ImageViewerPane;
 class QButtonGroup;
 class QLineEdit;
@@ -60,9 +61,8 @@ private:
     QString m_archiveRoot;
     bool m_staging = false;
 
+    FileExplorerPanel* m_files = nullptr;
     SourceBrowser* m_browser = nullptr;
-    QLineEdit* pathname = nullptr;
-    QLineEdit* imgname = nullptr;
     RegionPicker* m_region = nullptr;
     ClassificationCascade* m_cascade = nullptr;
     QLineEdit* juso5 = nullptr;

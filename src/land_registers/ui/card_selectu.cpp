@@ -97,7 +97,7 @@ void Tcard_select::buildWindow()
     m_viewer = new ImageViewerPane(
         viewerHostConfig(m_mode == Mode::Regional ? ViewerHost::Tcard_sm : ViewerHost::Tcard_select), this);
 
-    m_lotSearch = new CardLotSearch(this, [this] { SearchCardPagesToEdit(); });
+    m_lotSearch = new CardLotSearch(module(), this, [this] { SearchCardPagesToEdit(); });
     auto* searchBox = m_lotSearch->panel();
 
     // Results.
@@ -113,9 +113,9 @@ void Tcard_select::buildWindow()
     // The chosen page's new values.
     auto* editBox = new QGroupBox("선택한 서류 수정", this);
     auto* editForm = new QFormLayout(editBox);
-    m_edit = new RegionPicker(this, "rejuso1", "rejuso2");
+    m_edit = new RegionPicker(module(), this, "rejuso1", "rejuso2");
     m_edit->setTypedLimit(0);
-    m_cascade = new ClassificationCascade(this, "rejuso3", "rejuso4", "rejuso5");
+    m_cascade = new ClassificationCascade(module(), this, "rejuso3", "rejuso4", "rejuso5");
     m_edit->setNextField(m_cascade->level(1));
     rejuso6 = edit("rejuso6", 4, "최대 숫자 4자리", editBox);
     rejuso6->setAccessibleName("본번");
@@ -292,7 +292,7 @@ void Tcard_select::ModifyCardPage()
     const CardPages::Fields changed{m_edit->regionCode(), d.level3Code, d.main, d.sub, d.name,
                                     FRck->checkedId() == 1 ? 1 : 0};
     m_viewer->ClearViewer();
-    CardPages::modifyPage(*Tmodule::instance(), m_archiveRoot, current, changed,
+    CardPages::modifyPage(module(), m_archiveRoot, current, changed,
                           m_mode == Mode::Regional ? CardPages::Layout::ByRegionPrefix : CardPages::Layout::ByRegion);
     Dialogs::current().message("수정이 완료되었습니다.");
     SearchCardPagesToEdit();
@@ -310,19 +310,9 @@ void Tcard_select::RestoreCardPage()
     if (!Dialogs::current().question("선택한 서류를 복구하겠습니까?", "확인"))
         return;
     m_viewer->ClearViewer();
-    const QString restored = CardPages::restorePage(*Tmodule::instance(), m_archiveRoot, m_restoreFolder, current);
+    const QString restored = CardPages::restorePage(module(), m_archiveRoot, m_restoreFolder, current);
     Dialogs::current().message(QDir::toNativeSeparators(restored) + " 로 복구가 완료되었습니다.");
     SearchCardPagesToEdit();
-}
-
-void Tcard_select::StepToHigherLot()
-{
-    m_lotSearch->StepToHigherLot();
-}
-
-void Tcard_select::StepToLowerLot()
-{
-    m_lotSearch->StepToLowerLot();
 }
 
 void Tcard_select::BatchCopyCardArchive()
@@ -333,7 +323,7 @@ void Tcard_select::BatchCopyCardArchive()
     }
     if (!Dialogs::current().question("모든 서류를 일괄 복사하겠습니까?", "확인"))
         return;
-    Tmodule& m = *Tmodule::instance();
+    Tmodule& m = module();
     if (CardPages::pageCount(m) == 0) {
         Dialogs::current().message("데이터가 존재하지 않습니다!");
         return;

@@ -36,8 +36,6 @@ public:
     void LoadCardPageForEdit(int row);
     void ModifyCardPage();
     void RestoreCardPage();
-    void StepToHigherLot();
-    void StepToLowerLot();
     void BatchCopyCardArchive();
 
 protected:

@@ -78,7 +78,7 @@ void Tcard_view::buildWindow()
     config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
 
-    m_lotSearch = new CardLotSearch(this, [this] { SearchCardPages(); });
+    m_lotSearch = new CardLotSearch(module(), this, [this] { SearchCardPages(); });
 
     m_resultPanel = new QGroupBox("검색된 토지대장", this);
     ygrid = new CodeGrid("ygrid", "검색된 토지대장", {"구분1", "구분2", "구분3", "면", "집합건물명", "파일경로"},
@@ -224,16 +224,6 @@ void Tcard_view::N7Click()
         m_viewer->ScaleCombo->setFocus();
 }
 
-void Tcard_view::StepToHigherLot()
-{
-    m_lotSearch->StepToHigherLot();
-}
-
-void Tcard_view::StepToLowerLot()
-{
-    m_lotSearch->StepToLowerLot();
-}
-
 QString Tcard_view::storedFile(int row) const
 {
     if (!m_found->contains(row))
@@ -261,7 +251,7 @@ void Tcard_view::fillFooter(PrintLayout& layout, int row) const
 {
     RunSettings s(this);
     CertifiedCopyFooter(layout, m_found->contains(row) ? m_found->at(row).shown.gubun1 : QString(), FooterSettings::read(s.settings),
-                        [this] { return staffOfLogin(*Tmodule::instance(), ChildWindow::loginIdOf(this)); });
+                        [this] { return staffOfLogin(module(), ChildWindow::loginIdOf(this)); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
     layout.pictureDpi = s.settings.prnQrt();
 }

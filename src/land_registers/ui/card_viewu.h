@@ -40,8 +40,6 @@ public:
     void SearchCardPages();
     void OpenCardPage(int row);
     void N7Click();
-    void StepToHigherLot();
-    void StepToLowerLot();
 
     void PrintCardPages();
     void PreviewCertifiedCopy();

@@ -23,14 +23,15 @@ QStringList foundPageTexts(const FoundPage& f)
     return {f.shown.gubun1, f.shown.gubun2, f.shown.gubun3, f.shown.side, f.shown.name, f.page.path + f.page.name};
 }
 
-CardLotSearch::CardLotSearch(QWidget* window, std::function<void()> search) : QObject(window), m_window(window)
+CardLotSearch::CardLotSearch(Tmodule& module, QWidget* window, std::function<void()> search)
+    : QObject(window), m_module(module), m_window(window)
 {
     LotPanelConfig config;
     config.caption = "지번 검색";
     config.rules = CardPages::stepRules();
     config.source = [this] { return CardPages::lotSource(xjuso5->text()); };
     config.afterStep = search;
-    m_lot = new LotSearchPanel(window, window, config);
+    m_lot = new LotSearchPanel(module, window, window, config);
 
     QWidget* box = m_lot->widget();
     xjuso5 = FormKit::byteLimitedEdit("xjuso5", 80, box, "최대 한글 40자리");
@@ -88,10 +89,11 @@ void CardLotSearch::listPages(GridRows<FoundPage>& rows, QGroupBox* panel) const
 {
     QList<FoundPage> found;
     // The pages of the lot the fields name, with the name prefix when one is typed.
-    const QList<CardPages::Row> pages = CardPages::pagesOfLot(*Tmodule::instance(), region()->regionCode(),
-                                                              main()->text(), sub()->text(), xjuso5->text());
-    for (const CardPages::Row& p : pages)
-        found.append({p, CardView::listed(*Tmodule::instance(), p)});
+    const QList<CardPages::Row> pages =
+        CardPages::pagesOfLot(m_module, region()->regionCode(), main()->text(), sub()->text(), xjuso5->text());
+    const QList<CardView::Listed> shown = CardView::listed(m_module, pages);
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        found.append({pages[i], shown[i]});
     constexpr int kNameColumn = 4;
     CodeGrid* grid = rows.grid();
     grid->setColumnHidden(kNameColumn, xjuso5->text().isEmpty());
@@ -103,12 +105,3 @@ void CardLotSearch::listPages(GridRows<FoundPage>& rows, QGroupBox* panel) const
         grid->selectRow(0);
 }
 
-void CardLotSearch::StepToHigherLot()
-{
-    m_lot->StepToHigherLot();
-}
-
-void CardLotSearch::StepToLowerLot()
-{
-    m_lot->StepToLowerLot();
-}

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class RegionPicker;
+class Tmodule;
 
 // A page found by the lot search, with what it is listed as. What a window opens, prints or
 // changes is the page; the listed names only show it and decide the print pairing.
@@ -32,7 +33,7 @@ QStringList foundPageTexts(const FoundPage& found);
 class CardLotSearch : public QObject {
     Q_OBJECT
 public:
-    CardLotSearch(QWidget* window, std::function<void()> search);
+    CardLotSearch(Tmodule& module, QWidget* window, std::function<void()> search);
 
     QGroupBox* panel() const;
     RegionPicker* region() const;
@@ -51,10 +52,9 @@ public:
     // would).
     void listPages(GridRows<FoundPage>& rows, QGroupBox* panel) const;
 
-    void StepToHigherLot();
-    void StepToLowerLot();
 
 private:
+    Tmodule& m_module;
     QWidget* m_window;
     LotSearchPanel* m_lot = nullptr;
     QLineEdit* xjuso5 = nullptr;

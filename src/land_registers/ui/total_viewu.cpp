@@ -83,41 +83,23 @@ Ttotal_view::Ttotal_view(QWidget* parent) : ChildWindow("total_view", "지번 �
 
 QGroupBox* Ttotal_view::buildSearchPanel()
 {
-    auto* panel = new QGroupBox("지번 검색", this);
-    auto* form = new QFormLayout(panel);
-    const LotFields lot = LotFields::build(this, "x", "san", panel);
-    m_region = lot.region;
-    san = lot.san;
-    xjuso3 = lot.main;
-    xjuso4 = lot.sub;
+    // The lot arrows of the other views stand here too, hidden.
+    LotPanelConfig config;
+    config.caption = "지번 검색";
+    config.sanName = "san";
+    config.upHint.clear();
+    config.downHint.clear();
+    config.noStep = [this] { StepToHigherLot(); };
+    m_lot = new LotSearchPanel(module(), this, this, config);
+    auto* panel = static_cast<QGroupBox*>(m_lot->widget());
+    m_region = m_lot->region();
+    san = m_lot->san();
+    xjuso3 = m_lot->main();
+    xjuso4 = m_lot->sub();
     m_searchButton = new QPushButton("검색", panel);
     m_searchButton->setObjectName("suiButton18");
     connect(m_searchButton, &QPushButton::clicked, this, guard([this] { SearchAllKinds(); }));
-
-    // The lot arrows of the other views stand here too, hidden.
-    auto* up = new QToolButton(panel);
-    up->setObjectName("SuiArrowButton1");
-    up->setArrowType(Qt::UpArrow);
-    connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
-    auto* down = new QToolButton(panel);
-    down->setObjectName("SuiArrowButton2");
-    down->setArrowType(Qt::DownArrow);
-    connect(down, &QToolButton::clicked, this, guard([this] { StepToLowerLot(); }));
-    up->hide();
-    down->hide();
-
-    auto* regionRow = new QHBoxLayout;
-    regionRow->addWidget(m_region->township());
-    regionRow->addWidget(m_region->village());
-    auto* regionLabel = FormKit::captionFor("지역 :", m_region->township());
-    form->addRow(regionLabel, regionRow);
-    auto* lotRow = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(san), static_cast<QWidget*>(xjuso3),
-                       static_cast<QWidget*>(new QLabel("-", panel)), static_cast<QWidget*>(xjuso4),
-                       static_cast<QWidget*>(up), static_cast<QWidget*>(down), static_cast<QWidget*>(m_searchButton)})
-        lotRow->addWidget(w);
-    auto* lotLabel = FormKit::captionFor("지번 :", xjuso3);
-    form->addRow(lotLabel, lotRow);
+    m_lot->addToLotRow(m_searchButton);
 
     auto* enter = new EnterOrder(this);
     enter->add({xjuso3, xjuso4, m_searchButton});
@@ -233,7 +215,7 @@ void Ttotal_view::SearchAllKinds()
     }
     ResetSearchView();
     const TotalSearch::Lot lot{m_region->regionCode(), san->isChecked(), xjuso3->text(), xjuso4->text()};
-    m_hits->show(TotalSearch::search(*Tmodule::instance(), lot));
+    m_hits->show(TotalSearch::search(module(), lot));
     // The last hit added is the current row, as the list was filled row by row.
     if (!m_hits->isEmpty())
         ygrid->selectRow(int(m_hits->size()) - 1);
@@ -312,7 +294,7 @@ void Ttotal_view::PrintLandRegisterHit(const QString& file)
     PrintLayout layout(PrintLayout::forImage(page.ownSize, true));
     const QString loginId = ChildWindow::loginIdOf(this);
     CertifiedCopyFooter(layout, hitOf(ygrid->selectedRow()).forest ? "임야" : "토지", FooterSettings::read(s.settings),
-                        [&loginId] { return staffOfLogin(*Tmodule::instance(), loginId); });
+                        [this, &loginId] { return staffOfLogin(module(), loginId); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
     layout.pictureDpi = s.settings.prnQrt();
     layout.setPicture(page.image, page.ownSize);

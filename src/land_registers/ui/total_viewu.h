@@ -8,6 +8,7 @@
 
 class CodeGrid;
 class ImageViewerPane;
+class LotSearchPanel;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -59,6 +60,7 @@ private:
 
     bool m_searched = false;
 
+    LotSearchPanel* m_lot = nullptr;
     RegionPicker* m_region = nullptr;
     QCheckBox* san = nullptr;
     QLineEdit* xjuso3 = nullptr;

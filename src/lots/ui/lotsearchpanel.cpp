@@ -1,7 +1,6 @@
 #include "lots/ui/lotsearchpanel.h"
 
 #include "lots/ui/regionpicker.h"
-#include "shell/tmodule.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "shell/ui/refuseentry.h"
@@ -32,7 +31,12 @@ QRadioButton* sideRadio(QButtonGroup* group, int id, const QString& text, const 
 } // namespace
 
 LotSearchPanel::LotSearchPanel(QWidget* window, QWidget* parent, LotPanelConfig config)
-    : QObject(window), m_window(window), m_config(std::move(config))
+    : LotSearchPanel(hostModule(window), window, parent, std::move(config))
+{
+}
+
+LotSearchPanel::LotSearchPanel(Tmodule& module, QWidget* window, QWidget* parent, LotPanelConfig config)
+    : QObject(window), m_module(module), m_window(window), m_config(std::move(config))
 {
     const LotPanelConfig& c = m_config;
     m_widget = c.caption.isEmpty() ? new QWidget(parent) : new QGroupBox(c.caption, parent);
@@ -43,22 +47,35 @@ LotSearchPanel::LotSearchPanel(QWidget* window, QWidget* parent, LotPanelConfig 
         sideRadio(m_sides, 1, c.afterText, c.sideGroupName + "1", m_widget);
         m_form->addRow(FormKit::inRow({m_sides->button(0), m_sides->button(1)}));
     }
-    const LotFields lot = LotFields::build(window, c.prefix, c.sanName, m_widget, c.wholeNumbers);
+    const LotFields lot = LotFields::build(module, window, c.prefix, c.sanName, m_widget, c.wholeNumbers);
     m_region = lot.region;
     m_san = lot.san;
     m_main = lot.main;
     m_sub = lot.sub;
     auto* up = lotArrowButton("SuiArrowButton1", Qt::UpArrow, c.upHint, m_widget);
-    connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
     auto* down = lotArrowButton("SuiArrowButton2", Qt::DownArrow, c.downHint, m_widget);
-    connect(down, &QToolButton::clicked, this, guard([this] { StepToLowerLot(); }));
+    if (c.noStep) {
+        connect(up, &QToolButton::clicked, this, guard(c.noStep));
+        connect(down, &QToolButton::clicked, this, guard(c.noStep));
+        up->hide();
+        down->hide();
+    } else {
+        connect(up, &QToolButton::clicked, this, guard([this] { StepToHigherLot(); }));
+        connect(down, &QToolButton::clicked, this, guard([this] { StepToLowerLot(); }));
+    }
 
     auto* regionLabel = new QLabel("지역 :", m_widget);
     regionLabel->setBuddy(m_region->township());
     m_form->addRow(regionLabel, FormKit::inRow({m_region->township(), m_region->village()}));
     auto* lotLabel = new QLabel("지번 :", m_widget);
     lotLabel->setBuddy(m_main);
-    m_form->addRow(lotLabel, FormKit::inRow({m_san, m_main, new QLabel("-", m_widget), m_sub, up, down}));
+    m_lotRow = FormKit::inRow({m_san, m_main, new QLabel("-", m_widget), m_sub, up, down});
+    m_form->addRow(lotLabel, m_lotRow);
+}
+
+void LotSearchPanel::addToLotRow(QWidget* widget)
+{
+    m_lotRow->addWidget(widget);
 }
 
 bool LotSearchPanel::afterSide() const
@@ -74,7 +91,7 @@ bool LotSearchPanel::forest() const
 void LotSearchPanel::stepLot(bool higher)
 {
     const CheckResult kindCheck = m_config.kindCheck ? m_config.kindCheck() : CheckResult();
-    const StepOutcome out = LotStep::step(*Tmodule::instance(), m_config.source(), m_config.rules, higher,
+    const StepOutcome out = LotStep::step(m_module, m_config.source(), m_config.rules, higher,
                                           m_region->villageText(), m_region->regionCode(), m_main->text(),
                                           m_sub->text(), kindCheck);
     m_main->setText(out.main);
@@ -115,8 +132,14 @@ QToolButton* lotArrowButton(const QString& name, Qt::ArrowType type, const QStri
 LotFields LotFields::build(QWidget* window, const QString& prefix, const QString& sanName, QWidget* parent,
                            bool wholeNumbers)
 {
+    return build(hostModule(window), window, prefix, sanName, parent, wholeNumbers);
+}
+
+LotFields LotFields::build(Tmodule& module, QWidget* window, const QString& prefix, const QString& sanName,
+                           QWidget* parent, bool wholeNumbers)
+{
     LotFields f;
-    f.region = new RegionPicker(window, prefix + "juso1", prefix + "juso2");
+    f.region = new RegionPicker(module, window, prefix + "juso1", prefix + "juso2");
     if (!sanName.isEmpty()) {
         f.san = new QCheckBox("산", parent);
         f.san->setObjectName(sanName);

@@ -9,10 +9,12 @@
 class QButtonGroup;
 class QCheckBox;
 class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 class QWidget;
 class RegionPicker;
+class Tmodule;
 
 // How one kind's lot search panel is made and what its arrows do.
 struct LotPanelConfig {
@@ -32,6 +34,9 @@ struct LotPanelConfig {
     std::function<LotSource()> source;       // the lots the arrows step over, with the window's filters
     std::function<CheckResult()> kindCheck;  // the kind's own refusal before a step (optional)
     std::function<void()> afterStep;         // the window's search, run when a lot was reached
+    // A window that does not step through lots: its arrows stay hidden, and one pressed all the
+    // same runs this instead of a step.
+    std::function<void()> noStep;
 };
 
 // The panel that names one lot in a search window: region picker, optional "산" and sides,
@@ -40,10 +45,14 @@ struct LotPanelConfig {
 class LotSearchPanel : public QObject {
     Q_OBJECT
 public:
+    LotSearchPanel(Tmodule& module, QWidget* window, QWidget* parent, LotPanelConfig config);
+    // For a window that does not hand its module yet: the window's module.
     LotSearchPanel(QWidget* window, QWidget* parent, LotPanelConfig config);
 
     QWidget* widget() const { return m_widget; }
     QFormLayout* form() const { return m_form; }
+    // Appends a widget after the arrows on the row of the lot number.
+    void addToLotRow(QWidget* widget);
     RegionPicker* region() const { return m_region; }
     QLineEdit* main() const { return m_main; }
     QLineEdit* sub() const { return m_sub; }
@@ -58,10 +67,12 @@ public:
 private:
     void stepLot(bool higher);
 
+    Tmodule& m_module;
     QWidget* m_window;
     LotPanelConfig m_config;
     QWidget* m_widget = nullptr;
     QFormLayout* m_form = nullptr;
+    QHBoxLayout* m_lotRow = nullptr;
     RegionPicker* m_region = nullptr;
     QCheckBox* m_san = nullptr;
     QButtonGroup* m_sides = nullptr;
@@ -77,6 +88,9 @@ struct LotFields {
     QLineEdit* main = nullptr;
     QLineEdit* sub = nullptr;
 
+    static LotFields build(Tmodule& module, QWidget* window, const QString& prefix, const QString& sanName,
+                           QWidget* parent, bool wholeNumbers = false);
+    // For a window that does not hand its module yet: the window's module.
     static LotFields build(QWidget* window, const QString& prefix, const QString& sanName, QWidget* parent,
                            bool wholeNumbers = false);
 };

@@ -4,6 +4,7 @@
 #include "shell/ui/listchooser.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
+#include "shell/ui/childwindow.h"
 #include "shell/ui/guard.h"
 
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace {
 
@@ -51,11 +54,6 @@ private:
     }
 };
 
-Tmodule& module()
-{
-    return *Tmodule::instance();
-}
-
 bool isEnter(QEvent* e)
 {
     if (e->type() != QEvent::KeyPress)
@@ -66,8 +64,22 @@ bool isEnter(QEvent* e)
 
 } // namespace
 
+Tmodule& hostModule(QWidget* host)
+{
+    for (QWidget* w = host; w; w = w->parentWidget())
+        if (const auto* window = qobject_cast<const ChildWindow*>(w))
+            return window->module();
+    throw std::logic_error("a region picker or lot panel was made outside a child window");
+}
+
 RegionPicker::RegionPicker(QWidget* host, const QString& townshipName, const QString& villageName, Shape shape)
-    : QObject(host), m_shape(shape)
+    : RegionPicker(hostModule(host), host, townshipName, villageName, shape)
+{
+}
+
+RegionPicker::RegionPicker(Tmodule& module, QWidget* host, const QString& townshipName, const QString& villageName,
+                           Shape shape)
+    : QObject(host), m_module(module), m_shape(shape)
 {
     m_township = new QComboBox(host);
     m_township->setObjectName(townshipName);
@@ -94,7 +106,7 @@ void RegionPicker::setTypedLimit(int characters)
 
 void RegionPicker::fillTownships()
 {
-    fillTownships(RegionLookup::townshipNames(module()));
+    fillTownships(RegionLookup::townshipNames(m_module));
 }
 
 void RegionPicker::fillTownships(const QStringList& names)
@@ -107,7 +119,14 @@ void RegionPicker::fillTownships(const QStringList& names)
 
 void RegionPicker::townshipSelect()
 {
-    m_village->fill(RegionLookup::villageNames(module(), m_township->currentText()));
+    m_listedTownship = m_township->currentText();
+    QStringList names;
+    QVariantList codes;
+    for (const RegionLookup::Village& v : RegionLookup::villages(m_module, m_listedTownship)) {
+        names << v.name;
+        codes << v.code;
+    }
+    m_village->fill(names, codes);
     m_village->setFocus(Qt::OtherFocusReason);
 }
 
@@ -123,7 +142,11 @@ QString RegionPicker::villageText() const
 
 QString RegionPicker::regionCode() const
 {
-    return P8_Lib::RegionCode(module(), townshipText(), villageText());
+    // A township typed over without Enter pairs its name with the village shown, as stored rows
+    // are found by the pair of names.
+    if (townshipText() != m_listedTownship)
+        return P8_Lib::RegionCode(m_module, townshipText(), villageText());
+    return m_village->currentIndex() < 0 ? QStringLiteral("00000") : m_village->currentCode().toString();
 }
 
 void RegionPicker::townshipKeyPress()
@@ -134,13 +157,13 @@ void RegionPicker::townshipKeyPress()
         backToTownship();
         return;
     }
-    const QString name = P8_Lib::RegionName(module(), typed, 1);
+    const QString name = P8_Lib::RegionName(m_module, typed, 1);
     if (const int i = m_township->findText(name, Qt::MatchExactly); i >= 0)
         m_township->setCurrentIndex(i);
     else
         m_township->setEditText(name);
     townshipSelect();
-    m_village->showText(P8_Lib::RegionName(module(), typed, 2));
+    m_village->showText(P8_Lib::RegionName(m_module, typed, 2));
     // An unregistered code, or a village whose township is gone, leaves nothing to pick.
     if (m_village->currentIndex() < 0)
         backToTownship();
@@ -150,7 +173,7 @@ void RegionPicker::townshipKeyPress()
 
 void RegionPicker::townshipExit()
 {
-    if (!RegionLookup::townshipNameTaken(module(), m_township->currentText()))
+    if (!RegionLookup::townshipNameTaken(m_module, m_township->currentText()))
         QTimer::singleShot(0, m_township, [box = m_township] { box->setFocus(Qt::OtherFocusReason); });
 }
 

@@ -8,12 +8,14 @@
 class ListChooser;
 class QComboBox;
 class QWidget;
+class Tmodule;
 
 // The township and village boxes with which a search, registration or correction window names a
 // region. The user picks a township and then one of its villages, or types a village's five-digit
 // region code into the township box and presses Enter, which fills both ("미등록" for a code no
-// village has). The picker holds names only: the window turns them into the code with
-// regionCode() (P8_Lib::RegionCode) when it searches or stores, "00000" for an unregistered pair.
+// village has). Each village carries its region code from the list it was read with, so
+// regionCode() looks nothing up while the township shown is the one the villages were listed for;
+// "00000" for an unregistered pair.
 //
 // A host creates one picker per pair, lays out township() and village(), names its next field,
 // fills the townships when it is created and calls townshipSelect() when it is shown.
@@ -24,6 +26,9 @@ public:
     // number's text whenever the picker hands the focus on.
     enum class Shape { Lot, Sheet };
 
+    RegionPicker(Tmodule& module, QWidget* host, const QString& townshipName = QStringLiteral("xjuso1"),
+                 const QString& villageName = QStringLiteral("xjuso2"), Shape shape = Shape::Lot);
+    // For a host inside a child window that does not hand its module yet: the window's module.
     RegionPicker(QWidget* host, const QString& townshipName = QStringLiteral("xjuso1"),
                  const QString& villageName = QStringLiteral("xjuso2"), Shape shape = Shape::Lot);
 
@@ -62,9 +67,15 @@ private:
     void focusNextField();
     void backToTownship();
 
+    Tmodule& m_module;
     QComboBox* m_township = nullptr;
     ListChooser* m_village = nullptr;
     QPointer<QWidget> m_next;
     QPointer<QLabel> m_codeLabel;
     Shape m_shape;
+    QString m_listedTownship;   // the township whose villages the village box lists
 };
+
+// The data module of the child window a widget sits in (a widget outside one is a fault of its
+// maker): what the pickers and panels of a window not yet handing its module work with.
+Tmodule& hostModule(QWidget* host);

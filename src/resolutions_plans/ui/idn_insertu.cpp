@@ -10,6 +10,7 @@
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/fileexplorerpanel.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/sourcebrowser.h"
@@ -83,19 +84,13 @@ void VolumeInsertForm::buildWindow(ViewerHost host)
 {
     resize(1280, 900);
 
-    auto* files = new QGroupBox("파일 탐색기", this);
-    m_browser = new SourceBrowser("*.jpg;*.bmp", files);
+    m_files = new FileExplorerPanel("*.jpg;*.bmp", this);
+    m_browser = m_files->browser();
     m_browser->files()->setObjectName("ShellListView1");
     m_browser->files()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    pathname = FormKit::shownText("pathname", "폴더", files);
-    imgname = FormKit::shownText("imgname", "파일 이름", files);
-    suiButton3 = FormKit::button("suiButton3", "추가", files);
+    suiButton3 = FormKit::button("suiButton3", "추가", m_files);
     connect(suiButton3, &QPushButton::clicked, this, guard([this] { StageFolderImages(); }));
-    auto* fileColumn = new QVBoxLayout(files);
-    fileColumn->addWidget(m_browser, 1);
-    fileColumn->addWidget(pathname);
-    fileColumn->addWidget(imgname);
-    fileColumn->addWidget(suiButton3);
+    m_files->addBelow(suiButton3);
     connect(m_browser, &SourceBrowser::filePicked, this, guard([this] { ShellListView1Click(); }));
     connect(m_browser, &SourceBrowser::folderChanged, this, guard([this] { ShellTreeView1Click(); }));
 
@@ -128,7 +123,7 @@ void VolumeInsertForm::buildWindow(ViewerHost host)
     rightColumn->addWidget(stagedBox, 1);
 
     auto* split = new QSplitter(this);
-    split->addWidget(files);
+    split->addWidget(m_files);
     split->addWidget(m_viewer);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
@@ -149,7 +144,7 @@ void VolumeInsertForm::firstShow()
 
 void VolumeInsertForm::ShellTreeView1Click()
 {
-    showBrowsedFolder(pathname, imgname, m_browser->folder());
+    m_files->showBrowsedFolder();
     m_viewer->ClearViewer();
 }
 
@@ -160,11 +155,11 @@ void VolumeInsertForm::ShellListView1Click()
         return;
     const QString name = QFileInfo(file).fileName();
     if (!Volumes::IsImageFileName(name)) {
-        imgname->clear();
+        m_files->picked().dropName();
         m_viewer->ClearViewer();
         return;
     }
-    imgname->setText(name);
+    m_files->picked().pickName(name);
     showPageFile(m_viewer, file);
 }
 
@@ -179,7 +174,7 @@ void VolumeInsertForm::StageFolderImages()
     }
     for (int i = 0; i < list->count(); ++i)
         if (Volumes::IsImageFileName(list->item(i)->text()))
-            PictureCheck::require(QDir::fromNativeSeparators(pathname->text()) + list->item(i)->text());
+            PictureCheck::require(QDir::fromNativeSeparators(m_files->picked().folder()) + list->item(i)->text());
     suiButton3->setEnabled(false);
     suiProgressBar1->setValue(0);
     m_staging = true;
@@ -188,7 +183,7 @@ void VolumeInsertForm::StageFolderImages()
     for (int i = 0; i < items; ++i) {
         const QString name = list->item(i)->text();
         if (Volumes::IsImageFileName(name))
-            staged << StagedFile{pathname->text(), name};
+            staged << StagedFile{m_files->picked().folder(), name};
         suiProgressBar1->setValue(int(qint64(i + 1) * 100 / items));
     }
     m_staged->show(staged);
@@ -243,7 +238,7 @@ void VolumeInsertForm::RegisterVolume()
         sources << QDir::fromNativeSeparators(f.folder) + f.name;
     m_viewer->ClearViewer();
     const Volumes::Registration done =
-        Volumes::registerVolume(*Tmodule::instance(), m_kind, m_archiveRoot, v, sources, Volumes::systemClock,
+        Volumes::registerVolume(module(), m_kind, m_archiveRoot, v, sources, Volumes::systemClock,
                                 [this](int p) { suiProgressBar1->setValue(p); });
     Dialogs::current().message("한권의 등록(대기)이 완료되었습니다.\n등록코드 : " +
                                QString::number(done.volume.xcode));
@@ -261,8 +256,7 @@ void VolumeInsertForm::ResetVolumeRegistration()
 
 void VolumeInsertForm::ClearVolumeStaging()
 {
-    pathname->clear();
-    imgname->clear();
+    m_files->picked().clear();
     suiProgressBar1->setValue(0);
     m_viewer->ClearViewer();
     m_browser->refresh();

@@ -11,6 +11,7 @@ class CodeGrid;
 class DigitsMaskBox;
 class YearBox;
 class EnterOrder;
+class FileExplorerPanel;
 class ImageViewerPane;
 class QLineEdit;
 class QProgressBar;
@@ -60,9 +61,8 @@ private:
     QString m_archiveRoot;
     bool m_staging = false;
 
+    FileExplorerPanel* m_files = nullptr;
     SourceBrowser* m_browser = nullptr;
-    QLineEdit* pathname = nullptr;
-    QLineEdit* imgname = nullptr;
     CodeGrid* fgrid = nullptr;
     std::unique_ptr<GridRows<StagedFile>> m_staged;
     ImageViewerPane* m_viewer = nullptr;

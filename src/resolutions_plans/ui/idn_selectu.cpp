@@ -224,7 +224,7 @@ QWidget* VolumeSelectForm::buildSearchPanel()
         config.rules = VolumeSearch::stepRules();
         config.source = [this] { return VolumeView::lotSource(m_kind, m_lot->afterSide(), m_lot->forest()); };
         config.afterStep = [this] { SearchVolumesForInput(); };
-        m_lot = new LotSearchPanel(this, f_sel, config);
+        m_lot = new LotSearchPanel(module(), this, f_sel, config);
         sjusock = m_lot->sides();
         m_lotRegion = m_lot->region();
         ssan = m_lot->san();
@@ -266,11 +266,8 @@ void VolumeSelectForm::buildWindow(ViewerHost host)
     (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
 
     m_pagePanel = new QGroupBox("검색된 서류", this);
-    fgrid = new CodeGrid("fgrid", "검색된 서류", pageHeadings(m_kind), m_pagePanel);
-    m_pages = std::make_unique<GridRows<ListedPage>>(fgrid, [this](const ListedPage& p) { return pageTexts(m_kind, p); });
-    m_pages->setColour(CodeGrid::lighterRow());
-    fgrid->setColumnHidden(pathColumn(m_kind), true);
-    fgrid->setColumnHidden(pathColumn(m_kind) + 1, true);
+    m_pages = pageList(pageColumns(m_kind, PageList::Input), m_pagePanel);
+    fgrid = m_pages->grid();
     connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenPageForInput(row); }); });
     (new QVBoxLayout(m_pagePanel))->addWidget(fgrid);
 
@@ -302,9 +299,9 @@ void VolumeSelectForm::buildWindow(ViewerHost host)
 
     sel = new QTabWidget(this);
     sel->setObjectName("sel");
-    m_input = new PageInputPanel(m_kind, m_viewer, sel);
+    m_input = new PageInputPanel(module(), m_kind, m_viewer, sel);
     sel->addTab(m_input, "서류속성입력 및 수정");
-    m_maintenance = new VolumeMaintenancePanel(m_kind, m_viewer, sel);
+    m_maintenance = new VolumeMaintenancePanel(module(), m_kind, m_viewer, sel);
     m_pagePanel->layout()->addWidget(m_maintenance->restorePageButton());
 
     auto* split = new QSplitter(this);
@@ -342,7 +339,7 @@ void VolumeSelectForm::ResetInputForm()
 void VolumeSelectForm::FillStandbyCodes()
 {
     f_regcode->clear();
-    for (qint64 code : standbyCodes(*Tmodule::instance(), m_kind))
+    for (qint64 code : standbyCodes(module(), m_kind))
         f_regcode->addItem(QString::number(code));
     if (f_regcode->count() > 0)
         f_regcode->setCurrentIndex(0);
@@ -379,7 +376,7 @@ bool VolumeSelectForm::SearchVolumesForInput()
         refuse(*r);
         return false;
     }
-    const QList<Volume> rows = volumeRows(*Tmodule::instance(), m_kind, q);
+    const QList<Volume> rows = volumeRows(module(), m_kind, q);
     if (rows.isEmpty()) {
         refuse(notFound(m_kind, q));
         return false;
@@ -406,7 +403,7 @@ void VolumeSelectForm::OpenVolumeForInput(int row)
     const qint64 code = m_volumes->at(row).xcode;
     m_pagesLoaded = false;
     m_pages->clear();
-    Tmodule& module = *Tmodule::instance();
+    Tmodule& module = this->module();
     Volume v;
     if (Volumes::volumeOf(module, m_kind, code, v)) {
         f_regcode->setEditText(QString::number(code));
@@ -457,12 +454,3 @@ void VolumeSelectForm::f_regcodeEnter()
     }
 }
 
-void VolumeSelectForm::StepToHigherLot()
-{
-    m_lot->StepToHigherLot();
-}
-
-void VolumeSelectForm::StepToLowerLot()
-{
-    m_lot->StepToLowerLot();
-}

@@ -44,8 +44,6 @@ public:
     void FillStandbyCodes();           // also suiButton7
     void OpenVolumeForInput(int row);  // volume-list click
     void OpenPageForInput(int row);    // page-list click
-    void StepToHigherLot();
-    void StepToLowerLot();
     void f_regcodeEnter();
 
 protected:

@@ -1,4 +1,6 @@
 #pragma once
+#include "resolutions_plans/ui/volumesearchpanel.h"
+#include "resolutions_plans/viewedvolume.h"
 #include "resolutions_plans/volumeview.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/gridrows.h"
@@ -7,21 +9,16 @@
 #include <memory>
 
 class CodeGrid;
-class DigitsMaskBox;
-class YearBox;
 class ImageViewerPane;
 class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QTabWidget;
-class LotSearchPanel;
 class RegionPicker;
 class ViewFormOutput;
+class VolumePagesPanel;
+class VolumePrintPanel;
 
 // Reading volumes of one kind: find them by attributes, by a lot their pages list or by an owner
 // (applicant) named on a page, open one, go through its pages and print them. Replotting plans
@@ -30,7 +27,10 @@ class ViewFormOutput;
 class VolumeViewForm : public ChildWindow {
     Q_OBJECT
 public:
-    enum SearchTab { VolumeTab, LotTab, OwnerTab };
+    using SearchTab = VolumeSearchPanel::SearchTab;
+    static constexpr SearchTab VolumeTab = VolumeSearchPanel::VolumeTab;
+    static constexpr SearchTab LotTab = VolumeSearchPanel::LotTab;
+    static constexpr SearchTab OwnerTab = VolumeSearchPanel::OwnerTab;
 
     template <class T>
     T* part(const QString& name) const { return findChild<T*>(name); }
@@ -41,18 +41,15 @@ public:
     QPlainTextEdit* summary() const { return memo1; }
     ImageViewerPane* viewer() const { return m_viewer; }
     ViewFormOutput* output() const { return m_output; }
-    RegionPicker* lotRegion() const { return m_lotRegion; }
-    QTabWidget* searchTabs() const { return f_sel; }
-    QAction* printAction() const { return m_printAction; }
+    RegionPicker* lotRegion() const;
+    QTabWidget* searchTabs() const;
+    QAction* printAction() const;
 
     void SearchVolumes();
     void OpenVolume(int row);
     void OpenPage(int row);
     void JumpToMatchingPage(int row);
-    void StepToHigherLot();
-    void StepToLowerLot();
     void ReopenSelectedRow();
-    void PrintVolumePages();
 
 protected:
     VolumeViewForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
@@ -61,55 +58,27 @@ protected:
 
 private:
     void buildWindow(ViewerHost host);
-    QWidget* buildSearchPanel();
-    QWidget* buildPrintPanel();
     void ResetSearchView();
-    VolumeView::Query query() const;
-    void refuse(const Refusal& r);
-    QWidget* activeSearchField() const;
     void showMatchPanel(bool show);
-    QString storedFile(int row) const;
-    void PrintPageCertifiedCopy(int row);
-    void fillBlankFeeWithZero();
 
     const VolumeKind& m_kind;
-    QString m_archiveRoot;
+    ViewedVolume m_open;
     bool m_volumesReady = false;
-    bool m_pagesReady = false;
     bool m_matchesReady = false;
 
-    QTabWidget* f_sel = nullptr;
-    QButtonGroup* djck = nullptr;
-    YearBox* f_sdate = nullptr;
-    QLineEdit* f_second = nullptr;   // f_zname or f_kname
-    QButtonGroup* jusock = nullptr;
-    LotSearchPanel* m_lot = nullptr;
-    RegionPicker* m_lotRegion = nullptr;
-    QCheckBox* xsan = nullptr;
-    QLineEdit* xjuso3 = nullptr;
-    QLineEdit* xjuso4 = nullptr;
-    QButtonGroup* ock = nullptr;
-    QLineEdit* f_pname = nullptr;
-    DigitsMaskBox* f_pid = nullptr;
-    QProgressBar* suiProgressBar1 = nullptr;
-    QProgressBar* suiProgressBar2 = nullptr;
+    VolumeSearchPanel* m_search = nullptr;
+    VolumePrintPanel* m_print = nullptr;
     QGroupBox* m_volumePanel = nullptr;
-    QGroupBox* m_pagePanel = nullptr;
+    VolumePagesPanel* m_pagePanel = nullptr;
     CodeGrid* xgrid = nullptr;
     CodeGrid* fgrid = nullptr;
     CodeGrid* ogrid = nullptr;
     std::unique_ptr<GridRows<VolumeView::FoundVolume>> m_volumes;
-    std::unique_ptr<GridRows<VolumeSearch::ListedPage>> m_pages;
     std::unique_ptr<GridRows<VolumeView::PageMatch>> m_matches;
     QGroupBox* ownPanel = nullptr;
     QPlainTextEdit* memo1 = nullptr;
     ImageViewerPane* m_viewer = nullptr;
     ViewFormOutput* m_output = nullptr;
-    QAction* m_printAction = nullptr;
-    QCheckBox* psel = nullptr;
-    QLineEdit* pn1 = nullptr;
-    QLineEdit* pn2 = nullptr;
-    QComboBox* coms = nullptr;
 };
 
 // "이동결의서 조회"

@@ -48,8 +48,8 @@ QLineEdit* numberBox(const QString& name, QWidget* parent)
 
 } // namespace
 
-PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent)
-    : QWidget(parent), m_kind(t), m_viewer(viewer)
+PageInputPanel::PageInputPanel(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent)
+    : QWidget(parent), m_module(module), m_kind(t), m_viewer(viewer)
 {
     // Replotting pages carry district and serial numbers; change-resolution pages a change type.
     const bool numbered = t.planned;
@@ -90,7 +90,7 @@ PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWi
         jusock->addButton(b, side);
     }
     jusock->button(0)->setChecked(true);
-    m_region = new RegionPicker(this, "xjuso1", "xjuso2");
+    m_region = new RegionPicker(module, this, "xjuso1", "xjuso2");
     mjuso = new QLabel("00000", lotBox);
     mjuso->setObjectName("mjuso");
     m_region->setCodeLabel(mjuso);
@@ -143,7 +143,7 @@ PageInputPanel::PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWi
 
 void PageInputPanel::fillChoosers()
 {
-    Tmodule& module = *Tmodule::instance();
+    Tmodule& module = m_module;
     fillKindChooser(f_xkind, DocumentKinds(module, m_kind.kind).kindsByName());
     if (f_gkind)
         fillKindChooser(f_gkind, DocumentKinds::changeTypesByName(module));
@@ -197,7 +197,7 @@ void PageInputPanel::loadPage(const VolumeSearch::ListedPage& listed, bool input
     }
     if (stored.xkind == 0 || !isOwnerKind(m_kind, kind))
         return;
-    Tmodule& module = *Tmodule::instance();
+    Tmodule& module = m_module;
     if (f_gkind)
         f_gkind->setCurrentIndex(f_gkind->findData(stored.gkind));
     PageOwner owner;
@@ -266,7 +266,7 @@ Entry PageInputPanel::entry() const
 
 QStringList PageInputPanel::lotTexts(const ListedLot& row) const
 {
-    QStringList texts = lotRow(*Tmodule::instance(), m_kind, row.lot);
+    QStringList texts = lotRow(m_module, m_kind, row.lot);
     if (row.typed) {
         texts[Main] = row.main;
         texts[Sub] = row.sub;
@@ -313,7 +313,7 @@ void PageInputPanel::InputPageAttributes()
     const Entry e = entry();
     if (!askSoftQuestions(e))
         return;
-    inputPage(*Tmodule::instance(), m_kind, open.page.page, e);
+    inputPage(m_module, m_kind, open.page.page, e);
     if (m_kind.inputResetsSide && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
     reopenVolume(-1);
@@ -335,7 +335,7 @@ void PageInputPanel::ModifyPageAttributes()
     const Entry e = entry();
     if (!askSoftQuestions(e))
         return;
-    modifyPage(*Tmodule::instance(), m_kind, open.page.page, e);
+    modifyPage(m_module, m_kind, open.page.page, e);
     if (m_kind.inputResetsSide && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
     Dialogs::current().message("수정이 완료되었습니다.");
@@ -418,7 +418,7 @@ void PageInputPanel::LoadPageLot(int r)
 
 void PageInputPanel::FillOwnerIdByName()
 {
-    const QString reg = residentNoOfOwner(*Tmodule::instance(), m_kind, f_oname->text());
+    const QString reg = residentNoOfOwner(m_module, m_kind, f_oname->text());
     if (!reg.isEmpty())
         f_oreg->setText(reg);
     f_oreg->setFocus();

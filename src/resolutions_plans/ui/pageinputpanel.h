@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class RegionPicker;
+class Tmodule;
 
 // The tab "서류속성입력 및 수정" of the page-input windows: the kind and codes of the open page,
 // its owner and its lots, written by "입력" and rewritten by "수정".
@@ -30,7 +31,7 @@ public:
         VolumeSearch::ListedPage page;
     };
 
-    PageInputPanel(const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent);
+    PageInputPanel(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent);
 
     std::function<OpenPage()> openPage;
     // Reopens the volume; reselects the page row given (or, with -1, opens the next standby page).
@@ -79,6 +80,7 @@ private:
     PageLot lotInput() const;
     bool refuseLot();
 
+    Tmodule& m_module;
     const VolumeKind& m_kind;
     ImageViewerPane* m_viewer;
     bool m_lotsLoaded = false;

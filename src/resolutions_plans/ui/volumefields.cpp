@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -162,6 +163,28 @@ YearBox* volumeYearBox(const QString& name, QWidget* parent)
     year->setMasked(true);
     year->setToolTip("시행 연도 4자리");
     return year;
+}
+
+std::unique_ptr<GridRows<VolumeSearch::ListedPage>> pageList(const QList<VolumeSearch::PageColumn>& columns,
+                                                             QWidget* parent)
+{
+    auto* grid = new CodeGrid("fgrid", "검색된 서류", VolumeSearch::pageHeadings(columns), parent);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].width == 0)
+            grid->setColumnHidden(i, true);
+        else if (columns[i].width > 0)
+            grid->setColumnWidth(i, columns[i].width);
+    }
+    auto rows = std::make_unique<GridRows<VolumeSearch::ListedPage>>(
+        grid, [columns](const VolumeSearch::ListedPage& p) { return VolumeSearch::pageTexts(columns, p); });
+    rows->setColour(CodeGrid::lighterRow());
+    return rows;
+}
+
+void keepRowsInSight(CodeGrid* grid, int rows)
+{
+    grid->setMinimumHeight(grid->horizontalHeader()->height() + rows * grid->verticalHeader()->defaultSectionSize() +
+                           2 * grid->frameWidth());
 }
 
 void fillKindChooser(QComboBox* box, const QList<DocumentKinds::Kind>& kinds)

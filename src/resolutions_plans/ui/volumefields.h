@@ -2,6 +2,8 @@
 #include "lots/ui/lotsearchpanel.h"
 #include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/volumes.h"
+#include "resolutions_plans/volumesearch.h"
+#include "shell/ui/gridrows.h"
 
 #include "lots/ui/regionpicker.h"
 #include "shell/ui/formkit.h"
@@ -110,6 +112,13 @@ void readLotQuery(Query& q, const LotSearchPanel& lot)
     q.sub = lot.sub()->text().toInt();
     q.after = lot.sides()->checkedId() == 1;
 }
+
+// The list "fgrid" ("검색된 서류") of a volume's pages, laid out as its columns describe.
+std::unique_ptr<GridRows<VolumeSearch::ListedPage>> pageList(const QList<VolumeSearch::PageColumn>& columns,
+                                                             QWidget* parent);
+
+// However short the screen, a list shows this many rows at once; the panels around it scroll.
+void keepRowsInSight(CodeGrid* grid, int rows);
 
 // Selects a grid row from code so that its click handling runs even when it is selected already.
 void selectAndOpen(CodeGrid* grid, int row);

@@ -12,9 +12,9 @@
 #include "shell/tmodule.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/enterorder.h"
+#include "shell/ui/fileexplorerpanel.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
-#include "shell/ui/sourcebrowser.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QComboBox>
@@ -71,8 +71,9 @@ private:
 
 } // namespace
 
-VolumeMaintenancePanel::VolumeMaintenancePanel(const VolumeKind& t, ImageViewerPane* viewer, QTabWidget* tabs)
-    : QObject(tabs), m_kind(t), m_viewer(viewer)
+VolumeMaintenancePanel::VolumeMaintenancePanel(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer,
+                                               QTabWidget* tabs)
+    : QObject(tabs), m_module(module), m_kind(t), m_viewer(viewer)
 {
     IniFile ini(ChildWindow::iniFileOf(tabs));
     Settings settings(ini);
@@ -104,19 +105,14 @@ QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
     if (m_kind.insertChoosesKind) {
         s_xkind = new QComboBox(add);
         s_xkind->setObjectName("s_xkind");
-        fillKindChooser(s_xkind, DocumentKinds(*Tmodule::instance(), m_kind.kind).kindsByName());
+        fillKindChooser(s_xkind, DocumentKinds(m_module, m_kind.kind).kindsByName());
         new KindKeys(s_xkind, insert);
         addForm->addRow("서류종류 :", s_xkind);
     }
     addForm->addRow(button("서류선택", "suiButton13", {}, add, [this] { ChoosePageFile(); }));
-    pathname = new QLineEdit(add);
-    pathname->setObjectName("pathname");
-    pathname->setReadOnly(true);
-    imgname = new QLineEdit(add);
-    imgname->setObjectName("imgname");
-    imgname->setReadOnly(true);
-    addForm->addRow(pathname);
-    addForm->addRow(imgname);
+    m_picked = new PickedFile(add);
+    addForm->addRow(m_picked->folderBox());
+    addForm->addRow(m_picked->nameBox());
     addForm->addRow(insert);
     column->addWidget(add);
 
@@ -183,7 +179,7 @@ void VolumeMaintenancePanel::ChoosePageFile()
     const QString file = Dialogs::current().openScan(m_previewDialog, "등록할 서류 선택", start, kFilter);
     if (file.isEmpty())
         return;
-    showPickedFile(pathname, imgname, file);
+    m_picked->pick(file);
     try {
         PictureCheck::require(file);
         showPageFile(m_viewer, file);
@@ -194,7 +190,7 @@ void VolumeMaintenancePanel::ChoosePageFile()
 
 bool VolumeMaintenancePanel::IsPageNumberTaken(int page) const
 {
-    return VolumeMaintenance::IsPageNumberTaken(*Tmodule::instance(), m_kind, openVolume(), page);
+    return VolumeMaintenance::IsPageNumberTaken(m_module, m_kind, openVolume(), page);
 }
 
 void VolumeMaintenancePanel::InsertPageAt()
@@ -202,11 +198,11 @@ void VolumeMaintenancePanel::InsertPageAt()
     const qint64 code = openVolume();
     if (code == 0)
         return;
-    if (pathname->text().trimmed().isEmpty() || imgname->text().trimmed().isEmpty()) {
+    if (m_picked->folder().trimmed().isEmpty() || m_picked->name().trimmed().isEmpty()) {
         Dialogs::current().message("추가할 서류를 선택하십시오!");
         return;
     }
-    Tmodule& module = *Tmodule::instance();
+    Tmodule& module = m_module;
     const QList<VolumePage> pages = Volumes::pagesOf(module, m_kind, code);
     const int last = pages.isEmpty() ? 0 : pages.last().fcode;
     const int p = insertPosition(s_fcode->text().toInt(), selectedPage(), last);
@@ -214,10 +210,9 @@ void VolumeMaintenancePanel::InsertPageAt()
         return;
     const QString kindName = s_xkind ? s_xkind->currentText() : QString();
     const int kind = s_xkind ? std::max(0, s_xkind->currentData().toInt()) : 0;
-    const QString source = QDir(QDir::fromNativeSeparators(pathname->text())).filePath(imgname->text());
+    const QString source = QDir(QDir::fromNativeSeparators(m_picked->folder())).filePath(m_picked->name());
     Volumes::insertPageAt(module, m_kind, m_archiveRoot, code, p, source, kind);
-    pathname->clear();
-    imgname->clear();
+    m_picked->clear();
     if (const QString done = insertedMessage(m_kind, kindName); !done.isEmpty())
         Dialogs::current().message(done);
     if (m_kind.insertChoosesKind)
@@ -232,7 +227,7 @@ void VolumeMaintenancePanel::RestoreVolumePage()
     const int page = selectedPage();
     if (code == 0)
         return;
-    Tmodule& module = *Tmodule::instance();
+    Tmodule& module = m_module;
     VolumePage chosen;
     for (const VolumePage& p : Volumes::pagesOf(module, m_kind, code))
         if (p.fcode == page)
@@ -261,7 +256,7 @@ void VolumeMaintenancePanel::RestoreVolume()
     }
     if (!Dialogs::current().question(volumeRestoreQuestion(m_kind), "확인"))
         return;
-    restoreVolume(*Tmodule::instance(), m_kind, m_archiveRoot, m_restoreFolder, code, Volumes::systemClock,
+    restoreVolume(m_module, m_kind, m_archiveRoot, m_restoreFolder, code, Volumes::systemClock,
                   progress);
     Dialogs::current().message(restoredMessage(m_restoreFolder));
     runSearch();
@@ -280,7 +275,7 @@ void VolumeMaintenancePanel::ModifyVolume()
     }
     if (!Dialogs::current().question("선택한 한 권의 정보를 수정하겠습니까?", "확인"))
         return;
-    Tmodule& module = *Tmodule::instance();
+    Tmodule& module = m_module;
     Volume listed;
     if (!Volumes::volumeOf(module, m_kind, code, listed))
         throw AppError(Volumes::readBackMessage(QString::number(code)));
@@ -295,7 +290,7 @@ void VolumeMaintenancePanel::SaveRotatedPageImage()
     if (code == 0 || m_viewer->isEmpty())
         return;
     std::optional<VolumePage> page;
-    for (const VolumePage& p : Volumes::pagesOf(*Tmodule::instance(), m_kind, code))
+    for (const VolumePage& p : Volumes::pagesOf(m_module, m_kind, code))
         if (p.fcode == selectedPage())
             page = p;
     // After "서류선택" the viewer shows the picked file, which must never replace the archived page.

@@ -8,11 +8,13 @@
 
 class YearBox;
 class EnterOrder;
+class PickedFile;
 class ImageViewerPane;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class Tmodule;
 
 // The repair tabs of the page-input windows: "대장속성수정 및 서류추가" (a page inserted at a
 // position, the volume's attributes corrected, the whole volume restored) and, for change
@@ -21,7 +23,7 @@ class QTabWidget;
 class VolumeMaintenancePanel : public QObject {
     Q_OBJECT
 public:
-    VolumeMaintenancePanel(const VolumeKind& t, ImageViewerPane* viewer, QTabWidget* tabs);
+    VolumeMaintenancePanel(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer, QTabWidget* tabs);
 
     // The open volume's code (0: none open) and the number of the selected page (0: none).
     std::function<qint64()> openVolume;
@@ -50,6 +52,7 @@ private:
     Volume editedVolume(qint64 code) const;
     QString settingsRestoreFolder() const;
 
+    Tmodule& m_module;
     const VolumeKind& m_kind;
     ImageViewerPane* m_viewer;
     QString m_archiveRoot;
@@ -60,8 +63,7 @@ private:
 
     QLineEdit* s_fcode = nullptr;
     QComboBox* s_xkind = nullptr;
-    QLineEdit* pathname = nullptr;
-    QLineEdit* imgname = nullptr;
+    PickedFile* m_picked = nullptr;
     YearBox* s_sdate = nullptr;
     VolumeFields m_fields;
 };

@@ -114,11 +114,6 @@ QWidget* CodeTableForm::listAndEntry(CodeGrid* grid, QGroupBox* entry)
     return page;
 }
 
-Tmodule& CodeTableForm::module() const
-{
-    return *Tmodule::instance();
-}
-
 QGroupBox* CodeTableForm::panel(const QString& caption, QWidget* parent)
 {
     return new QGroupBox(caption, parent ? parent : this);

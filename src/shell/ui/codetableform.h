@@ -52,7 +52,6 @@ protected:
     virtual void selChange(int /*page*/) {}
     void firstShow() override;
 
-    Tmodule& module() const;
 
     // The window's frame: body above a strip with the "내보내기" panel (when a grid is exported)
     // and the "종료" panel.

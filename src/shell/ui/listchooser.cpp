@@ -14,9 +14,15 @@ ListChooser::ListChooser(const QString& objectName, QWidget* parent) : QComboBox
 
 void ListChooser::fill(const QStringList& items)
 {
+    fill(items, {});
+}
+
+void ListChooser::fill(const QStringList& items, const QVariantList& codes)
+{
     const QSignalBlocker quiet(this);
     clear();
-    addItems(items);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        addItem(items[i], codes.value(i));
     setCurrentIndex(items.isEmpty() ? -1 : 0);
 }
 

@@ -10,6 +10,11 @@ public:
 
     // Replaces the items and selects the first one.
     void fill(const QStringList& items);
+    // The same, each item carrying its code (item data), so a pick is never turned back into a
+    // code from the name it shows.
+    void fill(const QStringList& items, const QVariantList& codes);
+    // The code of the item shown; an invalid value when none is shown.
+    QVariant currentCode() const { return currentData(); }
     // Shows the item of that text, or no item at all when the list does not hold it.
     void showText(const QString& text);
 

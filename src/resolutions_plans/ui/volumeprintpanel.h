@@ -1,0 +1,48 @@
+#pragma once
+#include <QGroupBox>
+
+#include <functional>
+
+class ImageViewerPane;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class Tmodule;
+class ViewedVolume;
+
+// The box "출력" of the reading windows: "출력" (and F9) prints the open volume's shown page;
+// replotting plans print certified copies, of the shown page or of a page range ("범위 :");
+// change resolutions print the page with the drawing print. The fee ("수수료") is kept for the
+// print log.
+class VolumePrintPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    VolumePrintPanel(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
+
+    // The row of the page list selected; -1 for none.
+    std::function<int()> selectedPage;
+    std::function<void(int percent)> progress;
+
+    QAction* printAction() const { return m_printAction; }
+
+    void PrintVolumePages();   // suiButton13 "출력"
+    // A print made with the fee left blank is logged as free.
+    void fillBlankFeeWithZero();
+    // No range, and the viewer's edited page not printed.
+    void clearRange();
+    // The range of a newly opened volume: all its pages.
+    void showWholeRange(int pageCount);
+
+private:
+    void PrintPageCertifiedCopy(int row);
+
+    Tmodule& m_module;
+    const ViewedVolume& m_volume;
+    ImageViewerPane* m_viewer;
+    QAction* m_printAction = nullptr;
+    QCheckBox* psel = nullptr;
+    QLineEdit* pn1 = nullptr;
+    QLineEdit* pn2 = nullptr;
+    QComboBox* coms = nullptr;
+};
