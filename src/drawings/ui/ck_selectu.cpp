@@ -226,7 +226,7 @@ QWidget* Tck_select::buildSearchTab()
     config.source = [this] { return m_drawing->corrector().lotSource(san->isChecked(), years()); };
     config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
     config.afterStep = [this] { SearchBundlesToEdit(); };
-    m_lot = new LotSearchPanel(this, sel, config);
+    m_lot = new LotSearchPanel(module(), this, sel, config);
     QWidget* lotPage = m_lot->widget();
     m_search = m_lot->region();
     san = m_lot->san();

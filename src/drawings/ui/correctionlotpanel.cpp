@@ -68,7 +68,7 @@ void CorrectionLotPanel::build()
 
     auto* entry = new QGroupBox("지번 추가", this);
     auto* form = new QFormLayout(entry);
-    const LotFields lot = LotFields::build(this, "rex", "resan", entry);
+    const LotFields lot = LotFields::build(m_view.drawing.module(), this, "rex", "resan", entry);
     m_edit = lot.region;
     resan = lot.san;
     rexjuso3 = lot.main;

@@ -230,7 +230,7 @@ QWidget* DrawingInsert::buildFrontTab()
     // The lot entry.
     auto* entry = new QGroupBox("지번 입력", page);
     auto* entryForm = new QFormLayout(entry);
-    m_region = new RegionPicker(this, "xjuso1", "xjuso2");
+    m_region = new RegionPicker(module(), this, "xjuso1", "xjuso2");
     auto* regionRow = new QHBoxLayout;
     regionRow->addWidget(m_region->township());
     regionRow->addWidget(m_region->village());

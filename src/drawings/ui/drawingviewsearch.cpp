@@ -29,7 +29,7 @@ DrawingViewSearch::DrawingViewSearch(const DrawingDescription& kind, Tmodule& mo
         if (search)
             search();
     };
-    m_lot = new LotSearchPanel(window, window, config);
+    m_lot = new LotSearchPanel(module, window, window, config);
     QWidget* panel = m_lot->widget();
     QFormLayout* form = m_lot->form();
     san = m_lot->san();

@@ -64,7 +64,7 @@ void Twd_insert::buildWindow()
         viewerHostConfig(MapSheets::info(m_kind).insertHost), this);
 
     auto* entry = new QGroupBox(noun + " 정보 입력", this);
-    m_region = new RegionPicker(this, "xjuso1", "xjuso2", RegionPicker::Shape::Sheet);
+    m_region = new RegionPicker(module(), this, "xjuso1", "xjuso2", RegionPicker::Shape::Sheet);
     mdoho = sheetNumberBox("mdoho", "최대 숫자3자리", entry);
     mdoho->setAccessibleName("도호");
     mscale = scaleChooser("mscale", entry);

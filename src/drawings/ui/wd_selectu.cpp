@@ -92,7 +92,7 @@ void Twd_select::buildWindow()
     resultColumn->addWidget(ingbar);
 
     auto* editBox = new QGroupBox(noun + " 정보 수정", this);
-    m_edit = new RegionPicker(this, "rexjuso1", "rexjuso2", RegionPicker::Shape::Sheet);
+    m_edit = new RegionPicker(module(), this, "rexjuso1", "rexjuso2", RegionPicker::Shape::Sheet);
     mdoho = sheetNumberBox("mdoho", "최대 숫자3자리", editBox);
     mdoho->setAccessibleName("도호");
     mscale = scaleChooser("mscale", editBox);
