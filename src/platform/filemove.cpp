@@ -374,10 +374,14 @@ constexpr int kRootGone = -1;
 } // namespace
 
 struct MoveJournal::Attempt {
-    enum Outcome { Done, Taken, RootGone, Failed } outcome = Failed;
-    int error = 0;
+    enum Outcome { Done, Taken, RootGone, Failed };
+    Attempt(Outcome o = Failed, int e = 0) : outcome(o), error(e) {}
+
+    Outcome outcome;
+    int error;
     bool copied = false;       // placed as a copy whose source is still there
     bool placedAway = false;   // placed on a share that went away at once
+    QString source, target;    // of the move that failed
 };
 
 struct MoveJournal::Pending {
@@ -618,10 +622,12 @@ MoveJournal::Attempt MoveJournal::placePending(QStringList& names, const std::fu
         if (a.placedAway)
             keepMoved(p.source, p.target, a.copied);
         if (a.outcome != Attempt::Done) {
-            m_failedMove = {p.source, p.target};
+            Attempt failed = a;
+            failed.source = p.source;
+            failed.target = p.target;
             m_pending.remove(0, i + 1);
             dropPendingClaims();
-            return a;
+            return failed;
         }
         keepMoved(p.source, p.target, a.copied);
         if (a.copied)
@@ -642,6 +648,14 @@ void MoveJournal::keepMoved(const QString& source, const QString& target, bool s
         m_sourcesKept.insert(target);
 }
 
+MoveJournal::Attempt MoveJournal::failedCopy(const QPair<QString, QString>& copy, int cause)
+{
+    Attempt a{Attempt::Failed, cause};
+    a.source = copy.first;
+    a.target = copy.second;
+    return a;
+}
+
 MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QString>>& copies)
 {
     if (copies.isEmpty())
@@ -654,10 +668,8 @@ MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QStrin
         for (const QString& folder : std::as_const(folders)) {
             const int cause = BoundedIo::call<int>([folder] { return Durable::syncFolder(folder) ? 0 : errno; },
                                                    ArchiveRoot::notAnsweringMessage(folder));
-            if (cause != 0) {
-                m_failedMove = copies.first();
-                return {Attempt::Failed, cause};
-            }
+            if (cause != 0)
+                return failedCopy(copies.first(), cause);
         }
         for (const auto& c : copies) {
             const int cause = BoundedIo::call<int>(
@@ -670,8 +682,7 @@ MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QStrin
                 // The copy went with the failure: nothing of this move is left to undo.
                 m_moves.removeOne(c);
                 m_sourcesKept.remove(c.second);
-                m_failedMove = c;
-                return {Attempt::Failed, cause};
+                return failedCopy(c, cause);
             }
             m_sourcesKept.remove(c.second);
         }
@@ -690,31 +701,23 @@ QStringList MoveJournal::moveReserved(const std::function<void(int)>& moved)
     case Attempt::Done:
         return names;
     case Attempt::RootGone:
-        throw AppError(ArchiveRoot::notConnectedMessage(ArchiveRoot::rootOf(m_roots, m_failedMove.second)));
+        throw AppError(ArchiveRoot::notConnectedMessage(ArchiveRoot::rootOf(m_roots, a.target)));
     case Attempt::Taken:
     case Attempt::Failed:
         break;
     }
-    throw AppError(FileMove::cannotMoveMessage(m_failedMove.first, m_failedMove.second, a.error));
+    throw AppError(FileMove::cannotMoveMessage(a.source, a.target, a.error));
 }
 
 FileMove::Result MoveJournal::move(const QString& source, const QString& target)
 {
     const QString root = ArchiveRoot::rootOf(m_roots, target);
-    const Attempt reserved = reserve(source, target, root);
-    switch (reserved.outcome) {
-    case Attempt::Done:
-        break;
-    case Attempt::Taken:
-        return FileMove::Result::TargetExists;
-    case Attempt::RootGone:
-        throw AppError(ArchiveRoot::notConnectedMessage(root));
-    case Attempt::Failed:
-        return FileMove::Result::Failed;
+    Attempt a = reserve(source, target, root);
+    if (a.outcome == Attempt::Done) {
+        m_pending.append({source, target, root, {}});
+        QStringList names;
+        a = placePending(names, {});
     }
-    m_pending.append({source, target, root, {}});
-    QStringList names;
-    const Attempt a = placePending(names, {});
     switch (a.outcome) {
     case Attempt::Done:
         return FileMove::Result::Done;

@@ -113,8 +113,9 @@ public:
     void releaseToRecovery();
 
 private:
-    struct Attempt;
+    struct Attempt;   // what trying one step of a move came to
     struct Pending;
+    static Attempt failedCopy(const QPair<QString, QString>& copy, int cause);
     // Looks at the target, writes the journal line and claims the name (Done: claimed).
     Attempt reserve(const QString& source, const QString& target, const QString& root);
     QString reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
@@ -133,5 +134,4 @@ private:
     QList<QPair<QString, QString>> m_moves;   // source, target
     QSet<QString> m_sourcesKept;              // targets of copies whose source is not removed yet
     QList<Pending> m_pending;                 // reserved, not moved yet
-    QPair<QString, QString> m_failedMove;
 };
