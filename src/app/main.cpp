@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
 
     showSplashAndTitle();
     Tmodule module;
-    Tmain mainWindow;
+    Tmain mainWindow(module);
     mainWindow.showMaximized();   // the main window fills the work area
     return app.exec();
 }

@@ -67,9 +67,10 @@ TImageList* rolePictures(QObject* owner)
 
 }
 
-Tmain::Tmain(ShareMount* share, QWidget* parent)
-    : QMainWindow(parent), m_share(share ? share : new SystemShareMount)
+Tmain::Tmain(Tmodule& module, ShareMount* share, QWidget* parent)
+    : QMainWindow(parent), m_module(module), m_share(share ? share : new SystemShareMount)
 {
+    WindowTable::install();
     g_main = this;
     m_session.state = &m_state;
     m_session.reloadSettings = [this] { LoadSettingsAndConnect(); };
@@ -341,7 +342,7 @@ QWidget* Tmain::openChild(const QString& handler)
     // The role rule holds for every way into a window, not only for the visible entries.
     if (!RoleGating::mayRun(m_state.LoginPower, QString(handler).remove("Click")))
         return nullptr;
-    QWidget* child = createWindow(e->window, m_session);
+    QWidget* child = createWindow(e->window, m_module, m_session);
     if (!child)
         return nullptr;
     setEnabled(false);
@@ -382,11 +383,10 @@ void Tmain::userbtnClick()
 
 void Tmain::FillStatusMemo()
 {
-    Tmodule* module = Tmodule::instance();
-    if (!module || !m_state.DbConnected)
+    if (!m_state.DbConnected)
         return;
     IniFile ini(m_state.IniFileName);
-    showStatusPanel(fillStatusMemo(m_state, ini, *module));
+    showStatusPanel(fillStatusMemo(m_state, ini, m_module));
 }
 
 void Tmain::FormCreate()
@@ -401,7 +401,6 @@ void Tmain::FormCreate()
         Dialogs::current().message(ini.readProblem());
     JournalFile::setFolder(m_state.AppDir + "journal/");
 
-    Tmodule* module = Tmodule::instance();
     DbConfig config;
     try {
         config = DbConfig::fromIni(ini, m_state.AppDir);
@@ -410,7 +409,7 @@ void Tmain::FormCreate()
         m_configRefused = true;
         throw;
     }
-    m_state.DbConnected = module && module->openDatabase(config);
+    m_state.DbConnected = m_module.openDatabase(config);
     if (!m_state.DbConnected)
         return;   // the splash stays; the first activation ends the program
 
@@ -422,7 +421,7 @@ void Tmain::FormCreate()
         // Remembered before the password is tested, so the next start offers the same id.
         if (ini.readProblem().isEmpty())
             ini.writeString("public", "systemid", id);
-        const LoginOutcome login = checkLogin(*module, id, password);
+        const LoginOutcome login = checkLogin(m_module, id, password);
         if (!login.accepted) {
             m_state.LoginId = kLoginRefused;
         } else {
@@ -446,13 +445,10 @@ void Tmain::FormCreate()
 
 void Tmain::LoadSettingsAndConnect()
 {
-    Tmodule* module = Tmodule::instance();
-    if (!module)
-        return;
     IniFile ini(m_state.IniFileName);
     // The share is asked off this thread: the windows keep painting, clicks wait until it answers.
     std::optional<StatusPanel> panel;
-    withWaitCursor([&] { panel = loadSettingsAndConnect(m_state, ini, *m_share, *module); });
+    withWaitCursor([&] { panel = loadSettingsAndConnect(m_state, ini, *m_share, m_module); });
     if (panel)
         showStatusPanel(*panel);
 }
@@ -463,7 +459,7 @@ void Tmain::RecoverInterruptedOperations()
 {
     QStringList lines;
     try {
-        lines = ArchiveRecovery::run(*Tmodule::instance());
+        lines = ArchiveRecovery::run(m_module);
     } catch (const AppError& e) {
         lines << QString("중단된 작업 복구 실패: %1").arg(e.message());
     }
@@ -508,8 +504,7 @@ void Tmain::FormActivate()
         N25Click();
         return;
     }
-    if (Tmodule* module = Tmodule::instance())
-        module->closeAllQueries();
+    m_module.closeAllQueries();
     m_todaymemo->setFocus();
 }
 
@@ -567,8 +562,7 @@ void Tmain::FormCloseQuery()
 {
     for (const QString& file : temporaryFilesAtExit(m_state.AppDir))
         QFile::remove(file);
-    if (Tmodule* module = Tmodule::instance())
-        module->closeDatabase();
+    m_module.closeDatabase();
     // Only a share this run put there is released, and never by force.
     releaseShare(m_state, *m_share);
 }

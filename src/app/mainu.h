@@ -7,6 +7,7 @@
 
 class QAction;
 class ShareMount;
+class Tmodule;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -17,9 +18,10 @@ class QPushButton;
 class Tmain : public QMainWindow {
     Q_OBJECT
 public:
-    // Construction connects to the database and asks for the login (FormCreate). The share
-    // layer defaults to the system's; tests hand in a stand-in. Tmain owns it.
-    explicit Tmain(ShareMount* share = nullptr, QWidget* parent = nullptr);
+    // Construction connects the data module to the database and asks for the login
+    // (FormCreate). The share layer defaults to the system's; tests hand in a stand-in. Tmain
+    // owns it.
+    explicit Tmain(Tmodule& module, ShareMount* share = nullptr, QWidget* parent = nullptr);
     ~Tmain() override;
 
     static Tmain* instance();
@@ -28,6 +30,7 @@ public:
     const MainState& state() const { return m_state; }
     // What the windows this one opens are handed.
     const Session& session() const { return m_session; }
+    Tmodule& module() const { return m_module; }
 
     // Runs at every activation: ends the program after a failed connection or login,
     // otherwise closes the four shared queries.
@@ -70,6 +73,7 @@ private:
     void bindHandler(QAction* action, const QString& handler);
     void runHandler(const QString& handler);
 
+    Tmodule& m_module;
     MainState m_state;
     Session m_session;   // what every window this one opens is handed
     std::unique_ptr<ShareMount> m_share;

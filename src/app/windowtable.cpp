@@ -25,7 +25,7 @@
 #include "resolutions_plans/ui/idn_kindu.h"
 #include "resolutions_plans/ui/idn_selectu.h"
 #include "resolutions_plans/ui/idn_viewu.h"
-#include "shell/ui/childwindow.h"
+#include "shell/windowcontext.h"
 #include "shell/ui/configu.h"
 
 #include <QHash>
@@ -33,73 +33,132 @@
 
 namespace {
 
-using Factory = std::function<QWidget*()>;
+using H = ViewerHost;
+using K = DocKind;
 
-const QHash<QString, Factory>& factories()
+template <class W>
+QWidget* make(const WindowContext& context)
 {
-    static const QHash<QString, Factory> table = {
-        {"Tconfig", [] { return new Tconfig; }},
-        {"Tcard_insert", [] { return new Tcard_insert; }},
-        {"Tcard_select", [] { return new Tcard_select(Tcard_select::Mode::Select); }},
-        {"Tcard_sm", [] { return new Tcard_select(Tcard_select::Mode::Regional); }},
-        {"Tcard_view", [] { return new Tcard_view; }},
-        {"Twd_insert", [] { return new Twd_insert; }},
-        {"Twd_select", [] { return new Twd_select; }},
-        {"Tpd_insert", [] { return new Tpd_insert; }},
-        {"Tpd_select", [] { return new Tpd_select; }},
-        {"Twd_view", [] { return new Twd_view; }},
-        {"Tpd_view", [] { return new Tpd_view; }},
-        {"Torgwd_view", [] { return new Torgwd_view; }},
-        {"Ttotal_view", [] { return new Ttotal_view; }},
-        {"Tck_insert", [] { return new Tck_insert; }},
-        {"Tmz_insert", [] { return new Tmz_insert; }},
-        {"Tck_view", [] { return new Tck_view; }},
-        {"Tmz_view", [] { return new Tmz_view; }},
-        {"Tck_select", [] { return new Tck_select; }},
-        {"Tmz_select", [] { return new Tmz_select; }},
-        {"Tzip_insert", [] { return new Tzip_insert; }},
-        {"Tgubun", [] { return new Tgubun; }},
-        {"Tzimok", [] { return new Tzimok; }},
-        {"Tck_gu", [] { return new Tck_gu; }},
-        {"Tmember", [] { return new Tmember; }},
-        {"Tidn_kind", [] { return new Tidn_kind; }},
-        {"Thz_kind", [] { return new Thz_kind; }},
-        {"Tidn_insert", [] { return new Tidn_insert; }},
-        {"Thz_insert", [] { return new Thz_insert; }},
-        {"Tidn_select", [] { return new Tidn_select; }},
-        {"Thz_select", [] { return new Thz_select; }},
-        {"Tfcheck", [] { return new Tfcheck; }},
-        {"Tinslist", [] { return new Tinslist; }},
-        {"Tfconv", [] { return new Tfconv; }},
-        {"Tidn_view", [] { return new Tidn_view; }},
-        {"Thz_view", [] { return new Thz_view; }},
-    };
-    return table;
+    return new W(context);
 }
 
-QHash<QString, Factory>& overrides()
+const QList<WindowRow>& table()
 {
-    static QHash<QString, Factory> table;
+    // In the order of the main window's menus; the dispatch reads the entries in this order.
+    static const QList<WindowRow> rows = {
+        {{"N17Click", "Ttotal_view", "지번 통합 검색", "3_12", true, {K::Card, K::Ck}}, H::Ttotal_view, &make<Ttotal_view>},
+        {{"N2Click", "Tcard_view", "토지대장 조회", "3_7", true, {K::Card}}, H::Tcard_view, &make<Tcard_view>},
+        {{"N1Click", "Tcard_insert", "토지대장 등록", "3_5", true, {K::Card}}, H::Tcard_insert, &make<Tcard_insert>},
+        {{"N3Click", "Tcard_select", "토지대장 수정", "3_6", true, {K::Card}}, H::Tcard_select,
+         [](const WindowContext& c) -> QWidget* { return new Tcard_select(c, Tcard_select::Mode::Select); }},
+        {{"N52Click", "Tcard_sm", "토지대장 지역 일괄 수정", "3_6", true, {K::Card}}, H::Tcard_sm,
+         [](const WindowContext& c) -> QWidget* { return new Tcard_select(c, Tcard_select::Mode::Regional); }},
+        {{"N24Click", "Tfcheck", "파일 분석", "4_3", true, {K::Card}}, std::nullopt, &make<Tfcheck>},
+        {{"N44Click", "Tidn_view", "이동결의서 조회", "3_11", true, {K::Idn}}, H::Tidn_view, &make<Tidn_view>},
+        {{"N40Click", "Tidn_insert", "이동결의서 등록 및 대기", "3_10", true, {K::Idn}}, H::Tidn_insert, &make<Tidn_insert>},
+        {{"N42Click", "Tidn_select", "이동결의서 입력 및 수정", "3_9", true, {K::Idn}}, H::Tidn_select, &make<Tidn_select>},
+        {{"N35Click", "Thz_view", "환지계획서 조회", "3_8", true, {K::Hz}}, H::Thz_view, &make<Thz_view>},
+        {{"N32Click", "Thz_insert", "환지계획서 등록 및 대기", "3_5", true, {K::Hz}}, H::Thz_insert, &make<Thz_insert>},
+        {{"N33Click", "Thz_select", "환지계획서 입력 및 수정", "3_6", true, {K::Hz}}, H::Thz_select, &make<Thz_select>},
+        {{"N14Click", "Tck_view", "측량결과도 조회", "3_16", true, {K::Ck}}, H::Tck_view,
+         [](const WindowContext& c) -> QWidget* { return new Tck_view(c, DrawingKind::Ck); }},
+        {{"N12Click", "Tck_insert", "측량결과도 등록", "3_14", true, {K::Ck}}, H::Tck_insert, &make<Tck_insert>},
+        {{"N15Click", "Tck_select", "측량결과도 수정", "3_15", true, {K::Ck}}, H::Tck_select,
+         [](const WindowContext& c) -> QWidget* { return new Tck_select(c, DrawingKind::Ck); }},
+        {{"N57Click", "Tck_gu", "측량결과도 등록종목 관리", "4_6", true, {K::Ck}}, std::nullopt, &make<Tck_gu>},
+        {{"N53Click", "Tmz_view", "면적측정부 조회", "3_16", true, {K::Mz}}, H::Tmz_view, &make<Tmz_view>},
+        {{"N55Click", "Tmz_insert", "면적측정부 등록", "3_14", true, {K::Mz}}, H::Tmz_insert, &make<Tmz_insert>},
+        {{"N58Click", "Tmz_select", "면적측정부 수정", "3_15", true, {K::Mz}}, H::Tmz_select, &make<Tmz_select>},
+        {{"N64Click", "Twd_view", "세부측량원도 조회", "3_16", true, {K::Wd}}, H::Twd_view,
+         [](const WindowContext& c) -> QWidget* { return new Twd_view(c, Twd_view::Sheets::Wd); }},
+        {{"N66Click", "Twd_insert", "세부측량원도 등록", "3_14", true, {K::Wd}}, H::Twd_insert,
+         [](const WindowContext& c) -> QWidget* { return new Twd_insert(c, MapSheets::Kind::Wd); }},
+        {{"N67Click", "Twd_select", "세부측량원도 수정", "3_16", true, {K::Wd}}, H::Twd_select,
+         [](const WindowContext& c) -> QWidget* { return new Twd_select(c, MapSheets::Kind::Wd); }},
+        {{"N69Click", "Tpd_view", "지적/폐도 조회", "3_16", true, {K::Pd}}, H::Tpd_view, &make<Tpd_view>},
+        {{"N71Click", "Tpd_insert", "지적/폐도 등록", "3_14", true, {K::Pd}}, H::Tpd_insert, &make<Tpd_insert>},
+        {{"N72Click", "Tpd_select", "지적/폐도 수정", "3_16", true, {K::Pd}}, H::Tpd_select, &make<Tpd_select>},
+        {{"N76Click", "Torgwd_view", "최초지적원도 조회", "3_16", true, {K::Orgwd}}, H::Torgwd_view, &make<Torgwd_view>},
+        {{"N13Click", "Tzip_insert", "소관청 코드 관리", "4_4", true, {}}, std::nullopt, &make<Tzip_insert>},
+        {{"N29Click", "Tzimok", "지목 리스트 관리", "4_7", true, {}}, std::nullopt, &make<Tzimok>},
+        {{"N39Click", "Tgubun", "토지대장 구분 관리", "4_5", true, {}}, std::nullopt, &make<Tgubun>},
+        {{"N26Click", "Tmember", "사용자 관리", "4_9", true, {}}, std::nullopt, &make<Tmember>},
+        {{"N74Click", "Tinslist", "작업자 등록 현황 조회", "4_3", true, {}}, std::nullopt, &make<Tinslist>},
+        {{"N50Click", "Tidn_kind", "이동결의서 문서 종류 관리", "4_4", true, {}}, std::nullopt, &make<Tidn_kind>},
+        {{"N45Click", "Thz_kind", "환지계획서 문서 종류 관리", "4_4", true, {}}, std::nullopt, &make<Thz_kind>},
+        {{"N10Click", "Tconfig", "환경설정", "2_3", false, {}}, std::nullopt, &make<Tconfig>},
+        {{"N49Click", "Tfconv", "대기 파일명 변환", "4_6", false, {}}, H::Tfconv, &make<Tfconv>},
+    };
+    return rows;
+}
+
+class Catalogue : public WindowCatalogue {
+public:
+    Catalogue()
+    {
+        for (const WindowRow& row : table())
+            m_entries.append(row.entry);
+    }
+    const QList<DispatchEntry>& entries() const override { return m_entries; }
+
+private:
+    QList<DispatchEntry> m_entries;
+};
+
+QHash<QString, std::function<QWidget*(const WindowContext&)>>& overrides()
+{
+    static QHash<QString, std::function<QWidget*(const WindowContext&)>> table;
     return table;
 }
 
 } // namespace
 
-QWidget* createWindow(const QString& windowClass, const Session& session)
+namespace WindowTable {
+
+const QList<WindowRow>& rows()
 {
-    const ChildWindow::SessionHanding handing(session);
+    return table();
+}
+
+const WindowRow* find(const QString& windowClass)
+{
+    for (const WindowRow& row : table())
+        if (row.entry.window == windowClass)
+            return &row;
+    return nullptr;
+}
+
+void install()
+{
+    static const Catalogue catalogue;
+    Dispatch::install(catalogue);
+}
+
+} // namespace WindowTable
+
+namespace {
+
+// The table is in place before main() runs, so whatever reads the entries finds them, even a
+// test listing the windows before it starts the main window.
+const bool g_installed = (WindowTable::install(), true);
+
+} // namespace
+
+QWidget* createWindow(const QString& windowClass, Tmodule& module, const Session& session)
+{
+    const WindowRow* row = WindowTable::find(windowClass);
+    const WindowContext context{module, session, row ? row->entry.helpTopic : QString()};
     if (const auto o = overrides().find(windowClass); o != overrides().end())
-        return (*o)();
-    const auto it = factories().find(windowClass);
-    return it == factories().end() ? nullptr : (*it)();
+        return (*o)(context);
+    return row ? row->make(context) : nullptr;
 }
 
 bool windowExists(const QString& windowClass)
 {
-    return overrides().contains(windowClass) || factories().contains(windowClass);
+    return overrides().contains(windowClass) || WindowTable::find(windowClass);
 }
 
-void overrideWindowFactory(const QString& windowClass, std::function<QWidget*()> factory)
+void overrideWindowFactory(const QString& windowClass, std::function<QWidget*(const WindowContext&)> factory)
 {
     overrides().insert(windowClass, std::move(factory));
 }

@@ -10,12 +10,24 @@ struct DispatchEntry {
     QString handler;          // "N2Click"
     QString window;           // "Tcard_view"
     QString caption;          // the window's caption
+    QString helpTopic;        // the page F12 opens in the window
     bool needsDb;             // guard: the database is connected
     QList<DocKind> kinds;     // guard: these kinds' archive folders exist
 };
 
+// The program's table of windows. It lives where the windows are known (the application,
+// which also makes them); the shell reads the entries through this.
+class WindowCatalogue {
+public:
+    virtual ~WindowCatalogue() = default;
+    virtual const QList<DispatchEntry>& entries() const = 0;
+};
+
 namespace Dispatch {
 
+// The application hands its table over before anything reads it; reading it before is a fault
+// of the program and stops it.
+void install(const WindowCatalogue& catalogue);
 const QList<DispatchEntry>& entries();
 const DispatchEntry* find(const QString& handler);
 

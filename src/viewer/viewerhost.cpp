@@ -105,14 +105,3 @@ ViewerHostConfig viewerHostConfig(ViewerHost host)
     c.flattenResetsPanMode = oneOf(host, {H::Tck_insert, H::Tck_select});
     return c;
 }
-
-QString viewerHostName(ViewerHost host)
-{
-    static const char* const names[] = {
-        "Tcard_view", "Tcard_insert", "Tcard_select", "Tcard_sm", "Ttotal_view",
-        "Tidn_view", "Tidn_insert", "Tidn_select", "Thz_view", "Thz_insert", "Thz_select",
-        "Tmz_view", "Tmz_insert", "Tmz_select", "Tck_view", "Tck_insert", "Tck_select",
-        "Twd_view", "Twd_insert", "Twd_select", "Tpd_view", "Tpd_insert", "Tpd_select",
-        "Torgwd_view", "Tfconv"};
-    return names[int(host)];
-}

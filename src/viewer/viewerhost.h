@@ -83,4 +83,3 @@ struct ViewerHostConfig {
 };
 
 ViewerHostConfig viewerHostConfig(ViewerHost host);
-QString viewerHostName(ViewerHost host);

@@ -105,7 +105,7 @@ private slots:
         closeChild(gubun);
 
         // A later window: its region picker offers the new township and takes the typed code.
-        auto* later = new ChildWindow("ck_view", "측량결과도 조회", "3_16");
+        auto* later = new ChildWindow(WindowContext{m_app->module(), main->session(), "3_16"}, "ck_view", "측량결과도 조회");
         auto* picker = new RegionPicker(later);
         auto* juso3 = new QLineEdit(later);
         picker->setNextField(juso3);

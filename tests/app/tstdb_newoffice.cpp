@@ -131,7 +131,7 @@ private slots:
         PdfPrints* prints = PdfPrints::install(appDir() + "prints");
         dialogs->logins << ScriptedDialogs::LoginAnswer{"admin", "s3cret!"};
         new Tstart;
-        Tmain main(new ScriptedShareMount);
+        Tmain main(module, new ScriptedShareMount);
         main.show();
         QCOMPARE(dialogs->offeredLoginId, QString("admin"));
         auto* w = qobject_cast<Tcard_view*>(main.openChild("N2Click"));

@@ -295,7 +295,7 @@ private slots:
         QVERIFY(showActive(m_main.get()));
         QVERIFY2(area.contains(m_main->frameGeometry()), qPrintable(describe(m_main->frameGeometry())));
 
-        QWidget* window = createWindow("Tzimok", m_main->session());
+        QWidget* window = createWindow("Tzimok", m_main->module(), m_main->session());
         QVERIFY(window);
         window->move(area.left() - 200, area.top() - 100);
         QVERIFY(showActive(window));

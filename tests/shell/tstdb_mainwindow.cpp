@@ -30,7 +30,9 @@ class TestMainWindow : public QObject {
         for (const DispatchEntry& e : Dispatch::entries()) {
             const QString caption = e.caption;
             const QString window = e.window;
-            overrideWindowFactory(e.window, [window, caption] { return new ChildWindow(window, caption, QString()); });
+            overrideWindowFactory(e.window, [window, caption](const WindowContext& context) {
+                return new ChildWindow(context, window, caption);
+            });
         }
     }
 

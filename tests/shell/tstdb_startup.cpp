@@ -45,7 +45,7 @@ class TestStartup : public QObject {
     std::unique_ptr<Tmain> start()
     {
         showSplashAndTitle();
-        return std::make_unique<Tmain>(new ScriptedShareMount);
+        return std::make_unique<Tmain>(m_app->module(), new ScriptedShareMount);
     }
 
 private slots:

@@ -46,5 +46,5 @@ std::unique_ptr<Tmain> AppFixture::startAs(const QString& id, const QString& pas
     m_dialogs->logins << ScriptedDialogs::LoginAnswer{id, password};
     new Tstart;
     m_share = share ? nullptr : new ScriptedShareMount;
-    return std::make_unique<Tmain>(share ? share : m_share);
+    return std::make_unique<Tmain>(m_module, share ? share : m_share);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/mainu.h"
+#include "app/windowtable.h"
 #include "shell/refusal.h"
+#include "shell/tmodule.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/listchooser.h"
 
@@ -98,10 +100,13 @@ inline bool showActive(QWidget* window)
 template <class W>
 std::unique_ptr<W> openActive()
 {
-    // Built as the main window builds its windows: handed the running session, if there is one.
-    const Session none;
-    const ChildWindow::SessionHanding handing(Tmain::instance() ? Tmain::instance()->session() : none);
-    auto w = std::make_unique<W>();
+    // Built as the window table builds it: handed the data module, the running session (if
+    // there is one) and the help topic of its row.
+    Tmain* main = Tmain::instance();
+    const WindowRow* row = WindowTable::find(W::staticMetaObject.className());
+    const WindowContext context{main ? main->module() : *Tmodule::instance(), main ? main->session() : Session(),
+                                row ? row->entry.helpTopic : QString()};
+    auto w = std::make_unique<W>(context);
     if (!showActive(w.get()))
         qFatal("window not active");
     return w;

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Tck_gu::Tck_gu(QWidget* parent)
-    : CodeTableForm("ck_gu", "측량결과도 등록종목 관리", "4_6", parent),
+Tck_gu::Tck_gu(const WindowContext& context)
+    : CodeTableForm(context, "ck_gu", "측량결과도 등록종목 관리"),
       pgrid(new CodeGrid("pgrid", "등록된 종목 리스트", {"코드", "등록종목"})),
       m_kinds(pgrid, [](const SurveyKinds::Kind& k) { return QStringList{QString::number(k.code), k.name}; })
 {

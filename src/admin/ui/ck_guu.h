@@ -10,7 +10,7 @@ class QLineEdit;
 class Tck_gu : public CodeTableForm {
     Q_OBJECT
 public:
-    explicit Tck_gu(QWidget* parent = nullptr);
+    explicit Tck_gu(const WindowContext& context);
 
     void suiButton14Click();   // register
     void suiButton15Click();   // rename the selected kind

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tfcheck::Tfcheck(QWidget* parent) : ChildWindow("fcheck", "파일 분석", "4_3", parent)
+Tfcheck::Tfcheck(const WindowContext& context) : ChildWindow(context, "fcheck", "파일 분석")
 {
     auto* conditions = new QGroupBox("전산화 현황 분석", this);
     gubun = new ListChooser("gubun", conditions);

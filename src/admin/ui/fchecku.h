@@ -10,7 +10,7 @@ class QProgressBar;
 class Tfcheck : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Tfcheck(QWidget* parent = nullptr);
+    explicit Tfcheck(const WindowContext& context);
 
     CodeGrid* results() const { return ygrid; }
 

@@ -30,7 +30,7 @@ enum Column { Sequence, Folder, Name };
 
 } // namespace
 
-Tfconv::Tfconv(QWidget* parent) : ChildWindow("fconv", "대기 파일명 변환", "4_6", parent)
+Tfconv::Tfconv(const WindowContext& context) : ChildWindow(context, "fconv", "대기 파일명 변환")
 {
     buildWindow();
     m_browser->setFolder(QDir::homePath());

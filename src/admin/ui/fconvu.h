@@ -18,7 +18,7 @@ class SourceBrowser;
 class Tfconv : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Tfconv(QWidget* parent = nullptr);
+    explicit Tfconv(const WindowContext& context);
 
     SourceBrowser* browser() const { return m_browser; }
     CodeGrid* staged() const { return fgrid; }

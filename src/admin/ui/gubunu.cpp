@@ -25,7 +25,7 @@ QString particle(int level)
 
 } // namespace
 
-Tgubun::Tgubun(QWidget* parent) : CodeTableForm("gubun", "토지대장 구분 관리", "4_5", parent)
+Tgubun::Tgubun(const WindowContext& context) : CodeTableForm(context, "gubun", "토지대장 구분 관리")
 {
     QList<QPair<QString, QWidget*>> levelPages;
     for (int level = 3; level >= 1; --level)

@@ -15,7 +15,7 @@ class QPushButton;
 class Tgubun : public CodeTableForm {
     Q_OBJECT
 public:
-    explicit Tgubun(QWidget* parent = nullptr);
+    explicit Tgubun(const WindowContext& context);
 
     void suiButton14Click();   // level 3: register
     void suiButton15Click();   // level 3: modify

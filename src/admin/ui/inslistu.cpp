@@ -51,7 +51,7 @@ QToolButton* calendarButton(const QString& name, const QString& caption, QWidget
 
 } // namespace
 
-Tinslist::Tinslist(QWidget* parent) : ChildWindow("inslist", "작업자 등록 현황 조회", "4_3", parent)
+Tinslist::Tinslist(const WindowContext& context) : ChildWindow(context, "inslist", "작업자 등록 현황 조회")
 {
     auto* conditions = new QGroupBox("등록 현황 조회", this);
     xlist = new ListChooser("xlist", conditions);

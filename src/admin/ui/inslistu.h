@@ -13,7 +13,7 @@ class QProgressBar;
 class Tinslist : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Tinslist(QWidget* parent = nullptr);
+    explicit Tinslist(const WindowContext& context);
 
     CodeGrid* results() const { return ygrid; }
 

@@ -25,8 +25,8 @@ Members membersOfLogin(Tmodule& module, const QWidget* window)
 
 } // namespace
 
-Tmember::Tmember(QWidget* parent)
-    : CodeTableForm("member", "사용자 관리", "4_9", parent),
+Tmember::Tmember(const WindowContext& context)
+    : CodeTableForm(context, "member", "사용자 관리"),
       m_members(std::make_unique<Members>(membersOfLogin(module(), this))),
       sgrid(new CodeGrid("sgrid", "등록된 사용자", {"코드", "성명", "아이디", "소속", "연락처", "권한"})),
       m_rows(sgrid, [](const Members::Member& m) {

@@ -15,7 +15,7 @@ class QPushButton;
 class Tmember : public CodeTableForm {
     Q_OBJECT
 public:
-    explicit Tmember(QWidget* parent = nullptr);
+    explicit Tmember(const WindowContext& context);
     ~Tmember() override;
 
     void suiButton14Click();   // register (officer)

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Tzimok::Tzimok(QWidget* parent)
-    : CodeTableForm("zimok", "지목 리스트 관리", "4_7", parent),
+Tzimok::Tzimok(const WindowContext& context)
+    : CodeTableForm(context, "zimok", "지목 리스트 관리"),
       pgrid(new CodeGrid("pgrid", "등록된 지목 리스트", {"코드", "지목", "지목 상세"})),
       m_categories(pgrid, [](const LandCategories::Category& c) { return QStringList{c.code, c.name, c.mark}; })
 {

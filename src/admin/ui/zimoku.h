@@ -10,7 +10,7 @@ class QLineEdit;
 class Tzimok : public CodeTableForm {
     Q_OBJECT
 public:
-    explicit Tzimok(QWidget* parent = nullptr);
+    explicit Tzimok(const WindowContext& context);
 
     void suiButton14Click();   // register
     void suiButton15Click();   // modify the selected category

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-Tzip_insert::Tzip_insert(QWidget* parent) : CodeTableForm("zip_insert", "소관청 코드 관리", "4_4", parent)
+Tzip_insert::Tzip_insert(const WindowContext& context) : CodeTableForm(context, "zip_insert", "소관청 코드 관리")
 {
     QTabWidget* sel = pages({{"코드 등록", buildVillagePage()}, {"구읍면 등록", buildTownshipPage()}});
     setBody(sel, sgrid);   // the village list is the one exported

@@ -12,7 +12,7 @@ class QLineEdit;
 class Tzip_insert : public CodeTableForm {
     Q_OBJECT
 public:
-    explicit Tzip_insert(QWidget* parent = nullptr);
+    explicit Tzip_insert(const WindowContext& context);
 
     void suiButton14Click();   // register a village
     void suiButton15Click();   // modify the selected village

@@ -12,7 +12,7 @@
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
@@ -64,13 +64,13 @@ bool ask(const QString& question)
 
 } // namespace
 
-Tck_select::Tck_select(DrawingKind kind, QWidget* parent)
-    : ChildWindow(DrawingDescription::of(kind).shortName + "_select", DrawingDescription::of(kind).noun + " 수정",
-                  "3_15", parent),
+Tck_select::Tck_select(const WindowContext& context, DrawingKind kind)
+    : ChildWindow(context, DrawingDescription::of(kind).shortName + "_select",
+                  DrawingDescription::of(kind).noun + " 수정"),
       m_desc(DrawingDescription::of(kind))
 {
-    IniFile ini(ChildWindow::iniFileOf(this));
-    Settings settings(ini);
+    RunSettings run(this);
+    Settings& settings = run.settings;
     const DocKind doc = m_desc.archive;
     QString restoreFolder = settings.reDir(doc);
     if (!QDir(restoreFolder).exists()) {
@@ -317,8 +317,7 @@ void Tck_select::firstShow()
 void Tck_select::closeEvent(QCloseEvent* event)
 {
     if (marked) {
-        IniFile ini(ChildWindow::iniFileOf(this));
-        Settings(ini).setCkMarked(marked->isChecked());
+        RunSettings(this).settings.setCkMarked(marked->isChecked());
     }
     ChildWindow::closeEvent(event);
 }

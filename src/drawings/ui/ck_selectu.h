@@ -30,7 +30,7 @@ struct CorrectionView;
 class Tck_select : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Tck_select(DrawingKind kind = DrawingKind::Ck, QWidget* parent = nullptr);
+    Tck_select(const WindowContext& context, DrawingKind kind);
     ~Tck_select() override;
 
     template <class T>
@@ -96,5 +96,5 @@ private:
 class Tmz_select : public Tck_select {
     Q_OBJECT
 public:
-    explicit Tmz_select(QWidget* parent = nullptr) : Tck_select(DrawingKind::Mz, parent) {}
+    explicit Tmz_select(const WindowContext& context) : Tck_select(context, DrawingKind::Mz) {}
 };

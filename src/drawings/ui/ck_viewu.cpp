@@ -7,7 +7,7 @@
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "shell/archivepath.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
@@ -73,13 +73,13 @@ void align(CodeGrid* grid, const QList<QPair<int, Qt::Alignment>>& columns)
 
 } // namespace
 
-Tck_view::Tck_view(DrawingKind kind, QWidget* parent)
-    : ChildWindow(DrawingDescription::of(kind).shortName + "_view", DrawingDescription::of(kind).noun + " 조회",
-                  "3_16", parent),
+Tck_view::Tck_view(const WindowContext& context, DrawingKind kind)
+    : ChildWindow(context, DrawingDescription::of(kind).shortName + "_view",
+                  DrawingDescription::of(kind).noun + " 조회"),
       m_desc(DrawingDescription::of(kind))
 {
-    IniFile ini(ChildWindow::iniFileOf(this));
-    Settings settings(ini);
+    RunSettings run(this);
+    Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(m_desc.archive);
     buildWindow();
     if (QCheckBox* marked = m_search->markedBox())
@@ -112,8 +112,7 @@ void Tck_view::buildWindow()
     resize(1280, 900);
     ViewerHostConfig config = viewerHostConfig(m_desc.viewHost);
     {
-        IniFile ini(ChildWindow::iniFileOf(this));
-        config.markerFile = Settings(ini).marker();   // used where the pane has its stamp
+        config.markerFile = RunSettings(this).settings.marker();   // used where the pane has its stamp
     }
     m_viewer = new ImageViewerPane(config, this);
     if (!m_desc.reopensFromMenu) {
@@ -232,8 +231,7 @@ void Tck_view::firstShow()
 void Tck_view::closeEvent(QCloseEvent* event)
 {
     if (QCheckBox* marked = m_search->markedBox()) {
-        IniFile ini(ChildWindow::iniFileOf(this));
-        Settings(ini).setCkMarked(marked->isChecked());
+        RunSettings(this).settings.setCkMarked(marked->isChecked());
     }
     if (m_desc.sendsToCad)
         CadLink::DeleteCadLinkFiles();

@@ -20,7 +20,7 @@ class ViewFormOutput;
 class Tck_view : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Tck_view(DrawingKind kind = DrawingKind::Ck, QWidget* parent = nullptr);
+    Tck_view(const WindowContext& context, DrawingKind kind);
 
     template <class T>
     T* part(const QString& name) const { return findChild<T*>(name); }
@@ -95,5 +95,5 @@ private:
 class Tmz_view : public Tck_view {
     Q_OBJECT
 public:
-    explicit Tmz_view(QWidget* parent = nullptr) : Tck_view(DrawingKind::Mz, parent) {}
+    explicit Tmz_view(const WindowContext& context) : Tck_view(context, DrawingKind::Mz) {}
 };

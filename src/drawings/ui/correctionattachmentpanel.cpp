@@ -3,7 +3,7 @@
 #include "drawings/opendrawing.h"
 #include "drawings/ui/correctionview.h"
 #include "platform/dberror.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
 #include "shell/ui/childwindow.h"
@@ -116,8 +116,8 @@ void CorrectionAttachmentPanel::PickAttachmentFile()
             backToSearch();
         return;
     }
-    IniFile ini(ChildWindow::iniFileOf(this));
-    const Settings settings(ini);
+    const RunSettings run(this);
+    const Settings& settings = run.settings;
     const QString file = Dialogs::current().openScan(
         settings.view(DocKind::Ck), "등록할 측량 결과도 선택", settings.openDir(DocKind::Ck),
         "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|"

@@ -66,9 +66,9 @@ QString pickedPath(const QString& file)
 
 } // namespace
 
-DrawingInsert::DrawingInsert(DrawingKind kind, QWidget* parent)
-    : ChildWindow(DrawingDescription::of(kind).shortName + "_insert", DrawingDescription::of(kind).noun + " 등록",
-                  "3_14", parent),
+DrawingInsert::DrawingInsert(const WindowContext& context, DrawingKind kind)
+    : ChildWindow(context, DrawingDescription::of(kind).shortName + "_insert",
+                  DrawingDescription::of(kind).noun + " 등록"),
       m_desc(DrawingDescription::of(kind))
 {
     IniFile ini(ChildWindow::iniFileOf(this));

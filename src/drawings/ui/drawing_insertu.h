@@ -25,7 +25,7 @@ class ViewFormOutput;
 class DrawingInsert : public ChildWindow {
     Q_OBJECT
 public:
-    DrawingInsert(DrawingKind kind, QWidget* parent = nullptr);
+    DrawingInsert(const WindowContext& context, DrawingKind kind);
 
     template <class T>
     T* part(const QString& name) const { return findChild<T*>(name); }
@@ -132,12 +132,12 @@ private:
 class Tck_insert : public DrawingInsert {
     Q_OBJECT
 public:
-    explicit Tck_insert(QWidget* parent = nullptr) : DrawingInsert(DrawingKind::Ck, parent) {}
+    explicit Tck_insert(const WindowContext& context) : DrawingInsert(context, DrawingKind::Ck) {}
 };
 
 // 면적측정부 등록
 class Tmz_insert : public DrawingInsert {
     Q_OBJECT
 public:
-    explicit Tmz_insert(QWidget* parent = nullptr) : DrawingInsert(DrawingKind::Mz, parent) {}
+    explicit Tmz_insert(const WindowContext& context) : DrawingInsert(context, DrawingKind::Mz) {}
 };

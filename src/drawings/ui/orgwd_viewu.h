@@ -5,5 +5,5 @@
 class Torgwd_view : public Twd_view {
     Q_OBJECT
 public:
-    explicit Torgwd_view(QWidget* parent = nullptr) : Twd_view(Sheets::Orgwd, parent) {}
+    explicit Torgwd_view(const WindowContext& context) : Twd_view(context, Sheets::Orgwd) {}
 };

@@ -3,7 +3,7 @@
 #include "lots/ui/regionpicker.h"
 #include "drawings/ui/sheetfields.h"
 #include "platform/dberror.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "shell/dialogs.h"
 #include "shell/picturecheck.h"
 #include "shell/settings.h"
@@ -37,13 +37,12 @@ const QString kFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp;|JPEG Image
 const QString kBadFile = "올바른 파일포맷이 아니거나 파일을 찾을 수 없습니다!";
 }
 
-Twd_insert::Twd_insert(MapSheets::Kind kind, QWidget* parent)
-    : ChildWindow(MapSheets::info(kind).shortName + "_insert", MapSheets::info(kind).noun + " 등록",
-                  "3_14", parent),
+Twd_insert::Twd_insert(const WindowContext& context, MapSheets::Kind kind)
+    : ChildWindow(context, MapSheets::info(kind).shortName + "_insert", MapSheets::info(kind).noun + " 등록"),
       m_kind(kind)
 {
-    IniFile ini(ChildWindow::iniFileOf(this));
-    Settings settings(ini);
+    RunSettings run(this);
+    Settings& settings = run.settings;
     m_sourceFolder = settings.openDir(MapSheets::info(kind).docKind);
     m_archiveRoot = settings.saveDir(MapSheets::info(kind).docKind);
     // Both sheet kinds take the survey drawings' preview choice.
@@ -144,8 +143,7 @@ void Twd_insert::closeEvent(QCloseEvent* event)
     guarded([this] {
         if (m_lastPickedFolder.isEmpty())
             return;
-        IniFile ini(ChildWindow::iniFileOf(this));
-        Settings(ini).setOpenDir(MapSheets::info(m_kind).docKind, m_lastPickedFolder);
+        RunSettings(this).settings.setOpenDir(MapSheets::info(m_kind).docKind, m_lastPickedFolder);
     });
     ChildWindow::closeEvent(event);
 }

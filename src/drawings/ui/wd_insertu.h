@@ -16,7 +16,7 @@ class ViewFormOutput;
 class Twd_insert : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Twd_insert(MapSheets::Kind kind = MapSheets::Kind::Wd, QWidget* parent = nullptr);
+    Twd_insert(const WindowContext& context, MapSheets::Kind kind);
 
     template <class T>
     T* part(const QString& name) const { return findChild<T*>(name); }
@@ -54,5 +54,5 @@ private:
 class Tpd_insert : public Twd_insert {
     Q_OBJECT
 public:
-    explicit Tpd_insert(QWidget* parent = nullptr) : Twd_insert(MapSheets::Kind::Pd, parent) {}
+    explicit Tpd_insert(const WindowContext& context) : Twd_insert(context, MapSheets::Kind::Pd) {}
 };

@@ -3,7 +3,7 @@
 #include "drawings/ui/sheetfields.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "shell/archivepath.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
@@ -39,13 +39,12 @@ namespace {
 const QString kNoRestoreFolder = "복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.";
 }
 
-Twd_select::Twd_select(MapSheets::Kind kind, QWidget* parent)
-    : ChildWindow(MapSheets::info(kind).shortName + "_select", MapSheets::info(kind).noun + " 수정",
-                  "3_16", parent),
+Twd_select::Twd_select(const WindowContext& context, MapSheets::Kind kind)
+    : ChildWindow(context, MapSheets::info(kind).shortName + "_select", MapSheets::info(kind).noun + " 수정"),
       m_kind(kind)
 {
-    IniFile ini(ChildWindow::iniFileOf(this));
-    Settings settings(ini);
+    RunSettings run(this);
+    Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(MapSheets::info(kind).docKind);
     m_restoreFolder = settings.reDir(MapSheets::info(kind).docKind);
     buildWindow();

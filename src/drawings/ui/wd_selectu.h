@@ -20,7 +20,7 @@ class ViewFormOutput;
 class Twd_select : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Twd_select(MapSheets::Kind kind = MapSheets::Kind::Wd, QWidget* parent = nullptr);
+    Twd_select(const WindowContext& context, MapSheets::Kind kind);
 
     template <class T>
     T* part(const QString& name) const { return findChild<T*>(name); }
@@ -67,5 +67,5 @@ private:
 class Tpd_select : public Twd_select {
     Q_OBJECT
 public:
-    explicit Tpd_select(QWidget* parent = nullptr) : Twd_select(MapSheets::Kind::Pd, parent) {}
+    explicit Tpd_select(const WindowContext& context) : Twd_select(context, MapSheets::Kind::Pd) {}
 };

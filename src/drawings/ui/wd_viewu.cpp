@@ -4,7 +4,7 @@
 #include "drawings/ui/sheetfields.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "shell/archivepath.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
@@ -78,11 +78,10 @@ QLineEdit* dateBox(const QString& name, const QString& hint, QWidget* parent)
 
 } // namespace
 
-Twd_view::Twd_view(Sheets sheets, QWidget* parent)
-    : ChildWindow(kindOf(sheets).form, kindOf(sheets).caption, "3_16", parent), m_sheets(sheets)
+Twd_view::Twd_view(const WindowContext& context, Sheets sheets)
+    : ChildWindow(context, kindOf(sheets).form, kindOf(sheets).caption), m_sheets(sheets)
 {
-    IniFile ini(ChildWindow::iniFileOf(this));
-    m_archiveRoot = Settings(ini).saveDir(kindOf(sheets).docKind);
+    m_archiveRoot = RunSettings(this).settings.saveDir(kindOf(sheets).docKind);
     buildWindow();
     m_viewer->SelectZoomItem(9);
     ResetSearchView();

@@ -21,7 +21,7 @@ class Twd_view : public ChildWindow {
     Q_OBJECT
 public:
     enum class Sheets { Wd, Pd, Orgwd };
-    explicit Twd_view(Sheets sheets = Sheets::Wd, QWidget* parent = nullptr);
+    Twd_view(const WindowContext& context, Sheets sheets);
 
     template <class T>
     T* part(const QString& name) const { return findChild<T*>(name); }
@@ -79,5 +79,5 @@ private:
 class Tpd_view : public Twd_view {
     Q_OBJECT
 public:
-    explicit Tpd_view(QWidget* parent = nullptr) : Twd_view(Sheets::Pd, parent) {}
+    explicit Tpd_view(const WindowContext& context) : Twd_view(context, Sheets::Pd) {}
 };

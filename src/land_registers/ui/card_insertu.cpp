@@ -5,7 +5,7 @@
 #include "land_registers/ui/classificationcascade.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/regionpicker.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "shell/dialogs.h"
 #include "shell/picturecheck.h"
 #include "shell/settings.h"
@@ -55,10 +55,10 @@ QLineEdit* numberEdit(const QString& name, QWidget* parent)
 
 } // namespace
 
-Tcard_insert::Tcard_insert(QWidget* parent) : ChildWindow("card_insert", "토지대장 등록", "3_5", parent)
+Tcard_insert::Tcard_insert(const WindowContext& context) : ChildWindow(context, "card_insert", "토지대장 등록")
 {
-    IniFile ini(ChildWindow::iniFileOf(this));
-    Settings settings(ini);
+    RunSettings run(this);
+    Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(DocKind::Card);
     buildWindow();
 
@@ -329,11 +329,10 @@ void Tcard_insert::suiButton26Click()
 void Tcard_insert::closeEvent(QCloseEvent* event)
 {
     guarded([this] {
-        IniFile ini(ChildWindow::iniFileOf(this));
         QString folder = m_browser->folder();
         if (folder.length() > 3 && !folder.endsWith('/'))
             folder += '/';
-        Settings(ini).setOpenDir(DocKind::Card, folder);
+        RunSettings(this).settings.setOpenDir(DocKind::Card, folder);
     });
     ChildWindow::closeEvent(event);
 }

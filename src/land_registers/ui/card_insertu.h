@@ -21,7 +21,7 @@ class SourceBrowser;
 class Tcard_insert : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Tcard_insert(QWidget* parent = nullptr);
+    explicit Tcard_insert(const WindowContext& context);
 
     // Component access for the tests.
     template <class T>

@@ -58,9 +58,9 @@ QLineEdit* edit(const QString& name, int maxLength, const QString& hint, QWidget
 
 } // namespace
 
-Tcard_select::Tcard_select(Mode mode, QWidget* parent)
-    : ChildWindow(mode == Mode::Regional ? "card_sm" : "card_select",
-                  mode == Mode::Regional ? "토지대장 지역 일괄 수정" : "토지대장 수정", "3_6", parent),
+Tcard_select::Tcard_select(const WindowContext& context, Mode mode)
+    : ChildWindow(context, mode == Mode::Regional ? "card_sm" : "card_select",
+                  mode == Mode::Regional ? "토지대장 지역 일괄 수정" : "토지대장 수정"),
       m_mode(mode)
 {
     const RunSettings run(this);

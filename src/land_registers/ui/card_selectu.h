@@ -22,7 +22,7 @@ class Tcard_select : public ChildWindow {
     Q_OBJECT
 public:
     enum class Mode { Select, Regional };
-    explicit Tcard_select(Mode mode = Mode::Select, QWidget* parent = nullptr);
+    Tcard_select(const WindowContext& context, Mode mode);
 
     template <class T>
     T* part(const QString& name) const { return findChild<T*>(name); }

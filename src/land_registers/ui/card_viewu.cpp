@@ -53,7 +53,7 @@ ViewFormOutput::Config outputConfig()
 
 } // namespace
 
-Tcard_view::Tcard_view(QWidget* parent) : ChildWindow("card_view", "토지대장 조회", "3_7", parent)
+Tcard_view::Tcard_view(const WindowContext& context) : ChildWindow(context, "card_view", "토지대장 조회")
 {
     RunSettings s(this);
     m_archiveRoot = s.settings.saveDir(DocKind::Card);

@@ -26,7 +26,7 @@ class ViewFormOutput;
 class Tcard_view : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Tcard_view(QWidget* parent = nullptr);
+    explicit Tcard_view(const WindowContext& context);
 
     template <class T>
     T* part(const QString& name) const { return findChild<T*>(name); }

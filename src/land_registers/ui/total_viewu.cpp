@@ -63,7 +63,7 @@ ViewFormOutput::Config outputConfig()
 
 } // namespace
 
-Ttotal_view::Ttotal_view(QWidget* parent) : ChildWindow("total_view", "지번 통합 검색", "3_12", parent)
+Ttotal_view::Ttotal_view(const WindowContext& context) : ChildWindow(context, "total_view", "지번 통합 검색")
 {
     buildWindow();
     ygrid->setColumnHidden(Path, true);

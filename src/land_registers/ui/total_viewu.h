@@ -25,7 +25,7 @@ class ViewFormOutput;
 class Ttotal_view : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Ttotal_view(QWidget* parent = nullptr);
+    explicit Ttotal_view(const WindowContext& context);
 
     template <class T>
     T* part(const QString& name) const { return findChild<T*>(name); }

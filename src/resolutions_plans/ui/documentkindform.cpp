@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-DocumentKindForm::DocumentKindForm(DocKind kind, const QString& formName, const QString& caption,
-                                   const QString& word, const QString& nameHint, QWidget* parent)
-    : CodeTableForm(formName, caption, "4_4", parent), m_kind(kind), m_word(word)
+DocumentKindForm::DocumentKindForm(const WindowContext& context, DocKind kind, const QString& formName,
+                                   const QString& caption, const QString& word, const QString& nameHint)
+    : CodeTableForm(context, formName, caption), m_kind(kind), m_word(word)
 {
     pgrid = new CodeGrid("pgrid", "등록된 문서 리스트", {"코드", "등록문서명"});
     pgrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

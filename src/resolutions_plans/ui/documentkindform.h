@@ -19,8 +19,8 @@ public:
 
 protected:
     // word: how the questions name a kind ("문서명", "종목").
-    DocumentKindForm(DocKind kind, const QString& formName, const QString& caption, const QString& word,
-                     const QString& nameHint, QWidget* parent);
+    DocumentKindForm(const WindowContext& context, DocKind kind, const QString& formName, const QString& caption,
+                     const QString& word, const QString& nameHint);
     void FormActivate() override;
 
 private:

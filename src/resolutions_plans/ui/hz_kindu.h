@@ -6,8 +6,8 @@
 class Thz_kind : public DocumentKindForm {
     Q_OBJECT
 public:
-    explicit Thz_kind(QWidget* parent = nullptr)
-        : DocumentKindForm(DocKind::Hz, "hz_kind", "환지계획서 문서 종류 관리", "종목", "최대 한글 25자리", parent)
+    explicit Thz_kind(const WindowContext& context)
+        : DocumentKindForm(context, DocKind::Hz, "hz_kind", "환지계획서 문서 종류 관리", "종목", "최대 한글 25자리")
     {
     }
 };

@@ -1,6 +1,6 @@
 #include "resolutions_plans/ui/idn_insertu.h"
 
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "shell/dialogs.h"
 #include "shell/picturecheck.h"
@@ -38,12 +38,12 @@ enum Column { Page, Folder, FileName };
 
 } // namespace
 
-VolumeInsertForm::VolumeInsertForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
-                                   const QString& helpTopic, QWidget* parent)
-    : ChildWindow(formName, caption, helpTopic, parent), m_kind(VolumeKind::of(kind))
+VolumeInsertForm::VolumeInsertForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+                                       const QString& caption)
+    : ChildWindow(context, formName, caption), m_kind(VolumeKind::of(kind))
 {
-    IniFile ini(ChildWindow::iniFileOf(this));
-    Settings settings(ini);
+    RunSettings run(this);
+    Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(kind);
     buildWindow(host);
 
@@ -274,11 +274,10 @@ void VolumeInsertForm::suiButton26Click()
 void VolumeInsertForm::closeEvent(QCloseEvent* event)
 {
     guarded([this] {
-        IniFile ini(ChildWindow::iniFileOf(this));
         QString folder = m_browser->folder();
         if (!folder.endsWith('/'))
             folder += '/';
-        Settings(ini).setOpenDir(m_kind.kind, folder);
+        RunSettings(this).settings.setOpenDir(m_kind.kind, folder);
     });
     ChildWindow::closeEvent(event);
 }

@@ -39,8 +39,8 @@ public:
     void fgridClick(int row);
 
 protected:
-    VolumeInsertForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
-                     const QString& helpTopic, QWidget* parent);
+    VolumeInsertForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+                     const QString& caption);
     void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -78,8 +78,8 @@ private:
 class Tidn_insert : public VolumeInsertForm {
     Q_OBJECT
 public:
-    explicit Tidn_insert(QWidget* parent = nullptr)
-        : VolumeInsertForm(DocKind::Idn, ViewerHost::Tidn_insert, "idn_insert", "이동결의서 등록 및 대기", "3_10", parent)
+    explicit Tidn_insert(const WindowContext& context)
+        : VolumeInsertForm(context, DocKind::Idn, ViewerHost::Tidn_insert, "idn_insert", "이동결의서 등록 및 대기")
     {
     }
 };
@@ -88,8 +88,8 @@ public:
 class Thz_insert : public VolumeInsertForm {
     Q_OBJECT
 public:
-    explicit Thz_insert(QWidget* parent = nullptr)
-        : VolumeInsertForm(DocKind::Hz, ViewerHost::Thz_insert, "hz_insert", "환지계획서 등록 및 대기", "3_5", parent)
+    explicit Thz_insert(const WindowContext& context)
+        : VolumeInsertForm(context, DocKind::Hz, ViewerHost::Thz_insert, "hz_insert", "환지계획서 등록 및 대기")
     {
     }
 };

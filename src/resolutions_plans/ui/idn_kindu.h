@@ -5,8 +5,8 @@
 class Tidn_kind : public DocumentKindForm {
     Q_OBJECT
 public:
-    explicit Tidn_kind(QWidget* parent = nullptr)
-        : DocumentKindForm(DocKind::Idn, "idn_kind", "이동결의서 문서 종류 관리", "문서명", "최대 한글 50자리", parent)
+    explicit Tidn_kind(const WindowContext& context)
+        : DocumentKindForm(context, DocKind::Idn, "idn_kind", "이동결의서 문서 종류 관리", "문서명", "최대 한글 50자리")
     {
     }
 };

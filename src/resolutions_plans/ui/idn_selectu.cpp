@@ -3,7 +3,7 @@
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "resolutions_plans/ui/pageinputpanel.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/ui/volumemaintenancepanel.h"
@@ -74,12 +74,12 @@ private:
 
 } // namespace
 
-VolumeSelectForm::VolumeSelectForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
-                                   const QString& helpTopic, QWidget* parent)
-    : ChildWindow(formName, caption, helpTopic, parent), m_kind(VolumeKind::of(kind))
+VolumeSelectForm::VolumeSelectForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+                                       const QString& caption)
+    : ChildWindow(context, formName, caption), m_kind(VolumeKind::of(kind))
 {
-    IniFile ini(ChildWindow::iniFileOf(this));
-    Settings settings(ini);
+    RunSettings run(this);
+    Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(kind);
     buildWindow(host);
     guarded([&] {

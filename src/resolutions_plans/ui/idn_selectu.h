@@ -47,8 +47,8 @@ public:
     void f_regcodeEnter();
 
 protected:
-    VolumeSelectForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
-                     const QString& helpTopic, QWidget* parent);
+    VolumeSelectForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+                     const QString& caption);
     void firstShow() override;
 
 private:
@@ -100,8 +100,8 @@ private:
 class Tidn_select : public VolumeSelectForm {
     Q_OBJECT
 public:
-    explicit Tidn_select(QWidget* parent = nullptr)
-        : VolumeSelectForm(DocKind::Idn, ViewerHost::Tidn_select, "idn_select", "이동결의서 입력 및 수정", "3_9", parent)
+    explicit Tidn_select(const WindowContext& context)
+        : VolumeSelectForm(context, DocKind::Idn, ViewerHost::Tidn_select, "idn_select", "이동결의서 입력 및 수정")
     {
     }
 };
@@ -110,8 +110,8 @@ public:
 class Thz_select : public VolumeSelectForm {
     Q_OBJECT
 public:
-    explicit Thz_select(QWidget* parent = nullptr)
-        : VolumeSelectForm(DocKind::Hz, ViewerHost::Thz_select, "hz_select", "환지계획서 입력 및 수정", "3_6", parent)
+    explicit Thz_select(const WindowContext& context)
+        : VolumeSelectForm(context, DocKind::Hz, ViewerHost::Thz_select, "hz_select", "환지계획서 입력 및 수정")
     {
     }
 };

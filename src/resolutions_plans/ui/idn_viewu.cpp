@@ -51,9 +51,9 @@ ViewFormOutput::Config outputConfig()
 
 } // namespace
 
-VolumeViewForm::VolumeViewForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
-                               const QString& helpTopic, QWidget* parent)
-    : ChildWindow(formName, caption, helpTopic, parent),
+VolumeViewForm::VolumeViewForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+                                   const QString& caption)
+    : ChildWindow(context, formName, caption),
       m_kind(VolumeKind::of(kind)),
       m_open(m_kind, RunSettings(this).settings.saveDir(kind))
 {

@@ -52,8 +52,8 @@ public:
     void ReopenSelectedRow();
 
 protected:
-    VolumeViewForm(DocKind kind, ViewerHost host, const QString& formName, const QString& caption,
-                   const QString& helpTopic, QWidget* parent);
+    VolumeViewForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+                   const QString& caption);
     void firstShow() override;
 
 private:
@@ -85,8 +85,8 @@ private:
 class Tidn_view : public VolumeViewForm {
     Q_OBJECT
 public:
-    explicit Tidn_view(QWidget* parent = nullptr)
-        : VolumeViewForm(DocKind::Idn, ViewerHost::Tidn_view, "idn_view", "이동결의서 조회", "3_11", parent)
+    explicit Tidn_view(const WindowContext& context)
+        : VolumeViewForm(context, DocKind::Idn, ViewerHost::Tidn_view, "idn_view", "이동결의서 조회")
     {
     }
 };
@@ -95,8 +95,8 @@ public:
 class Thz_view : public VolumeViewForm {
     Q_OBJECT
 public:
-    explicit Thz_view(QWidget* parent = nullptr)
-        : VolumeViewForm(DocKind::Hz, ViewerHost::Thz_view, "hz_view", "환지계획서 조회", "3_8", parent)
+    explicit Thz_view(const WindowContext& context)
+        : VolumeViewForm(context, DocKind::Hz, ViewerHost::Thz_view, "hz_view", "환지계획서 조회")
     {
     }
 };

@@ -1,7 +1,7 @@
 #include "resolutions_plans/ui/volumemaintenancepanel.h"
 
 #include "platform/dberror.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/volumemaintenance.h"
@@ -75,8 +75,8 @@ VolumeMaintenancePanel::VolumeMaintenancePanel(Tmodule& module, const VolumeKind
                                                QTabWidget* tabs)
     : QObject(tabs), m_module(module), m_kind(t), m_viewer(viewer)
 {
-    IniFile ini(ChildWindow::iniFileOf(tabs));
-    Settings settings(ini);
+    RunSettings run(tabs);
+    Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(t.kind);
     m_restoreFolder = settings.reDir(t.kind);
     m_sourceFolder = settings.openDir(t.kind);

@@ -1,7 +1,6 @@
 #include "shell/ui/childwindow.h"
 
 #include "shell/help.h"
-#include "shell/tmodule.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/screenfit.h"
 
@@ -11,27 +10,10 @@
 #include <QShortcut>
 #include <QToolButton>
 
-namespace {
-
-const Session* g_handed = nullptr;
-
-} // namespace
-
-ChildWindow::SessionHanding::SessionHanding(const Session& session) : m_previous(g_handed)
+ChildWindow::ChildWindow(const WindowContext& context, const QString& formName, const QString& caption)
+    : QWidget(nullptr, Qt::Window), m_module(context.module), m_helpTopic(context.helpTopic),
+      m_session(context.session)
 {
-    g_handed = &session;
-}
-
-ChildWindow::SessionHanding::~SessionHanding()
-{
-    g_handed = m_previous;
-}
-
-ChildWindow::ChildWindow(const QString& formName, const QString& caption, const QString& helpTopic, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_helpTopic(helpTopic)
-{
-    if (g_handed)
-        m_session = *g_handed;
     setObjectName(formName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -42,11 +24,6 @@ ChildWindow::ChildWindow(const QString& formName, const QString& caption, const 
             Help::open(m_session.state ? m_session.state->AppDir : QString(), m_helpTopic);
         }));
     }
-}
-
-Tmodule& ChildWindow::module() const
-{
-    return *Tmodule::instance();
 }
 
 const Session& ChildWindow::sessionOf(const QWidget* widget)

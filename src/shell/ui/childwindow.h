@@ -1,11 +1,9 @@
 #pragma once
-#include "shell/session.h"
+#include "shell/windowcontext.h"
 
 #include <QWidget>
 
 #include <functional>
-
-class Tmodule;
 
 // A window the main window opens: modeless and one at a time. Closing it frees it and hands
 // control back to its opener, which then closes the shared queries. F12 opens its help topic
@@ -13,8 +11,8 @@ class Tmodule;
 class ChildWindow : public QWidget {
     Q_OBJECT
 public:
-    ChildWindow(const QString& formName, const QString& caption, const QString& helpTopic,
-                QWidget* parent = nullptr);
+    // The window is handed its context by the window table that makes it.
+    ChildWindow(const WindowContext& context, const QString& formName, const QString& caption);
 
     QString helpTopic() const { return m_helpTopic; }
 
@@ -23,7 +21,7 @@ public:
 
     const Session& session() const { return m_session; }
     // The data module the window works with; panels inside the window are handed it.
-    Tmodule& module() const;
+    Tmodule& module() const { return m_module; }
     // The session of the window a widget sits in; an empty one outside any child window.
     static const Session& sessionOf(const QWidget* widget);
     static const MainState* stateOf(const QWidget* widget) { return sessionOf(widget).state; }
@@ -31,19 +29,6 @@ public:
     // any child window, so a window built bare in a test reads the defaults.
     static QString iniFileOf(const QWidget* widget);
     static QString loginIdOf(const QWidget* widget);
-
-    // Windows read their settings while they build, so the session is in place before the
-    // derived constructor runs: every child window made while a handing lives receives it.
-    class SessionHanding {
-    public:
-        explicit SessionHanding(const Session& session);
-        ~SessionHanding();
-        SessionHanding(const SessionHanding&) = delete;
-        SessionHanding& operator=(const SessionHanding&) = delete;
-
-    private:
-        const Session* m_previous;
-    };
 
     // Enter on a focused push or tool button presses it, as Space does. Fields keep their own
     // Enter (an edit or chooser that takes Enter never passes it on to its window). Answers
@@ -58,6 +43,7 @@ protected:
     virtual void firstShow() {}
 
 private:
+    Tmodule& m_module;
     QString m_helpTopic;
     Session m_session;
     bool m_shown = false;

@@ -26,9 +26,8 @@ namespace {
 const QString kQuestionCaption = QStringLiteral("확인");
 }
 
-CodeTableForm::CodeTableForm(const QString& formName, const QString& caption, const QString& helpTopic,
-                             QWidget* parent)
-    : ChildWindow(formName, caption, helpTopic, parent), m_enterOrder(new EnterOrder(this))
+CodeTableForm::CodeTableForm(const WindowContext& context, const QString& formName, const QString& caption)
+    : ChildWindow(context, formName, caption), m_enterOrder(new EnterOrder(this))
 {
 }
 

@@ -25,8 +25,7 @@ class Tmodule;
 class CodeTableForm : public ChildWindow {
     Q_OBJECT
 public:
-    CodeTableForm(const QString& formName, const QString& caption, const QString& helpTopic,
-                  QWidget* parent = nullptr);
+    CodeTableForm(const WindowContext& context, const QString& formName, const QString& caption);
 
     // One register or modify button, in the order every code table follows.
     struct Change {

@@ -8,6 +8,7 @@
 #include "shell/startsettings.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
+#include "shell/ui/runsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,10 +44,9 @@ QGroupBox* group(const QString& caption, const QList<QWidget*>& controls)
 
 } // namespace
 
-Tconfig::Tconfig(QWidget* parent) : ChildWindow("config", "환경설정", "2_3", parent)
+Tconfig::Tconfig(const WindowContext& context) : ChildWindow(context, "config", "환경설정")
 {
-    m_ini = std::make_unique<IniFile>(ChildWindow::iniFileOf(this));
-    m_settings = std::make_unique<Settings>(*m_ini);
+    m_run = std::make_unique<RunSettings>(this);
     resize(815, 540);
 
     m_pages = new QTabWidget(this);
@@ -118,7 +118,7 @@ QWidget* Tconfig::buildGeneralPage()
     auto* scaleLabel = new QLabel("화면비율");
     scaleLabel->setBuddy(m_scale);
     column->addWidget(group("뷰어 기본 스케일", {scaleLabel, m_scale, applyButton("suiButton14", [this] {
-                                                m_settings->setViewerScale(m_scale->currentIndex());
+                                                m_run->settings.setViewerScale(m_scale->currentIndex());
                                             })}));
 
     auto* marker = new QLineEdit;
@@ -137,7 +137,7 @@ QWidget* Tconfig::buildGeneralPage()
                     marker->setText(file);
             }));
     column->addWidget(group("마커 이미지", {marker, markerLoad, applyButton("suiButton11", [this, marker] {
-                                           m_settings->setMarker(marker->text());
+                                           m_run->settings.setMarker(marker->text());
                                        })}));
 
     auto* mspath = new QLineEdit;
@@ -155,16 +155,16 @@ QWidget* Tconfig::buildGeneralPage()
                     mspath->setText(file);
             }));
     column->addWidget(group("Micro Station 실행 파일", {mspath, msLoad, applyButton("suiButton23", [this, mspath] {
-                                                         m_settings->setMsUrl(mspath->text());
+                                                         m_run->settings.setMsUrl(mspath->text());
                                                      })}));
 
     QCheckBox* memock = check("memock", " 바탕화면 현황 출력");
     column->addWidget(group("바탕화면 설정", {memock, applyButton("suiButton2", [this, memock] {
-                                                 m_settings->setMemoCk(memock->isChecked());
+                                                 m_run->settings.setMemoCk(memock->isChecked());
                                              })}));
     QCheckBox* ckview = check("ckview", " 측량결과도 미리보기");
     column->addWidget(group("등록/수정시 이미지 미리보기 설정", {ckview, applyButton("suiButton8", [this, ckview] {
-                                                                    m_settings->setCkView(ckview->isChecked());
+                                                                    m_run->settings.setCkView(ckview->isChecked());
                                                                 })}));
     column->addStretch(1);
     return page;
@@ -181,27 +181,27 @@ QWidget* Tconfig::buildPrintPage()
     QCheckBox* labelck = check("labelck", " 라벨출력");
     QCheckBox* frameck = check("frameck", " 프레임출력");
     column->addWidget(group("발급 용지 설정", {prntxt, labelck, frameck, applyButton("suiButton24", [=, this] {
-                                                   m_settings->setFooter(prntxt->text(), labelck->isChecked(),
+                                                   m_run->settings.setFooter(prntxt->text(), labelck->isChecked(),
                                                                          frameck->isChecked());
                                                })}));
     QCheckBox* color = check("prncolor", " 문서 및 도면 컬러 출력");
     column->addWidget(group("흑백 / 컬러 출력 설정", {color, applyButton("suiButton25", [this, color] {
-                                                         m_settings->setColor(color->isChecked());
+                                                         m_run->settings.setColor(color->isChecked());
                                                      })}));
     QCheckBox* psize = check("psize", " 용지 크기에 맞춤");
     column->addWidget(group("측량결과도 / 도면 출력", {psize, applyButton("suiButton37", [this, psize] {
-                                                          m_settings->setPSize(psize->isChecked());
+                                                          m_run->settings.setPSize(psize->isChecked());
                                                       })}));
     auto* prnq = new QLineEdit;
     prnq->setObjectName("prnq");
     prnq->setAccessibleName("프린터 기본 품질");
     prnq->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,5}"), prnq));
     column->addWidget(group("프린터 기본 품질", {prnq, applyButton("suiButton39", [this, prnq] {
-                                                    m_settings->setPrnQrt(prnq->text());
+                                                    m_run->settings.setPrnQrt(prnq->text());
                                                 })}));
     QCheckBox* prnlog = check("prnlog", " 문서 발급 및 출력 현황 저장");
     column->addWidget(group("발급 현황 설정", {prnlog, applyButton("suiButton40", [this, prnlog] {
-                                                  m_settings->setPrnLog(prnlog->isChecked());
+                                                  m_run->settings.setPrnLog(prnlog->isChecked());
                                               })}));
     column->addStretch(1);
     return page;
@@ -219,7 +219,7 @@ QWidget* Tconfig::buildSystemPage()
     id->setObjectName("id");
     id->setAccessibleName("사용자 아이디");
     column->addWidget(group("사용자 아이디", {id, applyButton("suiButton19", [this, id] {
-                                                 m_settings->setShareLoginId(id->text());
+                                                 m_run->settings.setShareLoginId(id->text());
                                              })}));
     // The share password is never shown: the edit starts empty and an empty apply keeps the
     // stored password.
@@ -230,7 +230,7 @@ QWidget* Tconfig::buildSystemPage()
     pass->setPlaceholderText("변경할 때만 입력");
     column->addWidget(group("사용자 패스워드", {pass, applyButton("suiButton20", [this, pass] {
                                                    if (!pass->text().isEmpty())
-                                                       m_settings->setSharePassword(pass->text());
+                                                       m_run->settings.setSharePassword(pass->text());
                                                    pass->clear();
                                                })}));
 
@@ -257,7 +257,7 @@ QWidget* Tconfig::buildSystemPage()
 
     QCheckBox* fcopy = check("fcopyck", " 서버 파일 복제 연결");
     column->addWidget(group("파일전송 설정", {fcopy, applyButton("suiButton33", [this, fcopy] {
-                                                 m_settings->setFileCopyCk(fcopy->isChecked());
+                                                 m_run->settings.setFileCopyCk(fcopy->isChecked());
                                              })}));
     column->addStretch(1);
     return page;
@@ -296,14 +296,14 @@ QWidget* Tconfig::buildKindPage(DocKind kind, const QString& caption, const QStr
     // while it carries its marker, so a share that drops is never replaced by the local disk.
     grid->addWidget(applyButton(saveApply,
                                 [this, kind, saveEdit] {
-                                    m_settings->setSaveDir(kind, saveEdit->text());
+                                    m_run->settings.setSaveDir(kind, saveEdit->text());
                                     ArchiveRoot::adopt(saveEdit->text());
                                 }),
                     0, 1);
     if (!re.isEmpty()) {
         QLineEdit* reEdit = folderEdit(re, reBrowse, page, grid, 1, caption + " 복구 폴더");
         m_reEdits[kind] = reEdit;
-        grid->addWidget(applyButton(reApply, [this, kind, reEdit] { m_settings->setReDir(kind, reEdit->text()); }),
+        grid->addWidget(applyButton(reApply, [this, kind, reEdit] { m_run->settings.setReDir(kind, reEdit->text()); }),
                         1, 1);
     }
     grid->setRowStretch(2, 1);
@@ -312,7 +312,7 @@ QWidget* Tconfig::buildKindPage(DocKind kind, const QString& caption, const QStr
 
 void Tconfig::FormCreate()
 {
-    const Settings& s = *m_settings;
+    const Settings& s = m_run->settings;
     part<QCheckBox>("fcopyck")->setChecked(s.fileCopyCk());
     part<QCheckBox>("memock")->setChecked(s.memoCkTicked());
     m_scale->setCurrentIndex(s.viewerScaleInSettingsWindow());
@@ -347,7 +347,7 @@ void Tconfig::suiButton41Click()
     ConfigApply::Roots roots;
     for (auto it = m_saveEdits.begin(); it != m_saveEdits.end(); ++it)
         roots[it.key()] = it.value()->text();
-    const auto moved = ConfigApply::applyNetDrive(*m_settings, part<QLineEdit>("filedrive")->text(),
+    const auto moved = ConfigApply::applyNetDrive(m_run->settings, part<QLineEdit>("filedrive")->text(),
                                                   part<QLineEdit>("filefolder")->text(), roots);
     if (!moved)
         return;
@@ -358,7 +358,7 @@ void Tconfig::suiButton41Click()
 
 void Tconfig::suiButton42Click()
 {
-    m_settings->setServerDir(part<QLineEdit>("filefolder")->text());
+    m_run->settings.setServerDir(part<QLineEdit>("filefolder")->text());
     releaseShare();
 }
 

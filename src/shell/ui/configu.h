@@ -9,15 +9,14 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class IniFile;
-class Settings;
+struct RunSettings;
 
 // The settings window: every setting of zovizez.ini on eleven pages. Nothing is saved until
 // the "적용" button beside a setting is pressed, and each such button writes only its own keys.
 class Tconfig : public ChildWindow {
     Q_OBJECT
 public:
-    explicit Tconfig(QWidget* parent = nullptr);
+    explicit Tconfig(const WindowContext& context);
     ~Tconfig() override;
 
     // The control or button of a component name ("cardsave", "suiButton6"), for the tests.
@@ -43,8 +42,8 @@ private:
     QCheckBox* check(const QString& name, const QString& caption);
     void releaseShare();
 
-    std::unique_ptr<IniFile> m_ini;
-    std::unique_ptr<Settings> m_settings;
+    // The settings file, kept open while the window edits it.
+    std::unique_ptr<RunSettings> m_run;
     QTabWidget* m_pages = nullptr;
     QComboBox* m_scale = nullptr;
     QMap<DocKind, QLineEdit*> m_saveEdits;

@@ -1,13 +1,11 @@
 #include "viewer/ui/cadlinkui.h"
 
-#include "platform/inifile.h"
-#include "shell/settings.h"
+#include "shell/ui/runsettings.h"
 #include "viewer/ui/drawingprintui.h"
 #include "viewer/ui/imageviewerpane.h"
 
 void CadLinkClick(ImageViewerPane* pane, CadLink::Click click)
 {
     click.pageEmpty = pane->isEmpty();
-    IniFile ini(viewerSettingsFile(pane));
-    CadLink::CadLinkClick(click, Settings(ini), pane->appDir());
+    CadLink::CadLinkClick(click, RunSettings(viewerSettingsFile(pane)).settings, pane->appDir());
 }

@@ -1,9 +1,8 @@
 #include "viewer/ui/drawingprintui.h"
 
 #include "platform/dberror.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "shell/dialogs.h"
-#include "shell/settings.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/printoutput.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -49,8 +48,8 @@ void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, co
 {
     if (pane->isEmpty() || (rule.needsListRows && !click.listHasRows))
         return;
-    IniFile ini(viewerSettingsFile(pane));
-    DrawingPrint::Options options = DrawingPrint::optionsFor(rule, Settings(ini), click.documentKind);
+    DrawingPrint::Options options =
+        DrawingPrint::optionsFor(rule, RunSettings(viewerSettingsFile(pane)).settings, click.documentKind);
     if (asks(rule, click) && !Dialogs::current().question(DrawingPrint::kLargePrintQuestion, "확인"))
         return;
     const QString file = fileToPrint(pane, rule, click);

@@ -1,10 +1,9 @@
 #include "viewer/ui/viewformoutput.h"
 
 #include "platform/dberror.h"
-#include "platform/inifile.h"
+#include "shell/ui/runsettings.h"
 #include "shell/dialogs.h"
 #include "shell/printlayout.h"
-#include "shell/settings.h"
 #include "shell/toolsfile.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/guard.h"
@@ -67,8 +66,7 @@ bool printInColour(const QWidget* w)
     const MainState* main = ChildWindow::stateOf(w);
     if (!main)
         return false;
-    IniFile ini(main->IniFileName);
-    return Settings(ini).color();
+    return RunSettings(main->IniFileName).settings.color();
 }
 
 ViewFormOutput::ViewFormOutput(QWidget* window, ImageViewerPane* pane, Config config)
