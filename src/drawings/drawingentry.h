@@ -26,7 +26,7 @@ struct Bundle {
     bool filePicked = false;
     int lotCount = 0;
     QString year;
-    bool unmarkedLot = false;   // drawings: a listed lot without marker position
+    bool unmarkedLot = false;   // a listed lot without marker position (asked where the kind has markers)
     int kindCode = 0;           // what the kind name resolves to
     bool unknownCategory = false;   // a listed lot's category resolves to no code
 };

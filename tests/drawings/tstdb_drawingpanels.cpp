@@ -3,11 +3,15 @@
 #include "drawings/ui/correctionlotpanel.h"
 #include "drawings/ui/correctionview.h"
 #include "drawings/ui/drawingattributepanel.h"
+#include "drawings/ui/drawingfrontpanel.h"
 #include "drawings/ui/drawingviewsearch.h"
+#include "drawings/ui/registrationview.h"
+#include "drawings/ui/sheetfields.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/p8_lib.h"
 #include "shell/setup.h"
 #include "shell/ui/codegrid.h"
+#include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/viewerhost.h"
 
@@ -19,10 +23,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
+#include <type_traits>
+
+// The sheet search is handed its data module: there is no form that finds one for itself.
+static_assert(!std::is_constructible_v<SheetSearchPanel, QWidget*, std::function<void()>>);
 
 // The panels of the drawing windows made on their own (the correction panels around an open
 // drawing), as a window makes them, and driven as a clerk drives them.
@@ -68,6 +82,85 @@ class TestDrawingPanels : public QObject {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
+    }
+
+    // The front of a registration window on its own: the panel beside the viewer, over the
+    // drawing being registered, its choosers filled from the database as the window fills them.
+    struct Front {
+        RegistrationView view;
+        QWidget host;
+        DrawingFrontPanel* panel = nullptr;
+
+        Front(Tmodule& module, DrawingKind kind, const QString& scans) : view{module, DrawingDescription::of(kind)}
+        {
+            view.viewer = new ImageViewerPane(viewerHostConfig(view.kind.insertHost), &host);
+            view.sourceFolder = scans;
+            panel = new DrawingFrontPanel(view, &host);
+            auto* row = new QHBoxLayout(&host);
+            row->addWidget(view.viewer, 1);
+            row->addWidget(panel);
+            host.resize(1280, 900);
+            panel->fillChoosers();
+            panel->startNewSeries();
+        }
+
+        template <class T>
+        T* part(const char* name) { return child<T>(&host, name); }
+
+        // A lot entered as a clerk enters it: "산" ticked or not and the category picked, the
+        // region code typed with Enter, the numbers typed with Enter after each, and Enter
+        // pressed on until "추가" takes it. Answers the fields Enter led to.
+        QStringList typeLot(const QString& code, const QString& main, const QString& sub, const QString& category,
+                            bool forest = false)
+        {
+            if (part<QCheckBox>("san")->isChecked() != forest)
+                clickCheckBox(part<QCheckBox>("san"));
+            pick(part<QComboBox>("zimok"), category);
+            QComboBox* township = panel->region()->township();
+            township->setFocus();
+            township->lineEdit()->selectAll();
+            typeText(township, code);
+            QTest::keyClick(township, Qt::Key_Return);
+            QStringList path;
+            for (const QString& number : {main, sub}) {
+                QWidget* box = QApplication::focusWidget();
+                path << box->objectName();
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(box, Qt::Key_Delete);
+                QTest::keyClicks(box, number);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            for (int step = 0; step < 3 && path.last() != "suiButton4"; ++step) {
+                path << QApplication::focusWidget()->objectName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            return path;
+        }
+
+        // "마커" on the chosen lot, the marker dragged to an image point, "적용".
+        void markAt(QPointF imagePoint)
+        {
+            QTest::mouseClick(part<QPushButton>("suiButton6"), Qt::LeftButton);
+            ViewerLayer* layer = view.viewer->SelectedLayer;
+            QVERIFY(layer && panel->markerPending());
+            layer->setLocation(QRectF(imagePoint.x() - 32, imagePoint.y() - 32, 64, 64));
+            view.viewer->view()->viewport()->repaint();
+            QTest::mouseClick(part<QPushButton>("suiButton16"), Qt::LeftButton);
+        }
+    };
+
+    static QStringList rowOf(const CodeGrid* grid, int row)
+    {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << grid->cell(row, c);
+        return cells;
+    }
+
+    static QString checked(const DrawingDescription& kind, const DrawingEntry::Bundle& b)
+    {
+        const CheckResult r = DrawingEntry::registerCheck(kind, b, QDate::currentDate().year());
+        return r ? r->message : QString("accepted");
     }
 
     QStringList storedMains(qint64 xbun)
@@ -248,6 +341,176 @@ private slots:
         QCOMPARE(panel.grid()->dataRowCount(), 1);
 
         QCOMPARE(shown, (QStringList{"picked back.bmp", "listed back.bmp", "picked back.bmp", "picked front.bmp"}));
+    }
+
+    // The front of the drawing registration window, driven on its own over the drawing being
+    // registered: the picked scan's name gives year and volume, lots are typed in and listed
+    // once, a lot taken off again is asked about, every lot must be marked on the drawing before
+    // the bundle passes, and what the front hands over is what is stored. While lots are listed
+    // no other scan is picked; "신규" empties it all.
+    void frontPanelListsAndMarksTheLotsOfThePickedDrawing()
+    {
+        const QString archive = m_dir->archive();
+        QDir().mkpath(archive);
+        ArchiveRoot::adopt(archive);
+        const QString scan = m_dir->scan("12_1985_7.jpg", QSize(400, 300), qRgb(220, 220, 200), "JPG");
+        Front f(module(), DrawingKind::Ck, m_dir->scans());
+        QVERIFY(showActive(&f.host));
+        f.panel->startEntry();
+        QCOMPARE(QApplication::focusWidget(), f.part<QPushButton>("suiButton7"));
+
+        auto* xsel = f.part<QTabWidget>("xsel");
+        QTest::mouseClick(xsel->tabBar(), Qt::LeftButton, {}, xsel->tabBar()->tabRect(xsel->count() - 1).center());
+        QCOMPARE(xsel->tabText(xsel->currentIndex()), QString("환경설정"));
+        clickCheckBox(f.part<QCheckBox>("dminsck"));
+        m_dialogs->pickedPaths << scan;
+        QTest::mouseClick(f.part<QPushButton>("suiButton7"), Qt::LeftButton);
+        QCOMPARE(xsel->currentIndex(), 0);
+        QCOMPARE(f.part<QLineEdit>("imgname")->text(), QString("12_1985_7.jpg"));
+        QCOMPARE(f.view.pickedDrawing, QDir::toNativeSeparators(QFileInfo(scan).absoluteFilePath()));
+        QCOMPARE(f.view.viewer->page().size(), QSize(400, 300));
+        QCOMPARE(f.part<QLineEdit>("mdate")->text(), QString("1985"));
+        QCOMPARE(f.part<QLineEdit>("mxno")->text(), QString("12"));
+        QCOMPARE(QApplication::focusWidget(), f.part<QLineEdit>("mdate"));
+
+        QCOMPARE(f.typeLot("41001", "105", "3", "임", true), (QStringList{"xjuso3", "xjuso4", "suiButton4"}));
+        f.typeLot("41001", "7", "", "대");
+        f.typeLot("41001", "7", "", "대");   // the same lot again
+        QCOMPARE(m_dialogs->texts("message"), QStringList{"이미 추가된 지번입니다! 확인하십시오."});
+        CodeGrid* grid = f.panel->lotList();
+        QCOMPARE(grid->dataRowCount(), 2);
+        QCOMPARE(rowOf(grid, 0), (QStringList{"가온읍", "중앙리", "임야", "105", "3", "임", "", "", "41001"}));
+        QCOMPARE(checked(f.view.kind, f.panel->bundle()), QString("마킹되지 않은 지번이 존재합니다! 확인하십시오."));
+
+        clickRow(grid, 0);
+        f.markAt(QPointF(120, 80));
+        QCOMPARE(rowOf(grid, 0).mid(6, 2), (QStringList{"120", "80"}));
+        QCOMPARE(grid->selectedRow(), 1);   // on to the next lot
+        QVERIFY(!f.panel->markerPending());
+        QVERIFY(f.part<QLineEdit>("vx")->text().isEmpty());
+        f.markAt(QPointF(300, 200));
+
+        f.typeLot("41001", "20", "", "대");
+        f.markAt(QPointF(50, 50));
+        clickRow(grid, 2);
+        m_dialogs->answers = {true};
+        QTest::mouseClick(f.part<QPushButton>("suiButton5"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts("question"), QStringList{"지번을 취소하겠습니까?"});
+        QCOMPARE(grid->dataRowCount(), 2);
+
+        const DrawingEntry::Bundle b = f.panel->bundle();
+        QCOMPARE(checked(f.view.kind, b), QString("accepted"));
+        DrawingRecords::Store store(module(), DrawingKind::Ck, archive);
+        const qint64 xbun = store.registerBundle(f.panel->record(b), f.panel->lots(), f.view.pickedDrawing, {}, 1).xbun;
+        const DrawingRecords::Record stored = store.record(xbun);
+        QCOMPARE(QStringList({stored.xdate, QString::number(stored.xno), stored.name}),
+                 QStringList({"1985", "12", "12_1985_7.jpg"}));
+        QStringList lots;
+        for (const DrawingRecords::Lot& l : store.lots(xbun))
+            lots << QStringList{l.xcode, QString::number(l.san), l.juso1, l.juso2, l.zimok, QString::number(l.xv),
+                                QString::number(l.yv)}.join('|');
+        QCOMPARE(lots, (QStringList{"41001|0|7||08|300|200", "41001|1|105|3|05|120|80"}));
+
+        m_dialogs->pickedPaths << m_dir->scan("other.jpg", QSize(40, 30), qRgb(1, 1, 1), "JPG");
+        QTest::mouseClick(f.part<QPushButton>("suiButton7"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts("message").last(), QString("이미 등록 중입니다! 신규 버튼을 누르고 이미지를 선택하십시오."));
+        QCOMPARE(m_dialogs->pickedPaths.size(), 1);   // no picker shown
+
+        f.panel->startNewSeries();
+        QVERIFY(!grid->hasData() && f.view.pickedDrawing.isEmpty() && f.view.viewer->isEmpty());
+        QCOMPARE(QStringList({f.part<QLineEdit>("imgname")->text(), f.part<QLineEdit>("mdate")->text(),
+                              f.part<QLineEdit>("mxno")->text()}),
+                 QStringList({"", "0", "0"}));
+    }
+
+    // The marker part of the front is there exactly where the kind has a marker panel: its
+    // buttons, boxes and key legend, the two marker columns, F7 and F8, Enter from the
+    // sub-number straight to "추가" (elsewhere through the category), and a bundle of unmarked
+    // lots refused. A book starts at this year and keeps the year typed over "신규"; a drawing
+    // starts its series again at "0".
+    void frontPanelHasTheMarkerPartWhereTheKindHasIt_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("markers");
+        QTest::addColumn<QStringList>("enterPath");
+        QTest::addColumn<QString>("startYear");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("yearAfterNew");
+        const QString year = QString::number(QDate::currentDate().year());
+        QTest::newRow("survey drawing") << int(DrawingKind::Ck) << true << QStringList{"xjuso3", "xjuso4", "suiButton4"}
+                                        << "0" << "마킹되지 않은 지번이 존재합니다! 확인하십시오." << "0";
+        QTest::newRow("area book") << int(DrawingKind::Mz) << false
+                                   << QStringList{"xjuso3", "xjuso4", "zimok", "suiButton4"} << year << "accepted" << "1999";
+    }
+
+    void frontPanelHasTheMarkerPartWhereTheKindHasIt()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, markers);
+        QFETCH(QStringList, enterPath);
+        QFETCH(QString, startYear);
+        QFETCH(QString, check);
+        QFETCH(QString, yearAfterNew);
+        Front f(module(), DrawingKind(kind), m_dir->scans());
+        QVERIFY(showActive(&f.host));
+        for (const char* name : {"suiButton6", "suiButton16", "vx", "vy", "suiMemo1"})
+            QVERIFY2(bool(f.host.findChild<QWidget*>(name)) == markers, name);
+        QCOMPARE(f.panel->lotList()->columnCount(), markers ? 9 : 7);
+        QList<int> keys;
+        for (const DrawingFrontPanel::FunctionKey& key : f.panel->functionKeys())
+            keys << key.first;
+        std::sort(keys.begin(), keys.end());
+        QList<int> expected{Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F6, Qt::Key_F9};
+        if (markers)
+            expected << Qt::Key_F7 << Qt::Key_F8;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(keys, expected);
+        QCOMPARE(f.part<QLineEdit>("mdate")->text(), startYear);
+
+        m_dialogs->pickedPaths << m_dir->scan("page.jpg", QSize(60, 40), qRgb(9, 9, 9), "JPG");
+        QTest::mouseClick(f.part<QPushButton>("suiButton7"), Qt::LeftButton);
+        QLineEdit* year = f.part<QLineEdit>("mdate");
+        QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(year, "1999");
+        QCOMPARE(f.typeLot("41002", "5", "", "대"), enterPath);
+        QCOMPARE(f.panel->lotList()->dataRowCount(), 1);
+        QCOMPARE(checked(f.view.kind, f.panel->bundle()), check);
+
+        f.panel->startNewSeries();
+        QCOMPARE(f.part<QLineEdit>("mdate")->text(), yearAfterNew);
+        QCOMPARE(f.part<QLineEdit>("mdoho")->text(), QString("0"));
+    }
+
+    // The sheet search of the map sheet windows, made outside any window with the data module it
+    // is handed: a typed region code names the region and leads on to the sheet range, and
+    // "검색" asks for the search with the range ticked.
+    void sheetSearchWorksWithTheModuleItIsHanded()
+    {
+        QWidget host;
+        int searches = 0;
+        auto* search = new SheetSearchPanel(module(), &host, [&] { ++searches; });
+        (new QVBoxLayout(&host))->addWidget(search->panel());
+        search->region()->fillTownships();
+        QVERIFY(showActive(&host));
+
+        QComboBox* township = search->region()->township();
+        township->setFocus();
+        township->lineEdit()->selectAll();
+        typeText(township, "41001");
+        QTest::keyClick(township, Qt::Key_Return);
+        QCOMPARE(search->region()->villageText(), QString("중앙리"));
+        QCOMPARE(search->region()->regionCode(), QString("41001"));
+        QCOMPARE(QApplication::focusWidget(), search->from());
+        QTest::keyClicks(search->from(), "5");
+        clickCheckBox(host.findChild<QCheckBox*>("dohock"));
+        QLineEdit* to = host.findChild<QLineEdit*>("f_doho2");
+        QTest::keyClick(to, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(to, "9");
+        QTest::mouseClick(search->searchButton(), Qt::LeftButton);
+        QCOMPARE(searches, 1);
+        const MapSheets::SheetRange range = search->range();
+        QVERIFY(range.ticked);
+        QCOMPARE(QList<int>({range.from, range.to}), QList<int>({5, 9}));
     }
 };
 

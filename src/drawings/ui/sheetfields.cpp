@@ -90,10 +90,10 @@ QStringList sheetGridRow(const MapSheets::Row& r)
     return {r.doho, P8_Lib::ScaleText(r.xscale), r.remark, QString::number(r.xbun), r.path, r.name};
 }
 
-SheetSearchPanel::SheetSearchPanel(QWidget* window, std::function<void()> search) : QObject(window)
+SheetSearchPanel::SheetSearchPanel(Tmodule& module, QWidget* window, std::function<void()> search) : QObject(window)
 {
     m_panel = new QGroupBox("검색", window);
-    m_region = new RegionPicker(window, "xjuso1", "xjuso2", RegionPicker::Shape::Sheet);
+    m_region = new RegionPicker(module, window, "xjuso1", "xjuso2", RegionPicker::Shape::Sheet);
     dohock = new QCheckBox(" 도호범위 :", m_panel);
     dohock->setObjectName("dohock");
     f_doho1 = sheetNumberBox("f_doho1", "도호 3자리", m_panel);

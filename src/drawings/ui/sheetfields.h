@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class RegionPicker;
+class Tmodule;
 
 // The fields the map sheet windows share: three-digit number boxes, the scale chooser, the sheet
 // search panel and the result list.
@@ -34,7 +35,7 @@ QStringList sheetGridRow(const MapSheets::Row& row);
 class SheetSearchPanel : public QObject {
     Q_OBJECT
 public:
-    SheetSearchPanel(QWidget* window, std::function<void()> search);
+    SheetSearchPanel(Tmodule& module, QWidget* window, std::function<void()> search);
 
     QGroupBox* panel() const { return m_panel; }
     RegionPicker* region() const { return m_region; }

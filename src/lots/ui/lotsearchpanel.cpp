@@ -30,11 +30,6 @@ QRadioButton* sideRadio(QButtonGroup* group, int id, const QString& text, const 
 
 } // namespace
 
-LotSearchPanel::LotSearchPanel(QWidget* window, QWidget* parent, LotPanelConfig config)
-    : LotSearchPanel(hostModule(window), window, parent, std::move(config))
-{
-}
-
 LotSearchPanel::LotSearchPanel(Tmodule& module, QWidget* window, QWidget* parent, LotPanelConfig config)
     : QObject(window), m_module(module), m_window(window), m_config(std::move(config))
 {
@@ -127,12 +122,6 @@ QToolButton* lotArrowButton(const QString& name, Qt::ArrowType type, const QStri
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     return b;
-}
-
-LotFields LotFields::build(QWidget* window, const QString& prefix, const QString& sanName, QWidget* parent,
-                           bool wholeNumbers)
-{
-    return build(hostModule(window), window, prefix, sanName, parent, wholeNumbers);
 }
 
 LotFields LotFields::build(Tmodule& module, QWidget* window, const QString& prefix, const QString& sanName,

@@ -46,8 +46,6 @@ class LotSearchPanel : public QObject {
     Q_OBJECT
 public:
     LotSearchPanel(Tmodule& module, QWidget* window, QWidget* parent, LotPanelConfig config);
-    // For a window that does not hand its module yet: the window's module.
-    LotSearchPanel(QWidget* window, QWidget* parent, LotPanelConfig config);
 
     QWidget* widget() const { return m_widget; }
     QFormLayout* form() const { return m_form; }
@@ -90,9 +88,6 @@ struct LotFields {
 
     static LotFields build(Tmodule& module, QWidget* window, const QString& prefix, const QString& sanName,
                            QWidget* parent, bool wholeNumbers = false);
-    // For a window that does not hand its module yet: the window's module.
-    static LotFields build(QWidget* window, const QString& prefix, const QString& sanName, QWidget* parent,
-                           bool wholeNumbers = false);
 };
 
 // A main or sub-number field of a lot search: at most 4 characters, hint "최대 숫자 4자리".

@@ -4,7 +4,6 @@
 #include "shell/ui/listchooser.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
-#include "shell/ui/childwindow.h"
 #include "shell/ui/guard.h"
 
 #include <QComboBox>
@@ -15,8 +14,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
-
-#include <stdexcept>
 
 namespace {
 
@@ -63,19 +60,6 @@ bool isEnter(QEvent* e)
 }
 
 } // namespace
-
-Tmodule& hostModule(QWidget* host)
-{
-    for (QWidget* w = host; w; w = w->parentWidget())
-        if (const auto* window = qobject_cast<const ChildWindow*>(w))
-            return window->module();
-    throw std::logic_error("a region picker or lot panel was made outside a child window");
-}
-
-RegionPicker::RegionPicker(QWidget* host, const QString& townshipName, const QString& villageName, Shape shape)
-    : RegionPicker(hostModule(host), host, townshipName, villageName, shape)
-{
-}
 
 RegionPicker::RegionPicker(Tmodule& module, QWidget* host, const QString& townshipName, const QString& villageName,
                            Shape shape)

@@ -28,9 +28,6 @@ public:
 
     RegionPicker(Tmodule& module, QWidget* host, const QString& townshipName = QStringLiteral("xjuso1"),
                  const QString& villageName = QStringLiteral("xjuso2"), Shape shape = Shape::Lot);
-    // For a host inside a child window that does not hand its module yet: the window's module.
-    RegionPicker(QWidget* host, const QString& townshipName = QStringLiteral("xjuso1"),
-                 const QString& villageName = QStringLiteral("xjuso2"), Shape shape = Shape::Lot);
 
     QComboBox* township() const { return m_township; }
     ListChooser* village() const { return m_village; }
@@ -75,7 +72,3 @@ private:
     Shape m_shape;
     QString m_listedTownship;   // the township whose villages the village box lists
 };
-
-// The data module of the child window a widget sits in (a widget outside one is a fault of its
-// maker): what the pickers and panels of a window not yet handing its module work with.
-Tmodule& hostModule(QWidget* host);
