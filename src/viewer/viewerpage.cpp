@@ -329,29 +329,41 @@ void ViewerPage::runJob(Job& job, bool background)
             return;
         }
     }
-    // Beside the decoder: the storage is mapped in ahead of it, and a large JPEG's first view not
-    // in the cache is decoded at 1/8, which costs about half the whole decode: on the decoder's
-    // own thread it would hold the whole page back as long.
+    // Beside the decoder: a large JPEG's first view not in the cache is decoded at 1/8, which
+    // costs about half the whole decode (on the decoder's own thread it would hold the whole page
+    // back as long), and the storage is mapped in ahead of the decoder. The mapping in waits for
+    // the first view: it takes the kernel's time that the view, which the clerk waits for, needs.
     std::atomic<bool> decoded{false};
+    std::atomic<bool> viewSettled{true};
+    const auto settleView = [&viewSettled] {
+        viewSettled = true;
+        viewSettled.notify_all();
+    };
     std::vector<std::thread> helpers;
     if (background && job.wantsFirstView() && !firstViewKept) {
-        helpers.emplace_back([&job, &scan, &decoded, &firstViewKept] {
+        viewSettled = false;
+        helpers.emplace_back([&job, &scan, &decoded, &firstViewKept, &settleView] {
             QImage view;
             try {
                 view = JpegPages::decodeScaled(*scan, 8, &decoded);
             } catch (const AppError&) {
+                settleView();
                 return;   // the whole decode reports what is wrong with the file
             }
+            if (!view.isNull() && !decoded.load())
+                job.showFirstView(view);
+            settleView();
             if (view.isNull())
                 return;
-            if (!decoded.load())
-                job.showFirstView(view);
             FirstViewCache::store(job.path, view);
             firstViewKept = true;
         });
     }
     if (background && job.decodesIntoStorage())
-        helpers.emplace_back([&job] { job.build.prefault(&job.cancel); });
+        helpers.emplace_back([&job, &viewSettled] {
+            viewSettled.wait(false);
+            job.build.prefault(&job.cancel);
+        });
     std::unique_ptr<BandQueue> bands;
     if (background) {
         bands = std::make_unique<BandQueue>([&job](int y0, int y1) {
@@ -394,6 +406,7 @@ void ViewerPage::runJob(Job& job, bool background)
         job.error = QString::fromLocal8Bit(e.what());
     }
     decoded = true;
+    settleView();
     if (bands)
         bands->close();
     for (std::thread& helper : helpers)
