@@ -382,6 +382,15 @@ struct MoveJournal::Attempt {
     bool copied = false;       // placed as a copy whose source is still there
     bool placedAway = false;   // placed on a share that went away at once
     QString source, target;    // of the move that failed
+
+    // The same outcome, naming the move it came from.
+    Attempt of(const QString& from, const QString& to) const
+    {
+        Attempt a = *this;
+        a.source = from;
+        a.target = to;
+        return a;
+    }
 };
 
 struct MoveJournal::Pending {
@@ -622,9 +631,7 @@ MoveJournal::Attempt MoveJournal::placePending(QStringList& names, const std::fu
         if (a.placedAway)
             keepMoved(p.source, p.target, a.copied);
         if (a.outcome != Attempt::Done) {
-            Attempt failed = a;
-            failed.source = p.source;
-            failed.target = p.target;
+            const Attempt failed = a.of(p.source, p.target);   // before p goes with the pending moves
             m_pending.remove(0, i + 1);
             dropPendingClaims();
             return failed;
@@ -648,14 +655,6 @@ void MoveJournal::keepMoved(const QString& source, const QString& target, bool s
         m_sourcesKept.insert(target);
 }
 
-MoveJournal::Attempt MoveJournal::failedCopy(const QPair<QString, QString>& copy, int cause)
-{
-    Attempt a{Attempt::Failed, cause};
-    a.source = copy.first;
-    a.target = copy.second;
-    return a;
-}
-
 MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QString>>& copies)
 {
     if (copies.isEmpty())
@@ -669,7 +668,7 @@ MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QStrin
             const int cause = BoundedIo::call<int>([folder] { return Durable::syncFolder(folder) ? 0 : errno; },
                                                    ArchiveRoot::notAnsweringMessage(folder));
             if (cause != 0)
-                return failedCopy(copies.first(), cause);
+                return Attempt{Attempt::Failed, cause}.of(copies.first().first, copies.first().second);
         }
         for (const auto& c : copies) {
             const int cause = BoundedIo::call<int>(
@@ -682,7 +681,7 @@ MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QStrin
                 // The copy went with the failure: nothing of this move is left to undo.
                 m_moves.removeOne(c);
                 m_sourcesKept.remove(c.second);
-                return failedCopy(c, cause);
+                return Attempt{Attempt::Failed, cause}.of(c.first, c.second);
             }
             m_sourcesKept.remove(c.second);
         }

@@ -115,7 +115,6 @@ public:
 private:
     struct Attempt;   // what trying one step of a move came to
     struct Pending;
-    static Attempt failedCopy(const QPair<QString, QString>& copy, int cause);
     // Looks at the target, writes the journal line and claims the name (Done: claimed).
     Attempt reserve(const QString& source, const QString& target, const QString& root);
     QString reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
