@@ -70,7 +70,6 @@ TImageList* rolePictures(QObject* owner)
 Tmain::Tmain(Tmodule& module, ShareMount* share, QWidget* parent)
     : QMainWindow(parent), m_module(module), m_share(share ? share : new SystemShareMount)
 {
-    WindowTable::install();
     g_main = this;
     m_session.state = &m_state;
     m_session.reloadSettings = [this] { LoadSettingsAndConnect(); };

@@ -105,6 +105,12 @@ private:
     QList<DispatchEntry> m_entries;
 };
 
+const bool g_installed = [] {
+    static const Catalogue catalogue;
+    Dispatch::install(catalogue);
+    return true;
+}();
+
 QHash<QString, std::function<QWidget*(const WindowContext&)>>& overrides()
 {
     static QHash<QString, std::function<QWidget*(const WindowContext&)>> table;
@@ -128,21 +134,7 @@ const WindowRow* find(const QString& windowClass)
     return nullptr;
 }
 
-void install()
-{
-    static const Catalogue catalogue;
-    Dispatch::install(catalogue);
-}
-
 } // namespace WindowTable
-
-namespace {
-
-// The table is in place before main() runs, so whatever reads the entries finds them, even a
-// test listing the windows before it starts the main window.
-const bool g_installed = (WindowTable::install(), true);
-
-} // namespace
 
 QWidget* createWindow(const QString& windowClass, Tmodule& module, const Session& session)
 {

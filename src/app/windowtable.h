@@ -23,10 +23,10 @@ struct WindowRow {
 
 namespace WindowTable {
 
+// The table is handed to the shell's dispatch before main() runs, so that whatever reads the
+// entries (the main window's menus, a test listing the windows) finds them.
 const QList<WindowRow>& rows();
 const WindowRow* find(const QString& windowClass);
-// Hands the table to the shell's dispatch; the main window does it before it builds its menus.
-void install();
 
 } // namespace WindowTable
 

@@ -5,6 +5,7 @@
 #include "shell/ui/listchooser.h"
 
 #include "appfixture.h"
+#include "testrows.h"
 #include "formdriving.h"
 
 #include <QVBoxLayout>
@@ -15,12 +16,7 @@ class TestClassificationCascade : public QObject {
 
     std::unique_ptr<AppFixture> m_app;
 
-    void exec(const QString& sql)
-    {
-        DbQuery q(m_app->module(), "ExeQuery");
-        q.setSql({sql});
-        q.execute();
-    }
+    void exec(const QString& sql) { runSql(m_app->module(), sql, {}); }
 
 private slots:
     void init()

@@ -11,6 +11,7 @@
 #include "viewer/viewerhost.h"
 
 #include "appfixture.h"
+#include "testrows.h"
 #include "archivefixture.h"
 #include "formdriving.h"
 
@@ -29,12 +30,7 @@ class TestVolumeViewPanels : public QObject {
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<QWidget> m_host;
 
-    void exec(const QString& sql)
-    {
-        DbQuery q(m_app->module(), "ExeQuery");
-        q.setSql({sql});
-        q.execute();
-    }
+    void exec(const QString& sql) { runSql(m_app->module(), sql, {}); }
     // A replotting plan of three pages, told apart by their widths (401 to 403), opened.
     std::unique_ptr<ViewedVolume> openPlan()
     {
