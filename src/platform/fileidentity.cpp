@@ -31,18 +31,27 @@ FileIdentity FileIdentity::fromText(const QString& text)
     return id;
 }
 
-FileIdentity FileIdentity::of(const QString& path, int* error)
+FileIdentity FileIdentity::start()
 {
     FileIdentity id;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (error)
-            *error = errno;
-        return id;
-    }
-    uLong crc = ::crc32(0L, Z_NULL, 0);
-    qint64 size = 0;
-    char buffer[1 << 16];
+    id.size = 0;
+    id.crc = quint32(::crc32(0L, Z_NULL, 0));
+    return id;
+}
+
+void FileIdentity::add(const char* data, qint64 count)
+{
+    crc = quint32(::crc32(crc, reinterpret_cast<const Bytef*>(data), uInt(count)));
+    size += count;
+}
+
+namespace {
+
+FileIdentity identityOf(int fd, int* error)
+{
+    FileIdentity id = FileIdentity::start();
+    // Aligned for O_DIRECT, which some file systems take only into aligned memory.
+    alignas(4096) char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
@@ -51,16 +60,39 @@ FileIdentity FileIdentity::of(const QString& path, int* error)
             if (error)
                 *error = errno;
             ::close(fd);
-            return id;
+            return {};
         }
         if (got == 0)
             break;
-        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer), uInt(got));
-        size += got;
+        id.add(buffer, got);
         BoundedIo::progress();
     }
     ::close(fd);
-    id.size = size;
-    id.crc = quint32(crc);
     return id;
+}
+
+FileIdentity identityThrough(const QString& path, int flags, int* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0 && errno == EINVAL && flags != 0)   // a file system without O_DIRECT
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = errno;
+        return {};
+    }
+    return identityOf(fd, error);
+}
+
+} // namespace
+
+FileIdentity FileIdentity::of(const QString& path, int* error)
+{
+    return identityThrough(path, 0, error);
+}
+
+FileIdentity FileIdentity::asStored(const QString& path, int* error)
+{
+    return identityThrough(path, O_DIRECT, error);
 }

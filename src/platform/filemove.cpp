@@ -150,11 +150,26 @@ int publishReplacing(const QByteArray& partial, const QByteArray& target)
     return ::rename(partial.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
+// Where a sync does not reach the server (a FUSE share answers it at once), the published copy
+// is read back through a fresh open, after its writer is closed, as the server holds it: 0 when
+// it is the bytes written, else why not.
+int checkStoredCopy(const QString& target, const FileIdentity& written)
+{
+    Durable::readingBack(target);
+    int cause = 0;
+    const FileIdentity stored = FileIdentity::asStored(target, &cause);
+    if (!stored.isValid())
+        return cause == ENOENT || cause == 0 ? kCopyDiffers : cause;   // gone is not as written
+    return stored == written ? 0 : kCopyDiffers;
+}
+
 // Copies into a private file beside the target, syncs it and its folder, then publishes it under
 // the target name: a copy that fails or is cut short never shows under a stored name.
 Result copyThroughPartial(const QString& source, const QString& target, int* error,
                           int (*publishAs)(const QByteArray&, const QByteArray&), bool syncFolder = true)
 {
+    const bool readBack = !Durable::syncReachesStorage(QFileInfo(target).absolutePath());
+    FileIdentity written = FileIdentity::start();
     const QByteArray from = QFile::encodeName(source);
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -186,6 +201,8 @@ Result copyThroughPartial(const QString& source, const QString& target, int* err
         }
         if (cause)
             break;
+        if (readBack)
+            written.add(buffer, got);
         BoundedIo::progress();
         FaultPoint::reach("copy");
     }
@@ -201,6 +218,11 @@ Result copyThroughPartial(const QString& source, const QString& target, int* err
     }
     if (cause != 0) {
         ::unlink(partial.constData());
+        return fail(error, cause);
+    }
+    // A copy the server does not hold as written goes at once; its source stays.
+    if (readBack && (cause = checkStoredCopy(target, written)) != 0) {
+        ::unlink(QFile::encodeName(target).constData());
         return fail(error, cause);
     }
     // Published under a name we claimed: if that name cannot be made to last, the copy goes.
@@ -331,6 +353,9 @@ QString causeText(int error)
         return "파일 서버와 연결이 끊어졌습니다.";
     case EIO:
         return "디스크나 파일 서버에서 읽기·쓰기 오류가 났습니다.";
+    case kCopyDiffers:
+        return "파일 서버에 저장된 사본이 원본과 다릅니다. 원본 파일은 그대로 두었습니다. 파일 서버의 상태를 확인한 뒤 "
+               "다시 시도하십시오.";
     default:
         return QString("파일 시스템 오류가 났습니다 (오류 번호 %1).").arg(error);
     }

@@ -53,6 +53,9 @@ QString claimPath(const QString& target);
 bool isClaimName(const QString& fileName);
 QString claimOwner(const QString& path);
 
+// The cause of a copy on a share that read back otherwise than it was written.
+constexpr int kCopyDiffers = -2;
+
 // The cause of a failed move in words for the user (disk full, no permission, ...).
 QString causeText(int error);
 // "파일을 옮길 수 없습니다." with its cause and both paths.

@@ -1,6 +1,7 @@
 #include "shell/startsettings.h"
 
 #include "platform/archiveroot.h"
+#include "platform/durable.h"
 #include "platform/inifile.h"
 #include "platform/sharemount.h"
 #include "platform/textcodec.h"
@@ -131,6 +132,29 @@ QStringList noticeLines(const QString& file)
     return text.isEmpty() ? QStringList() : text.split('\n');
 }
 
+// How the share is reached, and so what keeps a copy safe before its scan goes: a share the
+// system mounts takes a sync to the server; through the desktop's FUSE folder (gvfs) a sync ends
+// at this machine, so every copy is read back from the server first. Nothing for a local folder
+// or one that cannot be looked at.
+QString connectionWayLine(const QString& mountPoint)
+{
+    QString name;
+    switch (Durable::storageOf(mountPoint, &name)) {
+    case Durable::Storage::KernelShare:
+        return " 지적문서전산파일 서버 연결 방식 : 시스템 마운트 (" + name + ")";
+    case Durable::Storage::Fuse:
+        return " 지적문서전산파일 서버 연결 방식 : 프로그램 연결 (gvfs, 사본을 다시 읽어 확인)";
+    case Durable::Storage::Unknown:
+        // A file system not known here is treated as a FUSE one.
+        if (!name.isEmpty())
+            return " 지적문서전산파일 서버 연결 방식 : 시스템 마운트 (" + name + ", 사본을 다시 읽어 확인)";
+        break;
+    case Durable::Storage::Local:
+        break;
+    }
+    return {};
+}
+
 ConnectionIcon connectionIcon(const MainState& state)
 {
     ConnectionIcon icon;
@@ -194,6 +218,11 @@ StatusPanel fillStatusMemo(const MainState& state, IniFile& ini, Tmodule& module
     out << (state.NetDriveMapped ? " 지적문서전산파일 서버 연결 : 정상" : " 지적문서전산파일 서버 연결 : " + kCheckSetup);
     if (!state.NetDriveMapped && !state.NetDriveFault.isEmpty())
         out << state.NetDriveFault;
+    if (state.NetDriveMapped) {
+        const QString way = connectionWayLine(state.NetDrive);
+        if (!way.isEmpty())
+            out << way;
+    }
     out << QString();
     for (const KindLine& line : kKindLines)
         out << (state.kindDirOk(line.kind) ? QString(line.ok) : QString(line.failed) + kCheckSetup);

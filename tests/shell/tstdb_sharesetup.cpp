@@ -79,11 +79,9 @@ private slots:
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
         m_desktop = std::make_unique<DesktopSession>();
-        const QString bus = m_desktop->start();
-        QVERIFY2(bus.isEmpty(), qPrintable(bus));
         m_samba = std::make_unique<SambaServer>();
-        const QString smbd = m_samba->start();
-        QVERIFY2(smbd.isEmpty(), qPrintable(smbd));
+        const QString failed = startShareServices(*m_desktop, *m_samba);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     void cleanupTestCase()
@@ -140,6 +138,9 @@ private slots:
 
         QVERIFY(m_main->state().NetDriveMapped);
         QVERIFY2(panel().contains(kShareOk), qPrintable(panel().join('\n')));
+        // Through the desktop's gvfs a sync ends at this machine: the panel says copies are read back.
+        QCOMPARE(panel().value(panel().indexOf(kShareOk) + 1),
+                 " 지적문서전산파일 서버 연결 방식 : 프로그램 연결 (gvfs, 사본을 다시 읽어 확인)");
         QVERIFY(panel().contains(" 토지대장 파일 폴더 연결 : 정상"));
         QFile seen(mountPoint() + "/토지대장/probe.txt");
         QVERIFY(seen.open(QIODevice::ReadOnly));

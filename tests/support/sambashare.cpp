@@ -288,3 +288,9 @@ QString shareTestsMissing()
     const QString desktop = DesktopSession::missing();
     return desktop.isEmpty() ? SambaServer::missing() : desktop;
 }
+
+QString startShareServices(DesktopSession& desktop, SambaServer& samba)
+{
+    const QString bus = desktop.start();
+    return bus.isEmpty() ? samba.start() : bus;
+}

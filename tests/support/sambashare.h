@@ -77,3 +77,5 @@ private:
 
 // Empty when both can run here; the tests QSKIP with this reason otherwise.
 QString shareTestsMissing();
+// Starts the session bus and then the server: empty when both run, otherwise why not.
+QString startShareServices(DesktopSession& desktop, SambaServer& samba);
