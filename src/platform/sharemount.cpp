@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 
@@ -41,9 +42,17 @@ QString unescapeMountField(const QByteArray& field)
     return QString::fromUtf8(out);
 }
 
+// The kernel's cifs names its source without the port (an option of the mount): "//srv/docs" is
+// the share of the setting "srv:4450/docs" too.
+QString withoutPort(const QString& share)
+{
+    static const QRegularExpression port("^(//[^/:]+):\\d+(/|$)");
+    return QString(share).replace(port, "\\1\\2");
+}
+
 bool sameShare(const QString& a, const QString& b)
 {
-    return ShareMount::shareOf(a).compare(ShareMount::shareOf(b), Qt::CaseInsensitive) == 0;
+    return withoutPort(ShareMount::shareOf(a)).compare(withoutPort(ShareMount::shareOf(b)), Qt::CaseInsensitive) == 0;
 }
 
 // "//server/share/sub" -> "smb://server/share/sub", "//server:4450/share" with that port; empty

@@ -124,19 +124,24 @@ void TstShareMount::mountTableDecidesWithoutTheDesktop_data()
 {
     QTest::addColumn<QString>("mountPoint");   // under the test folder unless it is "?:"
     QTest::addColumn<QString>("tableSource");  // what the mount table has there; empty: nothing
+    QTest::addColumn<QString>("share");        // as the settings name it
     QTest::addColumn<int>("result");
     const int already = int(ShareMount::Result::AlreadyMounted);
     const int failed = int(ShareMount::Result::Failed);
-    QTest::newRow("the share, other case") << "지적 문서" << "//SRV/Docs" << already;
-    QTest::newRow("another share on top") << "지적 문서" << "//srv/other" << failed;
-    QTest::newRow("stacked: the share on top") << "stack" << "//srv/docs" << already;
-    QTest::newRow("a drive letter") << "?:" << "" << failed;
+    QTest::newRow("the share, other case") << "지적 문서" << "//SRV/Docs" << "//srv/docs" << already;
+    QTest::newRow("another share on top") << "지적 문서" << "//srv/other" << "//srv/docs" << failed;
+    QTest::newRow("stacked: the share on top") << "stack" << "//srv/docs" << "//srv/docs" << already;
+    QTest::newRow("a drive letter") << "?:" << "" << "//srv/docs" << failed;
+    // The kernel's cifs keeps the port among its options, not in the source.
+    QTest::newRow("the share on another port") << "지적 문서" << "//srv/docs" << "srv:4450/docs" << already;
+    QTest::newRow("another server on that port") << "지적 문서" << "//srv2/docs" << "srv:4450/docs" << failed;
 }
 
 void TstShareMount::mountTableDecidesWithoutTheDesktop()
 {
     QFETCH(QString, mountPoint);
     QFETCH(QString, tableSource);
+    QFETCH(QString, share);
     QFETCH(int, result);
     const QString point = mountPoint == "?:" ? mountPoint : path(mountPoint);
     if (point != "?:")
@@ -150,10 +155,10 @@ void TstShareMount::mountTableDecidesWithoutTheDesktop()
         writeMountInfo(lines);
     }
 
-    SystemShareMount share(path("mountinfo"), path("gio"));
-    QCOMPARE(int(share.mount("//srv/docs", point, {"user", "pw"})), result);
-    QVERIFY(!share.release(point));   // nothing of its own to release
-    QCOMPARE(log(), QString());       // the desktop was not asked
+    SystemShareMount mounts(path("mountinfo"), path("gio"));
+    QCOMPARE(int(mounts.mount(share, point, {"user", "pw"})), result);
+    QVERIFY(!mounts.release(point));   // nothing of its own to release
+    QCOMPARE(log(), QString());        // the desktop was not asked
 }
 
 void TstShareMount::mountsWithGioAndReleasesOnlyItsOwn()
