@@ -164,9 +164,11 @@ int checkStoredCopy(const QString& target, const FileIdentity& written)
 }
 
 // Copies into a private file beside the target, syncs it and its folder, then publishes it under
-// the target name: a copy that fails or is cut short never shows under a stored name.
+// the target name: a copy that fails or is cut short never shows under a stored name. published is
+// told the moment it has the name, before it is read back: a copy that then proves bad goes again.
 Result copyThroughPartial(const QString& source, const QString& target, int* error,
-                          int (*publishAs)(const QByteArray&, const QByteArray&), bool syncFolder = true)
+                          int (*publishAs)(const QByteArray&, const QByteArray&), bool syncFolder = true,
+                          const std::function<void()>& published = {})
 {
     const bool readBack = !Durable::syncReachesStorage(QFileInfo(target).absolutePath());
     FileIdentity written = FileIdentity::start();
@@ -220,6 +222,8 @@ Result copyThroughPartial(const QString& source, const QString& target, int* err
         ::unlink(partial.constData());
         return fail(error, cause);
     }
+    if (published)
+        published();
     // A copy the server does not hold as written goes at once; its source stays.
     if (readBack && (cause = checkStoredCopy(target, written)) != 0) {
         ::unlink(QFile::encodeName(target).constData());
@@ -266,12 +270,10 @@ Result placeNoOverwrite(const QString& source, const QString& target, bool* copi
     if (errno != EXDEV && errno != EINVAL && errno != ENOSYS)
         return fail(error, errno);
     // Another file system (a mounted share), or one that cannot rename without replacing.
-    const Result result = copyThroughPartial(source, target, error, publish, false);
+    const Result result = copyThroughPartial(source, target, error, publish, false, placed);
     if (result != Result::Done)
         return result;
     *copied = true;
-    if (placed)
-        placed();
     return Result::Done;
 }
 

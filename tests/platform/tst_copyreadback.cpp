@@ -1,6 +1,7 @@
 #include "platform/dberror.h"
 #include "platform/durable.h"
 #include "platform/filemove.h"
+#include "platform/journalfile.h"
 #include "platform/sharemount.h"
 
 #include "sambashare.h"
@@ -194,7 +195,9 @@ private slots:
         const QString target = gvfsFolder() + "/" + region + "/a.jpg";
         const QString onTheServer = m_samba->folder() + "/" + region + "/a.jpg";
         // The moment the copy has its stored name on the server, before anything reads it back.
+        QStringList events;
         Durable::setTrace([&](const char* what, const QString& path) {
+            events << what;
             if (qstrcmp(what, "rename") != 0 || !path.endsWith(" -> " + target) || onServer.isEmpty())
                 return;
             if (onServer == "remove") {
@@ -214,8 +217,11 @@ private slots:
         const auto untrace = qScopeGuard([] { Durable::setTrace({}); });
 
         QString failure;
+        JournalFile::setFolder(scans.filePath("journal"));
+        const auto noJournal = qScopeGuard([] { JournalFile::setFolder(QString()); });
         {
             MoveJournal journal;
+            journal.keepDurably("시험");
             try {
                 journal.moveToFreshName(scans.filePath("scan.jpg"), QFileInfo(target).absolutePath(),
                                         [] { return QString("a.jpg"); });
@@ -224,6 +230,10 @@ private slots:
                 failure = e.message();
             }
         }
+        // The move is marked done once the copy has its name, before it is read back: killed
+        // during the read-back, recovery takes the copy for this operation's and settles it.
+        const int renamed = events.lastIndexOf("rename");
+        QCOMPARE(events.mid(renamed, 3), (QStringList{"rename", "journal-write", "read-back"}));
         if (onServer.isEmpty()) {
             QCOMPARE(failure, QString());
             QCOMPARE(readFile(onTheServer), bytes);
