@@ -4,7 +4,9 @@
 #include "land_registers/cardpages.h"
 #include "platform/archiveroot.h"
 #include "platform/dberror.h"
+#include "platform/filemove.h"
 #include "platform/inifile.h"
+#include "shell/archiveoperation.h"
 #include "shell/dbquery.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
@@ -190,6 +192,34 @@ private slots:
         QCOMPARE(rowCount(), rowsBefore);
         QVERIFY(QFile::exists(scan));
         QVERIFY(QFileInfo(archive() + planted).isSymLink());
+    }
+
+    // Recovery after a crash moves nothing back through a link planted meanwhile: the operation
+    // waits, named with the link, until the folder is put back.
+    void recoveryWaitsForTheLinkToGo()
+    {
+        const QString scan = m_fx->scan("left.jpg");
+        const QString stored = archive() + "41001/3/left.jpg";
+        {
+            MoveJournal moves;
+            moves.guardRoot(archive());
+            moves.keepDurably("토지대장 등록");
+            QCOMPARE(moves.move(scan, stored), FileMove::Result::Done);
+            moves.releaseToRecovery();   // as a program that died before its commit
+        }
+        plantLink("41001", outside() + "41001");   // the page goes along to the other account's folder
+        const QStringList outsideBefore = entriesBelow(outside());
+
+        QCOMPARE(ArchiveRecovery::run(module()),
+                 QStringList{"중단된 작업 복구 실패: 토지대장 등록\n" + linkLine(archive() + "41001", outside() + "41001")});
+        QCOMPARE(entriesBelow(outside()), outsideBefore);
+        QVERIFY(!QFile::exists(scan));
+
+        // The folder put back: the page goes back to the scans.
+        QVERIFY(QFile::remove(archive() + "41001"));
+        QVERIFY(QDir().rename(outside() + "41001", archive() + "41001"));
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList{"중단된 작업 복구: 토지대장 등록 1건 되돌림"});
+        QVERIFY(QFile::exists(scan));
     }
 
     // Each row: what is wrong with the archive; the check's lines (LINK: the planted link's line,
