@@ -81,9 +81,8 @@ int makeFolders(const QString& root, const QString& folder)
             return errno;
         return S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
     };
-    // The root itself is never made here: a root that is not there is a share that is not there.
-    if (const int cause = QFileInfo(root).isDir() ? 0 : ENOENT)
-        return cause;
+    // The root itself is never made: a root that is not there is a share that is not there, and
+    // the first level then fails with ENOENT.
     for (const QString& level : levelsBelow(root, folder)) {
         const QByteArray path = QFile::encodeName(level);
         int cause = isFolder(path);

@@ -16,8 +16,9 @@ QString rootOf(const QString& path);
 // The first link on the way from root down to path, path itself included; empty when there is
 // none or path does not lie below root. Levels that do not exist end the search.
 QString linkBelow(const QString& root, const QString& path);
-// Makes the folders from root down to folder that are missing, each a real folder; a level that
-// is a link is never followed. 0, or the cause: ELOOP for a link, ENOTDIR for a file in the way.
+// Makes the folders below root down to folder that are missing, each a real folder; a level that
+// is a link is never followed, and the root is never made. 0, or the cause: ELOOP for a link,
+// ENOTDIR for a file in the way, ENOENT when the root is not there.
 int makeFolders(const QString& root, const QString& folder);
 
 // "보관 폴더 안에 링크가 있습니다: link → where it points".
