@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
     QCommandLineOption issuerOpt("issuer", "Issuer text of the certified-copy footer (e.g. 한울도 나래군수).", "text");
     QCommandLineOption stdinOpt("password-stdin", "Read the officer's password from standard input; ask nothing else.");
     QCommandLineOption repairOpt("repair", "Finish or undo the operations a crashed program left, one line per operation.");
-    QCommandLineOption checkOpt("check", "List files without rows and rows without files; exit 1 when there are any.");
+    QCommandLineOption checkOpt("check", "List archive folders that are not there, links in them, files without rows and rows without files; exit 1 when there are any.");
     parser.addOptions({appDirOpt, demoOpt, idOpt, nameOpt, telOpt, issuerOpt, stdinOpt, repairOpt, checkOpt});
     parser.process(app);
 

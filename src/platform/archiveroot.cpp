@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 
+#include <optional>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ArchiveRoot {
@@ -18,6 +22,7 @@ namespace {
 QMutex g_shareLock;
 QString g_server;
 QString g_mountPoint;
+QHash<QString, QString> g_linkedMarkers;   // root -> where its marker, a link, points
 
 QString markerIn(const QString& root)
 {
@@ -40,6 +45,14 @@ QString serverOf(const QString& path)
     return under(path, g_mountPoint) ? g_server : QString();
 }
 
+// Where the root's marker pointed when isConnected last found it a link.
+std::optional<QString> markerLinkOf(const QString& root)
+{
+    QMutexLocker lock(&g_shareLock);
+    const auto it = g_linkedMarkers.constFind(root);
+    return it == g_linkedMarkers.cend() ? std::nullopt : std::optional<QString>(*it);
+}
+
 } // namespace
 
 QString markerName()
@@ -56,7 +69,18 @@ void setShare(const QString& serverDir, const QString& mountPoint)
 
 bool isConnected(const QString& root)
 {
-    return !root.isEmpty() && QFileInfo(markerIn(root)).isFile();
+    if (root.isEmpty())
+        return false;
+    // The marker is the root's own file: a link there (another account's doing) is not followed.
+    const QString marker = markerIn(root);
+    struct stat st {};
+    const bool found = ::lstat(QFile::encodeName(marker).constData(), &st) == 0;
+    QMutexLocker lock(&g_shareLock);
+    if (found && S_ISLNK(st.st_mode))
+        g_linkedMarkers.insert(root, QFile::symLinkTarget(marker));
+    else if (!g_linkedMarkers.isEmpty())
+        g_linkedMarkers.remove(root);
+    return found && S_ISREG(st.st_mode);
 }
 
 bool adopt(const QString& root)
@@ -100,6 +124,13 @@ QString rootOf(const QStringList& roots, const QString& path)
 
 QString notConnectedMessage(const QString& root)
 {
+    if (const std::optional<QString> target = markerLinkOf(root)) {
+        const bool broken = target->isEmpty() || !QFileInfo::exists(*target);
+        return QString("보관 폴더의 표시 파일(%1)이 %2 링크로 바뀌어 있어 이 보관 폴더에는 저장할 수 없습니다.\n%3 → %4\n다른 "
+                       "계정이 보관 폴더를 바꾼 것일 수 있습니다. 파일 서버 관리자에게 알려 보관 폴더를 확인해 달라고 하십시오.")
+            .arg(markerName(), broken ? QStringLiteral("가리키는 곳이 없는 깨진") : QStringLiteral("다른 곳을 가리키는"),
+                 QDir::toNativeSeparators(markerIn(root)), QDir::toNativeSeparators(*target));
+    }
     const QString server = serverOf(root);
     const QString check = server.isEmpty()
         ? QStringLiteral("저장 폴더가 있는 디스크나 네트워크 연결을 확인한 뒤 다시 시도하십시오.")

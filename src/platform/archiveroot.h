@@ -14,7 +14,7 @@ QString markerName();
 // The archive share as the settings name it, for messages; empty server: no share configured.
 void setShare(const QString& serverDir, const QString& mountPoint);
 
-// The root exists and holds the marker.
+// The root exists and holds the marker, a file of its own: a marker turned into a link does not count.
 bool isConnected(const QString& root);
 // Writes the marker into an existing root (the clerk set the folder up); true when it is there.
 bool adopt(const QString& root);
@@ -25,7 +25,8 @@ bool adoptInUse(const QString& root);
 // The root of roots that path lies in; empty when none.
 QString rootOf(const QStringList& roots, const QString& path);
 
-// "보관 폴더가 연결되어 있지 않습니다 …", naming the server when the root lies on the share.
+// "보관 폴더가 연결되어 있지 않습니다 …", naming the server when the root lies on the share; when
+// isConnected found the marker turned into a link, that it is one, where it points and whom to ask.
 QString notConnectedMessage(const QString& root);
 // "파일 서버가 응답하지 않습니다 …" for a file operation on path that got no answer in time.
 QString notAnsweringMessage(const QString& path);

@@ -1,6 +1,7 @@
 #include "platform/filemove.h"
 
 #include "platform/archiveroot.h"
+#include "platform/beneath.h"
 #include "platform/boundedio.h"
 #include "platform/dberror.h"
 #include "platform/durable.h"
@@ -36,9 +37,17 @@ Result fail(int* error, int cause)
     return cause == EEXIST ? Result::TargetExists : Result::Failed;
 }
 
-bool ensureFolder(const QString& target)
+// Makes the target's folder: 0, or the cause. Below a guarded archive root each level must be a
+// real folder, never a link (Beneath).
+int ensureFolder(const QString& target)
 {
-    return QDir().mkpath(QFileInfo(target).absolutePath());
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString root = Beneath::rootOf(folder);
+    if (!root.isEmpty())
+        return Beneath::makeFolders(root, folder);
+    if (QDir().mkpath(folder))
+        return 0;
+    return QFileInfo(folder).exists() ? ENOTDIR : EACCES;
 }
 
 const QString kPartialPrefix = QStringLiteral(".nuridoc-partial-");
@@ -92,8 +101,8 @@ QString claimOwner(const QString& path)
 
 bool claim(const QString& target, const QString& owner, int* error)
 {
-    if (!ensureFolder(target)) {
-        fail(error, EACCES);
+    if (const int cause = ensureFolder(target)) {
+        fail(error, cause);
         return false;
     }
     const QByteArray path = QFile::encodeName(claimPath(target));
@@ -241,12 +250,16 @@ Result copyThroughPartial(const QString& source, const QString& target, int* err
 
 Result checkEnds(const QString& source, const QString& target, int* error)
 {
+    // A file in an archive is moved out only by its own name, never through a link.
+    const QString sourceRoot = Beneath::rootOf(source);
+    if (!sourceRoot.isEmpty() && !Beneath::linkBelow(sourceRoot, source).isEmpty())
+        return fail(error, ELOOP);
     if (!QFileInfo::exists(source))
         return fail(error, ENOENT);
+    if (const int cause = ensureFolder(target))
+        return fail(error, cause);
     if (QFileInfo::exists(target))
         return fail(error, EEXIST);
-    if (!ensureFolder(target))
-        return fail(error, QFileInfo(QFileInfo(target).absolutePath()).exists() ? ENOTDIR : EACCES);
     return Result::Done;
 }
 
@@ -315,8 +328,8 @@ Result copyReplacing(const QString& source, const QString& target, int* error)
 {
     if (!QFileInfo::exists(source))
         return fail(error, ENOENT);
-    if (!ensureFolder(target))
-        return fail(error, EACCES);
+    if (const int cause = ensureFolder(target))
+        return fail(error, cause);
     return copyThroughPartial(source, target, error, publishReplacing);
 }
 
@@ -340,6 +353,9 @@ QString causeText(int error)
     case ENOTDIR:
     case EISDIR:
         return "폴더와 파일의 이름이 겹칩니다.";
+    case ELOOP:
+        return "보관 폴더 안의 폴더나 파일이 링크로 바뀌어 있어 그 링크를 거쳐서는 옮기지 않습니다. 파일 서버 관리자에게 "
+               "알려 보관 폴더를 확인해 달라고 하십시오.";
     case EBUSY:
     case ETXTBSY:
         return "다른 프로그램이 파일을 쓰고 있습니다.";
@@ -462,6 +478,7 @@ void MoveJournal::guardRoot(const QString& root)
 {
     if (root.isEmpty() || m_roots.contains(root))
         return;
+    Beneath::guard(root);
     m_roots << root;
     if (m_file)
         m_file->recordRoot(root);
@@ -544,6 +561,11 @@ MoveJournal::Attempt MoveJournal::place(const Pending& p)
                     break;
                 }
                 FileMove::dropClaim(target);
+                // Gone before the move: nothing was placed, not even a folder (a root is never made).
+                if (a.outcome == Attempt::Failed && !root.isEmpty() && !ArchiveRoot::isConnected(root)) {
+                    a.outcome = Attempt::RootGone;
+                    a.error = kRootGone;
+                }
                 if (a.outcome == Attempt::Done && !root.isEmpty() && !ArchiveRoot::isConnected(root)) {
                     a.outcome = Attempt::RootGone;
                     a.error = kRootGone;

@@ -1,6 +1,7 @@
 #include "shell/archivecheck.h"
 
 #include "platform/archiveroot.h"
+#include "platform/beneath.h"
 #include "platform/filemove.h"
 #include "platform/inifile.h"
 #include "platform/journalfile.h"
@@ -67,6 +68,27 @@ bool isLeftoverClaim(const QFileInfo& claim)
         || claim.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
 }
 
+// The kinds' names in the lines on their roots, in the order of DocKind.
+const char* const kKindNames[kDocKindCount] = {"토지대장", "이동결의서", "환지계획서", "측량결과도",
+                                               "면적측정부", "세부측량원도", "지적/폐도", "최초지적원도"};
+
+// One line per configured root that is not there (a folder never made, a share not mounted),
+// naming the kinds filed in it: nothing of theirs can be checked.
+QStringList missingRoots(const Settings& settings)
+{
+    QMap<QString, QStringList> kinds;   // root -> its kinds
+    for (int k = 0; k < kDocKindCount; ++k) {
+        const QString root = settings.saveDir(static_cast<DocKind>(k));
+        if (!root.isEmpty() && !QFileInfo(root).isDir())
+            kinds[root] << QString(kKindNames[k]);
+    }
+    QStringList out;
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+        out << QString("보관 폴더가 없습니다: %1 (%2) - 저장 폴더 설정과 파일 서버 연결을 확인하십시오.")
+                   .arg(QDir::toNativeSeparators(it.key()), it.value().join(", "));
+    return out;
+}
+
 QString canonicalRoot(const QString& root)
 {
     const QString canonical = QFileInfo(root).canonicalFilePath();
@@ -78,7 +100,7 @@ QString canonicalRoot(const QString& root)
 QStringList problems(Tmodule& module, IniFile& ini)
 {
     const Settings settings(ini);
-    QStringList out;
+    QStringList out = missingRoots(settings);
     QMap<QString, QSet<QString>> named;   // root -> the canonical files its rows name
     for (const StoredFiles& s : storedFiles()) {
         const QString root = canonicalRoot(settings.saveDir(s.kind));
@@ -97,10 +119,19 @@ QStringList problems(Tmodule& module, IniFile& ini)
         }
     }
     for (auto it = named.cbegin(); it != named.cend(); ++it) {
-        QDirIterator files(it.key(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        // Links are not walked into: what one points at is not the archive's, and is never offered
+        // for clearing up.
+        QDirIterator files(it.key(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                           QDirIterator::Subdirectories);
         QStringList orphans;
         while (files.hasNext()) {
             const QFileInfo info(files.next());
+            if (info.isSymLink()) {
+                orphans << Beneath::linkLine(info.filePath());
+                continue;
+            }
+            if (info.isDir())
+                continue;
             const QString file = info.canonicalFilePath();
             if (it.value().contains(file) || file == it.key() + ArchiveRoot::markerName())
                 continue;

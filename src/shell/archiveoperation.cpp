@@ -1,6 +1,7 @@
 #include "shell/archiveoperation.h"
 
 #include "platform/archiveroot.h"
+#include "platform/beneath.h"
 #include "platform/boundedio.h"
 #include "platform/dberror.h"
 #include "platform/faultpoint.h"
@@ -200,6 +201,21 @@ void finishMove(const JournalFile::Move& m)
         QFile::remove(m.source);
 }
 
+// The first link below a root of the journal on the way to a file it moved: nothing is moved back
+// or removed through one.
+QString linkOnTheWay(const JournalFile& journal)
+{
+    for (const JournalFile::Move& m : journal.moves()) {
+        for (const QString& path : {m.source, m.target}) {
+            const QString root = ArchiveRoot::rootOf(journal.roots(), path);
+            const QString link = root.isEmpty() ? QString() : Beneath::linkBelow(root, path);
+            if (!link.isEmpty())
+                return link;
+        }
+    }
+    return QString();
+}
+
 // The file work of one journal, off the window's thread.
 Settled settleFiles(const std::shared_ptr<JournalFile>& journal, bool committed)
 {
@@ -210,6 +226,12 @@ Settled settleFiles(const std::shared_ptr<JournalFile>& journal, bool committed)
             s.lines << QString("중단된 작업 복구 실패: %1\n%2").arg(journal->noun(), ArchiveRoot::notConnectedMessage(root));
             return s;
         }
+        Beneath::guard(root);
+    }
+    if (const QString link = linkOnTheWay(*journal); !link.isEmpty()) {
+        s.stuck = true;
+        s.lines << QString("중단된 작업 복구 실패: %1\n%2").arg(journal->noun(), Beneath::linkLine(link));
+        return s;
     }
     // Only the last attempt for a source can have moved it (a name taken is drawn again); moves
     // are undone last to first, since a later move may have used a name an earlier one freed.

@@ -182,6 +182,7 @@ std::optional<StatusPanel> loadSettingsAndConnect(MainState& state, IniFile& ini
     state.NetDrive = settings.netDrive();
     state.ViewerScale = settings.viewerScale();
 
+    bool shareFound = false;   // by this run: a share mounted earlier may have gone since
     if (!state.NetDriveMapped) {
         // A mount this run made and no longer counts as the share goes first.
         share.release(state.NetDrive);
@@ -191,16 +192,17 @@ std::optional<StatusPanel> loadSettingsAndConnect(MainState& state, IniFile& ini
             share.mount(ShareMount::shareOf(serverDir), state.NetDrive, settings.shareAccount());
         state.NetDriveMapped = result == ShareMount::Result::Mounted || result == ShareMount::Result::AlreadyMounted;
         state.NetDriveFault = faultOf(result);
+        shareFound = state.NetDriveMapped;
     }
 
     ArchiveRoot::setShare(serverDir, state.NetDrive);
     for (int k = 0; k < kDocKindCount; ++k) {
         const QString root = settings.saveDir(static_cast<DocKind>(k));
         state.KindDirOk[k] = QFileInfo(root).isDir();
-        // A root in use before roots carried their marker gets it now, but not one on a share that
-        // is not mounted: what is there then is the local folder under the mount point.
-        const bool onAbsentShare = !state.NetDriveMapped && !ArchiveRoot::rootOf({state.NetDrive}, root).isEmpty();
-        if (state.KindDirOk[k] && !onAbsentShare)
+        // A root in use before roots carried their marker gets it now, but not one on a share this
+        // run did not find mounted: what is there then may be the local folder under the mount point.
+        const bool onUnseenShare = !shareFound && !ArchiveRoot::rootOf({state.NetDrive}, root).isEmpty();
+        if (state.KindDirOk[k] && !onUnseenShare)
             ArchiveRoot::adoptInUse(root);
     }
     return fillStatusMemo(state, ini, module);

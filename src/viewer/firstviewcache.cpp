@@ -11,9 +11,12 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,10 +43,22 @@ quint64 checksumOf(const uchar* data, qsizetype bytes)
     return lane[0] ^ (lane[1] << 1 | lane[1] >> 63) ^ (lane[2] << 2 | lane[2] >> 62) ^ (lane[3] << 3 | lane[3] >> 61);
 }
 
+// Whether the program's cache folder or its views folder is a link: then there is no cache,
+// neither to keep views in nor to take them from.
+bool cacheFolderLinked(const QString& views)
+{
+    for (const QString& dir : {QFileInfo(views).absolutePath(), views}) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return true;
+    }
+    return false;
+}
+
 QString entryPath(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (FirstViewCache::folder().isEmpty())
+    if (FirstViewCache::folder().isEmpty() || cacheFolderLinked(FirstViewCache::folder()))
         return QString();
     struct stat st {};
     if (::stat(QFile::encodeName(absolute).constData(), &st) != 0)
@@ -58,9 +73,10 @@ QString entryPath(const QString& path)
 
 // Views of land-record pages are as private as the pages: the folders are the user's alone
 // (those made before are closed too), and so is every entry.
-constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
+// The program's two folders are closed through the folder itself, never through a link put in its
+// place: that would close another folder and keep the views wherever the link points.
 bool makePrivateFolder()
 {
     const QString views = FirstViewCache::folder();
@@ -68,9 +84,15 @@ bool makePrivateFolder()
     if (!QDir().mkpath(QFileInfo(programCache).absolutePath()))
         return false;
     for (const QString& dir : {programCache, views}) {
-        if (!QFileInfo(dir).isDir() && !QDir().mkdir(dir, kOwnerOnlyFolder) && !QFileInfo(dir).isDir())
+        const QByteArray path = QFile::encodeName(dir);
+        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
             return false;
-        if (!QFile::setPermissions(dir, kOwnerOnlyFolder))
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool closed = ::fchmod(fd, 0700) == 0;
+        ::close(fd);
+        if (!closed)
             return false;
     }
     return true;

@@ -151,12 +151,7 @@ class TestCrashRecovery : public QObject {
     // nuridoc-setup on the test's program folder: its exit code, its standard output in *out.
     int setupTool(const QString& option, QString* out)
     {
-        QProcess p;
-        p.start(SETUP_TOOL, {option, "--appdir", m_fx->path()});
-        if (!p.waitForFinished(60000))
-            p.kill();
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return runSetupTool(SETUP_TOOL, m_fx->path(), option, out);
     }
 
     QString restoreFolder()

@@ -1,3 +1,4 @@
+#include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "shell/settings.h"
 #include "shell/startsettings.h"
@@ -291,6 +292,55 @@ private slots:
         QCOMPARE(icon.connected, connected);
         QCOMPARE(icon.hint, connected ? QString("서버와 정상적으로 연결 됨") : QString("서버와 연결 오류 발생"));
         QCOMPARE(icon.picture, loadsOffPicture ? picture : QString());
+    }
+
+    // An archive root in use before roots carried their marker gets it at login, but a folder
+    // under the share's mount point only while this run finds the share there: otherwise that
+    // folder is on the local disk, and pages filed in it would be out of every other desktop's sight.
+    void rootInUseIsAdoptedOnlyOnTheShare_data()
+    {
+        QTest::addColumn<bool>("underMountPoint");
+        QTest::addColumn<bool>("mappedBefore");
+        QTest::addColumn<ShareMount::Result>("mountResult");   // when this run asks
+        QTest::addColumn<bool>("pagesInIt");
+        QTest::addColumn<bool>("adopted");
+        QTest::newRow("share there") << true << false << ShareMount::Result::AlreadyMounted << true << true;
+        QTest::newRow("share not mounted, a kind folder with pages left under the mount point")
+            << true << false << ShareMount::Result::Failed << true << false;
+        QTest::newRow("share not mounted, an empty kind folder under the mount point")
+            << true << false << ShareMount::Result::Failed << false << false;
+        QTest::newRow("share mounted earlier in the run, gone since")
+            << true << true << ShareMount::Result::Failed << true << false;
+        QTest::newRow("root on the local disk, share not mounted") << false << false << ShareMount::Result::Failed << true << true;
+    }
+
+    void rootInUseIsAdoptedOnlyOnTheShare()
+    {
+        QFETCH(bool, underMountPoint);
+        QFETCH(bool, mappedBefore);
+        QFETCH(ShareMount::Result, mountResult);
+        QFETCH(bool, pagesInIt);
+        QFETCH(bool, adopted);
+
+        const QString root = (underMountPoint ? mountPoint() + "/" : appDir()) + "토지대장/";
+        QVERIFY(QDir().mkpath(root));
+        if (pagesInIt) {
+            QVERIFY(QDir().mkpath(root + "41001/3"));
+            QFile page(root + "41001/3/120304120506412.jpg");
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("a page");
+        }
+        IniFile ini(iniPath());
+        ini.writeString("public", "net_drive", mountPoint());
+        ini.writeString("card", "savedir", root);
+        ScriptedShareMount share;
+        share.results = {mountResult};
+        m_state.NetDriveMapped = mappedBefore;
+        loadSettingsAndConnect(m_state, ini, share, *m_module);
+
+        QVERIFY(m_state.kindDirOk(DocKind::Card));
+        QCOMPARE(ArchiveRoot::isConnected(root), adopted);
+        QCOMPARE(QFileInfo::exists(root + ArchiveRoot::markerName()), adopted);
     }
 
     void releaseAtShutdownOnlyUndoesOwnMount()

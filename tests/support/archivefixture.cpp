@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace Scans {
 
@@ -68,6 +69,16 @@ void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFo
         if (!folders.source.isEmpty())
             s.setOpenDir(kind, folders.source);
     }
+}
+
+int runSetupTool(const QString& tool, const QString& appDir, const QString& option, QString* out)
+{
+    QProcess p;
+    p.start(tool, {option, "--appdir", appDir});
+    if (!p.waitForFinished(60000))
+        p.kill();
+    *out = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 ArchiveDbFixture::ArchiveDbFixture()

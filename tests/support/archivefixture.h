@@ -40,6 +40,10 @@ struct KindFolders {
 };
 void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFolders& folders);
 
+// nuridoc-setup (tool: its path) run with option on the program folder appDir: its exit code (-1
+// when it did not end by itself), its standard output in *out.
+int runSetupTool(const QString& tool, const QString& appDir, const QString& option, QString* out);
+
 // A temporary folder standing for the program folder and the archive share of a test: archive
 // roots per kind are folders in it ("archive", "scans", "restore", or a kind's own name), each
 // with a trailing "/". Folders are made only by what writes into them, so a test can still ask

@@ -78,7 +78,15 @@ private slots:
         QVERIFY(FirstViewCache::folder().startsWith(m_cacheHome.path() + "/"));
     }
 
-    void init() { QDir(QFileInfo(FirstViewCache::folder()).absolutePath()).removeRecursively(); }
+    void init()
+    {
+        // A link a test left goes as a link, never with what it points at.
+        const QString programCache = QFileInfo(FirstViewCache::folder()).absolutePath();
+        for (const QString& dir : {FirstViewCache::folder(), programCache})
+            if (QFileInfo(dir).isSymLink())
+                QFile::remove(dir);
+        QDir(programCache).removeRecursively();
+    }
 
     // Pictures of land-record pages are their user's: the entry and both folders the program
     // makes are closed to every other account, whatever the desktop's file mode mask, and folders
@@ -110,6 +118,39 @@ private slots:
         QCOMPARE(modeOf(FirstViewCache::folder()), mode_t(0700));
         QCOMPARE(modeOf(programCache), mode_t(0700));
         QVERIFY(!FirstViewCache::find(page, QSize(200, 150)).isNull());
+    }
+
+    // A cache folder turned into a link (to another account's folder, say) is never followed:
+    // nothing is kept or chmod-ed where it points, and no view is taken from there.
+    void linkedFolderIsNotFollowed_data()
+    {
+        QTest::addColumn<bool>("programFolder");   // the program's cache folder, else its views folder
+        QTest::newRow("views folder linked") << false;
+        QTest::newRow("program's cache folder linked") << true;
+    }
+
+    void linkedFolderIsNotFollowed()
+    {
+        QFETCH(bool, programFolder);
+        const QString views = FirstViewCache::folder();
+        const QString linked = programFolder ? QFileInfo(views).absolutePath() : views;
+        QTemporaryDir other;
+        QVERIFY(::chmod(QFile::encodeName(other.path()).constData(), 0755) == 0);
+        QVERIFY(QDir().mkpath(other.filePath("firstviews")));
+        QVERIFY(QDir().mkpath(QFileInfo(linked).absolutePath()));
+        QVERIFY(QFile::link(other.path(), linked));
+
+        const QString page = writePage("linked.jpg", 70);
+        FirstViewCache::store(page, viewOf(70));
+
+        QCOMPARE(modeOf(other.path()), mode_t(0755));
+        QCOMPARE(modeOf(other.filePath("firstviews")), mode_t(0755));
+        QCOMPARE(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"firstviews"});
+        QCOMPARE(QDir(other.filePath("firstviews")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        QVERIFY(QFileInfo(linked).isSymLink());
+        QVERIFY(FirstViewCache::find(page, QSize(200, 150)).isNull());
     }
 
     // Over the limit, the views used longest ago go: a view just shown again counts as new
