@@ -59,14 +59,6 @@ bool isLeftoverCopy(qint64 writer, const QFileInfo& copy)
     return !writerRuns || copy.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
 }
 
-// A claim on a stored name lasts one move; one whose operation cannot be running any more, or
-// that has stood for an hour, was left behind.
-bool isLeftoverClaim(const QFileInfo& claim)
-{
-    return !JournalFile::ownerMayRun(FileMove::claimOwner(claim.absoluteFilePath()))
-        || claim.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
-}
-
 QString canonicalRoot(const QString& root)
 {
     const QString canonical = QFileInfo(root).canonicalFilePath();
@@ -110,7 +102,7 @@ QStringList problems(Tmodule& module, IniFile& ini)
                 continue;
             }
             if (FileMove::isClaimName(info.fileName())) {
-                if (isLeftoverClaim(info))
+                if (FileMove::isLeftoverClaim(info.absoluteFilePath()))
                     orphans << QString("임시 파일이 남아 있습니다: %1").arg(file);
                 continue;
             }
