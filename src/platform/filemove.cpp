@@ -151,11 +151,13 @@ bool isLeftoverClaim(const QString& path)
 int removeLeftoverClaims(const QString& folder, bool subfolders)
 {
     int removed = 0;
-    QDirIterator it(folder, {kClaimPrefix + '*'}, QDir::Files | QDir::Hidden | QDir::System,
+    // Links are not followed: nothing outside the folder is looked at.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
                     subfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (isLeftoverClaim(path) && QFile::remove(path))
+        BoundedIo::progress();   // a walk of a large archive on the share is slow, not stalled
+        if (isClaimName(it.fileName()) && isLeftoverClaim(path) && QFile::remove(path))
             ++removed;
     }
     return removed;

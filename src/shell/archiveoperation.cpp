@@ -254,10 +254,6 @@ Outcome recover(Tmodule& module, const std::shared_ptr<JournalFile>& journal, QS
     return committed ? Outcome::Finished : Outcome::Undone;
 }
 
-} // namespace
-
-namespace {
-
 // Claims left anywhere in the roots; a root that is not there is left for a later run.
 void sweepClaims(const QStringList& roots, QStringList& lines)
 {
