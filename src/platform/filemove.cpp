@@ -117,6 +117,7 @@ bool claim(const QString& target, const QString& owner, int* error)
     const QByteArray text = owner.toUtf8() + '\n';
     const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
     ::close(fd);
+    FaultPoint::reach("claim");
     const int cause = written ? publish(partial, path) : EIO;
     ::unlink(partial.constData());
     if (cause != 0) {

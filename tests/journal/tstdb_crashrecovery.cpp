@@ -279,7 +279,7 @@ private slots:
         const QList<Case> cases{
             {"card-register", "토지대장 등록", {"journal-entry", "after-move", "before-commit"}},
             {"card-register-other-disk", "토지대장 등록", {"copy", "copy-published", "after-move"}},
-            {"card-batch", "토지대장 등록", {"journal-entry", "after-move:3", "before-commit"}},
+            {"card-batch", "토지대장 등록", {"claim:2", "journal-entry", "after-move:3", "before-commit"}},
             // Copies are all placed before the folder sync, and their sources removed only after it.
             {"card-batch-other-disk", "토지대장 등록", {"after-move:2", "copy-published:2"}},
             // The second page loses the name the first drew and draws again: the first page's done
