@@ -82,6 +82,19 @@ QString askOfficerPassword(bool fromStdin)
     return QString();
 }
 
+// The archive roots the settings name, each once: the repair looks through them for leftovers.
+QStringList archiveRoots(IniFile& ini)
+{
+    const Settings settings(ini);
+    QStringList roots;
+    for (int kind = 0; kind < kDocKindCount; ++kind) {
+        const QString root = settings.saveDir(DocKind(kind));
+        if (!root.isEmpty() && !roots.contains(root))
+            roots << root;
+    }
+    return roots;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -131,7 +144,7 @@ int main(int argc, char* argv[])
         }
         JournalFile::setFolder(appDir + "journal/");
         if (parser.isSet(repairOpt) || parser.isSet(checkOpt)) {
-            const QStringList lines = parser.isSet(repairOpt) ? ArchiveRecovery::run(module)
+            const QStringList lines = parser.isSet(repairOpt) ? ArchiveRecovery::run(module, archiveRoots(ini))
                                                               : ArchiveCheck::problems(module, ini);
             for (const QString& line : lines)
                 std::printf("%s\n", qPrintable(line));

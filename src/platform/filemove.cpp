@@ -9,6 +9,7 @@
 #include "platform/fileidentity.h"
 #include "platform/journalfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -80,6 +81,14 @@ void removePartials(const QString& folder, qint64 pid, bool subfolders)
 
 namespace {
 const QString kClaimPrefix = QStringLiteral(".nuridoc-claim-");
+// A claim whose owner is not written in it was cut short by a program that wrote the owner after
+// making the file; one of another desktop whose operation no journal names was left by an
+// operation that is over. Neither is taken before these ages, so a claim being made or in use is
+// never taken.
+constexpr qint64 kEmptyClaimAge = 600;
+constexpr qint64 kUnnamedClaimAge = 3600;
+QString freshPartialName(const QString& target);
+int publish(const QByteArray& partial, const QByteArray& target);
 } // namespace
 
 QString claimPath(const QString& target)
@@ -105,8 +114,11 @@ bool claim(const QString& target, const QString& owner, int* error)
         fail(error, cause);
         return false;
     }
+    // The claim appears with its owner in it, made like a copy under a private name and published
+    // without replacing: an empty claim is never one being written.
     const QByteArray path = QFile::encodeName(claimPath(target));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const QByteArray partial = QFile::encodeName(freshPartialName(claimPath(target)));
+    const int fd = ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         fail(error, errno);
         return false;
@@ -114,9 +126,11 @@ bool claim(const QString& target, const QString& owner, int* error)
     const QByteArray text = owner.toUtf8() + '\n';
     const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
     ::close(fd);
-    if (!written) {
-        ::unlink(path.constData());
-        fail(error, EIO);
+    FaultPoint::reach("claim");
+    const int cause = written ? publish(partial, path) : EIO;
+    ::unlink(partial.constData());
+    if (cause != 0) {
+        fail(error, cause);
         return false;
     }
     if (QFileInfo::exists(target)) {
@@ -130,6 +144,33 @@ bool claim(const QString& target, const QString& owner, int* error)
 void dropClaim(const QString& target)
 {
     ::unlink(QFile::encodeName(claimPath(target)).constData());
+}
+
+bool isLeftoverClaim(const QString& path)
+{
+    const QFileInfo info(path);
+    const qint64 age = info.lastModified().secsTo(QDateTime::currentDateTime());
+    const QString owner = claimOwner(path);
+    if (owner.isEmpty())
+        return age > kEmptyClaimAge;
+    if (JournalFile::isOfThisHost(owner))
+        return JournalFile::isGone(owner);
+    return !JournalFile::isNamed(owner) && age > kUnnamedClaimAge;
+}
+
+int removeLeftoverClaims(const QString& folder, bool subfolders)
+{
+    int removed = 0;
+    // Links are not followed: nothing outside the folder is looked at.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    subfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        BoundedIo::progress();   // a walk of a large archive on the share is slow, not stalled
+        if (isClaimName(it.fileName()) && isLeftoverClaim(path) && QFile::remove(path))
+            ++removed;
+    }
+    return removed;
 }
 
 namespace {
@@ -528,6 +569,10 @@ MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& 
                 int error = 0;
                 if (FileMove::claim(target, keep ? keep->id() : QString("pid-%1").arg(::getpid()), &error))
                     return Attempt{Attempt::Done};
+                // The line is annulled, or the done mark of the page that holds the name (of this
+                // same operation, drawn earlier) would be read as this one's.
+                if (keep)
+                    keep->recordLost(target);
                 return error == EEXIST ? Attempt{Attempt::Taken} : Attempt{Attempt::Failed, error};
             },
             ArchiveRoot::notAnsweringMessage(target));

@@ -48,6 +48,13 @@ void removePartials(const QString& folder, qint64 pid, bool subfolders);
 // cannot be made (its cause in error).
 bool claim(const QString& target, const QString& owner, int* error);
 void dropClaim(const QString& target);
+// Whether the claim at path was left by an owner that is provably over: empty (cut short while
+// made by an older program) and older than a bound; of an operation of this desktop whose process
+// is gone; of another desktop's operation that no journal in the journal folder names, older than
+// a bound. A claim of a live operation, of this desktop or another, is never one.
+bool isLeftoverClaim(const QString& path);
+// Removes such claims in folder (and, with subfolders, below it); returns how many.
+int removeLeftoverClaims(const QString& folder, bool subfolders);
 // The claim file of target, whether a file name is one, and who made the claim at path.
 QString claimPath(const QString& target);
 bool isClaimName(const QString& fileName);

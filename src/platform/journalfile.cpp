@@ -111,6 +111,17 @@ void markDoneIn(QList<JournalFile::Move>& moves, const QString& target)
     }
 }
 
+// The latest move to target that was not made was never tried: its claim was lost.
+void dropLostIn(QList<JournalFile::Move>& moves, const QString& target)
+{
+    for (qsizetype i = moves.size() - 1; i >= 0; --i) {
+        if (moves.at(i).target == target && !moves.at(i).done) {
+            moves.removeAt(i);
+            return;
+        }
+    }
+}
+
 [[noreturn]] void cannotWrite(const QString& path)
 {
     throw AppError(QString("작업 기록을 남길 수 없습니다. 파일을 옮기지 않았습니다.\n프로그램 폴더에 쓸 수 있는지, 디스크 공간이 "
@@ -219,6 +230,13 @@ void JournalFile::recordMove(const QString& source, const QString& target, const
     m_moves.append({source, target, identity, false});
 }
 
+void JournalFile::recordLost(const QString& target)
+{
+    append("lost\t" + escaped(target).toUtf8() + '\n', false);
+    QMutexLocker lock(&m_lock);
+    dropLostIn(m_moves, target);
+}
+
 void JournalFile::markDone(const QString& target)
 {
     append("done\t" + escaped(target).toUtf8() + '\n', false);
@@ -259,6 +277,25 @@ bool JournalFile::ownerMayRun(const QString& id)
 {
     const Owner owner = ownerOf(id);
     return owner.valid() && !owner.isGone();
+}
+
+bool JournalFile::isOfThisHost(const QString& id)
+{
+    const Owner owner = ownerOf(id);
+    return owner.valid() && owner.host == hostName();
+}
+
+bool JournalFile::isGone(const QString& id)
+{
+    const Owner owner = ownerOf(id);
+    return owner.valid() && owner.isGone();
+}
+
+bool JournalFile::isNamed(const QString& id)
+{
+    const QDir dir(folder());
+    return !id.isEmpty() && !folder().isEmpty()
+        && (dir.exists(id + kSuffix) || dir.exists(id + kOpeningSuffix));
 }
 
 void JournalFile::removeUnopened()
@@ -303,6 +340,8 @@ std::unique_ptr<JournalFile> JournalFile::claim(const QString& path)
         else if (kind == "move" && (fields.size() == 3 || fields.size() == 4))
             journal->m_moves.append({unescaped(fields.at(1)), unescaped(fields.at(2)),
                                      FileIdentity::fromText(fields.value(3)), false});
+        else if (kind == "lost" && fields.size() == 2)
+            dropLostIn(journal->m_moves, unescaped(fields.at(1)));
         else if (kind == "done" && fields.size() == 2)
             markDoneIn(journal->m_moves, unescaped(fields.at(1)));
         else if (kind == "done" && !journal->m_moves.isEmpty())

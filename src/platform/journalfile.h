@@ -15,8 +15,10 @@
 //
 // Lines: "begin<TAB>noun" (the operation's Korean noun for messages); "root<TAB>folder" per archive
 // root the operation writes into; per move about to be tried "move<TAB>source<TAB>target<TAB>identity"
-// (the source file's size and checksum); "done<TAB>target" once the move to target was made (a bare
-// "done", of older programs, marks the move before it); "scratch<TAB>folder"
+// (the source file's size and checksum); "lost<TAB>target" when the claim on that name was lost, so
+// the move was never tried and a later move to the same name (another page's draw) is not taken
+// for it; "done<TAB>target" once the move to target was made (a bare "done", of older programs,
+// marks the move before it); "scratch<TAB>folder"
 // for a folder where the operation leaves private copies while it runs; "released" when its owner,
 // still running, gave it up to recovery. Tabs, line breaks and backslashes in paths are escaped; a
 // torn last line was never acted on.
@@ -46,6 +48,11 @@ public:
     static bool ownerMayRun(const QString& id);
     // Removes journals that a process died opening (never named, never acted on).
     static void removeUnopened();
+    // Whether an operation id names a process of this desktop, and whether that process is known to
+    // be gone; whether a journal of that id, open or being opened, lies in the folder.
+    static bool isOfThisHost(const QString& id);
+    static bool isGone(const QString& id);
+    static bool isNamed(const QString& id);
 
     ~JournalFile();
     JournalFile(const JournalFile&) = delete;
@@ -67,6 +74,8 @@ public:
     // must come before the move is tried: a name lost to another desktop costs no sync.
     void recordMove(const QString& source, const QString& target, const FileIdentity& identity);
     void sync();
+    // The claim on target was lost after its move was recorded: that move was never tried.
+    void recordLost(const QString& target);
     // The last recorded move was made: its target holds the file. Not synced: it tells recovery
     // after a killed process; after a power cut that lost it, the file stays where it was put.
     // May be called from the thread that made the move.

@@ -60,14 +60,6 @@ bool isLeftoverCopy(qint64 writer, const QFileInfo& copy)
     return !writerRuns || copy.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
 }
 
-// A claim on a stored name lasts one move; one whose operation cannot be running any more, or
-// that has stood for an hour, was left behind.
-bool isLeftoverClaim(const QFileInfo& claim)
-{
-    return !JournalFile::ownerMayRun(FileMove::claimOwner(claim.absoluteFilePath()))
-        || claim.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
-}
-
 // The kinds' names in the lines on their roots, in the order of DocKind.
 const char* const kKindNames[kDocKindCount] = {"토지대장", "이동결의서", "환지계획서", "측량결과도",
                                                "면적측정부", "세부측량원도", "지적/폐도", "최초지적원도"};
@@ -141,7 +133,7 @@ QStringList problems(Tmodule& module, IniFile& ini)
                 continue;
             }
             if (FileMove::isClaimName(info.fileName())) {
-                if (isLeftoverClaim(info))
+                if (FileMove::isLeftoverClaim(info.absoluteFilePath()))
                     orphans << QString("임시 파일이 남아 있습니다: %1").arg(file);
                 continue;
             }

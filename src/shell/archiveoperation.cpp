@@ -236,11 +236,13 @@ Settled settleFiles(const std::shared_ptr<JournalFile>& journal, bool committed)
     // Only the last attempt for a source can have moved it (a name taken is drawn again); moves
     // are undone last to first, since a later move may have used a name an earlier one freed.
     QSet<QString> attempted;
+    QSet<QString> folders;
     const auto& moves = journal->moves();
     for (auto m = moves.crbegin(); m != moves.crend(); ++m) {
         FileMove::removePartials(QFileInfo(m->target).absolutePath(), journal->pid(), false);
         if (FileMove::claimOwner(FileMove::claimPath(m->target)) == journal->id())
             FileMove::dropClaim(m->target);
+        folders.insert(QFileInfo(m->target).absolutePath());
         if (attempted.contains(m->source))
             continue;
         attempted.insert(m->source);
@@ -252,6 +254,10 @@ Settled settleFiles(const std::shared_ptr<JournalFile>& journal, bool committed)
     }
     for (const QString& folder : journal->scratchFolders())
         FileMove::removePartials(folder, journal->pid(), true);
+    // Where this operation claimed names, others may have left claims too (cut short, or of a
+    // desktop that is gone): the folder is at hand, a sweep of the whole archive is not.
+    for (const QString& folder : std::as_const(folders))
+        FileMove::removeLeftoverClaims(folder, false);
     return s;
 }
 
@@ -270,11 +276,27 @@ Outcome recover(Tmodule& module, const std::shared_ptr<JournalFile>& journal, QS
     return committed ? Outcome::Finished : Outcome::Undone;
 }
 
+// Claims left anywhere in the roots; a root that is not there is left for a later run.
+void sweepClaims(const QStringList& roots, QStringList& lines)
+{
+    for (const QString& root : roots) {
+        try {
+            BoundedIo::call<int>(
+                [root] { return ArchiveRoot::isConnected(root) ? FileMove::removeLeftoverClaims(root, true) : 0; },
+                ArchiveRoot::notAnsweringMessage(root));
+        } catch (const BoundedIo::Stalled& e) {
+            lines << QString("중단된 작업 복구 실패: %1").arg(e.message());
+            return;
+        }
+    }
+}
+
 } // namespace
 
-QStringList run(Tmodule& module)
+QStringList run(Tmodule& module, const QStringList& sweptRoots)
 {
     QStringList lines;
+    sweepClaims(sweptRoots, lines);
     if (JournalFile::folder().isEmpty())
         return lines;
     JournalFile::removeUnopened();

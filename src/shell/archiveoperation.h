@@ -40,8 +40,10 @@ namespace ArchiveRecovery {
 // left alone. Returns a Korean line per kind of operation and outcome, one per file left where
 // it is because it is not the file the operation moved, and one per operation that cannot be
 // settled yet (its journal stays for a later run). Also removes marker rows that a process of
-// this desktop left behind without their journal.
-QStringList run(Tmodule& module);
+// this desktop left behind without their journal, and the name claims left in the folders it
+// settles (see FileMove::isLeftoverClaim); sweptRoots are searched whole for such claims (the
+// setup tool's repair: at login that would cost a walk of the archive on the share).
+QStringList run(Tmodule& module, const QStringList& sweptRoots = {});
 
 // What run() would act on, without acting: journals no running operation owns, marker rows left
 // without their journal. A Korean line each.

@@ -5,12 +5,16 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
+#include <QSysInfo>
 #include <QVariant>
 
 #include <array>
 #include <initializer_list>
 #include <limits>
+#include <time.h>
+#include <unistd.h>
 
 namespace P8_Lib {
 
@@ -87,13 +91,33 @@ QString withoutLeadingZero(const QString& two)
 const std::array<QString, 8> kScales{"0", "1/500", "1/600", "1/1000", "1/1200", "1/2400", "1/3000", "1/6000"};
 const std::array<QString, 3> kRoles{"담당관리자", "일반관리자", "일반사용자"};
 
-// The one generator of the program: never seeded, so every run draws the same sequence.
-quint32 g_randomState = 0;
+// A state of this process's own: desktops that start storing in the same second must not draw
+// the same names and race for every claim. The host, the pid and the time in nanoseconds, mixed so
+// that close values give far-apart states.
+quint32 startState()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    quint64 x = quint64(now.tv_sec) * 1000000000u + quint64(now.tv_nsec);
+    x ^= quint64(::getpid()) << 40;
+    x ^= qHash(QSysInfo::machineHostName(), 0);
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return quint32(x ^ (x >> 31));
+}
+
+// The one generator of the program.
+quint32& randomState()
+{
+    static quint32 state = startState();
+    return state;
+}
 
 int drawBelow(int n)
 {
-    g_randomState = g_randomState * 134775813u + 1u;
-    return int((quint64(quint32(n)) * g_randomState) >> 32);
+    quint32& state = randomState();
+    state = state * 134775813u + 1u;
+    return int((quint64(quint32(n)) * state) >> 32);
 }
 
 } // namespace
@@ -450,7 +474,7 @@ int RandomOfDigits(int n, int d)
 
 void RestartRandom()
 {
-    g_randomState = 0;
+    randomState() = 0;
 }
 
 // ---------------------------------------------------------------------------- files

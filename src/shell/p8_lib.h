@@ -86,10 +86,11 @@ bool IsBadYear(const QString& year, int currentYear);
 bool IsBadDashedDate(const QString& dashed);
 bool IsBadDashedDate(const QString& dashed, int currentYear);
 
-// --- Random numbers: one generator for the whole program, the same sequence every run ---
+// --- Random numbers: one generator for the whole program, started from a state of the process's
+// own (time, pid, host), so that desktops storing in the same second draw different names ---
 int RandomPositive(int n);           // 1 .. n-1; throws AppError for n below 2
 int RandomOfDigits(int n, int d);    // a number below n of exactly d digits; AppError if none exists
-void RestartRandom();                // back to the state of program start (tests)
+void RestartRandom();                // to state 0, the same sequence every time (tests)
 
 // --- Files ---
 qint64 FileSizeOf(const QString& path);   // AppError when there is no such file

@@ -1,8 +1,10 @@
 // Runs one archive operation against the database and folders of a test's program folder, so
 // that the test can kill it (NURIDOC_FAULT_POINT) at a chosen instant and check what recovery
-// makes of the remains. Its clock stands still, so two drivers draw the same stored names. Usage: crashdriver APPDIR OPERATION ARGS...
+// makes of the remains. Its clock stands still and its names are drawn from the generator's state 0,
+// so two drivers draw the same stored names. Usage: crashdriver APPDIR OPERATION ARGS...
 //   card-register  ROOT SOURCE...      (one registration per source)
 //   card-batch     ROOT SOURCE...      (one batch of them all, as the registration window makes)
+//   card-batch-same-name ROOT SOURCE... (the same, its first two pages drawing the same name)
 //   card-modify    ROOT XBUN
 //   card-restore   ROOT RESTORE XBUN
 //   volume-register ROOT SOURCE...
@@ -22,6 +24,7 @@
 //   index-restore  ROOT RESTORE                 (the first index sheet of volume 12)
 //   card-batch-copy ROOT TARGET                 (every land-register page into TARGET/복사데이터)
 //   move-chain     ROOT A B                     (A into ROOT as x.jpg, then B to where A was)
+// And: crashdriver draws    (eight names' random parts as a program starting now draws them)
 #include "drawings/drawingcorrection.h"
 #include "drawings/mapsheets.h"
 #include "land_registers/cardpages.h"
@@ -32,6 +35,8 @@
 #include "resolutions_plans/volumes.h"
 #include "shell/archiveoperation.h"
 #include "shell/dbconfig.h"
+#include "shell/p8_lib.h"
+#include "shell/storednames.h"
 #include "shell/tmodule.h"
 
 #include <QCoreApplication>
@@ -108,14 +113,22 @@ void run(Tmodule& module, const QStringList& a)
         f.juso1 = "12";
         for (const QString& source : a.mid(2))
             CardPages::registerPage(module, root, f, source, kClock);
-    } else if (op == "card-batch") {
+    } else if (op == "card-batch" || op == "card-batch-same-name") {
         CardPages::Fields f;
         f.xcode = "41001";
         f.juso1 = "12";
         QList<CardPages::Staged> pages;
         for (const QString& source : a.mid(2))
             pages.append({f, source});
-        CardPages::registerPages(module, root, pages, {}, kClock);
+        // Each name asks the clock before drawing its random part: for the same name, the first
+        // two start from the same state.
+        int asked = 0;
+        const auto clock = [&asked, same = op.endsWith("same-name")] {
+            if (same && ++asked <= 2)
+                P8_Lib::RestartRandom();
+            return kClock();
+        };
+        CardPages::registerPages(module, root, pages, {}, clock);
     } else if (op == "card-modify") {
         const CardPages::Row row = cardRow(module, a.value(2).toLongLong());
         CardPages::Fields changed = row;
@@ -176,6 +189,12 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == "draws") {
+        for (int i = 0; i < 8; ++i)
+            std::printf("%s ", qPrintable(StoredNames::randomPair()));
+        return 0;
+    }
+    P8_Lib::RestartRandom();
     const QString appDir = QDir(args.value(0)).absolutePath() + '/';
     IniFile ini(appDir + "zovizez.ini");
     JournalFile::setFolder(appDir + "journal/");

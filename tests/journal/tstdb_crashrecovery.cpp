@@ -1,7 +1,9 @@
 #include "drawings/drawingrecords.h"
 #include "drawings/mapsheets.h"
 #include "land_registers/cardpages.h"
+#include "platform/filemove.h"
 #include "platform/inifile.h"
+#include "platform/journalfile.h"
 #include "resolutions_plans/volumes.h"
 #include "shell/archivecheck.h"
 #include "shell/archiveoperation.h"
@@ -20,6 +22,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 // Operations killed (SIGKILL) at each named point of their journal and commit, then recovered:
@@ -128,6 +131,10 @@ class TestCrashRecovery : public QObject {
             return QStringList{operation, archive} + scans(m_fx->scans(), 4);
         if (operation == "card-batch-other-disk")
             return QStringList{"card-batch", archive} + scans(m_otherDisk.path(), 3);
+        if (operation == "card-batch-same-name")
+            return QStringList{operation, archive} + scans(m_fx->scans(), 3);
+        if (operation == "card-batch-same-name-other-disk")
+            return QStringList{"card-batch-same-name", archive} + scans(m_otherDisk.path(), 3);
         if (operation == "card-modify" || operation == "card-restore") {
             const auto row = CardPages::registerPage(module(), archive, lot, scans(m_fx->scans(), 1).first());
             if (operation == "card-modify")
@@ -152,6 +159,47 @@ class TestCrashRecovery : public QObject {
     int setupTool(const QString& option, QString* out)
     {
         return runSetupTool(SETUP_TOOL, m_fx->path(), option, out);
+    }
+
+    // An operation id of this desktop whose process runs (this one) and one whose process is gone
+    // (this pid with another start time: the pid of a process that ended, given to this one).
+    static QString liveId()
+    {
+        const std::unique_ptr<JournalFile> journal = JournalFile::begin("시험");
+        journal->remove();
+        return journal->id();
+    }
+    static QString goneId()
+    {
+        QStringList parts = liveId().split('-');
+        parts[parts.size() - 2] = "1";
+        return parts.join('-');
+    }
+
+    // Sets a file's modification time to secs ago.
+    static void makeOlder(const QString& path, int secs)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-secs), QFileDevice::FileModificationTime));
+    }
+
+    static void writeText(const QString& path, const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    // Kills a registration after its move; returns the folder of the page it moved.
+    QString killedRegistrationFolder(const QString& point = "after-move")
+    {
+        const QStringList args = prepare("card-register");
+        if (finish(startDriver(args, point)) != -SIGKILL)
+            return QString();
+        const QStringList stored = Scans::filesUnder(m_fx->archive());
+        return stored.isEmpty() ? m_fx->archive() + "41001/0/" : QFileInfo(m_fx->archive() + stored.first()).absolutePath() + '/';
     }
 
     QString restoreFolder()
@@ -226,9 +274,13 @@ private slots:
         const QList<Case> cases{
             {"card-register", "토지대장 등록", {"journal-entry", "after-move", "before-commit"}},
             {"card-register-other-disk", "토지대장 등록", {"copy", "copy-published", "after-move"}},
-            {"card-batch", "토지대장 등록", {"journal-entry", "after-move:3", "before-commit"}},
+            {"card-batch", "토지대장 등록", {"claim:2", "journal-entry", "after-move:3", "before-commit"}},
             // Copies are all placed before the folder sync, and their sources removed only after it.
             {"card-batch-other-disk", "토지대장 등록", {"after-move:2", "copy-published:2"}},
+            // The second page loses the name the first drew and draws again: the first page's done
+            // mark is its own, so a kill later in the group undoes or finishes both pages.
+            {"card-batch-same-name", "토지대장 등록", {"after-move:2", "after-move:3", "before-commit"}},
+            {"card-batch-same-name-other-disk", "토지대장 등록", {"after-move:3", "copy-published:3"}},
             {"card-modify", "토지대장 수정", {"after-move", "before-commit"}},
             {"card-restore", "토지대장 복구", {"after-move", "before-commit"}},
             {"volume-register", "이동결의서 등록", {"journal-entry", "after-move", "after-move:3", "before-commit"}},
@@ -320,27 +372,52 @@ private slots:
         QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files), QStringList());
     }
 
-    // An archive that cannot be seen (its share not mounted) undoes nothing and keeps the journal.
+    // An archive that cannot be seen (its share not mounted) undoes nothing and keeps the journal;
+    // committed work keeps its marker row too, however often recovery runs while the archive is
+    // away, and is finished, not undone, once it is back.
+    void unseenArchiveKeepsTheJournal_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("not committed") << "after-move" << "중단된 작업 복구: 토지대장 등록 1건 되돌림";
+        QTest::newRow("committed") << "after-commit" << "중단된 작업 복구: 토지대장 등록 1건 마무리";
+    }
+
     void unseenArchiveKeepsTheJournal()
     {
         if (!runsOtherCases())
             QSKIP("run in group 0");
+        QFETCH(QString, point);
+        QFETCH(QString, line);
         const QStringList args = prepare("card-register");
         const State before = snapshot();
-        QCOMPARE(finish(startDriver(args, "after-move")), -SIGKILL);
+        QCOMPARE(finish(startDriver(args, point)), -SIGKILL);
+        const State killed = snapshot();
         const QString away = m_fx->filePath("unmounted");
         QVERIFY(QDir().rename(m_fx->archive(), away));
 
-        const QStringList lines = ArchiveRecovery::run(module());
-        QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().startsWith("중단된 작업 복구 실패: 토지대장 등록\n보관 폴더가 연결되어 있지 않습니다: "
-                                          + m_fx->archive()),
-                 qPrintable(lines.first()));
-        QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files).size(), 1);
+        for (int run = 0; run < 2; ++run) {
+            const QStringList lines = ArchiveRecovery::run(module());
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.first().startsWith("중단된 작업 복구 실패: 토지대장 등록\n보관 폴더가 연결되어 있지 않습니다: "
+                                              + m_fx->archive()),
+                     qPrintable(lines.first()));
+            QCOMPARE(QDir(m_fx->journal()).entryList(QDir::Files).size(), 1);
+            QCOMPARE(rowsOf("c_journal"), killed.rows.filter("c_journal"));
+        }
 
         QVERIFY(QDir().rename(away, m_fx->archive()));
-        QCOMPARE(ArchiveRecovery::run(module()), QStringList{"중단된 작업 복구: 토지대장 등록 1건 되돌림"});
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList{line});
+        const State after = snapshot();
+        if (point == "after-commit") {
+            QCOMPARE(after.files, killed.files);
+            QCOMPARE(after.rows, killed.rows.filter(QRegularExpression("^(?!c_journal)")));
+            QVERIFY(after.rows != before.rows);
+        } else {
+            QCOMPARE(after, before);
+        }
+        QCOMPARE(ArchiveCheck::problems(module(), *std::make_unique<IniFile>(ini())), QStringList());
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList());
     }
 
     // Two desktops' worth of registrations drawing the same names into one folder, with recovery
@@ -477,6 +554,151 @@ private slots:
         QVERIFY2(out.contains("행이 없는 파일: " + QFileInfo(stray).canonicalFilePath()), qPrintable(out));
         QVERIFY2(out.contains("파일이 없는 행: c_cardfile") && out.contains(row.name), qPrintable(out));
         QCOMPARE(out.count('\n'), 2);
+    }
+
+    // Desktops that start at the same instant draw different names: each starts the generator from
+    // a state of its own.
+    void desktopsStartingTogetherDrawDifferentNames()
+    {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
+        QList<QProcess*> drivers;
+        for (int i = 0; i < 4; ++i) {
+            drivers << new QProcess(this);
+            drivers.last()->start(CRASH_DRIVER, {"draws"});
+        }
+        QSet<QByteArray> draws;
+        for (QProcess* p : drivers) {
+            QVERIFY(p->waitForFinished(60000));
+            draws.insert(p->readAllStandardOutput());
+            delete p;
+        }
+        QCOMPARE(draws.size(), 4);
+    }
+
+    // Claims on stored names that their owners left: the repair removes those whose owner is
+    // provably gone, and so does recovery at login in the folder of an operation it settles; a
+    // live operation's claim stays, of this desktop or another. The check agrees before and after.
+    void leftoverClaimsAreRemovedLiveOnesKept_data()
+    {
+        QTest::addColumn<QString>("owner");   // "LIVE" and "GONE" stand for ids of this desktop
+        QTest::addColumn<int>("age");
+        QTest::addColumn<bool>("journalHeld");   // another desktop's journal, locked, in the shared folder
+        QTest::addColumn<bool>("atLogin");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("empty, old") << "" << 7200 << false << false << true;
+        QTest::newRow("empty, fresh") << "" << 0 << false << false << false;
+        QTest::newRow("process of this desktop gone") << "GONE" << 0 << false << false << true;
+        QTest::newRow("process of this desktop live, old") << "LIVE" << 7200 << false << false << false;
+        QTest::newRow("operation no journal names, old") << "otherdesk-4242-99-0" << 7200 << false << false << true;
+        QTest::newRow("operation no journal names, fresh") << "otherdesk-4242-99-0" << 60 << false << false << false;
+        QTest::newRow("another desktop's operation with its journal") << "otherdesk-4242-99-0" << 7200 << true << false
+                                                                       << false;
+        QTest::newRow("empty, old, at login") << "" << 7200 << false << true << true;
+        QTest::newRow("process gone, at login") << "GONE" << 0 << false << true << true;
+        QTest::newRow("live, at login") << "LIVE" << 7200 << false << true << false;
+    }
+
+    void leftoverClaimsAreRemovedLiveOnesKept()
+    {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
+        QFETCH(QString, owner);
+        QFETCH(int, age);
+        QFETCH(bool, journalHeld);
+        QFETCH(bool, atLogin);
+        QFETCH(bool, removed);
+        owner.replace("LIVE", liveId()).replace("GONE", goneId());
+        const QString folder = atLogin ? killedRegistrationFolder() : m_fx->archive() + "41001/0/";
+        QVERIFY(!folder.isEmpty());
+        const QString claim = folder + ".nuridoc-claim-120304120506999.jpg";
+        writeText(claim, owner.isEmpty() ? QByteArray() : owner.toUtf8() + '\n');
+        makeOlder(claim, age);
+        QFile held(m_fx->journal() + owner + ".journal");
+        if (journalHeld) {
+            writeText(held.fileName(), "begin\t토지대장 등록\n");
+            QVERIFY(held.open(QIODevice::ReadWrite));
+            QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        }
+
+        QString out;
+        if (!atLogin)
+            QCOMPARE(setupTool("--check", &out), removed ? 1 : 0);
+        if (atLogin) {
+            QCOMPARE(ArchiveRecovery::run(module()), QStringList{"중단된 작업 복구: 토지대장 등록 1건 되돌림"});
+        } else {
+            QCOMPARE(setupTool("--repair", &out), 0);
+            QCOMPARE(out, QString());
+        }
+        QCOMPARE(QFile::exists(claim), !removed);
+        QCOMPARE(setupTool("--check", &out), 0);
+        QCOMPARE(out, QString());
+    }
+
+    // A claim the killed operation's journal names but another operation holds now stays with it.
+    void recoveryKeepsAClaimItsJournalDoesNotOwn()
+    {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
+        killedRegistrationFolder("journal-entry");   // named and claimed, not moved
+        QDirIterator claims(m_fx->archive(), {".nuridoc-claim-*"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QVERIFY(claims.hasNext());
+        const QString claim = claims.next();
+        const std::unique_ptr<JournalFile> other = JournalFile::begin("토지대장 등록");
+        writeText(claim, other->id().toUtf8() + '\n');
+
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList{"중단된 작업 복구: 토지대장 등록 1건 되돌림"});
+        QCOMPARE(FileMove::claimOwner(claim), other->id());
+        other->remove();
+        QCOMPARE(Scans::filesUnder(m_fx->archive()), QStringList());
+    }
+
+    // A page that changed after the killed operation moved it is not the file it moved: it stays.
+    void changedPageIsNotMovedBack()
+    {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
+        const QStringList args = prepare("card-register");
+        QCOMPARE(finish(startDriver(args, "after-move")), -SIGKILL);
+        const QStringList stored = Scans::filesUnder(m_fx->archive());
+        QCOMPARE(stored.size(), 1);
+        const QString page = m_fx->archive() + stored.first();
+        Scans::write(page, QSize(9, 9), qRgb(1, 2, 3));
+        const QByteArray changed = Scans::checksum(page);
+
+        QCOMPARE(ArchiveRecovery::run(module()),
+                 (QStringList{"중단된 작업 복구: 토지대장 등록 - 옮긴 뒤에 바뀐 파일이어서 그대로 두었습니다.\n" + page,
+                              "중단된 작업 복구: 토지대장 등록 1건 되돌림"}));
+        QCOMPARE(Scans::checksum(page), changed);
+        QVERIFY(!QFile::exists(args.at(2)));
+    }
+
+    // A journal another desktop is opening in a shared journal folder is not taken for one a
+    // dead process left while it is fresh; this desktop's are judged by their process.
+    void openingJournalIsTakenOnlyWhenAbandoned_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("another desktop's, fresh") << "otherdesk-4242-99-0" << 5 << false;
+        QTest::newRow("another desktop's, old") << "otherdesk-4242-99-0" << 3600 << true;
+        QTest::newRow("this desktop's, process live") << "LIVE" << 3600 << false;
+        QTest::newRow("this desktop's, process gone") << "GONE" << 0 << true;
+    }
+
+    void openingJournalIsTakenOnlyWhenAbandoned()
+    {
+        if (!runsOtherCases())
+            QSKIP("run in group 0");
+        QFETCH(QString, owner);
+        QFETCH(int, age);
+        QFETCH(bool, removed);
+        owner.replace("LIVE", liveId()).replace("GONE", goneId());
+        const QString opening = m_fx->journal() + owner + ".opening";
+        writeText(opening, "begin\t토지대장 등록\n");
+        makeOlder(opening, age);
+        QCOMPARE(ArchiveRecovery::run(module()), QStringList());
+        QCOMPARE(QFile::exists(opening), !removed);
     }
 };
 

@@ -268,6 +268,118 @@ private slots:
                  qPrintable(events.join('\n')));
     }
 
+    // A claim shows up with its owner in it: one seen empty could only be taken for a claim cut
+    // short, never for one being made.
+    void claimIsNeverSeenWithoutItsOwner()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("ar/a.jpg");
+        QDir().mkpath(dir.filePath("ar"));
+        std::atomic<bool> stop{false};
+        std::atomic<int> seen{0}, empty{0};
+        std::thread reader([&] {
+            const QByteArray claim = QFile::encodeName(FileMove::claimPath(target));
+            while (!stop) {
+                const int fd = ::open(claim.constData(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0)
+                    continue;
+                char c = 0;
+                ++seen;
+                if (::read(fd, &c, 1) != 1)
+                    ++empty;
+                ::close(fd);
+            }
+        });
+        for (int i = 0; i < 3000 && (i < 300 || seen < 50); ++i) {
+            int error = 0;
+            QVERIFY(FileMove::claim(target, "desk-1-2-3", &error));
+            FileMove::dropClaim(target);
+        }
+        stop = true;
+        reader.join();
+        QVERIFY(seen > 0);
+        QCOMPARE(int(empty), 0);
+        QCOMPARE(entriesOf(dir.filePath("ar")), QStringList());
+    }
+
+    // How a journal's lines are read back: older programs' done marks as they meant them, and a
+    // lost claim never taken for the move of the page that holds the name.
+    void journalLinesAreReadBack_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("moves");   // source>target, + when done
+        QTest::newRow("bare done of an older program") << "move a x\ndone\nmove b y\n" << "a>x+ b>y";
+        QTest::newRow("done naming its target") << "move a x\nmove b y\ndone x\n" << "a>x+ b>y";
+        QTest::newRow("torn last line") << "move a x\ndone x" << "a>x";
+        QTest::newRow("lost draw of the same name") << "move a x\nmove b x\nlost x\nmove b y\ndone x\ndone y\n"
+                                                    << "a>x+ b>y+";
+        QTest::newRow("lost draw, then the name is moved to later") << "move a x\ndone x\nmove b x\nlost x\nmove c x\n"
+                                                                     << "a>x+ c>x";
+        QTest::newRow("lost draw of an older program, read as it was")
+            << "move a x\nmove b x\nmove b y\ndone x\n" << "a>x b>x+ b>y";
+    }
+
+    void journalLinesAreReadBack()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, moves);
+        QTemporaryDir dir;
+        JournalFile::setFolder(dir.filePath("journal"));
+        const QString path = dir.filePath("journal/otherdesk-4242-99-0.journal");
+        QString text = "begin 시험\n" + lines;
+        writeFile(path, text.replace(' ', '\t').toUtf8());
+        const std::unique_ptr<JournalFile> journal = JournalFile::claim(path);
+        JournalFile::setFolder(QString());
+        QVERIFY(journal);
+        QStringList read;
+        for (const JournalFile::Move& m : journal->moves())
+            read << m.source + '>' + m.target + (m.done ? "+" : "");
+        QCOMPARE(read.join(' '), moves);
+    }
+
+    // An operation that fails or is given up after claiming its names leaves none of its claims.
+    void failedOperationLeavesNoClaim_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a source gone when its turn comes") << "source gone";
+        QTest::newRow("given up before its moves") << "given up";
+        QTest::newRow("rows failed after its moves") << "rows failed";
+    }
+
+    void failedOperationLeavesNoClaim()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        JournalFile::setFolder(dir.filePath("journal"));
+        const QString root = dir.filePath("ar/");
+        QDir().mkpath(root);
+        QVERIFY(ArchiveRoot::adopt(root));
+        for (const char* name : {"1", "2", "3"})
+            writeFile(dir.filePath(QString("in/%1.jpg").arg(name)), name);
+        {
+            MoveJournal journal;
+            journal.guardRoot(root);
+            journal.keepDurably("시험");
+            for (const char* name : {"1", "2", "3"})
+                journal.reserveFreshName(dir.filePath(QString("in/%1.jpg").arg(name)), root + "41001",
+                                         [name] { return QString("p%1.jpg").arg(name); });
+            if (how == "source gone")
+                QVERIFY(QFile::remove(dir.filePath("in/2.jpg")));
+            if (how != "given up") {
+                try {
+                    journal.moveReserved();
+                    QCOMPARE(how, QString("rows failed"));
+                } catch (const AppError&) {
+                    QCOMPARE(how, QString("source gone"));
+                }
+            }
+        }
+        JournalFile::setFolder(QString());
+        QCOMPARE(entriesOf(root + "41001"), QStringList());
+        QCOMPARE(entriesOf(dir.filePath("journal")), QStringList());
+        QCOMPARE(entriesOf(dir.filePath("in")).size(), how == "source gone" ? 2 : 3);
+    }
+
     // A journal cannot be claimed by a recovery running at the instant it is made: it is locked
     // before it can be seen under its name, so the clerk's operation is never refused for it.
     void journalIsLockedBeforeItCanBeSeen()
