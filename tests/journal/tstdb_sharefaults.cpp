@@ -334,13 +334,15 @@ private slots:
     }
 
     // The file server stops answering while the clerk reads a stored page: opens it in 토지대장
-    // 조회, prints it, sends it to the word processor, copies the archive in a batch. Each read
-    // ends within the time limit with the server's message, never "파일이 없습니다", and the
-    // window goes on serving its events meanwhile.
+    // 조회 (a large page stops while it is read in the background), prints it, sends it to the
+    // word processor, copies the archive in a batch. Each read ends within the time limit with
+    // the server's message, never "파일이 없습니다", and the window goes on serving its events
+    // meanwhile.
     void stoppedFileServerEndsEveryRead_data()
     {
         QTest::addColumn<QString>("read");
         QTest::newRow("open in the viewer") << "open";
+        QTest::newRow("large page, server stops while it is read") << "open large";
         QTest::newRow("certified copy") << "print";
         QTest::newRow("page to the word processor") << "export";
         QTest::newRow("batch copy") << "batch copy";
@@ -354,9 +356,18 @@ private slots:
         AppFixture& app = office.app();
         const QString scan = Scans::write(office.scans() + "1.jpg", QSize(400, 300), qRgb(20, 200, 7), "JPG");
         CardPages::registerPage(app.module(), office.archive(), {"41001", office.landCard(), "12", "", "", 0}, scan);
+        const bool large = read == "open large";
+        if (large) {
+            // On the server, in place of the page registered: 60 MB, read a part at a time.
+            const QString onMount = pagesIn(app.module(), office.archive()).value(0);
+            const QString onServer = office.samba().folder() + "/토지대장/" + onMount.mid(office.archive().size());
+            QVERIFY(QFile::exists(onServer));
+            Scans::write(onServer, QSize(5000, 4000), qRgb(20, 200, 7), "BMP");
+        }
         PdfPrints* prints = PdfPrints::install(app.appDir() + "prints");
         DocExport::setOpener([](const QString&) { return true; });
 
+        const int limitMs = 1500;
         QWidget* window = nullptr;
         std::function<void()> act;
         if (read == "batch copy") {
@@ -382,13 +393,19 @@ private slots:
                 QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
                 QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
             };
-            if (read != "open") {
+            if (!read.startsWith("open")) {
                 open();   // while the server answers
                 QVERIFY(!w->viewer()->isEmpty());
             }
             window = w;
             if (read == "open")
                 act = open;
+            else if (large)
+                act = [open, &office, limitMs] {
+                    open();
+                    QVERIFY(office.samba().pause());   // the page is on its way
+                    QTRY_VERIFY_WITH_TIMEOUT(!office.app().dialogs()->texts("error").isEmpty(), limitMs + 10000);
+                };
             else if (read == "print")
                 act = [w] { QTest::mouseClick(w->part<QToolButton>("suiButton13"), Qt::LeftButton); };
             else
@@ -399,9 +416,9 @@ private slots:
         }
         QCOMPARE(app.dialogs()->texts("error"), QStringList());
 
-        const int limitMs = 1500;
         BoundedIo::setTimeLimit(limitMs);
-        QVERIFY(office.samba().pause());
+        if (!large)
+            QVERIFY(office.samba().pause());
         bool answeredInWait = false;
         QObject thisRow;   // what the timer may touch lives as long as this row
         QTimer::singleShot(100, &thisRow, [&] { answeredInWait = app.dialogs()->texts("error").isEmpty(); });
