@@ -198,8 +198,7 @@ double psnrOnThePage(const QString& pdf, const QString& scanFile, QRectF mm, boo
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKit::offscreenUnlessSet();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOptions({{"runs", "fresh processes per figure", "n", "5"},

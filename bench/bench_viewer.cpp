@@ -387,8 +387,7 @@ void dropSizeGripNoise(QtMsgType type, const QMessageLogContext& context, const 
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKit::offscreenUnlessSet();
     qInstallMessageHandler(dropSizeGripNoise);
     QApplication app(argc, argv);
     QCommandLineParser parser;

@@ -33,6 +33,13 @@ double largest(const List& values)
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+// The benchmarks run without a display unless one is named.
+inline void offscreenUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 inline double msSince(const QElapsedTimer& t)
 {
     return t.nsecsElapsed() / 1e6;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace BoundedIo {
@@ -22,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kBusySignAfter = std::chrono::milliseconds(300);
 // How often the window's thread looks up from the wait to paint.
 constexpr auto kPaintSlice = std::chrono::milliseconds(15);
+// How long work asked to stop may stay quiet before the caller stops waiting for it: work that
+// can still end does so at its next step.
+constexpr auto kCancelGrace = std::chrono::milliseconds(100);
 
 std::atomic<int> g_limitMs{kDefaultLimitMs};
 std::atomic<int> g_stalled{0};
@@ -38,11 +42,11 @@ struct Task {
     std::atomic<Clock::rep> lastProgress{Clock::now().time_since_epoch().count()};
 };
 
-thread_local Task* t_task = nullptr;
+thread_local std::shared_ptr<Task> t_task;
 
 void runTask(const std::shared_ptr<Task>& task)
 {
-    t_task = task.get();
+    t_task = task;
     try {
         task->work();
     } catch (...) {
@@ -115,6 +119,62 @@ void showBusy(bool on)
         g_busySign(on);
 }
 
+// The clerk's input that reaches the window while it waits (delivered at once rather than queued)
+// is dropped: a handler that ran now would start its work inside the work waited for.
+class InputDrop : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// Held for the length of a wait on the window's thread; waits inside waits share one filter.
+class InputDropped {
+public:
+    InputDropped()
+    {
+        if (s_depth++ == 0)
+            QCoreApplication::instance()->installEventFilter(&filter());
+    }
+    ~InputDropped()
+    {
+        if (--s_depth == 0)
+            QCoreApplication::instance()->removeEventFilter(&filter());
+    }
+    InputDropped(const InputDropped&) = delete;
+    InputDropped& operator=(const InputDropped&) = delete;
+
+private:
+    static InputDrop& filter()
+    {
+        static InputDrop f;
+        return f;
+    }
+    static inline int s_depth = 0;
+};
+
 } // namespace
 
 void setTimeLimit(int ms)
@@ -133,26 +193,50 @@ void progress()
         t_task->lastProgress = Clock::now().time_since_epoch().count();
 }
 
+std::function<void()> progressOfThisWork()
+{
+    std::shared_ptr<Task> task = t_task;
+    if (!task)
+        return [] {};
+    return [task] { task->lastProgress = Clock::now().time_since_epoch().count(); };
+}
+
+bool insideWork()
+{
+    return t_task != nullptr;
+}
+
 namespace {
 
-void waitFor(std::function<void()> work, const QString* stalledMessage)
+void waitFor(std::function<void()> work, const QString* stalledMessage, const std::atomic<bool>* cancel = nullptr)
 {
     auto task = std::make_shared<Task>();
     task->work = std::move(work);
     start(task);
 
     const bool painting = onWindowThread();
+    std::optional<InputDropped> inputDropped;
+    if (painting)
+        inputDropped.emplace();
     const auto started = Clock::now();
+    std::optional<Clock::time_point> cancelled;
     bool busy = false;
     // What waits for the window is served at once, not only once a wait has lasted.
     if (painting)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const auto slice = painting ? kPaintSlice : cancel ? std::chrono::milliseconds(10) : std::chrono::milliseconds(100);
     std::unique_lock lock(task->lock);
     for (;;) {
-        if (task->ended.wait_for(lock, painting ? kPaintSlice : std::chrono::milliseconds(100), [&] { return task->done; }))
+        if (task->ended.wait_for(lock, slice, [&] { return task->done; }))
             break;
-        const auto quiet = Clock::now() - Clock::time_point(Clock::duration(task->lastProgress.load()));
-        if (stalledMessage && quiet > std::chrono::milliseconds(g_limitMs.load())) {
+        if (cancel && !cancelled && cancel->load())
+            cancelled = Clock::now();
+        // The limit counts from the last progress (or, once asked to stop, from the request).
+        auto since = Clock::time_point(Clock::duration(task->lastProgress.load()));
+        if (cancelled)
+            since = std::max(since, *cancelled);
+        const auto limit = cancelled ? std::chrono::milliseconds(kCancelGrace) : std::chrono::milliseconds(g_limitMs.load());
+        if (stalledMessage && Clock::now() - since > limit) {
             task->givenUp = true;
             ++g_stalled;
             lock.unlock();
@@ -182,6 +266,11 @@ void waitFor(std::function<void()> work, const QString* stalledMessage)
 void run(std::function<void()> work, const QString& stalledMessage)
 {
     waitFor(std::move(work), &stalledMessage);
+}
+
+void run(std::function<void()> work, const QString& stalledMessage, const std::atomic<bool>* cancel)
+{
+    waitFor(std::move(work), &stalledMessage, cancel);
 }
 
 void runToEnd(std::function<void()> work)

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,8 @@
 // minutes; the window's thread must not hang with it, and the clerk must hear that the server
 // does not answer, not a permission error minutes later. On the window's thread the wait keeps
 // the events flowing (painting, timers; the clerk's input waits), with a busy sign after a moment.
+// A click or key that reaches the window during the wait anyway is dropped: a second 등록 must
+// never start inside the first.
 //
 // A call that hangs cannot be cancelled: the work is given up on and goes on in the background
 // until the system answers. The work must therefore own everything it uses (capture by value).
@@ -31,10 +34,18 @@ public:
 
 // Told by the work now and then (a block copied, a block read): the limit counts from here.
 void progress();
+// The same, for the threads the work starts itself: told from any thread, it counts for the work
+// running on this thread (outside any work it does nothing).
+std::function<void()> progressOfThisWork();
+// Whether this thread runs work under a limit (the reads it makes are bounded already).
+bool insideWork();
 
 // Runs work and returns when it has ended, rethrowing what it threw. Throws Stalled with
 // stalledMessage when it shows no progress within the limit.
 void run(std::function<void()> work, const QString& stalledMessage);
+// The same for a caller that may stop waiting: once *cancel is true the work is given up as soon
+// as it stays quiet for a moment (it is asked to end by the same flag), and Stalled is thrown.
+void run(std::function<void()> work, const QString& stalledMessage, const std::atomic<bool>* cancel);
 
 // The same without a limit, for work that keeps time itself or ends for certain (the desktop's
 // mount tool, a picture check): it may use what the caller owns.

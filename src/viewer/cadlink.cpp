@@ -1,6 +1,7 @@
 #include "viewer/cadlink.h"
 
 #include "platform/dberror.h"
+#include "viewer/storedread.h"
 #include "shell/appdir.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
@@ -144,10 +145,11 @@ Outcome handOver(const Settings& settings, const QString& appDir, const QString&
     QFile::copy(QDir(appDir).filePath("Lib/" + kBase + ".mvba"), f.macroProject);
     writeScript(f);
 
-    if (source.isEmpty() || !QFileInfo(source).isFile())
+    if (source.isEmpty() || !StoredRead::call<bool>(source, [source] { return QFileInfo(source).isFile(); }))
         return Outcome::SourceMissing;
     removeIfThere(f.image);
-    if (!QFile::copy(source, f.image))
+    const QString image = f.image;
+    if (!StoredRead::call<bool>(source, [source, image] { return QFile::copy(source, image); }))
         throw AppError(QString("파일을 복사할 수 없습니다: %1").arg(source));
 
     return start(program, programArguments(f)) ? Outcome::Started : Outcome::ProgramMissing;

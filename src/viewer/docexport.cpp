@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "viewer/pagedecoder.h"
+#include "viewer/storedread.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -352,7 +353,7 @@ Opener& opener()
 
 void writeDocx(const QString& pictureFile, const QString& path)
 {
-    const Picture pic = readPicture(pictureFile);
+    const Picture pic = StoredRead::call<Picture>(pictureFile, [pictureFile] { return readPicture(pictureFile); });
     const QSizeF inches =
         fittedTo(ownSizeInches(pic), QSizeF((kPageW - 2 * kMargin) / 1440.0, (kPageH - 2 * kMargin) / 1440.0));
     const qint64 cx = std::llround(inches.width() * kEmuPerInch);
@@ -373,7 +374,7 @@ void writeDocx(const QString& pictureFile, const QString& path)
 
 void writeOdt(const QString& pictureFile, const QString& path, QSizeF sizeMm)
 {
-    const Picture pic = readPicture(pictureFile);
+    const Picture pic = StoredRead::call<Picture>(pictureFile, [pictureFile] { return readPicture(pictureFile); });
     if (sizeMm.isEmpty())
         sizeMm = ownSizeInches(pic) * 25.4;
     sizeMm = fittedTo(sizeMm, QSizeF(kOdtPageWMm - 2 * kOdtMarginMm, kOdtPageHMm - 2 * kOdtMarginMm));

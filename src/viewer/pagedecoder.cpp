@@ -1,5 +1,6 @@
 #include "viewer/pagedecoder.h"
 
+#include "platform/boundedio.h"
 #include "platform/dberror.h"
 #include "shell/picturecheck.h"
 
@@ -7,26 +8,34 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
 
 // A file that reports a read error once its reading is cancelled, so that a decoder working
-// through a large picture stops at its next read.
+// through a large picture stops at its next read. Each read is progress of the bounded work
+// that opened it (BoundedIo).
 class CancellableFile : public QFile {
 public:
-    CancellableFile(const QString& path, const std::atomic<bool>* cancel) : QFile(path), m_cancel(cancel) {}
+    CancellableFile(const QString& path, const std::atomic<bool>* cancel)
+        : QFile(path), m_cancel(cancel), m_progress(BoundedIo::progressOfThisWork())
+    {
+    }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
         if (m_cancel && m_cancel->load())
             return -1;
-        return QFile::readData(data, maxSize);
+        const qint64 got = QFile::readData(data, maxSize);
+        m_progress();
+        return got;
     }
 
 private:
     const std::atomic<bool>* m_cancel;
+    std::function<void()> m_progress;
 };
 
 void prepare(QImageReader& reader)

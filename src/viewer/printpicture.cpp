@@ -4,6 +4,7 @@
 #include "shell/printlayout.h"
 #include "viewer/jpegpages.h"
 #include "viewer/pagedecoder.h"
+#include "viewer/storedread.h"
 
 int PrintPicture::reductionFor(QSize ownSize, QSize needed)
 {
@@ -14,6 +15,11 @@ int PrintPicture::reductionFor(QSize ownSize, QSize needed)
 }
 
 PrintPicture PrintPicture::load(const QString& path, int dpi, bool stretched, int scalePercent, QSize laidOutAs)
+{
+    return StoredRead::call<PrintPicture>(path, [=] { return read(path, dpi, stretched, scalePercent, laidOutAs); });
+}
+
+PrintPicture PrintPicture::read(const QString& path, int dpi, bool stretched, int scalePercent, QSize laidOutAs)
 {
     const PageDecoder::Header header = PageDecoder::readHeader(path);
     PrintPicture out;

@@ -23,4 +23,8 @@ struct PrintPicture {
 
     // The decoder's reduction (1, 2, 4 or 8) for a picture of ownSize that must keep `needed`.
     static int reductionFor(QSize ownSize, QSize needed);
+
+private:
+    // load's reading, off the window's thread.
+    static PrintPicture read(const QString& path, int dpi, bool stretched, int scalePercent, QSize laidOutAs);
 };

@@ -1,5 +1,6 @@
 #include "viewer/scanbytes.h"
 
+#include "platform/boundedio.h"
 #include "platform/dberror.h"
 #include "viewer/pagedecoder.h"
 
@@ -20,7 +21,7 @@ constexpr qint64 kReadBytes = 1 << 20;
 
 } // namespace
 
-ScanBytes::ScanBytes(const QString& path) : m_path(path)
+ScanBytes::ScanBytes(const QString& path) : m_path(path), m_progress(BoundedIo::progressOfThisWork())
 {
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
@@ -61,6 +62,7 @@ qint64 ScanBytes::ensure(qint64 end)
         }
         in += got;
         m_available.store(in, std::memory_order_release);
+        m_progress();
     }
     return in;
 }

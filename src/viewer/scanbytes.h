@@ -2,6 +2,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -34,4 +35,6 @@ private:
     std::atomic<qint64> m_available{0};
     std::mutex m_reading;
     bool m_ended = false;
+    // Each part read is progress of the bounded work that made the scan (BoundedIo).
+    std::function<void()> m_progress;
 };

@@ -1,6 +1,7 @@
 #include "viewer/scratchimage.h"
 
 #include "platform/dberror.h"
+#include "viewer/storedread.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ void copyFile(const QString& storedFile, const QString& appDir)
     const QString file = preparedPath(appDir);
     if (QFile::exists(file) && !QFile::remove(file))
         throw AppError(QString("파일을 덮어쓸 수 없습니다: %1").arg(file));
-    if (!QFile::copy(storedFile, file))
+    if (!StoredRead::call<bool>(storedFile, [storedFile, file] { return QFile::copy(storedFile, file); }))
         throw AppError(QString("파일을 복사할 수 없습니다: %1").arg(storedFile));
 }
 

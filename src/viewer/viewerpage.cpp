@@ -7,9 +7,12 @@
 #include "viewer/pagedecoder.h"
 #include "viewer/pixelops.h"
 #include "viewer/scanbytes.h"
+#include "viewer/storedread.h"
 #include "viewer/tiffpages.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -163,6 +166,13 @@ struct ViewerPage::Job {
     QImage firstView;
     // Written by the worker before it ends, read after it has been joined.
     QString error;
+    // Set by the job's thread when it stopped waiting for a worker that did not end (the file
+    // server does not answer, or the page was given up on meanwhile): the worker may still write
+    // into the page's storage, which therefore stays with it.
+    bool abandoned = false;
+    QString stalled;
+    // The job's thread is through (it only has to be joined).
+    std::atomic<bool> ended{false};
 
     // How far a first view from the cache has come on the window's side.
     enum class Shown { Handed, Taken, Painted, NoLongerAwaited };
@@ -226,48 +236,66 @@ std::vector<PageCanvas> ViewerPage::takeStorage()
     return storage;
 }
 
-void ViewerPage::load(const QString& path)
-{
-    const PageDecoder::Header header = PageDecoder::readHeader(path);
-    PageDecoder::ensureAllocationLimit(header.size, path);
+struct ViewerPage::Opening {
+    PageDecoder::Header header;
     Job::Reader reader = Job::Reader::Qt;
-    QImage::Format format = header.format;
-    if (header.type == "jpeg") {
+    QImage::Format format = QImage::Format_Invalid;
+    PageCanvas page;              // a picture that tells its size only once decoded
+    std::shared_ptr<Job> small;   // a page small enough to be decoded at once
+};
+
+ViewerPage::Opening ViewerPage::open(const QString& path)
+{
+    Opening o;
+    o.header = PageDecoder::readHeader(path);
+    PageDecoder::ensureAllocationLimit(o.header.size, path);
+    o.format = o.header.format;
+    if (o.header.type == "jpeg") {
         const JpegPages::Info jpeg = JpegPages::readInfo(path);
         if (jpeg.direct) {
-            reader = Job::Reader::Jpeg;
-            format = jpeg.format;
+            o.reader = Job::Reader::Jpeg;
+            o.format = jpeg.format;
         }
-    } else if (header.type == "tiff" && header.size.isValid()) {
-        const TiffPages::Info tiff = tiffInfo(path, header.size);
+    } else if (o.header.type == "tiff" && o.header.size.isValid()) {
+        const TiffPages::Info tiff = tiffInfo(path, o.header.size);
         if (tiff.size.isValid()) {
-            reader = Job::Reader::Tiff;
-            format = tiff.format;
+            o.reader = Job::Reader::Tiff;
+            o.format = tiff.format;
         }
     }
-    if (!header.size.isValid()) {
+    if (!o.header.size.isValid()) {
         // A format that tells its size only once decoded: rare, and never a scan.
+        o.page = PageDecoder::decode(path);
+        return o;
+    }
+    if (!isPageFormat(o.format))
+        o.format = QImage::Format_RGB32;   // Qt's reader decides; the copies follow it
+    if (qint64(o.header.size.width()) * o.header.size.height() < kBackgroundPixels) {
+        // In storage of its own, so that a failure leaves the page shown before.
+        o.small = std::make_shared<Job>(path, o.reader, o.header.size, o.format, std::vector<PageCanvas>());
+        runJob(*o.small, false);
+    }
+    return o;
+}
+
+void ViewerPage::load(const QString& path)
+{
+    Opening o = StoredRead::call<Opening>(path, [path] { return open(path); });
+    if (!o.header.size.isValid()) {
         if (m_job)
             clear();
-        PageCanvas page = PageDecoder::decode(path);
         m_path = path;
-        setCanvas(std::move(page));
+        setCanvas(std::move(o.page));
         emit completed();
         return;
     }
-    if (!isPageFormat(format))
-        format = QImage::Format_RGB32;   // Qt's reader decides; the copies follow it
-
-    if (qint64(header.size.width()) * header.size.height() < kBackgroundPixels) {
+    if (o.small) {
         if (m_job)
             clear();   // a page still loading has nothing whole to fall back to
-        // In storage of its own, so that a failure leaves the page shown before.
-        Job job(path, reader, header.size, format, {});
-        runJob(job, false);
-        if (!job.error.isEmpty())
-            throw AppError(job.error);
+        if (!o.small->error.isEmpty())
+            throw AppError(o.small->error);
         m_path = path;
-        showWhole(job.build);
+        showWhole(o.small->build);
         return;
     }
 
@@ -275,30 +303,43 @@ void ViewerPage::load(const QString& path)
     // large scans are never held at once.
     std::vector<PageCanvas> spares = takeStorage();
     m_path = path;
-    m_size = header.size;
+    m_size = o.header.size;
     m_firstView = QImage();
-    auto job = std::make_shared<Job>(path, reader, header.size, format, std::move(spares));
+    auto job = std::make_shared<Job>(path, o.reader, o.header.size, o.format, std::move(spares));
     const quint64 serial = ++m_jobSerial;
     job->serial = serial;
     Job* raw = job.get();
-    job->tellProgress = [this, raw, serial] {
+    // Told from the job's threads, which may go on after the page was given up on (a file server
+    // that answers late): the page is looked up on the window's thread, where it may have gone.
+    const QPointer<ViewerPage> self(this);
+    job->tellProgress = [self, raw, serial] {
         if (!raw->progressPosted.exchange(true))
-            QMetaObject::invokeMethod(this, [this, serial] { showProgress(serial); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, [self, serial] { if (self) self->showProgress(serial); }, Qt::QueuedConnection);
     };
-    job->tellFirstView = [this, serial] {
-        QMetaObject::invokeMethod(this, [this, serial] { showProgress(serial); }, Qt::QueuedConnection);
+    job->tellFirstView = [self, serial] {
+        QMetaObject::invokeMethod(qApp, [self, serial] { if (self) self->showProgress(serial); }, Qt::QueuedConnection);
     };
     m_job = job;
-    job->thread = std::thread([this, raw, serial] {
-        runJob(*raw, true);
-        if (!raw->cancel.load())
+    const QString notAnswering = StoredRead::notAnswering(path);
+    job->thread = std::thread([this, job, serial, notAnswering] {
+        try {
+            BoundedIo::run([job] { runJob(*job, true); }, notAnswering, &job->cancel);
+        } catch (const BoundedIo::Stalled& e) {
+            job->abandoned = true;
+            job->stalled = e.message();
+        }
+        if (!job->cancel.load())
             QMetaObject::invokeMethod(this, [this, serial] { finishJob(serial); }, Qt::QueuedConnection);
+        job->ended = true;
+        job->ended.notify_all();
     });
     emit changed();
 }
 
 void ViewerPage::runJob(Job& job, bool background)
 {
+    // Rows decoded are progress: the time limit counts from the last of them.
+    const std::function<void()> tick = BoundedIo::progressOfThisWork();
     // A first view kept in the cache goes to the window before anything else is done for the
     // page, and the page's storage is made once the view has painted it.
     std::atomic<bool> firstViewKept{false};
@@ -372,7 +413,8 @@ void ViewerPage::runJob(Job& job, bool background)
                 job.tellProgress();
         });
     }
-    const std::function<void(int, int)> intake = [&job, &bands](int y0, int y1) {
+    const std::function<void(int, int)> intake = [&job, &bands, &tick](int y0, int y1) {
+        tick();
         if (bands)
             bands->push(y0, y1);
         else
@@ -455,9 +497,10 @@ void ViewerPage::finishJob(quint64 serial)
         return;
     std::shared_ptr<Job> job = std::move(m_job);
     job->tellShown(Job::Shown::NoLongerAwaited);   // whoever waits for the page waits no longer
-    job->thread.join();
-    if (!job->error.isEmpty()) {
-        const QString error = job->error;
+    if (job->thread.joinable())
+        job->thread.join();
+    const QString error = job->abandoned ? job->stalled : job->error;
+    if (!error.isEmpty()) {
         clear();
         emit loadFailed(error);
         return;
@@ -482,7 +525,12 @@ std::vector<PageCanvas> ViewerPage::cancelJob()
         return storage;
     m_job->cancel = true;
     m_job->tellShown(Job::Shown::NoLongerAwaited);
-    m_job->thread.join();
+    if (m_job->thread.joinable())
+        m_job->thread.join();
+    if (m_job->abandoned) {
+        m_job.reset();
+        return storage;
+    }
     // What it decoded into, or would have taken before it began, can take the next page.
     storage.push_back(m_job->build.takePage());
     for (PageCanvas& level : m_job->build.takeLevels())
@@ -511,8 +559,14 @@ qsizetype ViewerPage::storageBytes() const
 
 void ViewerPage::waitUntilComplete()
 {
-    if (m_job)
-        finishJob(m_job->serial);
+    if (!m_job)
+        return;
+    // The rest of the page may still be on its way from the file server: the window paints
+    // meanwhile (the job's own limit ends the wait).
+    std::shared_ptr<Job> job = m_job;
+    BoundedIo::runToEnd([job] { job->ended.wait(false); });
+    if (m_job == job)
+        finishJob(job->serial);
 }
 
 void ViewerPage::setImage(const QImage& image)

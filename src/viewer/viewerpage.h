@@ -17,7 +17,8 @@ class PageBuild;
 // band by band (a TIFF's strips on several threads), and the view shows the rows decoded so far.
 // A large JPEG also shows a reduced first view of the whole sheet, from the per-user cache when
 // the file was opened before; such a view is painted before the page's storage is made.
-// Every edit first waits for the whole page.
+// Every edit first waits for the whole page. Every read of the file is bounded (StoredRead): a
+// file server that stops answering ends the opening with its message.
 class ViewerPage : public QObject {
     Q_OBJECT
 public:
@@ -91,6 +92,9 @@ signals:
 
 private:
     struct Job;
+    struct Opening;
+    // What is read of a page before it is shown: its header, and a small page whole.
+    static Opening open(const QString& path);
     static void runJob(Job& job, bool background);
     void finishJob(quint64 serial);
     // Takes the decoded page and its copies in and tells the views.

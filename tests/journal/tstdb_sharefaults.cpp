@@ -1,6 +1,8 @@
 #include "app/mainu.h"
 #include "land_registers/cardpages.h"
 #include "land_registers/ui/card_insertu.h"
+#include "land_registers/ui/card_selectu.h"
+#include "land_registers/ui/card_viewu.h"
 #include "platform/archiveroot.h"
 #include "platform/boundedio.h"
 #include "platform/durable.h"
@@ -13,13 +15,19 @@
 #include "shell/dbquery.h"
 #include "shell/settings.h"
 #include "shell/setup.h"
+#include "shell/ui/codegrid.h"
 #include "shell/ui/listchooser.h"
+#include "viewer/docexport.h"
+#include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/viewformoutput.h"
 
 #include "appfixture.h"
 #include "archivefixture.h"
 #include "formdriving.h"
 #include "pgrelay.h"
+#include "pdfprints.h"
 #include "sambashare.h"
+#include "shareoffice.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,12 +35,22 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 #include <QtTest>
 
 #include <atomic>
 #include <sys/mount.h>
 #include <unistd.h>
+
+// Starts the office on the share; a machine that cannot run one skips the test.
+#define START_OR_SKIP(office)                                                                       \
+    do {                                                                                            \
+        const QString failure = (office).start();                                                   \
+        if (!shareTestsMissing().isEmpty())                                                         \
+            QSKIP(qPrintable(failure));                                                             \
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));                                           \
+    } while (false)
 
 // The archive where an office keeps it, on a file server, and the database on a server: a
 // connection that drops while the server commits, a share that goes away in the middle of a batch,
@@ -252,77 +270,49 @@ private slots:
     // clerk registers a batch on the share: the window keeps answering, the batch stops within
     // the time limit with the server's message instead of a permission error minutes later, and
     // once the server answers again recovery leaves every page either stored with its row or in
-    // the scan folder.
+    // the scan folder. A second 등록, clicked and keyed while the first waits, starts nothing.
+    // (How long the window pauses in such a wait is measured by bench_filewait.)
     void stoppedFileServerKeepsTheWindowAnswering()
     {
-        const QString why = shareTestsMissing();
-        if (!why.isEmpty())
-            QSKIP(qPrintable(why));
-        DesktopSession desktop;
-        QString failure = desktop.start();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        SambaServer samba;
-        failure = samba.start();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QTemporaryDir home;
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        QTemporaryDir work;
-        const QString mountPoint = work.filePath("지적 문서");
-        QVERIFY(QDir().mkdir(mountPoint));
-        QVERIFY(QDir(samba.folder()).mkpath("토지대장"));
-        QVERIFY(ArchiveRoot::adopt(samba.folder() + "/토지대장/"));   // set up on the server beforehand
-
-        AppFixture app;
-        Setup::addDemoReferenceData(app.module());
-        const QString scans = app.appDir() + "scans/";
+        ShareOffice office;
+        START_OR_SKIP(office);
+        AppFixture& app = office.app();
+        const QString scans = office.scans();
+        const QString archive = office.archive();
         QList<QByteArray> sums;
         for (int i = 1; i <= 3; ++i) {
             Scans::write(scans + QString("%1.jpg").arg(i), QSize(400, 300), qRgb(200, 10 * i, 7), "JPG");
             sums << Scans::checksum(scans + QString("%1.jpg").arg(i));
         }
-        const QString archive = mountPoint + "/토지대장/";
-        {
-            IniFile ini(app.iniPath());
-            Settings s(ini);
-            s.setNetDrive(mountPoint);
-            s.setServerDir(samba.serverDir());
-            s.setShareLoginId(samba.user());
-            s.setSharePassword(samba.password());
-            s.setSaveDir(DocKind::Card, archive);
-            s.setOpenDir(DocKind::Card, scans);
-        }
-        std::unique_ptr<Tmain> main = app.startAs("admin", "s3cret!", new SystemShareMount);
-        QVERIFY(ArchiveRoot::isConnected(archive));
-        Tcard_insert* w = openRegistration(main.get());
+        Tcard_insert* w = openRegistration(office.main());
         stageAll(w, 3);
 
         const int limitMs = 2000;
         BoundedIo::setTimeLimit(limitMs);
-        QVERIFY(samba.pause());
-        qint64 longestPause = 0;
-        QElapsedTimer sinceTick;
-        QTimer ticker;
-        connect(&ticker, &QTimer::timeout, [&] {
-            longestPause = std::max(longestPause, sinceTick.restart());
+        QVERIFY(office.samba().pause());
+        auto* button = w->part<QPushButton>("suiButton18");
+        bool answeredInWait = false;
+        QObject thisTest;   // what the timer may touch lives as long as this test
+        QTimer::singleShot(300, &thisTest, [&] {
+            answeredInWait = app.dialogs()->texts("error").isEmpty();
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::keyClick(button, Qt::Key_Space);
         });
+        app.dialogs()->answers << true << true << true;   // a second registration would be let through
         QElapsedTimer clock;
         clock.start();
-        sinceTick.start();
-        ticker.start(10);
-        app.dialogs()->answers << true;
-        QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
-        ticker.stop();
+        QTest::mouseClick(button, Qt::LeftButton);
         const qint64 took = clock.elapsed();
-        QVERIFY(samba.resume());
+        QVERIFY(office.samba().resume());
         BoundedIo::setTimeLimit(BoundedIo::kDefaultLimitMs);
 
+        QVERIFY(answeredInWait);
+        QCOMPARE(app.dialogs()->texts("question").size(), 1);
         const QStringList errors = app.dialogs()->texts("error");
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().startsWith(QString("파일 서버가 응답하지 않습니다 (%1).").arg(samba.serverDir())),
+        QVERIFY2(errors.first().startsWith(QString("파일 서버가 응답하지 않습니다 (%1).").arg(office.samba().serverDir())),
                  qPrintable(errors.first()));
-        qInfo("took %lld ms, longest pause %lld ms", took, longestPause);
         QVERIFY2(took < limitMs + 10000, qPrintable(QString::number(took)));
-        QVERIFY2(longestPause < 100, qPrintable(QString("%1 ms").arg(longestPause)));
 
         // Once the server answers, what was in flight ends, and recovery (the next start) settles it.
         QVERIFY(BoundedIo::waitForStalled(60000));
@@ -341,8 +331,119 @@ private slots:
         IniFile ini(app.iniPath());
         QCOMPARE(ArchiveCheck::problems(app.module(), ini), QStringList());
         w->close();
-        main->close();
-        main.reset();
+    }
+
+    // The file server stops answering while the clerk reads a stored page: opens it in 토지대장
+    // 조회 (a large page stops while it is read in the background), prints it, sends it to the
+    // word processor, copies the archive in a batch. Each read ends within the time limit with
+    // the server's message, never "파일이 없습니다", and the window goes on serving its events
+    // meanwhile.
+    void stoppedFileServerEndsEveryRead_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::newRow("open in the viewer") << "open";
+        QTest::newRow("large page, server stops while it is read") << "open large";
+        QTest::newRow("certified copy") << "print";
+        QTest::newRow("page to the word processor") << "export";
+        QTest::newRow("batch copy") << "batch copy";
+    }
+
+    void stoppedFileServerEndsEveryRead()
+    {
+        QFETCH(QString, read);
+        ShareOffice office;
+        START_OR_SKIP(office);
+        AppFixture& app = office.app();
+        const QString scan = Scans::write(office.scans() + "1.jpg", QSize(400, 300), qRgb(20, 200, 7), "JPG");
+        CardPages::registerPage(app.module(), office.archive(), {"41001", office.landCard(), "12", "", "", 0}, scan);
+        const bool large = read == "open large";
+        if (large) {
+            // On the server, in place of the page registered: 60 MB, read a part at a time.
+            const QString onMount = pagesIn(app.module(), office.archive()).value(0);
+            const QString onServer = office.samba().folder() + "/토지대장/" + onMount.mid(office.archive().size());
+            QVERIFY(QFile::exists(onServer));
+            Scans::write(onServer, QSize(5000, 4000), qRgb(20, 200, 7), "BMP");
+        }
+        PdfPrints* prints = PdfPrints::install(app.appDir() + "prints");
+        DocExport::setOpener([](const QString&) { return true; });
+
+        const int limitMs = 1500;
+        QWidget* window = nullptr;
+        std::function<void()> act;
+        if (read == "batch copy") {
+            auto* w = qobject_cast<Tcard_select*>(office.main()->openChild("N52Click"));
+            QVERIFY(w && showActive(w));
+            const QString target = app.appDir() + "usb";
+            QVERIFY(QDir().mkpath(target));
+            app.dialogs()->pickedPaths << target;
+            QTest::mouseClick(w->part<QPushButton>("redvBrowse"), Qt::LeftButton);
+            window = w;
+            act = [w, &app] {
+                app.dialogs()->answers << true;
+                QTest::mouseClick(w->part<QPushButton>("suiButton3"), Qt::LeftButton);
+            };
+        } else {
+            auto* w = qobject_cast<Tcard_view*>(office.main()->openChild("N2Click"));
+            QVERIFY(w && showActive(w));
+            w->part<QLineEdit>("xjuso3")->setText("12");
+            QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+            CodeGrid* grid = w->results();
+            const QPoint at = grid->visualRect(grid->model()->index(0, 0)).center();
+            const auto open = [grid, at] {
+                QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            };
+            if (!read.startsWith("open")) {
+                open();   // while the server answers
+                QVERIFY(!w->viewer()->isEmpty());
+            }
+            window = w;
+            if (read == "open")
+                act = open;
+            else if (large)
+                act = [open, &office, limitMs] {
+                    open();
+                    QVERIFY(office.samba().pause());   // the page is on its way
+                    QTRY_VERIFY_WITH_TIMEOUT(!office.app().dialogs()->texts("error").isEmpty(), limitMs + 10000);
+                };
+            else if (read == "print")
+                act = [w] { QTest::mouseClick(w->part<QToolButton>("suiButton13"), Qt::LeftButton); };
+            else
+                act = [w, &app] {
+                    app.dialogs()->answers << true;
+                    QTest::mouseClick(w->output()->button(ViewFormOutput::Op::ImageToWord), Qt::LeftButton);
+                };
+        }
+        QCOMPARE(app.dialogs()->texts("error"), QStringList());
+
+        BoundedIo::setTimeLimit(limitMs);
+        if (!large)
+            QVERIFY(office.samba().pause());
+        bool answeredInWait = false;
+        QObject thisRow;   // what the timer may touch lives as long as this row
+        QTimer::singleShot(100, &thisRow, [&] { answeredInWait = app.dialogs()->texts("error").isEmpty(); });
+        QElapsedTimer clock;
+        clock.start();
+        act();
+        const qint64 took = clock.elapsed();
+        QVERIFY(office.samba().resume());
+        BoundedIo::setTimeLimit(BoundedIo::kDefaultLimitMs);
+
+        const QString notAnswering = QString("파일 서버가 응답하지 않습니다 (%1). 서버와 네트워크 상태를 확인한 뒤 다시 시도하십시오.")
+                                         .arg(office.samba().serverDir());
+        const QStringList errors = app.dialogs()->texts("error");
+        QCOMPARE(errors.size(), 1);
+        // The batch copy writes what it copies, as a move does, and says what becomes of it.
+        if (read == "batch copy")
+            QVERIFY2(errors.first().startsWith(notAnswering + "\n"), qPrintable(errors.first()));
+        else
+            QCOMPARE(errors.first(), notAnswering);
+        QVERIFY(answeredInWait);
+        QVERIFY2(took < limitMs + 10000, qPrintable(QString::number(took)));
+        QCOMPARE(prints->jobs.size(), 0);
+        QVERIFY(BoundedIo::waitForStalled(60000));
+        DocExport::setOpener(nullptr);
+        window->close();
     }
 };
 

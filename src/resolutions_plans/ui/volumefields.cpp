@@ -7,6 +7,7 @@
 #include "shell/ui/enterorder.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
+#include "viewer/storedread.h"
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QButtonGroup>
@@ -60,7 +61,8 @@ QString DigitsMaskBox::badValueMessage() const
 
 void showPageFile(ImageViewerPane* viewer, const QString& path)
 {
-    if (P8_Lib::FileSizeOf(path) > 1048576)
+    // Its size is asked of the file server as every read of a page is: bounded, beside the window.
+    if (StoredRead::call<qint64>(path, [path] { return P8_Lib::FileSizeOf(path); }) > 1048576)
         viewer->ShowWaitPicture();
     viewer->ShowFile(path);
 }

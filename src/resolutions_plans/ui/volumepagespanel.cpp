@@ -2,7 +2,6 @@
 
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/viewedvolume.h"
-#include "shell/p8_lib.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/guard.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -56,9 +55,7 @@ void VolumePagesPanel::OpenPage(int row)
     if (!m_viewer->isEmpty())
         m_viewer->ClearViewer();
     const QString file = m_volume.storedFile(row);
-    if (P8_Lib::FileSizeOf(file) > 1048576)
-        m_viewer->ShowWaitPicture();
-    m_viewer->ShowFile(file);
+    showPageFile(m_viewer, file);
     if (VolumeView::opensWhole(m_pages->at(row).kindName))
         m_viewer->SelectZoomItem(0);
     fgrid->setFocus();

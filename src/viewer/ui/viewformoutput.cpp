@@ -11,6 +11,7 @@
 #include "viewer/docexport.h"
 #include "viewer/printerchoice.h"
 #include "viewer/scratchimage.h"
+#include "viewer/storedread.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 
@@ -219,7 +220,7 @@ void ViewFormOutput::sendScratchToWord()
 QString ViewFormOutput::storedFileOrSay(const QString& message) const
 {
     const QString file = m_config.storedFile ? m_config.storedFile() : QString();
-    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+    if (file.isEmpty() || !StoredRead::call<bool>(file, [file] { return QFileInfo(file).isFile(); })) {
         Dialogs::current().message(message);
         return {};
     }
