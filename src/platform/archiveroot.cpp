@@ -1,5 +1,6 @@
 #include "platform/archiveroot.h"
 
+#include "platform/archivenotice.h"
 #include "platform/durable.h"
 
 #include <QDateTime>
@@ -100,6 +101,7 @@ QString rootOf(const QStringList& roots, const QString& path)
 
 QString notConnectedMessage(const QString& root)
 {
+    emit ArchiveNotice::instance().notConnected(root);
     const QString server = serverOf(root);
     const QString check = server.isEmpty()
         ? QStringLiteral("저장 폴더가 있는 디스크나 네트워크 연결을 확인한 뒤 다시 시도하십시오.")

@@ -1,4 +1,7 @@
 #include "app/mainu.h"
+#include "land_registers/cardpages.h"
+#include "platform/archiveroot.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "platform/sharemount.h"
 #include "shell/settings.h"
@@ -10,6 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -221,6 +227,45 @@ private slots:
             QVERIFY2(took < limitMs + 2500, qPrintable(QString::number(took)));
             QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));   // the windows kept painting
         }
+    }
+
+    // The desktop lets go of the share while the program runs: 등록 refuses, naming the server, and
+    // from then on the panel and the connection picture say what it found.
+    void panelFollowsAShareTheDesktopLost()
+    {
+        QVERIFY(QDir(m_samba->folder()).mkpath("토지대장"));
+        writeSettings(m_samba->serverDir(), m_samba->password());
+        const QString root = mountPoint() + "/토지대장/";
+        {
+            IniFile ini(m_app->iniPath());
+            Settings(ini).setSaveDir(DocKind::Card, root);
+        }
+        m_main = start();
+        m_main->show();
+        QVERIFY(ArchiveRoot::adopt(root));
+        QVERIFY2(panel().contains(kShareOk) && panel().contains(" 토지대장 파일 폴더 연결 : 정상"),
+                 qPrintable(panel().join('\n')));
+        const QString scan = m_work->filePath("scan.jpg");
+        QImage page(64, 64, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QVERIFY(page.save(scan));
+
+        QProcess gio;
+        gio.start("gio", {"mount", "-u", "smb://" + ShareMount::shareOf(m_samba->serverDir()).mid(2)});
+        QVERIFY(gio.waitForFinished(30000) && gio.exitCode() == 0);
+        QTRY_VERIFY(!QFileInfo(root).isDir());
+
+        QString refusal;
+        try {
+            CardPages::registerPage(m_app->module(), root, CardPages::Fields{"41001", 1, "12", "", "", 0}, scan);
+        } catch (const AppError& e) {
+            refusal = e.message();
+        }
+        QVERIFY2(refusal.contains("파일 서버(127.0.0.1"), qPrintable(refusal));
+        QTRY_VERIFY2(panel().contains(kShareFailed), qPrintable(panel().join('\n')));
+        QVERIFY(panel().contains(" 토지대장 폴더 연결 : 실패 - 환경설정 및 네트워크 연결 상태를 확인하십시오."));
+        QVERIFY(!m_main->state().NetDriveMapped);
+        QCOMPARE(m_main->findChild<QLabel*>("ingicon")->toolTip(), QString("서버와 연결 오류 발생"));
     }
 };
 
