@@ -1,3 +1,4 @@
+#include "app/koreanqt.h"
 #include "app/mainu.h"
 #include "land_registers/cardpages.h"
 #include "platform/archiveroot.h"
@@ -10,6 +11,7 @@
 #include "appfixture.h"
 #include "formdriving.h"
 #include "sambashare.h"
+#include "filedialogdriving.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 // The archive share against a real Samba server on the loopback address, mounted through the
@@ -266,6 +270,61 @@ private slots:
         QVERIFY(panel().contains(" 토지대장 폴더 연결 : 실패 - 환경설정 및 네트워크 연결 상태를 확인하십시오."));
         QVERIFY(!m_main->state().NetDriveMapped);
         QCOMPARE(m_main->findChild<QLabel*>("ingicon")->toolTip(), QString("서버와 연결 오류 발생"));
+    }
+
+    // On the share, the clerk makes the kind's folder with the folder dialog's "새 폴더" and
+    // chooses it, naming it or keeping the name offered (and then opening it with Enter): the
+    // field holds the new folder under the mount point, and the server has it. The dialog is the
+    // program's own on every desktop, the one tested here.
+    void folderMadeOnTheShareInTheFolderDialog_data()
+    {
+        QTest::addColumn<QString>("name");   // empty: the name offered, then Enter once more
+        QTest::newRow("named-card") << "card";
+        QTest::newRow("offered-name") << QString();
+    }
+
+    void folderMadeOnTheShareInTheFolderDialog()
+    {
+        QFETCH(QString, name);
+        speakKorean();
+        writeSettings(m_samba->serverDir(), m_samba->password());
+        m_main = start();
+        m_main->show();
+        QVERIFY(m_main->state().NetDriveMapped);
+        Tconfig* w = openSettings();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // A folder of the row's own on the share, so the dialog lists only what the row makes.
+        const QString in = mountPoint() + "/" + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(in));
+        w->part<QLineEdit>("cardsave")->setText(in + "/");
+        m_app->dialogs()->realPickers = true;
+        QString offered;
+        const bool shown = whileFileDialogShows([&] { click(w, "suiButton5"); }, [&](QFileDialog* d) {
+            QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
+            listedNames(d);
+            QTest::mouseClick(d->findChild<QToolButton*>("newFolderButton"), Qt::LeftButton);
+            QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            offered = editor->text();
+            if (!name.isEmpty()) {
+                editor->selectAll();
+                QTest::keyClicks(editor, name);
+            }
+            QTest::keyClick(editor, Qt::Key_Return);
+            const QString made = name.isEmpty() ? offered : name;
+            QCOMPARE(listedNames(d), QStringList{made});
+            if (name.isEmpty()) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTRY_COMPARE(d->directory().absolutePath(), in + "/" + made);
+            }
+            clickAccept(d);
+        });
+        QVERIFY(shown);
+        QCOMPARE(offered, QString("새 폴더"));
+        const QString made = name.isEmpty() ? offered : name;
+        QCOMPARE(w->part<QLineEdit>("cardsave")->text(), in + "/" + made + "/");
+        QVERIFY(QFileInfo(m_samba->folder() + "/" + QTest::currentDataTag() + "/" + made).isDir());
+        QVERIFY(m_app->dialogs()->texts("message").isEmpty());
     }
 };
 
