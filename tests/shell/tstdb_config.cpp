@@ -237,14 +237,17 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");   // Enter of the number pad, else the main Enter
         for (int page : {0, 1, 2, 3, 10})
             for (int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)})
-                QTest::addRow("page %d, %s", page, key == Qt::Key_Tab ? "Tab" : "Shift+Tab") << page << key;
+                QTest::addRow("page %d, %s", page, key == Qt::Key_Tab ? "Tab" : "Shift+Tab") << page << key << false;
+        QTest::addRow("page 3, Tab, keypad Enter") << 3 << int(Qt::Key_Tab) << true;
     }
     void closeReachedByKeysOnEveryPage()
     {
         QFETCH(int, page);
         QFETCH(int, key);
+        QFETCH(bool, keypad);
         QTemporaryDir archive;
         QPointer<Tconfig> w = open();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -267,7 +270,10 @@ private slots:
                             key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         }
         QVERIFY2(QApplication::focusWidget() == close, qPrintable(path.mid(path.size() - 6).join(" > ")));
-        QTest::keyClick(close, Qt::Key_Return);
+        if (keypad)
+            QTest::keyClick(close, Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(close, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
         QVERIFY(m_main->isEnabled());
