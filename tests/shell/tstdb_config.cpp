@@ -385,10 +385,11 @@ private slots:
         auto* bar = m_main->findChild<QToolBar*>("suiToolBar1");
         QWidget* tool = bar->widgetForAction(m_main->entry("ToolButton2"));
         QVERIFY(tool);
+        const QWidgetList before = QApplication::topLevelWidgets();
         QTest::mouseClick(tool, Qt::LeftButton);
         Tconfig* w = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* c = qobject_cast<Tconfig*>(top); c && c->isVisible())
+            if (auto* c = qobject_cast<Tconfig*>(top); c && c->isVisible() && !before.contains(c))
                 w = c;
         QVERIFY(w);
         w->part<QLineEdit>("filefolder")->setText("nas\\archive");
