@@ -1,5 +1,6 @@
 #include "app/mainu.h"
 
+#include "platform/archivenotice.h"
 #include "platform/inifile.h"
 #include "platform/journalfile.h"
 #include "shell/appdir.h"
@@ -85,6 +86,15 @@ Tmain::Tmain(Tmodule& module, ShareMount* share, QWidget* parent)
     setWindowTitle(kMainCaption);
     buildWindow();
     guarded([this] { FormCreate(); });
+    // An operation that found the archive not connected is what the panel and the picture show
+    // from then on. Listened to after the start: the start's own recovery lines stay on the panel.
+    connect(&ArchiveNotice::instance(), &ArchiveNotice::notConnected, this, [this](const QString& root) {
+        guarded([this, root] {
+            IniFile ini(m_state.IniFileName);
+            archiveNotConnected(m_state, ini, root);
+            FillStatusMemo();
+        });
+    }, Qt::QueuedConnection);
 }
 
 Tmain::~Tmain()

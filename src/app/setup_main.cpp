@@ -16,15 +16,26 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
+
+// "0600": a file's permission bits as chmod writes them.
+QString fileMode(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("?");
+    return QString("%1").arg(st.st_mode & 07777, 4, 8, QChar('0'));
+}
 
 QString readHidden(const char* prompt)
 {
@@ -126,7 +137,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(folderCheck.refusal));
         return 2;
     }
-    if (!folderCheck.warning.isEmpty())
+    // The demo's folder is its one user's: nobody else is to be let in.
+    if (!folderCheck.warning.isEmpty() && !parser.isSet(demoOpt))
         std::fprintf(stderr, "%s\n", qPrintable(folderCheck.warning));
     QDir().mkpath(appDir);
     try {
@@ -186,6 +198,9 @@ int main(int argc, char* argv[])
         if (!ini.hasKey("public", "systemid"))
             settings.setSystemId(officerId);
         settings.fillMissingKeys();
+        if (ini.closeToOthers())
+            std::fprintf(stderr, "설정 파일 %s 에는 비밀번호가 있어 다른 사용자가 읽을 수 없게 했습니다 (권한 %s).\n",
+                         qPrintable(ini.path()), qPrintable(fileMode(ini.path())));
         if (!settings.labelCk())
             std::fprintf(stderr, "등본 하단 표시가 꺼져 있습니다 (환경설정 > 출력 설정).\n");
         else if (settings.prtLabel().isEmpty())

@@ -1,5 +1,6 @@
 #include "platform/archiveroot.h"
 
+#include "platform/archivenotice.h"
 #include "platform/durable.h"
 
 #include <QDateTime>
@@ -124,6 +125,7 @@ QString rootOf(const QStringList& roots, const QString& path)
 
 QString notConnectedMessage(const QString& root)
 {
+    emit ArchiveNotice::instance().notConnected(root);
     if (const std::optional<QString> target = markerLinkOf(root)) {
         const bool broken = target->isEmpty() || !QFileInfo::exists(*target);
         return QString("보관 폴더의 표시 파일(%1)이 %2 링크로 바뀌어 있어 이 보관 폴더에는 저장할 수 없습니다.\n%3 → %4\n다른 "

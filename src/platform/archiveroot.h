@@ -27,6 +27,7 @@ QString rootOf(const QStringList& roots, const QString& path);
 
 // "보관 폴더가 연결되어 있지 않습니다 …", naming the server when the root lies on the share; when
 // isConnected found the marker turned into a link, that it is one, where it points and whom to ask.
+// The refusal it words is announced through ArchiveNotice.
 QString notConnectedMessage(const QString& root);
 // "파일 서버가 응답하지 않습니다 …" for a file operation on path that got no answer in time.
 QString notAnsweringMessage(const QString& path);

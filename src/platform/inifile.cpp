@@ -52,6 +52,17 @@ bool keepBackup(const QString& path)
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
 }
 
+// A file that holds a password is readable by no other account: "others" lose every right and the
+// group keeps its rights only where the file was opened to it for writing (a folder several
+// clerks share through a group).
+QFileDevice::Permissions withoutStrangers(QFileDevice::Permissions p)
+{
+    p &= ~(QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    if (!(p & QFileDevice::WriteGroup))
+        p &= ~(QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    return p;
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
@@ -176,6 +187,25 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     save();
 }
 
+bool IniFile::holdsPassword() const
+{
+    static const QStringList names = {"password", "loginpass", "builtin_pass"};
+    for (const Section& s : m_sections)
+        for (const Entry& e : s.entries)
+            if (!e.key.isEmpty() && names.contains(e.key, Qt::CaseInsensitive) && !unquote(e.value).isEmpty())
+                return true;
+    return false;
+}
+
+bool IniFile::closeToOthers() const
+{
+    if (!holdsPassword())
+        return false;
+    QFile f(m_path);
+    const QFileDevice::Permissions now = f.permissions();
+    return now == withoutStrangers(now) || f.setPermissions(withoutStrangers(now));
+}
+
 void IniFile::save() const
 {
     QString out;
@@ -196,6 +226,9 @@ void IniFile::save() const
     if (!keepBackup(m_path) || !createPrivate(m_path))
         throw AppError(cannotSave(m_path));
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
+    // The replacement is narrowed before anything is written into it, so the password is never
+    // in a file others can read, not even for a moment.
+    if (!f.open(QIODevice::WriteOnly) || (holdsPassword() && !f.setPermissions(withoutStrangers(f.permissions())))
+        || f.write(bytes) < 0 || !f.commit())
         throw AppError(cannotSave(m_path));
 }

@@ -8,7 +8,8 @@
 // UTF-8 (keeping a byte order mark it had); a file that is not valid UTF-8 (written by an older
 // desktop) is read as CP949. A file that was not read cleanly (neither, or unreadable) is never
 // written: a guess saved back would damage it for good. Before its first rewrite the file is
-// kept as it was beside it (".bak"); a new file is readable by its owner only.
+// kept as it was beside it (".bak"); a new file is readable by its owner only, and a file that holds
+// a password is written readable by no other account (a group it is opened to for writing keeps it).
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -25,6 +26,12 @@ public:
 
     // Throws AppError when the file cannot be written or was not read cleanly.
     void writeString(const QString& section, const QString& key, const QString& value);
+
+    // The database's or the share's password is in the file.
+    bool holdsPassword() const;
+    // Narrows the file as a write would when it holds a password; true when it holds one and is
+    // now closed to others.
+    bool closeToOthers() const;
 
 private:
     struct Entry {

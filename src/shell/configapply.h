@@ -25,4 +25,14 @@ std::optional<Roots> applyNetDrive(Settings& settings, const QString& newMountPo
 // A root lying under the old mount point, moved under the new one; any other root unchanged.
 QString moveUnder(const QString& root, const QString& oldMountPoint, const QString& newMountPoint);
 
+// A storage or restore folder just applied: a missing one is made when the clerk agrees (on a local
+// disk, or under the mount point while the share is there, never on the empty mount point of a
+// share that is away); a storage folder is then adopted as its kind's archive root. Every problem
+// is said through Dialogs; the setting stays written either way.
+void prepareFolder(const QString& folder, bool storage, const QString& mountPoint);
+
+// The share is in place at the mount point: it leads to another file system than the folder it
+// lies in (an empty folder or a dangling link at the mount point does not).
+bool shareIsThere(const QString& mountPoint);
+
 } // namespace ConfigApply

@@ -5,10 +5,12 @@
 #include "platform/inifile.h"
 #include "platform/sharemount.h"
 #include "platform/textcodec.h"
+#include "shell/configapply.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -239,6 +241,22 @@ StatusPanel fillStatusMemo(const MainState& state, IniFile& ini, Tmodule& module
     if (QFileInfo::exists(notice))
         out << QString() << QString() << noticeLines(notice);
     return panel;
+}
+
+void archiveNotConnected(MainState& state, IniFile& ini, const QString& root)
+{
+    const Settings settings(ini);
+    const auto onShare = [&state](const QString& path) {
+        return !ArchiveRoot::rootOf({state.NetDrive}, path).isEmpty();
+    };
+    const bool shareGone = state.NetDriveMapped && onShare(root) && !ConfigApply::shareIsThere(state.NetDrive);
+    if (shareGone)
+        state.NetDriveMapped = false;
+    for (int k = 0; k < kDocKindCount; ++k) {
+        const QString kindRoot = settings.saveDir(static_cast<DocKind>(k));
+        if (QDir::cleanPath(kindRoot) == QDir::cleanPath(root) || (shareGone && onShare(kindRoot)))
+            state.KindDirOk[k] = false;
+    }
 }
 
 void releaseShare(MainState& state, ShareMount& share)

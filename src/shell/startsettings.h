@@ -34,6 +34,11 @@ std::optional<StatusPanel> loadSettingsAndConnect(MainState& state, IniFile& ini
 // registration statistics counted anew.
 StatusPanel fillStatusMemo(const MainState& state, IniFile& ini, Tmodule& module);
 
+// An operation found root not connected: its kinds, and every kind on the share when the share is
+// gone from its mount point, are marked unavailable, and so is the share. The next
+// loadSettingsAndConnect (the settings window's 닫기) looks again and puts the share back.
+void archiveNotConnected(MainState& state, IniFile& ini, const QString& root);
+
 // At shutdown, and when the settings window applies a new share or mount point: releases the
 // share if this run mounted it (never by force) and clears NetDriveMapped.
 void releaseShare(MainState& state, ShareMount& share);

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 // A new office runs the setup tool on an empty program folder, starts the program and prints
 // its first certified copy: the footer names the issuer, the officer and the telephone.
 class TestNewOffice : public QObject {
@@ -184,6 +186,36 @@ private slots:
         QCOMPARE(setup({"--demo"}), 0);
         QCOMPARE(value("card", "savedir"), QString("/srv/card/"));
         QCOMPARE(value("hz", "savedir"), appDir() + "archive/hz/");
+    }
+
+    // The administrator writes the database section by hand with an editor (0644 under the usual
+    // umask): the setup closes the file to the other accounts and says so.
+    void passwordInTheSettingsIsClosedToOthers()
+    {
+        IniFile(iniPath()).writeString("database", "password", "by-hand");   // trust on the test server
+        QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                     | QFile::ReadOther));
+        QString said;
+        QCOMPARE(setup({}, &said), 0);
+        QVERIFY2(said.contains(QString("설정 파일 %1 에는 비밀번호가 있어 다른 사용자가 읽을 수 없게 했습니다 (권한 0600).")
+                                   .arg(iniPath())),
+                 qPrintable(said));
+        QCOMPARE(QFile::permissions(iniPath()) & QFileDevice::Permissions(0x7077),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // The demo's program folder is one user's: root running it is not warned that only root can
+    // write there, as an office's shared folder is.
+    void demoAsRootIsNotWarnedAboutItsFolder()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root is warned");
+        const QString warning = QString("프로그램 폴더 %1 은(는) 관리자(root)만 쓸 수 있습니다").arg(appDir());
+        QString said;
+        QCOMPARE(setup({"--demo"}, &said), 0);
+        QVERIFY2(!said.contains(warning), qPrintable(said));
+        QCOMPARE(setup({}, &said), 0);
+        QVERIFY2(said.contains(warning), qPrintable(said));
     }
 
     // On a terminal, what the options do not give is asked; the issuer only on the first run.

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -280,6 +281,47 @@ private slots:
         QCOMPARE(rows().size(), 1);
         QCOMPARE(w->staging()->dataRowCount(), 2);
         QVERIFY(w->staging()->cell(0, 9).endsWith("2.JPG"));
+        w->close();
+    }
+
+    // A batch of more than one group whose second group fails: the first group's pages are stored
+    // and leave the grid; the failed group's pages stay staged with their scans where they were,
+    // ready for another "등록".
+    void laterGroupFailingKeepsItsPagesStaged()
+    {
+        for (int i = 1; i <= 52; ++i)
+            scan(QString("p%1.jpg").arg(i, 2, 10, QChar('0')));
+        QSqlQuery q(m_app->module().ParzDB());
+        if (TestDb::engine() == DbConfig::Engine::Postgresql) {
+            QVERIFY(q.exec("create function full_card() returns trigger language plpgsql as $$ begin"
+                           " if (select count(*) from c_cardfile) >= 50 then raise exception 'refused'; end if;"
+                           " return new; end $$"));
+            QVERIFY(q.exec("create trigger full_card_t before insert on c_cardfile for each row execute function full_card()"));
+        } else {
+            QVERIFY(q.exec("create trigger full_card_t before insert on c_cardfile"
+                           " when (select count(*) from c_cardfile) >= 50 begin select raise(abort, 'refused'); end"));
+        }
+        Tcard_insert* w = open();
+        describe(w, "7", "");
+        for (int i = 0; i < 55; ++i)
+            QTest::mouseClick(w->part<QPushButton>("suiButton4"), Qt::LeftButton);
+        QCOMPARE(w->staging()->dataRowCount(), 55);
+        QStringList sources;
+        for (int r = 0; r < 55; ++r)
+            sources << w->staging()->cell(r, 9);
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+
+        QCOMPARE(m_app->dialogs()->texts("error").size(), 1);
+        QVERIFY(!m_app->dialogs()->texts("message").contains("등록이 완료되었습니다."));
+        QCOMPARE(rows().size(), 50);
+        QCOMPARE(w->staging()->dataRowCount(), 5);
+        for (int r = 0; r < 5; ++r) {
+            QCOMPARE(w->staging()->cell(r, 9), sources[50 + r]);
+            QVERIFY2(QFile::exists(sources[50 + r]), qPrintable(sources[50 + r]));
+        }
+        for (int r = 0; r < 50; ++r)
+            QVERIFY(!QFile::exists(sources[r]));
         w->close();
     }
 

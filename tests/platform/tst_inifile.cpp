@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestIniFile : public QObject {
     Q_OBJECT
 
@@ -83,6 +85,44 @@ private slots:
         QFile back(path);
         QVERIFY(back.open(QIODevice::ReadOnly));
         QVERIFY(back.readAll().contains(value.toUtf8()));
+    }
+
+    // The administrator writes the database section by hand (0644 under the usual umask); the
+    // first write of the program closes it to other accounts, a file opened to a group for
+    // writing stays open to it, and a file without a password keeps what it had.
+    void passwordClosesTheFileToOthers_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        const QByteArray db = "[database]\nengine=postgresql\npassword=pg-secret\n";
+        QTest::newRow("database password, 0644") << db << 0644 << 0600;
+        QTest::newRow("database password, group reads") << db << 0640 << 0600;
+        QTest::newRow("database password, opened to a group") << db << 0660 << 0660;
+        QTest::newRow("old share password") << QByteArray("[public]\nloginpass=abc\n") << 0664 << 0660;
+        QTest::newRow("no password") << QByteArray("[database]\nengine=sqlite\n") << 0644 << 0644;
+        QTest::newRow("empty password") << QByteArray("[database]\npassword=\n") << 0644 << 0644;
+    }
+
+    void passwordClosesTheFileToOthers()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zovizez.ini");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(before)) == 0);
+
+        IniFile ini(path);
+        ini.writeString("public", "systemid", "admin");
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), after);
+        QCOMPARE(IniFile(path).readString("public", "systemid", ""), QString("admin"));
     }
 };
 

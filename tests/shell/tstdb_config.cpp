@@ -1,3 +1,4 @@
+#include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "shell/settings.h"
 #include "shell/ui/configu.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -235,14 +237,17 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");   // Enter of the number pad, else the main Enter
         for (int page : {0, 1, 2, 3, 10})
             for (int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)})
-                QTest::addRow("page %d, %s", page, key == Qt::Key_Tab ? "Tab" : "Shift+Tab") << page << key;
+                QTest::addRow("page %d, %s", page, key == Qt::Key_Tab ? "Tab" : "Shift+Tab") << page << key << false;
+        QTest::addRow("page 3, Tab, keypad Enter") << 3 << int(Qt::Key_Tab) << true;
     }
     void closeReachedByKeysOnEveryPage()
     {
         QFETCH(int, page);
         QFETCH(int, key);
+        QFETCH(bool, keypad);
         QTemporaryDir archive;
         QPointer<Tconfig> w = open();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -265,7 +270,10 @@ private slots:
                             key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         }
         QVERIFY2(QApplication::focusWidget() == close, qPrintable(path.mid(path.size() - 6).join(" > ")));
-        QTest::keyClick(close, Qt::Key_Return);
+        if (keypad)
+            QTest::keyClick(close, Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(close, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
         QVERIFY(m_main->isEnabled());
@@ -286,6 +294,109 @@ private slots:
         QVERIFY(w.isNull());
         QVERIFY(m_main->isEnabled());
         QVERIFY(m_main->state().kindDirOk(DocKind::Card));
+    }
+
+    // A storage or restore folder that does not exist is named and offered to be made; a storage
+    // folder made is the kind's archive root at once. Under the share's mount point nothing is made
+    // while the share is away: the folder would land on this desktop's disk.
+    void missingFolderIsOfferedAndMade_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("apply");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("underAbsentShare");
+        QTest::addColumn<QString>("said");
+        const QString storage = "저장 폴더가 없습니다: %1\n이 폴더를 만들까요?\n[아니요]를 누르면 설정만 저장되고, "
+                                "폴더가 생길 때까지 이 문서는 등록하거나 볼 수 없습니다.";
+        const QString restore = "복구 폴더가 없습니다: %1\n이 폴더를 만들까요?\n[아니요]를 누르면 설정만 저장되고, "
+                                "폴더가 생길 때까지 이 문서의 복구를 할 수 없습니다.";
+        QTest::newRow("storage, made") << "cardsave" << "suiButton6" << true << false << storage;
+        QTest::newRow("storage, not made") << "idnsave" << "suiButton29" << false << false << storage;
+        QTest::newRow("restore, made") << "cardre" << "suiButton15" << true << false << restore;
+        QTest::newRow("storage under an absent share")
+            << "cksave" << "suiButton18" << true << true
+            << "폴더가 없습니다: %1\n이 폴더는 파일 서버의 공유 폴더(%2) 아래에 있는데, 공유 폴더가 연결되어 있지 않아 "
+               "만들 수 없습니다. 설정만 저장했습니다.\n'시스템' 탭의 네트워크 드라이브와 폴더를 확인하고 [닫기]로 연결한 "
+               "뒤 다시 적용하십시오.";
+    }
+
+    void missingFolderIsOfferedAndMade()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, apply);
+        QFETCH(bool, yes);
+        QFETCH(bool, underAbsentShare);
+        QFETCH(QString, said);
+        QTemporaryDir disk;
+        const QString mountPoint = disk.filePath("mnt/archive");
+        QVERIFY(QDir().mkpath(mountPoint));   // the share's mount point, empty: the share is away
+        {
+            IniFile ini(m_app->iniPath());
+            Settings(ini).setNetDrive(mountPoint);
+        }
+        const QString folder = (underAbsentShare ? mountPoint : disk.path()) + "/archive-docs/card/";
+
+        Tconfig* w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* field = w->part<QLineEdit>(edit);
+        field->clear();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, folder);
+        m_app->dialogs()->answers = {yes};
+        QTest::mouseClick(w->part<QPushButton>(apply), Qt::LeftButton);
+
+        const bool made = yes && !underAbsentShare;
+        QCOMPARE(m_app->dialogs()->texts(underAbsentShare ? "message" : "question"),
+                 QStringList{said.arg(folder, mountPoint)});
+        QCOMPARE(QFileInfo(folder).isDir(), made);
+        QCOMPARE(ArchiveRoot::isConnected(folder), made && edit.endsWith("save"));
+        const QString section = edit.chopped(edit.endsWith("save") ? 4 : 2);
+        QCOMPARE(keysOf(m_app->iniPath())[section + (edit.endsWith("save") ? "/savedir" : "/redir")], folder);
+        w->close();
+    }
+
+    // The mount point of the share is picked with "폴더변경" only: typing changes nothing, and the
+    // field looks read-only and names the button.
+    void networkDriveFieldShowsItIsPickedWithTheButton()
+    {
+        QPointer<Tconfig> w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* pages = w->part<QTabWidget>("Group1");
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(2).center());
+        auto* drive = w->part<QLineEdit>("filedrive");
+        const QString before = drive->text();
+        QTest::mouseClick(drive, Qt::LeftButton);
+        QTest::keyClicks(drive, "/mnt/x");
+        QCOMPARE(drive->text(), before);
+        auto* typed = w->part<QLineEdit>("filefolder");
+        QCOMPARE(drive->palette().color(QPalette::Base), drive->palette().color(QPalette::Window));
+        QVERIFY(drive->palette().color(QPalette::Base) != typed->palette().color(QPalette::Base));
+        QCOMPARE(drive->toolTip(), QString("고치려면 [폴더변경]을 누르십시오."));
+        QCOMPARE(w->part<QPushButton>("filedriveBrowse")->text(), QString("폴더변경"));
+        w->close();
+    }
+
+    // With the database gone the settings window still opens from its tool button and writes what
+    // it applies: it is where the clerk mends the connection settings.
+    void opensWhileTheDatabaseIsNotConnected()
+    {
+        m_app->module().closeDatabase();
+        m_main->state().DbConnected = false;
+        auto* bar = m_main->findChild<QToolBar*>("suiToolBar1");
+        QWidget* tool = bar->widgetForAction(m_main->entry("ToolButton2"));
+        QVERIFY(tool);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        QTest::mouseClick(tool, Qt::LeftButton);
+        Tconfig* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<Tconfig*>(top); c && c->isVisible() && !before.contains(c))
+                w = c;
+        QVERIFY(w);
+        w->part<QLineEdit>("filefolder")->setText("nas\\archive");
+        QTest::mouseClick(w->part<QPushButton>("suiButton42"), Qt::LeftButton);
+        QCOMPARE(keysOf(m_app->iniPath())["public/server_dir"], QString("nas\\archive"));
+        QVERIFY(m_app->dialogs()->texts("error").isEmpty());
+        w->close();
     }
 
     // No error picture is shipped: with archive folders missing the tool bar shows the drawn error

@@ -4,6 +4,7 @@
 #include "app/mainu.h"
 #include "shell/dispatch.h"
 #include "shell/help.h"
+#include "lots/ui/regionpicker.h"
 
 #include "appfixture.h"
 #include "formdriving.h"
@@ -82,49 +83,68 @@ private slots:
         m_app.reset();
     }
 
-    // Each window's page carries a heading with the window's caption: the page is about it.
+    // Each window's page carries a heading with the window's caption: the page is about it. A
+    // window with a region picker says how its township box takes Enter; so does the start page,
+    // which says that Enter moves to the next field. One row for each window, one for the main
+    // window's own page.
+    void f12OpensEachWindowsOwnPage_data()
+    {
+        QTest::addColumn<QString>("handler");
+        for (const DispatchEntry& e : Dispatch::entries())
+            QTest::newRow(qPrintable(e.window)) << e.handler;
+        QTest::newRow("Tmain") << QString();
+    }
+
     void f12OpensEachWindowsOwnPage()
     {
+        QFETCH(QString, handler);
         auto main = m_app->startAs("admin", "s3cret!");
         main->state().KindDirOk.fill(true);
         main->show();
         m_app->dialogs()->answers.clear();
-        for (const DispatchEntry& e : Dispatch::entries()) {
-            QPointer<QWidget> w = main->openChild(e.handler);
-            QVERIFY2(w, qPrintable(e.window));
-            m_opened.clear();
-            pressF12(w);
-            const QString topic = kTopics.value(e.window);
-            if (topic.isEmpty()) {
-                QVERIFY2(m_opened.isEmpty(), qPrintable(e.window));
-            } else {
-                QCOMPARE(m_opened, QStringList{helpDir() + topic + "_h.htm"});
-                const QString page = text(m_opened[0]);
-                QVERIFY2(page.contains("<h1>" + e.caption + "</h1>") || page.contains("<h2>" + e.caption + "</h2>"),
-                         qPrintable(e.window + " " + topic));
-            }
-            w->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        const DispatchEntry* e = handler.isEmpty() ? nullptr : Dispatch::find(handler);
+        QPointer<QWidget> w = e ? main->openChild(handler) : main.get();
+        QVERIFY(w);
         m_opened.clear();
-        pressF12(main.get());
-        QCOMPARE(m_opened, QStringList{helpDir() + "index.htm"});
-        main->close();
+        pressF12(w);
+        const QString topic = e ? kTopics.value(e->window) : QString("index");
+        if (topic.isEmpty()) {
+            QVERIFY(m_opened.isEmpty());
+            return;
+        }
+        QCOMPARE(m_opened, QStringList{helpDir() + (e ? topic + "_h.htm" : topic + ".htm")});
+        const QString page = text(m_opened[0]);
+        if (e)
+            QVERIFY(page.contains("<h1>" + e->caption + "</h1>") || page.contains("<h2>" + e->caption + "</h2>"));
+        if (!e || !w->findChildren<RegionPicker*>().isEmpty()) {
+            const QString flat = QString(page).replace('\n', ' ');
+            QVERIFY2(flat.contains("구·읍·면 이름에서 Enter를 누르면 동·리가 비워지니")
+                         && flat.contains("구·읍·면 칸에 5자리 지역 코드를 치고 Enter를 누르면 구·읍·면과 동·리가 함께 채워지고"),
+                     qPrintable(m_opened[0]));
+        }
+    }
+
+    // One row for each page: it is linked from the start page, leads back to it, and each of its
+    // links leads to a page.
+    void startPageLinksEveryPageAndEveryLinkLeadsToOne_data()
+    {
+        QTest::addColumn<QString>("page");
+        const QStringList pages = QDir(":/help").entryList({"*.htm"}, QDir::Files);
+        QVERIFY(pages.size() > 17);
+        for (const QString& page : pages)
+            QTest::newRow(qPrintable(page)) << page;
     }
 
     void startPageLinksEveryPageAndEveryLinkLeadsToOne()
     {
+        QFETCH(QString, page);
         Help::installPages(m_app->appDir());
-        const QStringList pages = QDir(helpDir()).entryList({"*.htm"}, QDir::Files);
-        QVERIFY(pages.size() > 17);
-        const QStringList fromIndex = links(text(helpDir() + "index.htm"));
-        for (const QString& page : pages) {
-            if (page != "index.htm")
-                QVERIFY2(fromIndex.contains(page), qPrintable(page));
-            for (const QString& target : links(text(helpDir() + page)))
-                QVERIFY2(QFile::exists(helpDir() + target), qPrintable(page + " -> " + target));
-            QVERIFY2(links(text(helpDir() + page)).contains("index.htm") || page == "index.htm", qPrintable(page));
+        if (page != "index.htm") {
+            QVERIFY(links(text(helpDir() + "index.htm")).contains(page));
+            QVERIFY(links(text(helpDir() + page)).contains("index.htm"));
         }
+        for (const QString& target : links(text(helpDir() + page)))
+            QVERIFY2(QFile::exists(helpDir() + target), qPrintable(target));
     }
 
     // A folder an older program filled (its pages read-only, as it copied them) gets the new
@@ -155,8 +175,6 @@ private slots:
         main->close();
     }
 
-    // Every page as this program writes it is listed among the versions it may later replace,
-    // so a page changed in a later program still replaces this one.
     // A viewing window's page names the output buttons by the captions the window shows them
     // with ("프린터 변경" in 토지대장 조회, "설정" elsewhere).
     void pagesNameTheOutputButtonsAsShown_data()
@@ -190,16 +208,20 @@ private slots:
         main->close();
     }
 
+    // Every page as this program writes it is listed among the versions it may later replace,
+    // so a page changed in a later program still replaces this one.
+    void everyPageVersionIsListed_data()
+    {
+        startPageLinksEveryPageAndEveryLinkLeadsToOne_data();
+    }
+
     void everyPageVersionIsListed()
     {
-        Help::installPages(m_app->appDir());
-        const QString listed = text(":/help-versions/shipped.sha256");
-        for (const QString& page : QDir(":/help").entryList({"*.htm"}, QDir::Files)) {
-            QFile f(":/help/" + page);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QString hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
-            QVERIFY2(listed.contains(hash + " " + page), qPrintable(page));
-        }
+        QFETCH(QString, page);
+        QFile f(":/help/" + page);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+        QVERIFY(text(":/help-versions/shipped.sha256").contains(hash + " " + page));
     }
 };
 

@@ -1,4 +1,8 @@
+#include "app/koreanqt.h"
 #include "app/mainu.h"
+#include "land_registers/cardpages.h"
+#include "platform/archiveroot.h"
+#include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "platform/sharemount.h"
 #include "shell/settings.h"
@@ -7,13 +11,19 @@
 #include "appfixture.h"
 #include "formdriving.h"
 #include "sambashare.h"
+#include "filedialogdriving.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 // The archive share against a real Samba server on the loopback address, mounted through the
@@ -221,6 +231,100 @@ private slots:
             QVERIFY2(took < limitMs + 2500, qPrintable(QString::number(took)));
             QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));   // the windows kept painting
         }
+    }
+
+    // The desktop lets go of the share while the program runs: 등록 refuses, naming the server, and
+    // from then on the panel and the connection picture say what it found.
+    void panelFollowsAShareTheDesktopLost()
+    {
+        QVERIFY(QDir(m_samba->folder()).mkpath("토지대장"));
+        writeSettings(m_samba->serverDir(), m_samba->password());
+        const QString root = mountPoint() + "/토지대장/";
+        {
+            IniFile ini(m_app->iniPath());
+            Settings(ini).setSaveDir(DocKind::Card, root);
+        }
+        m_main = start();
+        m_main->show();
+        QVERIFY(ArchiveRoot::adopt(root));
+        QVERIFY2(panel().contains(kShareOk) && panel().contains(" 토지대장 파일 폴더 연결 : 정상"),
+                 qPrintable(panel().join('\n')));
+        const QString scan = m_work->filePath("scan.jpg");
+        QImage page(64, 64, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QVERIFY(page.save(scan));
+
+        QProcess gio;
+        gio.start("gio", {"mount", "-u", "smb://" + ShareMount::shareOf(m_samba->serverDir()).mid(2)});
+        QVERIFY(gio.waitForFinished(30000) && gio.exitCode() == 0);
+        QTRY_VERIFY(!QFileInfo(root).isDir());
+
+        QString refusal;
+        try {
+            CardPages::registerPage(m_app->module(), root, CardPages::Fields{"41001", 1, "12", "", "", 0}, scan);
+        } catch (const AppError& e) {
+            refusal = e.message();
+        }
+        QVERIFY2(refusal.contains("파일 서버(127.0.0.1"), qPrintable(refusal));
+        QTRY_VERIFY2(panel().contains(kShareFailed), qPrintable(panel().join('\n')));
+        QVERIFY(panel().contains(" 토지대장 폴더 연결 : 실패 - 환경설정 및 네트워크 연결 상태를 확인하십시오."));
+        QVERIFY(!m_main->state().NetDriveMapped);
+        QCOMPARE(m_main->findChild<QLabel*>("ingicon")->toolTip(), QString("서버와 연결 오류 발생"));
+    }
+
+    // On the share, the clerk makes the kind's folder with the folder dialog's "새 폴더" and
+    // chooses it, naming it or keeping the name offered (and then opening it with Enter): the
+    // field holds the new folder under the mount point, and the server has it. The dialog is the
+    // program's own on every desktop, the one tested here.
+    void folderMadeOnTheShareInTheFolderDialog_data()
+    {
+        QTest::addColumn<QString>("name");   // empty: the name offered, then Enter once more
+        QTest::newRow("named-card") << "card";
+        QTest::newRow("offered-name") << QString();
+    }
+
+    void folderMadeOnTheShareInTheFolderDialog()
+    {
+        QFETCH(QString, name);
+        speakKorean();
+        writeSettings(m_samba->serverDir(), m_samba->password());
+        m_main = start();
+        m_main->show();
+        QVERIFY(m_main->state().NetDriveMapped);
+        Tconfig* w = openSettings();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // A folder of the row's own on the share, so the dialog lists only what the row makes.
+        const QString in = mountPoint() + "/" + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(in));
+        w->part<QLineEdit>("cardsave")->setText(in + "/");
+        m_app->dialogs()->realPickers = true;
+        QString offered;
+        const bool shown = whileFileDialogShows([&] { click(w, "suiButton5"); }, [&](QFileDialog* d) {
+            QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
+            listedNames(d);
+            QTest::mouseClick(d->findChild<QToolButton*>("newFolderButton"), Qt::LeftButton);
+            QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            offered = editor->text();
+            if (!name.isEmpty()) {
+                editor->selectAll();
+                QTest::keyClicks(editor, name);
+            }
+            QTest::keyClick(editor, Qt::Key_Return);
+            const QString made = name.isEmpty() ? offered : name;
+            QCOMPARE(listedNames(d), QStringList{made});
+            if (name.isEmpty()) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTRY_COMPARE(d->directory().absolutePath(), in + "/" + made);
+            }
+            clickAccept(d);
+        });
+        QVERIFY(shown);
+        QCOMPARE(offered, QString("새 폴더"));
+        const QString made = name.isEmpty() ? offered : name;
+        QCOMPARE(w->part<QLineEdit>("cardsave")->text(), in + "/" + made + "/");
+        QVERIFY(QFileInfo(m_samba->folder() + "/" + QTest::currentDataTag() + "/" + made).isDir());
+        QVERIFY(m_app->dialogs()->texts("message").isEmpty());
     }
 };
 

@@ -1,6 +1,5 @@
 #include "shell/ui/configu.h"
 
-#include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "shell/configapply.h"
 #include "shell/dialogs.h"
@@ -234,7 +233,14 @@ QWidget* Tconfig::buildSystemPage()
                                                    pass->clear();
                                                })}));
 
+    // The mount point is only picked with "폴더변경": the field looks read-only and says so.
     auto* drive = FormKit::shownText("filedrive", "지적문서전산파일 네트워크 드라이브", nullptr);
+    QPalette shown = drive->palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+    drive->setPalette(shown);
+    drive->setToolTip("고치려면 [폴더변경]을 누르십시오.");
+    drive->setAccessibleDescription(drive->toolTip());
+    drive->setPlaceholderText("[폴더변경]으로 고르십시오");
     auto* pick = new QPushButton("폴더변경");
     pick->setObjectName("filedriveBrowse");
     connect(pick, &QPushButton::clicked, this, guard([drive] {
@@ -297,13 +303,17 @@ QWidget* Tconfig::buildKindPage(DocKind kind, const QString& caption, const QStr
     grid->addWidget(applyButton(saveApply,
                                 [this, kind, saveEdit] {
                                     m_run->settings.setSaveDir(kind, saveEdit->text());
-                                    ArchiveRoot::adopt(saveEdit->text());
+                                    ConfigApply::prepareFolder(saveEdit->text(), true, m_run->settings.netDrive());
                                 }),
                     0, 1);
     if (!re.isEmpty()) {
         QLineEdit* reEdit = folderEdit(re, reBrowse, page, grid, 1, caption + " 복구 폴더");
         m_reEdits[kind] = reEdit;
-        grid->addWidget(applyButton(reApply, [this, kind, reEdit] { m_run->settings.setReDir(kind, reEdit->text()); }),
+        grid->addWidget(applyButton(reApply,
+                                    [this, kind, reEdit] {
+                                        m_run->settings.setReDir(kind, reEdit->text());
+                                        ConfigApply::prepareFolder(reEdit->text(), false, m_run->settings.netDrive());
+                                    }),
                         1, 1);
     }
     grid->setRowStretch(2, 1);

@@ -94,5 +94,13 @@ QString QtDialogs::saveFile(const QString& caption, const QString& suggested, co
 
 QString QtDialogs::folder(const QString& caption, const QString& start)
 {
-    return QFileDialog::getExistingDirectory(parentWindow(), caption, FilePicking::startFolder(start));
+    // Qt's own dialog here too: the desktop's chooser sees a folder on the share by the share's
+    // address and not as the folder under the mount point, so a folder made there in it is not
+    // found again. Links keep their names: a folder picked under the mount point stays under it.
+    QFileDialog dialog(parentWindow(), caption, FilePicking::startFolder(start));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }

@@ -1,0 +1,7 @@
+#include "platform/archivenotice.h"
+
+ArchiveNotice& ArchiveNotice::instance()
+{
+    static ArchiveNotice notice;
+    return notice;
+}
