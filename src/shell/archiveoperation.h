@@ -22,8 +22,11 @@ public:
     // When the commit's answer is lost, the outcome is read back from the marker once the
     // connection is open again: committed work is finished (and said so to the clerk), work
     // that did not commit is undone (DbError); with the server still away the files stay for
-    // recovery (DbError).
+    // recovery (DbError). A commit still running on the server is waited for (a bounded time)
+    // before the marker is read; one that outlasts the wait is left to recovery too.
     void commit(DbTransaction& tx);
+    // How long that wait may last. Tests shorten it.
+    static void setSettleLimit(int ms);
 
 private:
     void settleLostCommit(const QString& id);
@@ -31,6 +34,7 @@ private:
     Tmodule& m_module;
     QString m_noun;
     MoveJournal m_moves;
+    QString m_xid;   // the server's id of the operation's transaction
 };
 
 namespace ArchiveRecovery {

@@ -3,6 +3,7 @@
 #include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "platform/journalfile.h"
+#include "shell/dbquery.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -68,6 +69,18 @@ void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFo
         if (!folders.source.isEmpty())
             s.setOpenDir(kind, folders.source);
     }
+}
+
+QStringList cardPagesIn(Tmodule& module, const QString& archive)
+{
+    DbQuery q(module, "TempQuery");
+    q.setSql({"select path, name from c_cardfile", " order by xbun"});
+    QStringList out;
+    for (q.open(); !q.eof(); q.next()) {
+        const QString file = archive + QString(q.text("path")).replace('\\', '/') + q.text("name");
+        out << (QFile::exists(file) ? file : "missing " + file);
+    }
+    return out;
 }
 
 ArchiveDbFixture::ArchiveDbFixture()

@@ -40,6 +40,10 @@ struct KindFolders {
 };
 void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFolders& folders);
 
+// The stored files of the land-register pages under archive, in key order; "missing <path>" for a
+// row without its file.
+QStringList cardPagesIn(Tmodule& module, const QString& archive);
+
 // A temporary folder standing for the program folder and the archive share of a test: archive
 // roots per kind are folders in it ("archive", "scans", "restore", or a kind's own name), each
 // with a trailing "/". Folders are made only by what writes into them, so a test can still ask
