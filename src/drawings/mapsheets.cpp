@@ -108,6 +108,7 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
     DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
     if (moves) {
+        op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name));
         row.path = folderFor(changed.xcode);
         row.name = journal.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), archiveFolder(archiveRoot, row.path),
                                            [&] { return drawStoredName(clock(), memberCode); });
@@ -133,10 +134,11 @@ QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, con
                      const Row& current, const Clock& clock)
 {
     ArchiveOperation op(module, info(kind).noun + " 복구", archiveRoot);
+    DbTransaction tx(module.ParzDB());
+    op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name));
     MoveJournal& moves = op.moves();
     const QString name =
         moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, StoredNames::restoredNames(current.name, clock));
-    DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
     q.setSql({"delete from " + info(kind).table, " where xbun = :aa"});
     q.bind(":aa", current.xbun);

@@ -171,10 +171,11 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     row.path = folderFor(changed, layout);
 
     ArchiveOperation op(module, "토지대장 수정", archiveRoot);
+    DbTransaction tx(module.ParzDB());
+    op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name));
     MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
-    DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
     q.setSql({"update c_cardfile set xcode = :aa, gubun = :bb, ",
               " juso1 = :cc, juso2 = :dd, juso3 = :ee, frck = :ff, path = :gg, name = :hh ",
@@ -191,10 +192,11 @@ QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& 
                     const Clock& clock)
 {
     ArchiveOperation op(module, "토지대장 복구", archiveRoot);
+    DbTransaction tx(module.ParzDB());
+    op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name));
     MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder,
                                                [&] { return drawRestoredName(clock()); });
-    DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
     q.setSql({"delete from c_cardfile ", " where xbun = :aa"});
     q.bind(":aa", current.xbun);

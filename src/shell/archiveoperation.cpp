@@ -117,6 +117,39 @@ ArchiveOperation::ArchiveOperation(Tmodule& module, const QString& noun, const Q
     m_moves.keepDurably(noun);
 }
 
+ArchiveOperation::RowMatch ArchiveOperation::storedFile(qint64 xbun, const QString& path, const QString& name)
+{
+    return {{"xbun", xbun}, {"path", path}, {"name", name}};
+}
+
+int ArchiveOperation::lockRows(const QString& table, const RowMatch& match)
+{
+    // A write that changes nothing locks the rows on either engine. A server that finds a row
+    // changed by a transaction still running waits for it to end and then tests the row anew, so
+    // a row another desktop changed meanwhile is not counted.
+    const auto name = [](int i) { return QString(":") + QChar('a' + i) + QChar('a' + i); };
+    QStringList conditions;
+    for (int i = 0; i < match.size(); ++i)
+        conditions << match[i].first + " = " + name(i);
+    const QString column = match.constLast().first;   // callers name the key first
+    DbQuery q(m_module, "ExeQuery");
+    q.setSql({"update " + table + " set " + column + " = " + column, " where " + conditions.join(" and ")});
+    for (int i = 0; i < match.size(); ++i)
+        q.bind(name(i), match[i].second);
+    return q.execute();
+}
+
+void ArchiveOperation::requireRow(const QString& table, const RowMatch& match)
+{
+    if (lockRows(table, match) != 1)
+        throw AppError(changedElsewhereMessage());
+}
+
+QString ArchiveOperation::changedElsewhereMessage()
+{
+    return QStringLiteral("다른 컴퓨터에서 이 자료를 먼저 수정하거나 복구했습니다. 다시 검색한 뒤 작업하십시오.");
+}
+
 void ArchiveOperation::commit(DbTransaction& tx)
 {
     const QString id = m_moves.durableId();

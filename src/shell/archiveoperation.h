@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/filemove.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 class DbTransaction;
 class Tmodule;
@@ -18,6 +21,19 @@ public:
     ArchiveOperation(Tmodule& module, const QString& noun, const QString& archiveRoot);
 
     MoveJournal& moves() { return m_moves; }
+
+    // Column and value pairs that name the row a correction was loaded from.
+    using RowMatch = QList<QPair<QString, QVariant>>;
+    // The row of a page keyed by xbun that names its stored file by path and name.
+    static RowMatch storedFile(qint64 xbun, const QString& path, const QString& name);
+    // Inside the operation's open transaction, before its first move: takes the write lock of the
+    // rows of table that match (another desktop's correction of them waits for this one, and this
+    // one for another's) and returns how many there are.
+    int lockRows(const QString& table, const RowMatch& match);
+    // The same for the one row the window loaded: when it no longer holds those values, another
+    // desktop changed it meanwhile and the operation stops (AppError) before anything is moved.
+    void requireRow(const QString& table, const RowMatch& match);
+    static QString changedElsewhereMessage();
     // Marks the operation done inside tx, commits tx, then drops the journal and the marker.
     // When the commit's answer is lost, the outcome is read back from the marker once the
     // connection is open again: committed work is finished (and said so to the clerk), work

@@ -1,3 +1,5 @@
+#include "drawings/drawingcorrection.h"
+#include "drawings/mapsheets.h"
 #include "land_registers/cardpages.h"
 #include "platform/archiveroot.h"
 #include "platform/dberror.h"
@@ -7,18 +9,21 @@
 #include "shell/archivecheck.h"
 #include "shell/archiveoperation.h"
 #include "shell/dbquery.h"
+#include "resolutions_plans/volumemaintenance.h"
+#include "resolutions_plans/volumes.h"
 
 #include "archivefixture.h"
 #include "pgrelay.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
 // What an office with several desktops and one database server does to an operation: a commit
-// that lands on the server after the connection dropped. Every page ends up once: stored with its
-// row, or back where it came from.
+// that lands on the server after the connection dropped, a page another desktop corrected while
+// this one had it open. Every page ends up once: stored with its row, or back where it came from.
 class TestOfficeRaces : public QObject {
     Q_OBJECT
 
@@ -30,6 +35,17 @@ class TestOfficeRaces : public QObject {
                   " where datname = current_database() and pid <> pg_backend_pid()"});
         q.open();
         return q.integer("n");
+    }
+
+    // Runs one operation as another desktop: a process of its own with its own connection.
+    static int otherDesktop(const QString& appDir, const QStringList& args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(CRASH_DRIVER, QStringList{appDir} + args);
+        if (!p.waitForFinished(60000))
+            p.kill();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
 private slots:
@@ -107,6 +123,114 @@ private slots:
         QCOMPARE(JournalFile::present(), QStringList());
         const QString iniPath = fx.filePath("zovizez.ini");
         fileKinds(iniPath, {DocKind::Card}, {fx.archive(), {}, {}});
+        IniFile ini(iniPath);
+        QCOMPARE(ArchiveCheck::problems(module, ini), QStringList());
+    }
+
+    // Two desktops have the same page open; the other one corrects or restores it first. This
+    // one's correction is refused, saying another desktop changed the page and to search again,
+    // before any file moves: nothing is lost, no row is left without its file, and a page number
+    // that moved on is never taken for another page.
+    void pageAnotherDesktopChangedIsRefused_data()
+    {
+        QTest::addColumn<QString>("other");   // what the other desktop does first
+        QTest::addColumn<QString>("here");    // what this desktop then does with what it loaded
+        QTest::newRow("land register corrected twice") << "card-modify" << "card-modify";
+        QTest::newRow("land register restored, then corrected") << "card-restore" << "card-modify";
+        QTest::newRow("land register corrected, then restored") << "card-modify" << "card-restore";
+        QTest::newRow("map sheet corrected, then restored") << "sheet-modify" << "sheet-restore";
+        QTest::newRow("drawing moved to another year, then corrected") << "drawing-year" << "drawing-modify";
+        QTest::newRow("attachment restored twice") << "attachment-restore" << "attachment-restore";
+        QTest::newRow("index sheet restored twice") << "index-restore" << "index-restore";
+        QTest::newRow("volume page restored, then the next one") << "page-restore" << "page-restore";
+    }
+
+    void pageAnotherDesktopChangedIsRefused()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, here);
+        ArchiveDbFixture fx;
+        Tmodule& module = fx.module();
+        const QString archive = fx.archive();
+        const QString restore = fx.restore();
+        const QString iniPath = fx.filePath("zovizez.ini");
+        fx.db().writeIni(iniPath);
+        fileKinds(iniPath, {DocKind::Card, DocKind::Idn, DocKind::Wd, DocKind::Ck}, {archive, restore, fx.scans()});
+        QStringList picked;
+        for (int i = 1; i <= 4; ++i)
+            picked << fx.scan(QString("%1.jpg").arg(i), QSize(8, 6), qRgb(40 * i, 10, 7), "JPG");
+
+        // The page as this desktop's window loaded it, and what it does with it later.
+        QString key;
+        std::function<void()> act;
+        if (other.startsWith("card")) {
+            CardPages::Fields lot;
+            lot.xcode = "41001";
+            lot.juso1 = "7";
+            const CardPages::Row row = CardPages::registerPage(module, archive, lot, picked.at(0));
+            key = QString::number(row.xbun);
+            act = [&, row] {
+                if (here == "card-restore") {
+                    CardPages::restorePage(module, archive, restore, row);
+                    return;
+                }
+                CardPages::Fields changed = row;
+                changed.juso1 = "8";
+                CardPages::modifyPage(module, archive, row, changed, CardPages::Layout::ByRegion);
+            };
+        } else if (other.startsWith("sheet")) {
+            const MapSheets::Row row = MapSheets::registerSheet(module, MapSheets::Kind::Wd, archive,
+                                                                MapSheets::Fields{"41001", "12", 3, ""}, picked.at(0), 7);
+            key = QString::number(row.xbun);
+            act = [&, row] { MapSheets::restoreSheet(module, MapSheets::Kind::Wd, archive, restore, row); };
+        } else if (other.startsWith("page")) {
+            const VolumeKind& t = VolumeKind::of(DocKind::Idn);
+            Volume v;
+            v.sdate = "2005";
+            v.kname = "A-1";
+            v.bname = "결의서";
+            const qint64 xcode = Volumes::registerVolume(module, t, archive, v, picked.mid(0, 3)).volume.xcode;
+            key = QString::number(xcode);
+            const VolumePage second = Volumes::pagesOf(module, t, xcode).at(1);
+            act = [&, second] { VolumeMaintenance::restorePage(module, VolumeKind::of(DocKind::Idn), archive, restore, second); };
+        } else {
+            const DrawingRecords::Record r = registerSurveyDrawing(module, archive, picked);
+            DrawingRecords::Store store(module, DrawingKind::Ck, archive);
+            key = QString::number(r.xbun);
+            const DrawingRecords::Attachment attachment = store.attachments(r.xbun).value(0);
+            const DrawingRecords::IndexSheet sheet = store.indexSheets(12).value(0);
+            act = [&, r, attachment, sheet] {
+                DrawingCorrection::Corrector corrector(module, DrawingKind::Ck, archive, restore);
+                if (here == "drawing-modify") {
+                    DrawingRecords::Record edited = r;
+                    edited.doho = "8";
+                    corrector.modifyBundle(edited, 1);
+                } else if (here == "attachment-restore") {
+                    corrector.restoreAttachment(attachment);
+                } else {
+                    corrector.restoreIndexSheet(sheet);
+                }
+            };
+        }
+        QStringList args{other, archive};
+        if (other.endsWith("-restore"))
+            args << restore;
+        if (other != "index-restore")
+            args << key;
+        if (other == "drawing-year")
+            args << "1986";
+        QCOMPARE(otherDesktop(fx.path(), args), 0);
+        const QStringList filesBefore = fx.filesUnder("archive") + fx.filesUnder("restore");
+
+        QString said;
+        try {
+            act();
+        } catch (const AppError& e) {
+            said = e.message();
+        }
+        QCOMPARE(said, QString("다른 컴퓨터에서 이 자료를 먼저 수정하거나 복구했습니다. 다시 검색한 뒤 작업하십시오."));
+        QCOMPARE(fx.filesUnder("archive") + fx.filesUnder("restore"), filesBefore);
+        QCOMPARE(JournalFile::present(), QStringList());
         IniFile ini(iniPath);
         QCOMPARE(ArchiveCheck::problems(module, ini), QStringList());
     }

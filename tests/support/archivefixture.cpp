@@ -83,6 +83,21 @@ QStringList cardPagesIn(Tmodule& module, const QString& archive)
     return out;
 }
 
+DrawingRecords::Record registerSurveyDrawing(Tmodule& module, const QString& archive, const QStringList& picked)
+{
+    DrawingRecords::Store store(module, DrawingKind::Ck, archive);
+    DrawingRecords::Record r;
+    r.xdate = "1985";
+    r.xkind = 1;
+    r.xscale = 3;
+    r.doho = "7";
+    r.xno = 12;
+    r = store.registerBundle(r, {DrawingRecords::Lot{"41001", false, "10", "", "08", 30, 20}}, picked.at(0),
+                             {{0, picked.at(1)}, {2, picked.at(2)}}, 1);
+    store.registerIndexSheet(12, picked.at(3), 1);
+    return r;
+}
+
 ArchiveDbFixture::ArchiveDbFixture()
 {
     JournalFile::setFolder(journal());
