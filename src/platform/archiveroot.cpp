@@ -98,6 +98,11 @@ QString rootOf(const QStringList& roots, const QString& path)
     return {};
 }
 
+bool isOnShare(const QString& path)
+{
+    return !serverOf(path).isEmpty();
+}
+
 QString notConnectedMessage(const QString& root)
 {
     const QString server = serverOf(root);

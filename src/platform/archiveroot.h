@@ -25,6 +25,9 @@ bool adoptInUse(const QString& root);
 // The root of roots that path lies in; empty when none.
 QString rootOf(const QStringList& roots, const QString& path);
 
+// Whether path lies on the configured share.
+bool isOnShare(const QString& path);
+
 // "보관 폴더가 연결되어 있지 않습니다 …", naming the server when the root lies on the share.
 QString notConnectedMessage(const QString& root);
 // "파일 서버가 응답하지 않습니다 …" for a file operation on path that got no answer in time.

@@ -245,17 +245,8 @@ private slots:
     // the scan folder.
     void stoppedFileServerKeepsTheWindowAnswering()
     {
-        const QString why = shareTestsMissing();
-        if (!why.isEmpty())
-            QSKIP(qPrintable(why));
-        DesktopSession desktop;
-        QString failure = desktop.start();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        SambaServer samba;
-        failure = samba.start();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QTemporaryDir home;
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        START_SHARE_TESTBED(bed);
+        SambaServer& samba = bed.samba;
         QTemporaryDir work;
         const QString mountPoint = work.filePath("지적 문서");
         QVERIFY(QDir().mkdir(mountPoint));

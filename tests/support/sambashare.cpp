@@ -288,3 +288,12 @@ QString shareTestsMissing()
     const QString desktop = DesktopSession::missing();
     return desktop.isEmpty() ? SambaServer::missing() : desktop;
 }
+
+QString ShareTestbed::start()
+{
+    QString failure = desktop.start();
+    if (failure.isEmpty())
+        failure = samba.start();
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    return failure;
+}
