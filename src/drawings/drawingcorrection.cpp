@@ -161,7 +161,8 @@ Corrector::Corrector(Tmodule& module, DrawingKind kind, QString archiveRoot, QSt
 // loaded; its attachments move with it, so this also keeps them from two desktops at once.
 void Corrector::lockDrawing(ArchiveOperation& op, const Record& loaded) const
 {
-    op.requireRow(m_desc.fileTable, ArchiveOperation::storedFile(loaded.xbun, loaded.path, loaded.name));
+    op.requireRow(m_desc.fileTable, ArchiveOperation::storedFile(loaded.xbun, loaded.path, loaded.name),
+                  recordGoneMessage());
 }
 
 void Corrector::requirePart(bool kindHasIt) const

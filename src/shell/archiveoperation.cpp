@@ -139,10 +139,20 @@ int ArchiveOperation::lockRows(const QString& table, const RowMatch& match)
     return q.execute();
 }
 
-void ArchiveOperation::requireRow(const QString& table, const RowMatch& match)
+void ArchiveOperation::requireRow(const QString& table, const RowMatch& match, const QString& goneMessage)
 {
-    if (lockRows(table, match) != 1)
-        throw AppError(changedElsewhereMessage());
+    if (lockRows(table, match) == 1)
+        return;
+    if (!goneMessage.isEmpty()) {
+        const QString key = match.constFirst().first;
+        DbQuery q(m_module, "FuncQuery");
+        q.setSql({"select " + key + " from " + table + " ", " where " + key + " = :aa"});
+        q.bind(":aa", match.constFirst().second);
+        q.open();
+        if (q.eof())
+            throw AppError(goneMessage);
+    }
+    throw AppError(changedElsewhereMessage());
 }
 
 QString ArchiveOperation::changedElsewhereMessage()

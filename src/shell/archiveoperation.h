@@ -31,8 +31,9 @@ public:
     // one for another's) and returns how many there are.
     int lockRows(const QString& table, const RowMatch& match);
     // The same for the one row the window loaded: when it no longer holds those values, another
-    // desktop changed it meanwhile and the operation stops (AppError) before anything is moved.
-    void requireRow(const QString& table, const RowMatch& match);
+    // desktop changed it meanwhile and the operation stops (AppError) before anything is moved;
+    // with goneMessage, that is what a row no longer there (by the first pair, its key) is told.
+    void requireRow(const QString& table, const RowMatch& match, const QString& goneMessage = {});
     static QString changedElsewhereMessage();
     // Marks the operation done inside tx, commits tx, then drops the journal and the marker.
     // When the commit's answer is lost, the outcome is read back from the marker once the

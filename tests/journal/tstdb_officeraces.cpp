@@ -128,27 +128,31 @@ private slots:
     }
 
     // Two desktops have the same page open; the other one corrects or restores it first. This
-    // one's correction is refused, saying another desktop changed the page and to search again,
+    // one's correction is refused, saying another desktop changed the page (or that it is gone) and to search again,
     // before any file moves: nothing is lost, no row is left without its file, and a page number
     // that moved on is never taken for another page.
     void pageAnotherDesktopChangedIsRefused_data()
     {
         QTest::addColumn<QString>("other");   // what the other desktop does first
         QTest::addColumn<QString>("here");    // what this desktop then does with what it loaded
-        QTest::newRow("land register corrected twice") << "card-modify" << "card-modify";
-        QTest::newRow("land register restored, then corrected") << "card-restore" << "card-modify";
-        QTest::newRow("land register corrected, then restored") << "card-modify" << "card-restore";
-        QTest::newRow("map sheet corrected, then restored") << "sheet-modify" << "sheet-restore";
-        QTest::newRow("drawing moved to another year, then corrected") << "drawing-year" << "drawing-modify";
-        QTest::newRow("attachment restored twice") << "attachment-restore" << "attachment-restore";
-        QTest::newRow("index sheet restored twice") << "index-restore" << "index-restore";
-        QTest::newRow("volume page restored, then the next one") << "page-restore" << "page-restore";
+        QTest::addColumn<QString>("said");
+        const QString changed = "다른 컴퓨터에서 이 자료를 먼저 수정하거나 복구했습니다. 다시 검색한 뒤 작업하십시오.";
+        QTest::newRow("land register corrected twice") << "card-modify" << "card-modify" << changed;
+        QTest::newRow("land register restored, then corrected")
+            << "card-restore" << "card-modify" << "수정할 서류가 더 이상 없습니다. 다시 검색하십시오.";
+        QTest::newRow("land register corrected, then restored") << "card-modify" << "card-restore" << changed;
+        QTest::newRow("map sheet corrected, then restored") << "sheet-modify" << "sheet-restore" << changed;
+        QTest::newRow("drawing moved to another year, then corrected") << "drawing-year" << "drawing-modify" << changed;
+        QTest::newRow("attachment restored twice") << "attachment-restore" << "attachment-restore" << changed;
+        QTest::newRow("index sheet restored twice") << "index-restore" << "index-restore" << changed;
+        QTest::newRow("volume page restored, then the next one") << "page-restore" << "page-restore" << changed;
     }
 
     void pageAnotherDesktopChangedIsRefused()
     {
         QFETCH(QString, other);
         QFETCH(QString, here);
+        QFETCH(QString, said);
         ArchiveDbFixture fx;
         Tmodule& module = fx.module();
         const QString archive = fx.archive();
@@ -222,13 +226,13 @@ private slots:
         QCOMPARE(otherDesktop(fx.path(), args), 0);
         const QStringList filesBefore = fx.filesUnder("archive") + fx.filesUnder("restore");
 
-        QString said;
+        QString refused;
         try {
             act();
         } catch (const AppError& e) {
-            said = e.message();
+            refused = e.message();
         }
-        QCOMPARE(said, QString("다른 컴퓨터에서 이 자료를 먼저 수정하거나 복구했습니다. 다시 검색한 뒤 작업하십시오."));
+        QCOMPARE(refused, said);
         QCOMPARE(fx.filesUnder("archive") + fx.filesUnder("restore"), filesBefore);
         QCOMPARE(JournalFile::present(), QStringList());
         IniFile ini(iniPath);
