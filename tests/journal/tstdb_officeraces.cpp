@@ -8,6 +8,7 @@
 #include "platform/usernotices.h"
 #include "shell/archivecheck.h"
 #include "shell/archiveoperation.h"
+#include "shell/archivepath.h"
 #include "shell/dbquery.h"
 #include "resolutions_plans/volumemaintenance.h"
 #include "resolutions_plans/volumes.h"
@@ -17,9 +18,13 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 // What an office with several desktops and one database server does to an operation: a commit
 // that lands on the server after the connection dropped, a page another desktop corrected while
@@ -237,6 +242,77 @@ private slots:
         QCOMPARE(JournalFile::present(), QStringList());
         IniFile ini(iniPath);
         QCOMPARE(ArchiveCheck::problems(module, ini), QStringList());
+    }
+
+    // The other desktop is in the middle of its correction (its file moved, its row changed, its
+    // commit not yet sent) when this one corrects the same page: this one waits for it, then
+    // hears that the page was changed, and moves nothing.
+    void correctionWaitsForTheOtherDesktopsCorrection()
+    {
+        if (TestDb::engine() != DbConfig::Engine::Postgresql)
+            QSKIP("a file database lets one desktop write at a time");
+        ArchiveDbFixture fx;
+        Tmodule& module = fx.module();
+        CardPages::Fields lot;
+        lot.xcode = "41001";
+        lot.juso1 = "7";
+        const CardPages::Row row = CardPages::registerPage(module, fx.archive(), lot, fx.scan("1.jpg"));
+        const QString from = ArchivePath::fileIn(fx.archive(), row.path, row.name);
+        const QString to = ArchivePath::fileIn(fx.archive(), row.path, "moved.jpg");
+
+        std::atomic<int> step = 0;   // 1: the other desktop moved and holds its row; 2: it committed
+        QString otherFailed;
+        std::thread other([&] {
+            const DbConfig c = fx.db().config();
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "other desktop");
+                db.setHostName(c.host);
+                db.setPort(c.port);
+                db.setDatabaseName(c.name);
+                db.setUserName(c.user);
+                db.setPassword(c.password);
+                QSqlQuery q(db);
+                if (!db.open() || !db.transaction()
+                    || !q.exec(QString("update c_cardfile set name = 'moved.jpg' where xbun = %1").arg(row.xbun))
+                    || !QFile::rename(from, to)) {
+                    otherFailed = "the other desktop could not start: " + db.lastError().text() + q.lastError().text();
+                    step = 2;
+                } else {
+                    step = 1;
+                    // Commits once this desktop's statement waits for its row.
+                    const QDeadlineTimer deadline(60000);
+                    QSqlDatabase watch = QSqlDatabase::cloneDatabase(db, "watch");
+                    watch.open();
+                    QSqlQuery waiting(watch);
+                    while (!deadline.hasExpired()
+                           && !(waiting.exec("select pid from pg_stat_activity where datname = current_database() "
+                                             "and wait_event_type = 'Lock'")
+                                && waiting.next()))
+                        QThread::msleep(10);
+                    watch.close();
+                    db.commit();
+                    step = 2;
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("watch");
+            QSqlDatabase::removeDatabase("other desktop");
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(step > 0, 30000);
+
+        QString said;
+        try {
+            CardPages::Fields changed = row;
+            changed.juso1 = "8";
+            CardPages::modifyPage(module, fx.archive(), row, changed, CardPages::Layout::ByRegion);
+        } catch (const AppError& e) {
+            said = e.message();
+        }
+        other.join();
+        QVERIFY2(otherFailed.isEmpty(), qPrintable(otherFailed));
+        QCOMPARE(said, QString("다른 컴퓨터에서 이 자료를 먼저 수정하거나 복구했습니다. 다시 검색한 뒤 작업하십시오."));
+        QCOMPARE(cardPagesIn(module, fx.archive()), QStringList{to});
+        QCOMPARE(JournalFile::present(), QStringList());
     }
 };
 
