@@ -160,7 +160,9 @@ QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archive
 
     ArchiveOperation op(module, t.noun + " 쪽 복구", archiveRoot);
     DbTransaction tx(module.ParzDB());
-    // The page keeps its number only while no other page before it is restored or inserted.
+    // The page keeps its number only while no other page before it is restored or inserted: the
+    // volume's pages are taken whole (two restores in one volume renumber each other's pages).
+    op.lockRows(t.file, {{"xcode", page.xcode}});
     op.requireRow(t.file, {{"xcode", page.xcode}, {"fcode", page.fcode}, {"path", page.path}, {"name", page.name}});
     MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, page.path, page.name), restoreFolder,
