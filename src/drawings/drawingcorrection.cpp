@@ -157,6 +157,14 @@ Corrector::Corrector(Tmodule& module, DrawingKind kind, QString archiveRoot, QSt
 {
 }
 
+// The drawing's row, locked for the operation while it still names the stored file the window
+// loaded; its attachments move with it, so this also keeps them from two desktops at once.
+void Corrector::lockDrawing(ArchiveOperation& op, const Record& loaded) const
+{
+    op.requireRow(m_desc.fileTable, ArchiveOperation::storedFile(loaded.xbun, loaded.path, loaded.name),
+                  recordGoneMessage());
+}
+
 void Corrector::requirePart(bool kindHasIt) const
 {
     if (!kindHasIt)
@@ -236,6 +244,9 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
 {
     if (CheckResult r = modifyCheck(edited.xdate, edited.xkind))
         throw AppError(r->message);
+    ArchiveOperation op(m_module, m_desc.noun + " 수정", m_root);
+    DbTransaction tx(m_module.ParzDB());
+    lockDrawing(op, edited);
     const Record old = m_store.record(edited.xbun);
     Record now = edited;
     now.path = old.path;
@@ -244,7 +255,6 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
     now.idate = old.idate;
     now.itime = old.itime;
 
-    ArchiveOperation op(m_module, m_desc.noun + " 수정", m_root);
     MoveJournal& moves = op.moves();
     QList<QPair<QString, QString>> renamedAttachments;   // old name, new name
     const bool relocate = edited.xdate != old.xdate;
@@ -261,7 +271,6 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
         }
     }
 
-    DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"update " + m_desc.fileTable + " set " + ColumnList::assignments(m_desc.fileColumns),
               " where xbun = :xbun"});
@@ -350,12 +359,13 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
     requirePart(m_desc.has(DrawingPanel::Attachments));
     PictureCheck::require(sourceFile);
     StoredNames::requireKeepableName(sourceFile);
-    const Record drawing = m_store.record(xbun);
     ArchiveOperation op(m_module, m_desc.noun + " 첨부 등록", m_root);
+    DbTransaction tx(m_module.ParzDB());
+    const Record drawing = m_store.record(xbun);
+    lockDrawing(op, drawing);
     MoveJournal& moves = op.moves();
     Attachment a{xbun, kind, moves.moveToFreshName(sourceFile, folderOf(drawing.path),
                                                    ckNames(QFileInfo(sourceFile).fileName(), m_clock))};
-    DbTransaction tx(m_module.ParzDB());
     m_store.insertAttachment(a);
     op.commit(tx);
     return a;
@@ -385,15 +395,16 @@ QString Corrector::restoreTarget(const QString& source, const QString& storedNam
 
 QStringList Corrector::restoreBundle(qint64 xbun)
 {
-    const Record r = m_store.record(xbun);
-    const QList<Attachment> attachments = m_store.attachments(xbun);
     ArchiveOperation op(m_module, m_desc.noun + " 복구", m_root);
+    DbTransaction tx(m_module.ParzDB());
+    const Record r = m_store.record(xbun);
+    lockDrawing(op, r);
+    const QList<Attachment> attachments = m_store.attachments(xbun);
     MoveJournal& moves = op.moves();
     QStringList restored{restoreTarget(m_store.imageFile(r), r.name, moves)};
     for (const Attachment& a : attachments)
         restored << restoreTarget(m_store.attachmentFile(r, a), a.name, moves);
 
-    DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
     QStringList tables{m_store.fileTable(), m_store.lotTable()};
     if (m_desc.has(DrawingPanel::Attachments))
@@ -410,11 +421,13 @@ QStringList Corrector::restoreBundle(qint64 xbun)
 QString Corrector::restoreAttachment(const Attachment& a)
 {
     requirePart(m_desc.has(DrawingPanel::Attachments));
-    const Record drawing = m_store.record(a.xbun);
     ArchiveOperation op(m_module, m_desc.noun + " 첨부 복구", m_root);
+    DbTransaction tx(m_module.ParzDB());
+    const Record drawing = m_store.record(a.xbun);
+    lockDrawing(op, drawing);
+    op.requireRow(m_desc.attachmentTable, {{"xbun", a.xbun}, {"kind", a.kind}, {"name", a.name}});
     MoveJournal& moves = op.moves();
     const QString restored = restoreTarget(m_store.attachmentFile(drawing, a), a.name, moves);
-    DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"delete from " + m_desc.attachmentTable + " ", " where xbun = :aa and kind = :bb and name = :cc"});
     bindAttachment(q, a);
@@ -442,9 +455,10 @@ QString Corrector::restoreIndexSheet(const IndexSheet& s)
 {
     requirePart(m_desc.has(DrawingPanel::IndexSheets));
     ArchiveOperation op(m_module, m_desc.noun + " 색인 복구", m_root);
+    DbTransaction tx(m_module.ParzDB());
+    op.requireRow(m_desc.indexTable, {{"xbun", s.xbun}, {"name", s.name}});
     MoveJournal& moves = op.moves();
     const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);
-    DbTransaction tx(m_module.ParzDB());
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"delete from " + m_desc.indexTable + " ", " where xbun = :aa"});
     q.bind(":aa", s.xbun);

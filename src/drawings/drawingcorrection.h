@@ -10,6 +10,7 @@
 
 class Tmodule;
 class MoveJournal;
+class ArchiveOperation;
 
 // What the correction windows of drawings and area books do to stored documents: searching them
 // again, rewriting a document's attributes (moving its files when the year changes), correcting
@@ -123,6 +124,7 @@ private:
     QString folderOf(const QString& storedFolder) const;
     QString restoreTarget(const QString& source, const QString& storedName, MoveJournal& moves) const;
     void requirePart(bool kindHasIt) const;
+    void lockDrawing(ArchiveOperation& op, const DrawingRecords::Record& loaded) const;
 
     Tmodule& m_module;
     const DrawingDescription& m_desc;

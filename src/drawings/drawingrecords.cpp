@@ -179,6 +179,11 @@ void Store::insertAttachment(const Attachment& a)
     q.execute();
 }
 
+QString recordGoneMessage()
+{
+    return QStringLiteral("자료가 더 이상 없습니다. 다시 검색하십시오.");
+}
+
 void bindAttachment(DbQuery& q, const Attachment& a)
 {
     q.bind(":aa", a.xbun);
@@ -234,7 +239,7 @@ Record Store::record(qint64 xbun)
     q.bind(":aa", xbun);
     q.open();
     if (q.eof())
-        throw AppError("자료가 더 이상 없습니다. 다시 검색하십시오.");
+        throw AppError(recordGoneMessage());
     return m_desc.readRow(q);
 }
 

@@ -69,6 +69,8 @@ struct Attachment {
 QString attachmentKindText(int kind);   // "뒷면", "첨부 도면", "첨부 서류"
 // Every statement on one attachment row names it by document key, kind and name as :aa, :bb, :cc.
 void bindAttachment(DbQuery& q, const Attachment& a);
+// What the clerk is told of a drawing whose row is gone.
+QString recordGoneMessage();
 
 // A file to register as an attachment.
 struct AttachmentSource {

@@ -22,6 +22,8 @@ namespace {
 
 const QString kReversedRange = "시작 도호가 범위 도호보다 큽니다! 확인하십시오.";
 const QString kBadDate = "잘못된 일자 형식입니다! 확인하십시오.";
+const QString kNoSheetToModify = "수정할 도면이 더 이상 없습니다. 다시 검색하십시오.";
+const QString kNoSheetToRestore = "복구할 도면이 더 이상 없습니다. 다시 검색하십시오.";
 
 // The native folder of a stored folder inside an existing archive root (the region folder is
 // created by the move; the root itself must be there).
@@ -108,6 +110,7 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
     DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
     if (moves) {
+        op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoSheetToModify);
         row.path = folderFor(changed.xcode);
         row.name = journal.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), archiveFolder(archiveRoot, row.path),
                                            [&] { return drawStoredName(clock(), memberCode); });
@@ -124,7 +127,7 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
         q.bind(":ee", row.xbun);
     }
     if (q.execute() != 1)
-        throw AppError("수정할 도면이 더 이상 없습니다. 다시 검색하십시오.");
+        throw AppError(kNoSheetToModify);
     op.commit(tx);
     return row;
 }
@@ -133,15 +136,16 @@ QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, con
                      const Row& current, const Clock& clock)
 {
     ArchiveOperation op(module, info(kind).noun + " 복구", archiveRoot);
+    DbTransaction tx(module.ParzDB());
+    op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoSheetToRestore);
     MoveJournal& moves = op.moves();
     const QString name =
         moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, StoredNames::restoredNames(current.name, clock));
-    DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
     q.setSql({"delete from " + info(kind).table, " where xbun = :aa"});
     q.bind(":aa", current.xbun);
     if (q.execute() != 1)
-        throw AppError("복구할 도면이 더 이상 없습니다. 다시 검색하십시오.");
+        throw AppError(kNoSheetToRestore);
     op.commit(tx);
     return QDir(restoreFolder).filePath(name);
 }

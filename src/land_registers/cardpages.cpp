@@ -27,6 +27,8 @@ namespace CardPages {
 namespace {
 
 const QStringList kNamedLevel3 = {"집합건물", "공유지연명부", "임야공유지연명부"};
+const QString kNoPageToModify = QStringLiteral("수정할 서류가 더 이상 없습니다. 다시 검색하십시오.");
+const QString kNoPageToRestore = QStringLiteral("복구할 서류가 더 이상 없습니다. 다시 검색하십시오.");
 
 // A sub-number typed as "0" means none; stored as "0" the page could never be found again.
 void normalise(Fields& f)
@@ -171,10 +173,11 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     row.path = folderFor(changed, layout);
 
     ArchiveOperation op(module, "토지대장 수정", archiveRoot);
+    DbTransaction tx(module.ParzDB());
+    op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoPageToModify);
     MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
-    DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
     q.setSql({"update c_cardfile set xcode = :aa, gubun = :bb, ",
               " juso1 = :cc, juso2 = :dd, juso3 = :ee, frck = :ff, path = :gg, name = :hh ",
@@ -182,7 +185,7 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     bindRow(q, row);
     q.bind(":ii", row.xbun);
     if (q.execute() != 1)
-        throw AppError("수정할 서류가 더 이상 없습니다. 다시 검색하십시오.");
+        throw AppError(kNoPageToModify);
     op.commit(tx);
     return row;
 }
@@ -191,15 +194,16 @@ QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& 
                     const Clock& clock)
 {
     ArchiveOperation op(module, "토지대장 복구", archiveRoot);
+    DbTransaction tx(module.ParzDB());
+    op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoPageToRestore);
     MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder,
                                                [&] { return drawRestoredName(clock()); });
-    DbTransaction tx(module.ParzDB());
     DbQuery q(module, "ExeQuery");
     q.setSql({"delete from c_cardfile ", " where xbun = :aa"});
     q.bind(":aa", current.xbun);
     if (q.execute() != 1)
-        throw AppError("복구할 서류가 더 이상 없습니다. 다시 검색하십시오.");
+        throw AppError(kNoPageToRestore);
     op.commit(tx);
     return QDir(restoreFolder).filePath(name);
 }

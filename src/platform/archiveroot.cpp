@@ -123,6 +123,11 @@ QString rootOf(const QStringList& roots, const QString& path)
     return {};
 }
 
+bool isOnShare(const QString& path)
+{
+    return !serverOf(path).isEmpty();
+}
+
 QString notConnectedMessage(const QString& root)
 {
     emit ArchiveNotice::instance().notConnected(root);

@@ -25,6 +25,9 @@ bool adoptInUse(const QString& root);
 // The root of roots that path lies in; empty when none.
 QString rootOf(const QStringList& roots, const QString& path);
 
+// Whether path lies on the configured share.
+bool isOnShare(const QString& path);
+
 // "보관 폴더가 연결되어 있지 않습니다 …", naming the server when the root lies on the share; when
 // isConnected found the marker turned into a link, that it is one, where it points and whom to ask.
 // The refusal it words is announced through ArchiveNotice.

@@ -455,6 +455,28 @@ void removeEmptyFoldersUpTo(const QString& folder, const QString& root)
 // The errno the attempt reports when the root lost its marker during the move.
 constexpr int kRootGone = -1;
 
+// The end of a move to name when it gets no answer: the one on the file server, else the one in
+// an archive root; the other is the clerk's own folder (the scans, the restore folder).
+QString notAnswering(const QStringList& roots, const QString& source, const QString& target)
+{
+    const bool source1st = ArchiveRoot::isOnShare(source)
+        || (!ArchiveRoot::isOnShare(target) && ArchiveRoot::rootOf(roots, target).isEmpty()
+            && !ArchiveRoot::rootOf(roots, source).isEmpty());
+    return ArchiveRoot::notAnsweringMessage(source1st ? source : target);
+}
+
+// The archive root either end of a move lies in that lost its marker: a share that went away
+// makes its files read as missing, which is not what the clerk must hear.
+QString goneRoot(const QStringList& roots, const QString& source, const QString& target)
+{
+    for (const QString& path : {source, target}) {
+        const QString root = ArchiveRoot::rootOf(roots, path);
+        if (!root.isEmpty() && !ArchiveRoot::isConnected(root))
+            return root;
+    }
+    return {};
+}
+
 } // namespace
 
 struct MoveJournal::Attempt {
@@ -575,7 +597,7 @@ MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& 
                     keep->recordLost(target);
                 return error == EEXIST ? Attempt{Attempt::Taken} : Attempt{Attempt::Failed, error};
             },
-            ArchiveRoot::notAnsweringMessage(target));
+            notAnswering(m_roots, source, target));
     } catch (const BoundedIo::Stalled&) {
         noteStall();
         throw;
@@ -629,7 +651,7 @@ MoveJournal::Attempt MoveJournal::place(const Pending& p)
                 }
                 return a;
             },
-            ArchiveRoot::notAnsweringMessage(p.target));
+            notAnswering(m_roots, p.source, p.target));
     } catch (const BoundedIo::Stalled&) {
         noteStall();
         throw;
@@ -770,7 +792,7 @@ MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QStrin
                     int error = 0;
                     return FileMove::removeCopiedSource(c.first, c.second, &error) == FileMove::Result::Done ? 0 : error;
                 },
-                ArchiveRoot::notAnsweringMessage(c.second));
+                notAnswering(m_roots, c.first, c.second));
             if (cause != 0) {
                 // The copy went with the failure: nothing of this move is left to undo.
                 m_moves.removeOne(c);
@@ -799,6 +821,16 @@ QStringList MoveJournal::moveReserved(const std::function<void(int)>& moved)
     case Attempt::Failed:
         break;
     }
+    QString gone;
+    try {
+        gone = BoundedIo::call<QString>([roots = m_roots, a] { return goneRoot(roots, a.source, a.target); },
+                                        notAnswering(m_roots, a.source, a.target));
+    } catch (const BoundedIo::Stalled&) {
+        noteStall();
+        throw;
+    }
+    if (!gone.isEmpty())
+        throw AppError(ArchiveRoot::notConnectedMessage(gone));
     throw AppError(FileMove::cannotMoveMessage(a.source, a.target, a.error));
 }
 
@@ -857,7 +889,7 @@ QStringList MoveJournal::rollback()
                     int cause = 0;
                     return FileMove::moveNoOverwrite(m.second, m.first, &cause) == FileMove::Result::Done ? 0 : cause;
                 },
-                ArchiveRoot::notAnsweringMessage(m.second));
+                notAnswering(m_roots, m.first, m.second));
         } catch (const BoundedIo::Stalled& e) {
             // The moves not yet back stay in the journal, which recovery takes once the share answers.
             failed << e.message();

@@ -102,6 +102,12 @@ void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRo
     MoveJournal& moves = op.moves();
     DbTransaction tx(module.ParzDB());
     if (foldersChange(t, listed, edited)) {
+        // The volume still in the folder it was listed in, its pages read once no other desktop moves them.
+        ArchiveOperation::RowMatch asListed{{"xcode", listed.xcode}, {"sdate", listed.sdate}};
+        if (t.foldersByDistrict)
+            asListed.append({"zname", listed.zname});
+        op.requireRow(t.book, asListed);
+        op.lockRows(t.file, {{"xcode", listed.xcode}});
         const QString folder = t.folderOf(edited);
         const QList<VolumePage> pages = Volumes::pagesOf(module, t, edited.xcode);
         if (pages.isEmpty())
@@ -153,10 +159,14 @@ QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archive
         throw AppError(refusal);
 
     ArchiveOperation op(module, t.noun + " 쪽 복구", archiveRoot);
+    DbTransaction tx(module.ParzDB());
+    // The page keeps its number only while no other page before it is restored or inserted: the
+    // volume's pages are taken whole (two restores in one volume renumber each other's pages).
+    op.lockRows(t.file, {{"xcode", page.xcode}});
+    op.requireRow(t.file, {{"xcode", page.xcode}, {"fcode", page.fcode}, {"path", page.path}, {"name", page.name}});
     MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, page.path, page.name), restoreFolder,
                                                StoredNames::restoredNames(page.name, clock));
-    DbTransaction tx(module.ParzDB());
     forPageTables(module, t, "delete from %1 ", " where xcode = :aa and fcode = :bb", page.xcode, page.fcode);
     forPageTables(module, t, "update %1 set fcode = fcode - 1 ", " where xcode = :aa and fcode > :bb", page.xcode,
                   page.fcode);
@@ -169,8 +179,11 @@ void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveR
 {
     if (!restoreFolderExists(restoreFolder))
         throw AppError(kNoRestoreFolder);
-    const QList<VolumePage> pages = Volumes::pagesOf(module, t, volumeCode);
     ArchiveOperation op(module, t.noun + " 복구", archiveRoot);
+    DbTransaction tx(module.ParzDB());
+    op.requireRow(t.book, {{"xcode", volumeCode}});
+    op.lockRows(t.file, {{"xcode", volumeCode}});
+    const QList<VolumePage> pages = Volumes::pagesOf(module, t, volumeCode);
     MoveJournal& moves = op.moves();
     int done = 0;
     for (const VolumePage& p : pages) {
@@ -180,7 +193,6 @@ void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveR
         if (progress)
             progress(int(qint64(done) * 100 / pages.size()));
     }
-    DbTransaction tx(module.ParzDB());
     for (const QString& table : {t.book, t.file, t.owner, t.before, t.after}) {
         DbQuery q(module, "ExeQuery");
         q.setSql({"delete from " + table + " ", " where xcode = :aa"});

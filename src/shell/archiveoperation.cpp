@@ -11,19 +11,32 @@
 #include "shell/dbquery.h"
 #include "shell/tmodule.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
-void insertMarker(Tmodule& module, const QString& id)
+// Writes the operation's marker; on a server it also hands back the transaction's id, by which a
+// commit whose answer is lost is waited for.
+QString insertMarker(Tmodule& module, const QString& id)
 {
     DbQuery q(module, "ExeQuery");
     q.setSql({"insert into c_journal (opid)", " values (:aa)"});
     q.bind(":aa", id);
-    q.execute();
+    if (module.engine() != DbConfig::Engine::Postgresql) {
+        q.execute();
+        return {};
+    }
+    q.addLine(" returning cast(pg_current_xact_id() as text) as xid");
+    q.open();
+    return q.text("xid");
 }
 
 void deleteMarker(Tmodule& module, const QString& id)
@@ -65,7 +78,38 @@ bool isLeftoverMarker(const QString& id)
     return !JournalFile::ownerMayRun(id) && !QFileInfo::exists(journalPathOf(id));
 }
 
+// How long a clerk waits for a commit that is still running on the server.
+std::atomic<int> g_settleLimitMs{15000};
+
+// Waits until transaction xid has ended on the server, committed or not; false when it is still
+// running at the limit. A COMMIT whose answer was lost may still be running there (a slow disk, a
+// standby that must confirm it): read before it ends, the marker is not there yet and work the
+// server is about to commit would be undone. The server keeps the state of every recent
+// transaction (PostgreSQL 13 and later), so the wait needs neither the old session nor its locks;
+// a COMMIT that never arrived ends the old transaction as soon as the server sees its client gone.
+bool waitUntilOver(Tmodule& module, const QString& xid)
+{
+    const QDeadlineTimer deadline(g_settleLimitMs.load());
+    DbQuery q(module, "TempQuery");
+    q.setSql({"select pg_xact_status(cast(:aa as xid8)) as state"});
+    for (;;) {
+        q.bind(":aa", xid);
+        q.open();
+        if (q.text("state") != "in progress")
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        // The window keeps painting between the looks.
+        BoundedIo::runToEnd([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    }
+}
+
 } // namespace
+
+void ArchiveOperation::setSettleLimit(int ms)
+{
+    g_settleLimitMs = ms;
+}
 
 ArchiveOperation::ArchiveOperation(Tmodule& module, const QString& noun, const QString& archiveRoot)
     : m_module(module), m_noun(noun)
@@ -74,11 +118,54 @@ ArchiveOperation::ArchiveOperation(Tmodule& module, const QString& noun, const Q
     m_moves.keepDurably(noun);
 }
 
+ArchiveOperation::RowMatch ArchiveOperation::storedFile(qint64 xbun, const QString& path, const QString& name)
+{
+    return {{"xbun", xbun}, {"path", path}, {"name", name}};
+}
+
+int ArchiveOperation::lockRows(const QString& table, const RowMatch& match)
+{
+    // A write that changes nothing locks the rows on either engine. A server that finds a row
+    // changed by a transaction still running waits for it to end and then tests the row anew, so
+    // a row another desktop changed meanwhile is not counted.
+    const auto name = [](int i) { return QString(":") + QChar('a' + i) + QChar('a' + i); };
+    QStringList conditions;
+    for (int i = 0; i < match.size(); ++i)
+        conditions << match[i].first + " = " + name(i);
+    const QString column = match.constLast().first;   // callers name the key first
+    DbQuery q(m_module, "ExeQuery");
+    q.setSql({"update " + table + " set " + column + " = " + column, " where " + conditions.join(" and ")});
+    for (int i = 0; i < match.size(); ++i)
+        q.bind(name(i), match[i].second);
+    return q.execute();
+}
+
+void ArchiveOperation::requireRow(const QString& table, const RowMatch& match, const QString& goneMessage)
+{
+    if (lockRows(table, match) == 1)
+        return;
+    if (!goneMessage.isEmpty()) {
+        const QString key = match.constFirst().first;
+        DbQuery q(m_module, "FuncQuery");
+        q.setSql({"select " + key + " from " + table + " ", " where " + key + " = :aa"});
+        q.bind(":aa", match.constFirst().second);
+        q.open();
+        if (q.eof())
+            throw AppError(goneMessage);
+    }
+    throw AppError(changedElsewhereMessage());
+}
+
+QString ArchiveOperation::changedElsewhereMessage()
+{
+    return QStringLiteral("다른 컴퓨터에서 이 자료를 먼저 수정하거나 복구했습니다. 다시 검색한 뒤 작업하십시오.");
+}
+
 void ArchiveOperation::commit(DbTransaction& tx)
 {
     const QString id = m_moves.durableId();
     if (!id.isEmpty())
-        insertMarker(m_module, id);
+        m_xid = insertMarker(m_module, id);
     FaultPoint::reach("before-commit");
     try {
         tx.commit();
@@ -104,18 +191,25 @@ void ArchiveOperation::commit(DbTransaction& tx)
 
 void ArchiveOperation::settleLostCommit(const QString& id)
 {
+    const auto notKnownYet = [this](const QString& detail) {
+        m_moves.releaseToRecovery();
+        return DbError(QString("데이터베이스 서버와 연결이 끊어져 %1이(가) 저장되었는지 아직 알 수 없습니다. 옮긴 파일은 그대로 "
+                               "두었습니다.\n서버가 다시 연결된 뒤 프로그램을 다시 시작하면 저장된 작업은 마무리하고, 저장되지 않은 "
+                               "작업은 되돌립니다.")
+                           .arg(m_noun),
+                       detail);
+    };
+    bool over = false;
     bool committed = false;
     try {
         m_module.reconnect();
-        committed = hasMarker(m_module, id);
+        over = m_xid.isEmpty() || waitUntilOver(m_module, m_xid);
+        committed = over && hasMarker(m_module, id);
     } catch (const DbError& e) {
-        m_moves.releaseToRecovery();
-        throw DbError(QString("데이터베이스 서버와 연결이 끊어져 %1이(가) 저장되었는지 아직 알 수 없습니다. 옮긴 파일은 그대로 "
-                              "두었습니다.\n서버가 다시 연결된 뒤 프로그램을 다시 시작하면 저장된 작업은 마무리하고, 저장되지 않은 "
-                              "작업은 되돌립니다.")
-                          .arg(m_noun),
-                      e.detail());
+        throw notKnownYet(e.detail());
     }
+    if (!over)
+        throw notKnownYet("transaction " + m_xid + " still running on the server");
     if (!committed)
         throw DbError(QString("데이터베이스 서버와 연결이 끊어져 %1을(를) 저장하지 못했습니다. 옮긴 파일은 제자리로 되돌립니다. 다시 "
                               "시도하십시오.")

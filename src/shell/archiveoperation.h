@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/filemove.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 class DbTransaction;
 class Tmodule;
@@ -18,12 +21,29 @@ public:
     ArchiveOperation(Tmodule& module, const QString& noun, const QString& archiveRoot);
 
     MoveJournal& moves() { return m_moves; }
+
+    // Column and value pairs that name the row a correction was loaded from.
+    using RowMatch = QList<QPair<QString, QVariant>>;
+    // The row of a page keyed by xbun that names its stored file by path and name.
+    static RowMatch storedFile(qint64 xbun, const QString& path, const QString& name);
+    // Inside the operation's open transaction, before its first move: takes the write lock of the
+    // rows of table that match (another desktop's correction of them waits for this one, and this
+    // one for another's) and returns how many there are.
+    int lockRows(const QString& table, const RowMatch& match);
+    // The same for the one row the window loaded: when it no longer holds those values, another
+    // desktop changed it meanwhile and the operation stops (AppError) before anything is moved;
+    // with goneMessage, that is what a row no longer there (by the first pair, its key) is told.
+    void requireRow(const QString& table, const RowMatch& match, const QString& goneMessage = {});
+    static QString changedElsewhereMessage();
     // Marks the operation done inside tx, commits tx, then drops the journal and the marker.
     // When the commit's answer is lost, the outcome is read back from the marker once the
     // connection is open again: committed work is finished (and said so to the clerk), work
     // that did not commit is undone (DbError); with the server still away the files stay for
-    // recovery (DbError).
+    // recovery (DbError). A commit still running on the server is waited for (a bounded time)
+    // before the marker is read; one that outlasts the wait is left to recovery too.
     void commit(DbTransaction& tx);
+    // How long that wait may last. Tests shorten it.
+    static void setSettleLimit(int ms);
 
 private:
     void settleLostCommit(const QString& id);
@@ -31,6 +51,7 @@ private:
     Tmodule& m_module;
     QString m_noun;
     MoveJournal m_moves;
+    QString m_xid;   // the server's id of the operation's transaction
 };
 
 namespace ArchiveRecovery {

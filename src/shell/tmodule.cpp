@@ -61,7 +61,9 @@ bool Tmodule::openDatabase(const DbConfig& config)
         db.setDatabaseName(config.name);
         db.setUserName(config.user);
         db.setPassword(config.password);
-        db.setConnectOptions("connect_timeout=10");
+        // A row another desktop holds (its correction of the same page) is waited for, but not for
+        // ever: that desktop's own file work gives up well before this.
+        db.setConnectOptions(QString("connect_timeout=10;options=-clock_timeout=%1").arg(kLockWaitMs));
     } else {
         const QFileInfo file(config.file);
         QDir().mkpath(file.absolutePath());
@@ -140,10 +142,11 @@ bool looksDisconnected(const QSqlError& e)
 const char* const kServerAway = "데이터베이스 서버와 연결할 수 없습니다. 서버와 네트워크 상태를 확인한 뒤 다시 시도하십시오.";
 const char* const kWorkCut = "데이터베이스 서버와 연결이 끊어져 작업을 마치지 못했습니다. 다시 시도하십시오.";
 
-// SQLite answers "database is locked" (SQLITE_BUSY, 5) when another program kept writing past the wait.
+// SQLite answers "database is locked" (SQLITE_BUSY, 5) when another program kept writing past the
+// wait; a server "lock not available" (55P03) when another desktop kept the rows past lock_timeout.
 bool isBusy(const QSqlError& e)
 {
-    return e.nativeErrorCode() == "5" || e.nativeErrorCode() == "6";
+    return e.nativeErrorCode() == "5" || e.nativeErrorCode() == "6" || e.nativeErrorCode() == "55P03";
 }
 
 } // namespace
@@ -152,7 +155,7 @@ QString Tmodule::sentenceFor(const QSqlError& failure, const QString& what) cons
 {
     if (m_engine == DbConfig::Engine::Postgresql && looksDisconnected(failure))
         return "데이터베이스 서버와 연결이 끊어졌습니다. 서버와 네트워크 상태를 확인한 뒤 다시 시도하십시오.";
-    if (m_engine == DbConfig::Engine::Sqlite && isBusy(failure))
+    if (isBusy(failure))
         return "다른 사용자가 데이터베이스에 쓰고 있어 기다렸지만 끝나지 않았습니다. 잠시 뒤 다시 시도하십시오.";
     return what + " 같은 일이 되풀이되면 관리자에게 알리십시오.";
 }

@@ -16,6 +16,8 @@ class QSqlQuery;
 class Tmodule {
 public:
     static constexpr const char* kConnection = "ParzDB";
+    // How long a statement on a server waits for rows another desktop holds.
+    static constexpr int kLockWaitMs = 20000;
 
     Tmodule();
     ~Tmodule();

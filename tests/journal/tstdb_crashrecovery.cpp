@@ -235,16 +235,7 @@ class TestCrashRecovery : public QObject {
             return QStringList{operation, archive} + picked.mid(0, 3);
         if (operation == "index-register")
             return {operation, archive, picked.at(0)};
-        DrawingRecords::Store store(module(), DrawingKind::Ck, archive);
-        DrawingRecords::Record r;
-        r.xdate = "1985";
-        r.xkind = 1;
-        r.xscale = 3;
-        r.doho = "7";
-        r.xno = 12;
-        r = store.registerBundle(r, {DrawingRecords::Lot{"41001", false, "10", "", "08", 30, 20}}, picked.at(0),
-                                 {{0, picked.at(1)}, {2, picked.at(2)}}, 1);
-        store.registerIndexSheet(12, picked.at(3), 1);
+        const DrawingRecords::Record r = registerSurveyDrawing(module(), archive, picked);
         const QString xbun = QString::number(r.xbun);
         if (operation == "drawing-year")
             return {operation, archive, xbun, "1986"};

@@ -59,17 +59,7 @@ class TestShareFaults : public QObject {
     Q_OBJECT
 
     // The land-register pages with their stored files, "missing <path>" for a row without its file.
-    static QStringList pagesIn(Tmodule& module, const QString& archive)
-    {
-        DbQuery q(module, "TempQuery");
-        q.setSql({"select path, name from c_cardfile", " order by xbun"});
-        QStringList out;
-        for (q.open(); !q.eof(); q.next()) {
-            const QString file = archive + QString(q.text("path")).replace('\\', '/') + q.text("name");
-            out << (QFile::exists(file) ? file : "missing " + file);
-        }
-        return out;
-    }
+    static QStringList pagesIn(Tmodule& module, const QString& archive) { return cardPagesIn(module, archive); }
 
     static QStringList everythingUnder(const QString& folder)
     {

@@ -3,6 +3,7 @@
 #include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "platform/journalfile.h"
+#include "shell/dbquery.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -79,6 +80,33 @@ int runSetupTool(const QString& tool, const QString& appDir, const QString& opti
         p.kill();
     *out = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QStringList cardPagesIn(Tmodule& module, const QString& archive)
+{
+    DbQuery q(module, "TempQuery");
+    q.setSql({"select path, name from c_cardfile", " order by xbun"});
+    QStringList out;
+    for (q.open(); !q.eof(); q.next()) {
+        const QString file = archive + QString(q.text("path")).replace('\\', '/') + q.text("name");
+        out << (QFile::exists(file) ? file : "missing " + file);
+    }
+    return out;
+}
+
+DrawingRecords::Record registerSurveyDrawing(Tmodule& module, const QString& archive, const QStringList& picked)
+{
+    DrawingRecords::Store store(module, DrawingKind::Ck, archive);
+    DrawingRecords::Record r;
+    r.xdate = "1985";
+    r.xkind = 1;
+    r.xscale = 3;
+    r.doho = "7";
+    r.xno = 12;
+    r = store.registerBundle(r, {DrawingRecords::Lot{"41001", false, "10", "", "08", 30, 20}}, picked.at(0),
+                             {{0, picked.at(1)}, {2, picked.at(2)}}, 1);
+    store.registerIndexSheet(12, picked.at(3), 1);
+    return r;
 }
 
 ArchiveDbFixture::ArchiveDbFixture()

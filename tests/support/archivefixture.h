@@ -1,4 +1,5 @@
 #pragma once
+#include "drawings/drawingrecords.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 #include "testdb.h"
@@ -43,6 +44,14 @@ void fileKinds(const QString& iniPath, const QList<DocKind>& kinds, const KindFo
 // nuridoc-setup (tool: its path) run with option on the program folder appDir: its exit code (-1
 // when it did not end by itself), its standard output in *out.
 int runSetupTool(const QString& tool, const QString& appDir, const QString& option, QString* out);
+
+// The stored files of the land-register pages under archive, in key order; "missing <path>" for a
+// row without its file.
+QStringList cardPagesIn(Tmodule& module, const QString& archive);
+
+// A survey drawing of 1985 in volume 12 registered from picked[0], with picked[1] and picked[2] as
+// its attachments, and picked[3] as the index sheet of its volume.
+DrawingRecords::Record registerSurveyDrawing(Tmodule& module, const QString& archive, const QStringList& picked);
 
 // A temporary folder standing for the program folder and the archive share of a test: archive
 // roots per kind are folders in it ("archive", "scans", "restore", or a kind's own name), each

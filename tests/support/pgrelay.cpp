@@ -155,6 +155,13 @@ void PgRelay::clientToServer(const std::shared_ptr<Link>& link)
                 break;
             }
             link->commitSent = true;
+            if (how == Cut::WhileCommitting) {
+                // Sent whole before the cut: the server reads the COMMIT, then finds its client gone.
+                sendAll(link->server, message.constData(), message.size());
+                m_cutDone = true;
+                link->cut();
+                break;
+            }
         }
         if (!sendAll(link->server, message.constData(), message.size()))
             break;

@@ -15,6 +15,7 @@ public:
     enum class Cut {
         BeforeCommit,   // the COMMIT never reaches the server
         AfterCommit,    // the server commits; its answer is dropped
+        WhileCommitting,   // the COMMIT reaches the server, the connection drops before it is done
     };
 
     PgRelay(const QString& host, int port);

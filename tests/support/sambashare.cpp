@@ -294,3 +294,10 @@ QString startShareServices(DesktopSession& desktop, SambaServer& samba)
     const QString bus = desktop.start();
     return bus.isEmpty() ? samba.start() : bus;
 }
+
+QString ShareTestbed::start()
+{
+    const QString failure = startShareServices(desktop, samba);
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    return failure;
+}

@@ -79,3 +79,21 @@ private:
 QString shareTestsMissing();
 // Starts the session bus and then the server: empty when both run, otherwise why not.
 QString startShareServices(DesktopSession& desktop, SambaServer& samba);
+
+// What a share test starts with: a session bus, a Samba server and a gvfs configuration folder of
+// its own (XDG_CONFIG_HOME while it lives). start() returns why one did not start, empty when all did.
+struct ShareTestbed {
+    DesktopSession desktop;
+    SambaServer samba;
+    QTemporaryDir home;
+    QString start();
+};
+
+// Declares a started ShareTestbed named bed in a QtTest function, which is skipped where the share
+// tests cannot run here and fails where the testbed does not start.
+#define START_SHARE_TESTBED(bed)                                                                    \
+    ShareTestbed bed;                                                                               \
+    if (const QString why = shareTestsMissing(); !why.isEmpty())                                    \
+        QSKIP(qPrintable(why));                                                                     \
+    if (const QString failure = bed.start(); !failure.isEmpty())                                    \
+        QFAIL(qPrintable(failure))
