@@ -428,9 +428,9 @@ Check checkArchive(Tmodule& module, const QString& base, const DbConfig& db, con
 
 void runPlace(const Place& place, const DbConfig& server, qint64 postmaster, int pages)
 {
+    const QString more = QString(" (and %1 more mounts, one a desktop)").arg(place.archives.size() - 1);
     std::printf("\n%s: %s%s\n", qPrintable(place.name), qPrintable(place.archive(0)),
-                place.archives.size() > 1 ? qPrintable(QString(" (and %1 more mounts, one a desktop)").arg(place.archives.size() - 1))
-                                          : "");
+                place.archives.size() > 1 ? qPrintable(more) : "");
     DbConfig db = server;
     QString why;
     if (!BenchPg::makeDatabase(db, why)) {

@@ -83,7 +83,8 @@ private slots:
         const QString previewed = BadFiles::write(dir.filePath("scans/previewed.jpg"), BadFiles::scanWithThumbnail());
         QCOMPARE(refusalOf([&] { PictureCheck::require(previewed); }), QString());
         // The progressive JPEG written by hand, small: a whole picture, as the large one is.
-        const QString progressive = BadFiles::write(dir.filePath("progressive.jpg"), BadFiles::progressiveGreyJpeg(QSize(203, 61)));
+        const QString progressive =
+            BadFiles::write(dir.filePath("progressive.jpg"), BadFiles::progressiveGreyJpeg(QSize(203, 61)));
         QImage flat(203, 61, QImage::Format_Grayscale8);
         flat.fill(128);
         QCOMPARE(QImage(progressive).convertToFormat(QImage::Format_Grayscale8), flat);

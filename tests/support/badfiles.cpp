@@ -304,7 +304,8 @@ QByteArray tiffStripsSharingTheirBytes()
     // 20000 x 20000 in strips of one row, every strip the same 20000 bytes: 180 KB that claims
     // 400 MB of pixels, each strip whole and inside the file.
     const quint32 side = 20000;
-    return tiffWithStrips(side, side, 1, 1, QByteArray(side, '\x60'), QList<std::pair<quint32, quint32>>(side, {0, side}));
+    const QList<std::pair<quint32, quint32>> strips(side, {0, side});
+    return tiffWithStrips(side, side, 1, 1, QByteArray(side, '\x60'), strips);
 }
 
 QByteArray tiffOverlappingStrips()
