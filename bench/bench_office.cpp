@@ -4,8 +4,9 @@
 // starts, reached by each desktop through a gvfs mount of its own (its own session bus, gvfs
 // daemons and SMB connection, as ten machines have), then through a kernel cifs mount each where
 // the machine allows one. Afterwards the archive is checked as `nuridoc-setup --check` does, and
-// every scan must be found exactly once. One more desktop then registers under strace, which
-// counts the file-system calls on the archive a page.
+// every scan must be found exactly once: stored, or left in its scan folder when its desktop was
+// refused. One more desktop then registers under strace, which counts the file-system calls on
+// the archive a page.
 //
 // RESULT lines per place: total pages/s of 10 processes over 1 (goal at least 5 on 8 cores),
 // pages overwritten or lost (0), files without rows and rows without files (0), the disk syncs the
@@ -395,14 +396,17 @@ struct Check {
     int orphans = 0;
     int dangling = 0;
     int leftovers = 0;
-    int missing = 0;   // scans found nowhere (overwritten or lost)
+    int missing = 0;   // scans stored twice, or neither stored nor left in their scan folder
+    int refused = 0;   // scans left in their scan folder: the desktop was told why
 };
 
-Check checkArchive(Tmodule& module, const QString& base, const DbConfig& db, const QString& archive,
+// Every scan of the round, in the archive or still in the scan folders under scanBase, as a
+// stored page or a page refused: never both, never twice.
+Check checkArchive(Tmodule& module, const QString& scanBase, const DbConfig& db, const QString& archive,
                    const QList<QByteArray>& sums)
 {
     Check c;
-    const QString appDir = prepareDesktop(base, 0, db, archive);
+    const QString appDir = prepareDesktop(scanBase + "/check", 0, db, archive);
     IniFile ini(appDir + "zovizez.ini");
     JournalFile::setFolder(appDir + "journal/");
     for (const QString& line : ArchiveCheck::problems(module, ini)) {
@@ -414,15 +418,21 @@ Check checkArchive(Tmodule& module, const QString& base, const DbConfig& db, con
             ++c.leftovers;
         std::printf("    check: %s\n", qPrintable(line));
     }
-    QMultiHash<QByteArray, QString> stored;
-    QDirIterator it(archive, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        stored.insert(Scans::checksum(file), file);
+    const auto sumsUnder = [](const QString& folder, const QStringList& names) {
+        QMultiHash<QByteArray, QString> found;
+        QDirIterator it(folder, names, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            found.insert(Scans::checksum(file), file);
+        }
+        return found;
+    };
+    const QMultiHash<QByteArray, QString> stored = sumsUnder(archive, {});
+    const QMultiHash<QByteArray, QString> left = sumsUnder(scanBase, {"*.jpg"});
+    for (const QByteArray& sum : sums) {
+        c.refused += left.count(sum) == 1 && stored.count(sum) == 0;
+        c.missing += stored.count(sum) + left.count(sum) != 1;
     }
-    for (const QByteArray& sum : sums)
-        if (stored.count(sum) != 1)
-            ++c.missing;
     return c;
 }
 
@@ -455,7 +465,7 @@ void runPlace(const Place& place, const DbConfig& server, qint64 postmaster, int
     {
         Tmodule module;
         module.openDatabase(db);
-        c = checkArchive(module, base.filePath("check"), db, place.archive(0), sums);
+        c = checkArchive(module, base.path(), db, place.archive(0), sums);
     }
     BenchPg::dropDatabase(db);
     JournalFile::setFolder(QString());
@@ -464,6 +474,8 @@ void runPlace(const Place& place, const DbConfig& server, qint64 postmaster, int
     const QString n = place.name;
     result("office_" + n + "_10_over_1", ran ? std::optional(ten.pagesPerSecond / one.pagesPerSecond) : std::nullopt, 5,
            Goal::AtLeast);
+    if (c.refused)
+        std::printf("  pages refused (their scans left in the scan folders): %d\n", c.refused);
     result("office_" + n + "_overwritten_or_lost", c.missing, 0);
     result("office_" + n + "_orphan_files", c.orphans, 0);
     result("office_" + n + "_dangling_rows", c.dangling, 0);
