@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -111,7 +112,8 @@ struct TiffCloser {
     void operator()(TIFF* tif) const { TIFFClose(tif); }
 };
 
-// Every strip or tile must lie inside the file; an uncompressed one must hold all its bytes.
+// Every strip or tile must lie inside the file, apart from every other (strips that share their
+// bytes let a small file claim a giant picture), and an uncompressed one must hold all its bytes.
 bool stripsInFile(TIFF* tif, qint64 fileSize, bool uncompressed)
 {
     const bool tiled = TIFFIsTiled(tif);
@@ -120,11 +122,17 @@ bool stripsInFile(TIFF* tif, qint64 fileSize, bool uncompressed)
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     const uint32_t stripsPerPlane = tiled ? count : std::max<uint32_t>(1, TIFFComputeStrip(tif, height - 1, 0) + 1);
+    const uint64_t size = uint64_t(std::max<qint64>(fileSize, 0));
+    uint64_t total = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> spans;   // offset, bytes
+    spans.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t offset = TIFFGetStrileOffset(tif, i);
         const uint64_t bytes = TIFFGetStrileByteCount(tif, i);
-        if (bytes == 0 || offset + bytes > uint64_t(fileSize))
+        total += bytes;
+        if (bytes == 0 || offset > size || bytes > size - offset || total > size)
             return false;
+        spans.emplace_back(offset, bytes);
         if (!uncompressed)
             continue;
         uint64_t needed = 0;
@@ -137,6 +145,10 @@ bool stripsInFile(TIFF* tif, qint64 fileSize, bool uncompressed)
         if (bytes < needed)
             return false;
     }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].first + spans[i - 1].second)
+            return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/dberror.h"
 #include "shell/picturecheck.h"
 #include "viewer/pagedecoder.h"
+#include "viewer/tiffpages.h"
 
 #include "archivefixture.h"
 #include "refusalof.h"
@@ -44,8 +45,8 @@ private slots:
 
     // Real scans pass, in every layout the check reads by itself: a JPEG, a BMP under a ".jpg"
     // name (decided by content), TIFFs plain and LZW, PNGs of 8 and 16 bits and one stored as
-    // Adam7's seven passes, a BMP in runs, and a JPEG with an Exif preview. The two written by
-    // hand are first shown to be what Qt reads.
+    // Adam7's seven passes, a BMP in runs, a JPEG with an Exif preview and a progressive one. The
+    // ones written by hand are first shown to be what Qt reads.
     void wholePicturesPass()
     {
         ArchiveFixture dir;
@@ -81,6 +82,13 @@ private slots:
         QCOMPARE(refusalOf([&] { PictureCheck::require(runs); }), QString());
         const QString previewed = BadFiles::write(dir.filePath("scans/previewed.jpg"), BadFiles::scanWithThumbnail());
         QCOMPARE(refusalOf([&] { PictureCheck::require(previewed); }), QString());
+        // The progressive JPEG written by hand, small: a whole picture, as the large one is.
+        const QString progressive =
+            BadFiles::write(dir.filePath("progressive.jpg"), BadFiles::progressiveGreyJpeg(QSize(203, 61)));
+        QImage flat(203, 61, QImage::Format_Grayscale8);
+        flat.fill(128);
+        QCOMPARE(QImage(progressive).convertToFormat(QImage::Format_Grayscale8), flat);
+        QCOMPARE(refusalOf([&] { PictureCheck::require(progressive); }), QString());
     }
 
     // A real grey page of 26000 x 26000 (within the pixel limit) is checked to its last row
@@ -117,6 +125,17 @@ private slots:
         checking = false;
         QTRY_VERIFY(served);
         QVERIFY(servedDuringCheck);
+    }
+
+    // A strip whose byte count is short of its rows, from a file that never passed the check: both
+    // of the viewer's readers stop at the strip's end and say so, instead of reading on past it.
+    void viewerStopsAtTheEndOfAShortStrip()
+    {
+        ArchiveFixture dir;
+        const QString file = BadFiles::write(dir.filePath("short.tif"), BadFiles::tiffStripShorterThanItsRows());
+        const QString unreadable = PageDecoder::unreadable(file, QString());
+        QVERIFY(refusalOf([&] { TiffPages::decodeImage(file); }).startsWith(unreadable + "그림 데이터가 손상되었거나"));
+        QVERIFY(refusalOf([&] { PageDecoder::decode(file); }).startsWith(unreadable));
     }
 
     void viewerRefusesGiantPictureBeforeDecoding()

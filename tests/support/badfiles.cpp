@@ -56,22 +56,25 @@ QByteArray exifWithThumbnail(const QByteArray& thumbnail)
     return segment + body;
 }
 
-// A little-endian TIFF of 8-bit grey in one strip, its directory before the pixels as many
-// scanners write it; the strip's byte count is the data's unless claimed otherwise.
-QByteArray tiffWithDirectoryFirst(quint32 width, quint32 height, quint16 compression, quint32 rowsPerStrip,
-                                  const QByteArray& strip, qint64 claimedBytes = -1)
+// A little-endian TIFF of 8-bit grey, its directory and strip table before the pixels as many
+// scanners write it. Each strip is (offset into data, byte count).
+QByteArray tiffWithStrips(quint32 width, quint32 height, quint16 compression, quint32 rowsPerStrip,
+                          const QByteArray& data, const QList<std::pair<quint32, quint32>>& strips)
 {
     QByteArray b("II*\0", 4);
     auto put16 = [&b](quint16 v) { b.append(char(v & 255)).append(char(v >> 8)); };
     auto put32 = [&](quint32 v) { put16(quint16(v & 0xFFFF)); put16(quint16(v >> 16)); };
     const quint16 entries = 9;
-    const quint32 dataAt = 8 + 2 + entries * 12 + 4;
+    const quint32 count = quint32(strips.size());
+    const quint32 tableAt = 8 + 2 + entries * 12 + 4;
+    // One strip keeps its offset and byte count in the directory; more have a table each.
+    const quint32 dataAt = tableAt + (count > 1 ? 8 * count : 0);
     put32(8);
     put16(entries);
-    auto tag = [&](quint16 id, quint16 type, quint32 value) {
+    auto tag = [&](quint16 id, quint16 type, quint32 n, quint32 value) {
         put16(id);
         put16(type);
-        put32(1);
+        put32(n);
         if (type == 3) {
             put16(quint16(value));
             put16(0);
@@ -79,17 +82,31 @@ QByteArray tiffWithDirectoryFirst(quint32 width, quint32 height, quint16 compres
             put32(value);
         }
     };
-    tag(256, 4, width);
-    tag(257, 4, height);
-    tag(258, 3, 8);              // bits per sample
-    tag(259, 3, compression);    // 1 none, 32773 PackBits
-    tag(262, 3, 1);              // black is zero
-    tag(273, 4, dataAt);         // strip offset
-    tag(277, 3, 1);              // samples per pixel
-    tag(278, 4, rowsPerStrip);
-    tag(279, 4, quint32(claimedBytes >= 0 ? claimedBytes : strip.size()));
+    tag(256, 4, 1, width);
+    tag(257, 4, 1, height);
+    tag(258, 3, 1, 8);              // bits per sample
+    tag(259, 3, 1, compression);    // 1 none, 32773 PackBits
+    tag(262, 3, 1, 1);              // black is zero
+    tag(273, 4, count, count > 1 ? tableAt : dataAt + strips[0].first);   // strip offsets
+    tag(277, 3, 1, 1);              // samples per pixel
+    tag(278, 4, 1, rowsPerStrip);
+    tag(279, 4, count, count > 1 ? tableAt + 4 * count : strips[0].second);   // strip byte counts
     put32(0);
-    return b + strip;
+    if (count > 1) {
+        for (const auto& strip : strips)
+            put32(dataAt + strip.first);
+        for (const auto& strip : strips)
+            put32(strip.second);
+    }
+    return b + data;
+}
+
+// The same in one strip; its byte count is the data's unless claimed otherwise.
+QByteArray tiffWithDirectoryFirst(quint32 width, quint32 height, quint16 compression, quint32 rowsPerStrip,
+                                  const QByteArray& strip, qint64 claimedBytes = -1)
+{
+    return tiffWithStrips(width, height, compression, rowsPerStrip, strip,
+                          {{0, quint32(claimedBytes >= 0 ? claimedBytes : strip.size())}});
 }
 
 } // namespace
@@ -282,6 +299,88 @@ QByteArray truncatedPackBitsTiff()
     return whole.left(whole.size() - rows.size() / 2);
 }
 
+QByteArray tiffStripsSharingTheirBytes()
+{
+    // 20000 x 20000 in strips of one row, every strip the same 20000 bytes: 180 KB that claims
+    // 400 MB of pixels, each strip whole and inside the file.
+    const quint32 side = 20000;
+    const QList<std::pair<quint32, quint32>> strips(side, {0, side});
+    return tiffWithStrips(side, side, 1, 1, QByteArray(side, '\x60'), strips);
+}
+
+QByteArray tiffOverlappingStrips()
+{
+    // Two strips of 100 rows, the second starting halfway into the first; the file holds as many
+    // bytes as both claim together.
+    return tiffWithStrips(300, 200, 1, 100, QByteArray(60000, '\x60'), {{0, 30000}, {15000, 30000}});
+}
+
+QByteArray tiffStripShorterThanItsRows()
+{
+    // The first of two strips of 100 rows counts the bytes of 50; the file holds every byte.
+    return tiffWithStrips(300, 200, 1, 100, QByteArray(60000, '\x60'), {{0, 15000}, {30000, 30000}});
+}
+
+QByteArray progressiveGreyJpeg(QSize size)
+{
+    QByteArray b("\xFF\xD8", 2);
+    const auto segment = [&b](char marker, const QByteArray& body) {
+        b.append('\xFF').append(marker).append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 255));
+        b.append(body);
+    };
+    segment('\xDB', QByteArray(1, '\0') + QByteArray(64, '\1'));   // quantisation table 0: all ones
+    QByteArray frame(5, '\0');
+    frame[0] = 8;
+    qToBigEndian<quint16>(quint16(size.height()), frame.data() + 1);
+    qToBigEndian<quint16>(quint16(size.width()), frame.data() + 3);
+    segment('\xC2', frame + QByteArray("\x01\x01\x11\x00", 4));   // progressive, one grey component
+    // DC: one code, "0", for a difference of 0. AC: the fifteen runs of empty blocks EOB0..EOB14,
+    // four bits each, EOBr coded as r.
+    segment('\xC4', QByteArray("\x00\x01", 2) + QByteArray(15, '\0') + QByteArray(1, '\0'));
+    QByteArray ac("\x10\0\0\0\x0F", 5);
+    ac += QByteArray(12, '\0');
+    for (int r = 0; r < 15; ++r)
+        ac.append(char(r << 4));
+    segment('\xC4', ac);
+
+    const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
+    segment('\xDA', QByteArray("\x01\x01\x00\x00\x00\x00", 6));   // DC, first pass
+    b.append(QByteArray(blocks / 8, '\0'));
+    if (blocks % 8)
+        b.append(char((1 << (8 - blocks % 8)) - 1));   // the last bits, padded with ones
+    segment('\xDA', QByteArray("\x01\x01\x00\x01\x3F\x00", 6));   // AC 1..63, first pass
+    quint32 bits = 0;
+    int pending = 0;
+    const auto put = [&](quint32 value, int count) {
+        bits = (bits << count) | value;
+        for (pending += count; pending >= 8; pending -= 8) {
+            const char byte = char((bits >> (pending - 8)) & 255);
+            b.append(byte);
+            if (byte == '\xFF')
+                b.append('\0');
+        }
+    };
+    for (qint64 left = blocks; left > 0;) {
+        const quint32 run = quint32(std::min<qint64>(left, 32767));
+        int r = 0;
+        while ((run >> (r + 1)) != 0)
+            ++r;
+        put(quint32(r), 4);
+        put(run - (1u << r), r);
+        left -= run;
+    }
+    if (pending)
+        put((1u << (8 - pending)) - 1, 8 - pending);
+    return b + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray progressiveJpegBeyondTheBudget()
+{
+    // 144 million pixels, well within the size limit; a progressive decoder keeps every
+    // coefficient, 2 bytes a pixel here: 288 MB, over the check's budget.
+    return progressiveGreyJpeg(QSize(12000, 12000));
+}
+
 QByteArray interlacedPng(QSize size)
 {
     // The seven passes of Adam7: where each starts and how far apart its pixels lie.
@@ -392,6 +491,12 @@ const QList<Case>& all()
         {"truncated PNG", truncatedPng, "그림 파일이 손상되었습니다"},
         {"truncated TIFF", truncatedTiff, "그림 파일이 손상되었습니다"},
         {"truncated PackBits TIFF", truncatedPackBitsTiff, "그림 파일이 손상되었습니다"},
+        {"TIFF of 20000 strips sharing the same bytes", tiffStripsSharingTheirBytes, "그림 파일이 손상되었습니다"},
+        {"TIFF of overlapping strips", tiffOverlappingStrips, "그림 파일이 손상되었습니다"},
+        {"TIFF whose strip is shorter than its rows", tiffStripShorterThanItsRows, "그림 파일이 손상되었습니다"},
+        {"progressive JPEG beyond the check's memory", progressiveJpegBeyondTheBudget,
+         "그림이 커서 끝까지 검사할 수 없습니다 (JPEG 형식, 12000 x 12000 화소). 보통 방식의 JPEG, PNG, TIFF 또는 BMP로 "
+         "다시 저장하십시오: "},
         {"PGM beyond the check's memory", greyPictureBeyondTheBudget,
          "그림이 커서 끝까지 검사할 수 없습니다 (PGM 형식, 9000 x 9000 화소). 보통 방식의 JPEG, PNG, TIFF 또는 BMP로 다시 "
          "저장하십시오: "},

@@ -36,12 +36,23 @@ QByteArray truncatedRleBmp();
 QByteArray truncatedPng();
 QByteArray truncatedTiff();     // uncompressed, its directory first, as scanners write it
 QByteArray truncatedPackBitsTiff();
+// Strip tables that lie: 20000 strips all on the same 20000 bytes (180 KB claiming 20000 x 20000),
+// strips that overlap, and an uncompressed strip whose byte count is short of its rows.
+QByteArray tiffStripsSharingTheirBytes();
+QByteArray tiffOverlappingStrips();
+QByteArray tiffStripShorterThanItsRows();
+// A whole progressive JPEG within the size limit whose coefficients the check cannot hold.
+QByteArray progressiveJpegBeyondTheBudget();
 
 // Whole pictures a check by layout must not refuse: grey PNG written as Adam7's seven passes,
 // and an 8-bit BMP in runs (RLE8) that ends its rows, and the picture, with their marks.
 QByteArray interlacedPng(QSize size);
 QImage interlacedPngPicture(QSize size);   // what it shows
 QByteArray rleBmp();
+// A flat grey (128) progressive JPEG of any size, written marker by marker: a scan of the DC
+// values, all alike, then one of the AC values, all zero, as runs of empty blocks. A bit a block,
+// so a large page is written without ever being held.
+QByteArray progressiveGreyJpeg(QSize size);
 // A grey PNG of any size, its rows written as they are compressed: a 26000 x 26000 page
 // without ever holding the page.
 void writeLargeGreyPng(const QString& path, QSize size);

@@ -1,5 +1,7 @@
 #include "sambashare.h"
 
+#include "processtable.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -244,17 +246,11 @@ bool SambaServer::signalAll(int signal)
     const qint64 top = m_smbd.processId();
     if (top <= 0)
         return false;
-    // The parent of every process, from /proc; smbd's descendants are those whose chain reaches it.
+    // The parent of every process; smbd's descendants are those whose chain reaches it.
     QHash<qint64, qint64> parentOf;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        QFile stat("/proc/" + entry + "/stat");
-        if (!isPid || !stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        parentOf[pid] = text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
-    }
+    const QHash<qint64, ProcessEntry> table = processTable();
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        parentOf[it.key()] = it.value().parent();
     bool all = ::kill(pid_t(top), signal) == 0;
     for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
         for (qint64 p = it.value(); p > 1; p = parentOf.value(p)) {
