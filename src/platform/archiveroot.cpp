@@ -156,4 +156,13 @@ QString notAnsweringMessage(const QString& path)
                                 "옮기던 파일은 서버가 다시 응답하면 프로그램이 마무리하거나 되돌립니다.");
 }
 
+// The end on the file server, else the one in an archive root; the other is the clerk's own folder
+// (the scans, the restore folder).
+QString notAnsweringMessage(const QStringList& roots, const QString& source, const QString& target)
+{
+    const bool sourceFirst = isOnShare(source)
+        || (!isOnShare(target) && rootOf(roots, target).isEmpty() && !rootOf(roots, source).isEmpty());
+    return notAnsweringMessage(sourceFirst ? source : target);
+}
+
 } // namespace ArchiveRoot

@@ -34,5 +34,8 @@ bool isOnShare(const QString& path);
 QString notConnectedMessage(const QString& root);
 // "파일 서버가 응답하지 않습니다 …" for a file operation on path that got no answer in time.
 QString notAnsweringMessage(const QString& path);
+// The same for a move from source to target (roots: the operation's archive roots), naming the end
+// that can hang.
+QString notAnsweringMessage(const QStringList& roots, const QString& source, const QString& target);
 
 } // namespace ArchiveRoot

@@ -455,16 +455,6 @@ void removeEmptyFoldersUpTo(const QString& folder, const QString& root)
 // The errno the attempt reports when the root lost its marker during the move.
 constexpr int kRootGone = -1;
 
-// The end of a move to name when it gets no answer: the one on the file server, else the one in
-// an archive root; the other is the clerk's own folder (the scans, the restore folder).
-QString notAnswering(const QStringList& roots, const QString& source, const QString& target)
-{
-    const bool source1st = ArchiveRoot::isOnShare(source)
-        || (!ArchiveRoot::isOnShare(target) && ArchiveRoot::rootOf(roots, target).isEmpty()
-            && !ArchiveRoot::rootOf(roots, source).isEmpty());
-    return ArchiveRoot::notAnsweringMessage(source1st ? source : target);
-}
-
 // The archive root either end of a move lies in that lost its marker: a share that went away
 // makes its files read as missing, which is not what the clerk must hear.
 QString goneRoot(const QStringList& roots, const QString& source, const QString& target)
@@ -547,6 +537,12 @@ void MoveJournal::guardRoot(const QString& root)
         m_file->recordRoot(root);
 }
 
+void MoveJournal::recordTransaction(const QString& xid)
+{
+    if (m_file && !xid.isEmpty())
+        m_file->recordTransaction(xid);
+}
+
 void MoveJournal::releaseToRecovery()
 {
     m_released = true;
@@ -597,7 +593,7 @@ MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& 
                     keep->recordLost(target);
                 return error == EEXIST ? Attempt{Attempt::Taken} : Attempt{Attempt::Failed, error};
             },
-            notAnswering(m_roots, source, target));
+            ArchiveRoot::notAnsweringMessage(m_roots, source, target));
     } catch (const BoundedIo::Stalled&) {
         noteStall();
         throw;
@@ -651,7 +647,7 @@ MoveJournal::Attempt MoveJournal::place(const Pending& p)
                 }
                 return a;
             },
-            notAnswering(m_roots, p.source, p.target));
+            ArchiveRoot::notAnsweringMessage(m_roots, p.source, p.target));
     } catch (const BoundedIo::Stalled&) {
         noteStall();
         throw;
@@ -792,7 +788,7 @@ MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QStrin
                     int error = 0;
                     return FileMove::removeCopiedSource(c.first, c.second, &error) == FileMove::Result::Done ? 0 : error;
                 },
-                notAnswering(m_roots, c.first, c.second));
+                ArchiveRoot::notAnsweringMessage(m_roots, c.first, c.second));
             if (cause != 0) {
                 // The copy went with the failure: nothing of this move is left to undo.
                 m_moves.removeOne(c);
@@ -824,7 +820,7 @@ QStringList MoveJournal::moveReserved(const std::function<void(int)>& moved)
     QString gone;
     try {
         gone = BoundedIo::call<QString>([roots = m_roots, a] { return goneRoot(roots, a.source, a.target); },
-                                        notAnswering(m_roots, a.source, a.target));
+                                        ArchiveRoot::notAnsweringMessage(m_roots, a.source, a.target));
     } catch (const BoundedIo::Stalled&) {
         noteStall();
         throw;
@@ -889,7 +885,7 @@ QStringList MoveJournal::rollback()
                     int cause = 0;
                     return FileMove::moveNoOverwrite(m.second, m.first, &cause) == FileMove::Result::Done ? 0 : cause;
                 },
-                notAnswering(m_roots, m.first, m.second));
+                ArchiveRoot::notAnsweringMessage(m_roots, m.first, m.second));
         } catch (const BoundedIo::Stalled& e) {
             // The moves not yet back stay in the journal, which recovery takes once the share answers.
             failed << e.message();

@@ -121,6 +121,8 @@ public:
     // The outcome cannot be known now (the database's answer or the share's was lost): the files
     // stay where they are and the journal is left to recovery; nothing is undone here.
     void releaseToRecovery();
+    // The database transaction that will commit the operation (JournalFile::recordTransaction).
+    void recordTransaction(const QString& xid);
 
 private:
     struct Attempt;   // what trying one step of a move came to

@@ -250,6 +250,12 @@ void JournalFile::recordScratch(const QString& folder)
     m_scratch << folder;
 }
 
+void JournalFile::recordTransaction(const QString& xid)
+{
+    append("xact\t" + escaped(xid).toUtf8() + '\n', false);
+    m_transaction = xid;
+}
+
 void JournalFile::release()
 {
     if (m_released)
@@ -350,6 +356,8 @@ std::unique_ptr<JournalFile> JournalFile::claim(const QString& path)
             journal->m_scratch << unescaped(fields.at(1));
         else if (kind == "released")
             journal->m_released = true;
+        else if (kind == "xact" && fields.size() == 2)
+            journal->m_transaction = unescaped(fields.at(1));
     }
     // A live process of this host still owns its journal unless it released it: a share may not
     // carry locks. This process's own journals are held by their operation's lock alone.

@@ -20,7 +20,8 @@
 // for it; "done<TAB>target" once the move to target was made (a bare "done", of older programs,
 // marks the move before it); "scratch<TAB>folder"
 // for a folder where the operation leaves private copies while it runs; "released" when its owner,
-// still running, gave it up to recovery. Tabs, line breaks and backslashes in paths are escaped; a
+// still running, gave it up to recovery; "xact<TAB>id" the database transaction about to commit it.
+// Tabs, line breaks and backslashes in paths are escaped; a
 // torn last line was never acted on.
 class JournalFile {
 public:
@@ -67,6 +68,9 @@ public:
     const QStringList& roots() const { return m_roots; }
     const QStringList& scratchFolders() const { return m_scratch; }
     bool released() const { return m_released; }
+    // The database server's id of the transaction that commits the operation; empty when none
+    // was recorded (a file database, or an older program).
+    QString transaction() const { return m_transaction; }
 
     // Written before the first move and synced with it.
     void recordRoot(const QString& root);
@@ -82,6 +86,10 @@ public:
     void markDone(const QString& target);
     // A folder where private copies of this process may be left; synced.
     void recordScratch(const QString& folder);
+    // The transaction that is about to commit the operation, so that recovery can wait for a
+    // commit still running on the server instead of taking a marker not there yet for none.
+    // Not synced: it must survive the process, and the commit is sent right after.
+    void recordTransaction(const QString& xid);
     // The owner gives the operation up to recovery while it still runs (its outcome is unknown).
     void release();
     // Removes the file: the operation is over.
@@ -96,6 +104,7 @@ private:
     int m_pid = 0;
     bool m_nameSynced = false;
     bool m_released = false;
+    QString m_transaction;
     QString m_path;
     QString m_id;
     QString m_noun;

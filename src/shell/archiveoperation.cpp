@@ -164,8 +164,10 @@ QString ArchiveOperation::changedElsewhereMessage()
 void ArchiveOperation::commit(DbTransaction& tx)
 {
     const QString id = m_moves.durableId();
-    if (!id.isEmpty())
+    if (!id.isEmpty()) {
         m_xid = insertMarker(m_module, id);
+        m_moves.recordTransaction(m_xid);
+    }
     FaultPoint::reach("before-commit");
     try {
         tx.commit();
@@ -355,12 +357,34 @@ Settled settleFiles(const std::shared_ptr<JournalFile>& journal, bool committed)
     return s;
 }
 
+// Whether the transaction that was to commit the journal's operation has ended on the server: a
+// commit still running there may yet write the marker (a process killed just after sending it, or
+// one that released its journal while it waited).
+bool commitIsOver(Tmodule& module, const JournalFile& journal)
+{
+    if (journal.transaction().isEmpty() || module.engine() != DbConfig::Engine::Postgresql)
+        return true;
+    try {
+        return waitUntilOver(module, journal.transaction());
+    } catch (const DbError&) {
+        // A server that no longer knows the transaction (another cluster): the marker decides.
+        return true;
+    }
+}
+
 Outcome recover(Tmodule& module, const std::shared_ptr<JournalFile>& journal, QStringList& lines)
 {
+    if (!commitIsOver(module, *journal)) {
+        lines << QString("중단된 작업 복구 실패: %1\n데이터베이스 서버가 이 작업을 아직 저장하고 있습니다. 저장이 끝나면 "
+                         "다음 시작 때 마무리하거나 되돌립니다.")
+                     .arg(journal->noun());
+        return Outcome::Stuck;
+    }
     const bool committed = hasMarker(module, journal->id());
-    const QString firstPath = journal->moves().isEmpty() ? journal->path() : journal->moves().last().target;
-    const Settled s = BoundedIo::call<Settled>([journal, committed] { return settleFiles(journal, committed); },
-                                               ArchiveRoot::notAnsweringMessage(firstPath));
+    const QString stalled = journal->moves().isEmpty()
+        ? ArchiveRoot::notAnsweringMessage(journal->path())
+        : ArchiveRoot::notAnsweringMessage(journal->roots(), journal->moves().last().source, journal->moves().last().target);
+    const Settled s = BoundedIo::call<Settled>([journal, committed] { return settleFiles(journal, committed); }, stalled);
     lines << s.lines;
     if (s.stuck)
         return Outcome::Stuck;

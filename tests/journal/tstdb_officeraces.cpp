@@ -65,6 +65,8 @@ private slots:
         QTest::newRow("commit lands after the drop") << int(PgRelay::Cut::WhileCommitting) << 15000 << "saved";
         QTest::newRow("commit never arrives") << int(PgRelay::Cut::BeforeCommit) << 15000 << "undone";
         QTest::newRow("commit outlasts the wait") << int(PgRelay::Cut::WhileCommitting) << 300 << "not known";
+        // Recovery (the next start, --repair) may come while the server still commits.
+        QTest::newRow("recovery while the commit runs") << int(PgRelay::Cut::WhileCommitting) << 300 << "recovered at once";
     }
 
     void commitThatLandsLateIsWaitedFor()
@@ -79,7 +81,7 @@ private slots:
         // A commit that takes seconds on the server: a slow disk, a standby that must confirm it.
         QSqlQuery ddl(fx.module().ParzDB());
         QVERIFY2(ddl.exec("create function slow_commit() returns trigger language plpgsql as "
-                          "$$ begin perform pg_sleep(3); return null; end $$")
+                          "$$ begin perform pg_sleep(5); return null; end $$")
                      && ddl.exec("create constraint trigger slow_commit after insert on c_cardfile deferrable initially "
                                  "deferred for each row execute function slow_commit()"),
                  qPrintable(ddl.lastError().text()));
@@ -103,6 +105,15 @@ private slots:
         ArchiveOperation::setSettleLimit(15000);
         QVERIFY(relay.cutHappened());
         const QStringList notices = UserNotices::take();
+        if (outcome == "recovered at once") {
+            QVERIFY2(otherSessions(module) > 0, "the commit is still running on the server");
+            ArchiveOperation::setSettleLimit(waitMs);
+            const QStringList early = ArchiveRecovery::run(module);
+            ArchiveOperation::setSettleLimit(15000);
+            QCOMPARE(early, QStringList{"중단된 작업 복구 실패: 토지대장 등록\n데이터베이스 서버가 이 작업을 아직 저장하고 "
+                                        "있습니다. 저장이 끝나면 다음 시작 때 마무리하거나 되돌립니다."});
+            QVERIFY(!QFile::exists(scan));   // nothing was moved back
+        }
         // The cut transaction is over on the server before anything is counted.
         QTRY_COMPARE_WITH_TIMEOUT(otherSessions(module), 0, 30000);
 

@@ -98,6 +98,16 @@ private slots:
                            .arg(samba.serverDir()));
 
         QVERIFY(BoundedIo::waitForStalled(60000));
+        // Recovery of that restore on a server that hangs again names the server too.
+        BoundedIo::setTimeLimit(2000);
+        QVERIFY(samba.pause());
+        const QStringList recovering = ArchiveRecovery::run(fx.module());
+        QVERIFY(samba.resume());
+        BoundedIo::setTimeLimit(BoundedIo::kDefaultLimitMs);
+        QCOMPARE(recovering.size(), 1);
+        QVERIFY2(recovering.first().startsWith("중단된 작업 복구 실패: ") && recovering.first().endsWith('\n' + said),
+                 qPrintable(recovering.join('\n')));
+        QVERIFY(BoundedIo::waitForStalled(60000));
         ArchiveRecovery::run(fx.module());
         requireConsistent(fx.module(), fx.filePath("zovizez.ini"), archive, fx.restore());
         ArchiveRoot::setShare({}, {});
