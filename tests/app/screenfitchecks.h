@@ -97,7 +97,7 @@ inline QString describe(QRect r)
 }
 
 // What a clerk could not use in the window: its frame beyond the screen's area, controls cut
-// off or squeezed to nothing (with scrollTo: even once scrolled to), sliders too short to drag.
+// off, beyond the screen or squeezed to nothing (with scrollTo: even once scrolled to), sliders too short to drag.
 inline QStringList faultsOf(QWidget* window, QRect area, bool scrollTo = true)
 {
     QStringList faults;
@@ -111,6 +111,8 @@ inline QStringList faultsOf(QWidget* window, QRect area, bool scrollTo = true)
             faults << QString("%1 squeezed to nothing").arg(nameOf(w));
         else if (shown != rectIn(w, window))
             faults << QString("%1 at %2 shows only %3").arg(nameOf(w), describe(rectIn(w, window)), describe(shown));
+        else if (const QRect onScreen = shown.translated(window->mapToGlobal(QPoint(0, 0))); !area.contains(onScreen))
+            faults << QString("%1 at %2 beyond the screen's area").arg(nameOf(w), describe(onScreen));
         if (const auto* slider = qobject_cast<const QSlider*>(w)) {
             const int length = slider->orientation() == Qt::Horizontal ? slider->width() : slider->height();
             if (length < 80)
