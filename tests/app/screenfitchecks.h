@@ -2,11 +2,13 @@
 // What a clerk can see and reach of a window on a small screen, for the screen-fit tests with
 // and without a window manager.
 #include "app/mainu.h"
+#include "resolutions_plans/ui/idn_viewu.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/ownctrls.h"
 
+#include "appfixture.h"
 #include "archivefixture.h"
 #include "testrows.h"
 
@@ -21,11 +23,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -161,6 +165,38 @@ inline void addVolume(Tmodule& m, DocKind kind, const QString& archive, int page
                       .arg(plan ? "c_hzfile" : "c_idnfile"),
                {p, year + "\\1\\", name});
     }
+}
+
+// Every document kind filed under the fixture's folders, so that each window of the table opens.
+inline void fileEveryKind(const AppFixture& app)
+{
+    const QString root = app.appDir();
+    fileKinds(app.iniPath(),
+              {DocKind::Card, DocKind::Idn, DocKind::Hz, DocKind::Ck, DocKind::Mz, DocKind::Wd, DocKind::Pd,
+               DocKind::Orgwd},
+              {root + "archive/", root + "restore/", root + "scans/"});
+}
+
+// The two volume views, by their menu handler and kind.
+inline void volumeViewRows()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("이동결의서 조회") << "N44Click" << int(DocKind::Idn);
+    QTest::newRow("환지계획서 조회") << "N35Click" << int(DocKind::Hz);
+}
+
+// Finds the volume addVolume made by its year, which opens it and its first page, and answers what
+// a clerk could not use as the window stands: a control out of sight or one of the first five
+// rows of "검색된 서류".
+inline QStringList faultsWithVolumeOpen(VolumeViewForm* window, QRect area)
+{
+    QTabBar* tabs = window->searchTabs()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(VolumeViewForm::VolumeTab).center());
+    QTest::mouseClick(window->part<QPushButton>("suiButton18"), Qt::LeftButton);
+    if (window->pages()->dataRowCount() != 7)
+        return {QString("the volume opened with %1 pages").arg(window->pages()->dataRowCount())};
+    return faultsOf(window, area, false) + rowsOutOfSight(window->pages(), window, 5);
 }
 
 // The window the main window has open, if any.

@@ -145,11 +145,7 @@ private slots:
     {
         m_app = std::make_unique<AppFixture>();
         Setup::addDemoReferenceData(m_app->module());
-        const QString root = m_app->appDir();
-        fileKinds(m_app->iniPath(),
-                  {DocKind::Card, DocKind::Idn, DocKind::Hz, DocKind::Ck, DocKind::Mz, DocKind::Wd, DocKind::Pd,
-                   DocKind::Orgwd},
-                  {root + "archive/", root + "restore/", root + "scans/"});
+        fileEveryKind(*m_app);
     }
 
     void cleanup()
@@ -264,13 +260,7 @@ private slots:
     // In the volume views on a laptop's screen, with a volume of seven pages open, every control
     // and the first five rows of "검색된 서류" are in sight as the window stands, and a click
     // where the clerk sees page 3 opens page 3.
-    void volumeViewPageListInSight_data()
-    {
-        QTest::addColumn<QString>("handler");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("이동결의서 조회") << "N44Click" << int(DocKind::Idn);
-        QTest::newRow("환지계획서 조회") << "N35Click" << int(DocKind::Hz);
-    }
+    void volumeViewPageListInSight_data() { volumeViewRows(); }
     void volumeViewPageListInSight()
     {
         QFETCH(QString, handler);
@@ -279,12 +269,8 @@ private slots:
         addVolume(m_app->module(), DocKind(kind), m_app->appDir() + "archive/", 7);
         auto* window = qobject_cast<VolumeViewForm*>(openFromMenu(m_main.get(), handler));
         QVERIFY(window && showActive(window));
-        QTabBar* tabs = window->searchTabs()->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(VolumeViewForm::VolumeTab).center());
-        QTest::mouseClick(window->part<QPushButton>("suiButton18"), Qt::LeftButton);
+        const QStringList faults = faultsWithVolumeOpen(window, area);
         CodeGrid* pages = window->pages();
-        QCOMPARE(pages->dataRowCount(), 7);
-        const QStringList faults = faultsOf(window, area, false) + rowsOutOfSight(pages, window, 5);
         const QPoint third = pages->viewport()->mapTo(window, pages->visualRect(pages->model()->index(2, 0)).center());
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, third);
         const int shownWidth = window->viewer()->page().size().width();

@@ -171,11 +171,7 @@ private slots:
     {
         m_app = std::make_unique<AppFixture>();
         Setup::addDemoReferenceData(m_app->module());
-        const QString root = m_app->appDir();
-        fileKinds(m_app->iniPath(),
-                  {DocKind::Card, DocKind::Idn, DocKind::Hz, DocKind::Ck, DocKind::Mz, DocKind::Wd, DocKind::Pd,
-                   DocKind::Orgwd},
-                  {root + "archive/", root + "restore/", root + "scans/"});
+        fileEveryKind(*m_app);
         // The main window as the program shows it: maximised in the work area.
         m_main = m_app->startAs("admin", "s3cret!");
         m_main->showMaximized();
@@ -208,13 +204,7 @@ private slots:
 
     // With a volume of seven pages open, the first five rows of "검색된 서류" and every control
     // of the volume views are in sight as the window stands, inside the frame on the screen.
-    void volumeViewsShowTheirPagesFramed_data()
-    {
-        QTest::addColumn<QString>("handler");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("이동결의서 조회") << "N44Click" << int(DocKind::Idn);
-        QTest::newRow("환지계획서 조회") << "N35Click" << int(DocKind::Hz);
-    }
+    void volumeViewsShowTheirPagesFramed_data() { volumeViewRows(); }
     void volumeViewsShowTheirPagesFramed()
     {
         QFETCH(QString, handler);
@@ -224,11 +214,7 @@ private slots:
         QStringList faults = openAndCheck(handler, &opened);
         auto* window = qobject_cast<VolumeViewForm*>(opened);
         QVERIFY2(window, qPrintable(faults.join("; ")));
-        QTabBar* tabs = window->searchTabs()->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(VolumeViewForm::VolumeTab).center());
-        QTest::mouseClick(window->part<QPushButton>("suiButton18"), Qt::LeftButton);
-        QCOMPARE(window->pages()->dataRowCount(), 7);
-        faults += faultsOf(window, m_area, false) + rowsOutOfSight(window->pages(), window, 5);
+        faults += faultsWithVolumeOpen(window, m_area);
         window->close();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
