@@ -127,9 +127,11 @@ void VolumeViewForm::buildWindow(ViewerHost host)
         memo1 = new QPlainTextEdit(kSummaryDesign, this);
         memo1->setObjectName("memo1");
         memo1->setReadOnly(true);
-        // The design's four lines and no more: the page list takes the rest of the column.
+        // The design's four lines, without a scroll bar, and no more: the page list takes the
+        // rest of the column.
+        memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo1->setFixedHeight(4 * memo1->fontMetrics().lineSpacing() + 2 * memo1->frameWidth() +
-                              2 * int(memo1->document()->documentMargin()));
+                              2 * int(memo1->document()->documentMargin()) + 2);
     }
 
     m_print = new VolumePrintPanel(module(), m_open, m_viewer, this);
