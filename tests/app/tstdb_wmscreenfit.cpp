@@ -153,7 +153,7 @@ class TestWmScreenFit : public QObject {
             return {"never framed and active"};
         // The window manager places the frame and the program may mend its place once it knows the
         // frame: wait for either to end inside the screen, then look.
-        (void)QTest::qWaitFor([&] { return m_area.contains(window->frameGeometry()); }, 3000);
+        (void)QTest::qWaitFor([&] { return m_area.contains(window->frameGeometry()); });
         return faultsOf(window, m_area);
     }
 
