@@ -13,7 +13,9 @@ want=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqt6sql6-sqlite 
 # The archive share is mounted with the desktop's gio (gvfs-backends) and reached as a folder
 # through gvfs-fuse. The tests start their own Samba server and session bus.
 if [ "${1:-}" = "--tests" ]; then
-  want+=(postgresql-15 poppler-utils samba desktop-file-utils)
+  # The screen-fit test runs the windows on an X server of its own with a window manager
+  # framing them (xvfb, openbox) and asks the server whether the manager runs (x11-utils).
+  want+=(postgresql-15 poppler-utils samba desktop-file-utils xvfb openbox x11-utils)
 fi
 missing=()
 for p in "${want[@]}"; do

@@ -4,6 +4,7 @@
 // panels open, so that a clerk can reach the buttons that finish the work.
 #include "app/mainu.h"
 #include "app/windowtable.h"
+#include "resolutions_plans/ui/idn_viewu.h"
 #include "shell/dispatch.h"
 #include "shell/setup.h"
 #include "shell/ui/ownctrls.h"
@@ -14,6 +15,7 @@
 #include "archivefixture.h"
 #include "formdriving.h"
 #include "offscreenscreens.h"
+#include "screenfitchecks.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -36,6 +38,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+using namespace ScreenChecks;
+
 namespace {
 
 const QList<QSize>& screenSizes()
@@ -54,88 +58,6 @@ const QStringList& stillOverflowing()
 {
     static const QStringList rows = {};
     return rows;
-}
-
-bool isControl(const QWidget* w)
-{
-    if (qobject_cast<const QScrollBar*>(w) || qobject_cast<const QHeaderView*>(w))
-        return false;
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
-           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
-           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-           qobject_cast<const TGradRoundBtn*>(w);
-}
-
-// A control's own parts (a combo's edit, a grid's cell widgets) count with the control.
-bool isOutermostControl(const QWidget* w, const QWidget* window)
-{
-    if (!isControl(w))
-        return false;
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (isControl(p))
-            return false;
-    return true;
-}
-
-QRect rectIn(const QWidget* w, const QWidget* window)
-{
-    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-}
-
-// The part of the control the window shows, once every scrolled panel around it has scrolled
-// to it.
-QRect shownPart(QWidget* control, QWidget* window)
-{
-    for (QWidget* p = control->parentWidget(); p && p != window; p = p->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(p))
-            area->ensureWidgetVisible(control, 0, 0);
-    QRect shown = rectIn(control, window);
-    for (const QWidget* p = control->parentWidget(); p; p = p->parentWidget()) {
-        shown &= rectIn(p, window);
-        if (p == window)
-            break;
-    }
-    return shown;
-}
-
-QString nameOf(const QWidget* control)
-{
-    QString text;
-    if (const auto* b = qobject_cast<const QAbstractButton*>(control))
-        text = b->text();
-    else if (const auto* g = qobject_cast<const TGraphicControl*>(control))
-        text = g->caption();
-    return QString("%1 %2 \"%3\"").arg(control->metaObject()->className(), control->objectName(), text);
-}
-
-QString describe(QRect r)
-{
-    return QString("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// What a clerk could not use in the window: its frame beyond the screen's area, controls cut
-// off or squeezed to nothing, sliders too short to drag.
-QStringList faultsOf(QWidget* window, QRect area)
-{
-    QStringList faults;
-    if (!area.contains(window->frameGeometry()))
-        faults << QString("frame %1 beyond the screen's area %2").arg(describe(window->frameGeometry()), describe(area));
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !isOutermostControl(w, window))
-            continue;
-        const QRect shown = shownPart(w, window);
-        if (shown.isEmpty())
-            faults << QString("%1 squeezed to nothing").arg(nameOf(w));
-        else if (shown != rectIn(w, window))
-            faults << QString("%1 at %2 shows only %3").arg(nameOf(w), describe(rectIn(w, window)), describe(shown));
-        if (const auto* slider = qobject_cast<const QSlider*>(w)) {
-            const int length = slider->orientation() == Qt::Horizontal ? slider->width() : slider->height();
-            if (length < 80)
-                faults << QString("%1 only %2 px long").arg(nameOf(w)).arg(length);
-        }
-    }
-    return faults;
 }
 
 // Every page of the window's tab widgets, each clicked as staff click it, checked in turn.
@@ -223,11 +145,7 @@ private slots:
     {
         m_app = std::make_unique<AppFixture>();
         Setup::addDemoReferenceData(m_app->module());
-        const QString root = m_app->appDir();
-        fileKinds(m_app->iniPath(),
-                  {DocKind::Card, DocKind::Idn, DocKind::Hz, DocKind::Ck, DocKind::Mz, DocKind::Wd, DocKind::Pd,
-                   DocKind::Orgwd},
-                  {root + "archive/", root + "restore/", root + "scans/"});
+        fileEveryKind(*m_app);
     }
 
     void cleanup()
@@ -337,6 +255,28 @@ private slots:
         QVERIFY(inside);
         QVERIFY(seen >= 8);
         QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join("; ")));
+    }
+
+    // In the volume views on a laptop's screen, with a volume of seven pages open, every control
+    // and the first five rows of "검색된 서류" are in sight as the window stands, and a click
+    // where the clerk sees page 3 opens page 3.
+    void volumeViewPageListInSight_data() { volumeViewRows(); }
+    void volumeViewPageListInSight()
+    {
+        QFETCH(QString, handler);
+        QFETCH(int, kind);
+        const QRect area = startOn(QSize(1280, 720));
+        addVolume(m_app->module(), DocKind(kind), m_app->appDir() + "archive/", 7);
+        auto* window = qobject_cast<VolumeViewForm*>(openFromMenu(m_main.get(), handler));
+        QVERIFY(window && showActive(window));
+        const QStringList faults = faultsWithVolumeOpen(window, area);
+        CodeGrid* pages = window->pages();
+        const QPoint third = pages->viewport()->mapTo(window, pages->visualRect(pages->model()->index(2, 0)).center());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, third);
+        const int shownWidth = window->viewer()->page().size().width();
+        window->close();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+        QCOMPARE(shownWidth, 703);
     }
 
     // A window keeps the size it was made for where the screen has room for it, is shrunk to

@@ -13,6 +13,7 @@
 #include "appfixture.h"
 #include "formdriving.h"
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -292,6 +293,37 @@ private slots:
         QCOMPARE(q.real("xarea"), 12.5);
         QCOMPARE(q.integer("jbct"), 4);
         w->close();
+    }
+
+    // A district name typed with a blank at its end, as a clerk may type it, files the volume in
+    // the district's folder that a volume typed without it went to: no second folder whose name
+    // ends in a blank, and the name stored as the folder has it.
+    void districtTypedWithTrailingBlankKeepsOneFolder()
+    {
+        const QString year = QDate::currentDate().toString("yyyy");
+        for (const QString& typed : {QString("동부지구"), QString("동부지구 ")}) {
+            scan("f.jpg");
+            VolumeInsertForm* w = open("N32Click");
+            stage(w);
+            auto* zname = w->part<QLineEdit>("f_zname");
+            QTest::mouseClick(zname, Qt::LeftButton);
+            typeText(zname, typed);
+            QCOMPARE(zname->text(), typed);
+            m_app->dialogs()->answers << true;
+            press(w, "suiButton18");
+            QCOMPARE(m_app->dialogs()->texts("error"), QStringList());
+            w->close();
+        }
+        QCOMPARE(QDir(m_archive + year).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"동부지구"});
+        DbQuery q(m_app->module(), "TempQuery");
+        q.setSql({"select distinct c_hzbook.zname, c_hzfile.path from c_hzbook, c_hzfile",
+                  " where c_hzbook.xcode = c_hzfile.xcode"});
+        q.open();
+        QStringList stored;
+        for (; !q.eof(); q.next())
+            stored << "[" + q.text("zname") + "] " + q.text("path");
+        QCOMPARE(stored, QStringList{"[동부지구] " + year + "\\동부지구\\"});
+        QCOMPARE(pageRows("c_hzfile").filter("missing"), QStringList());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "shell/p8_lib.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
+#include "shell/ui/flowrow.h"
 #include "shell/ui/runsettings.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
@@ -19,7 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QGroupBox>
@@ -104,7 +105,10 @@ void VolumeViewForm::buildWindow(ViewerHost host)
     m_volumes = std::make_unique<GridRows<FoundVolume>>(xgrid, [this](const FoundVolume& f) { return volumeTexts(m_kind, f); });
     m_volumes->setColour(CodeGrid::lighterRow());
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenVolume(row); }); });
-    keepRowsInSight(xgrid, 4);
+    // A search mostly finds one volume or a few: the list asks for no more than its three rows
+    // and leaves the column's room to the pages.
+    keepRowsInSight(xgrid, 3);
+    xgrid->setSizePolicy(xgrid->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
 
     m_pagePanel = new VolumePagesPanel(m_open, m_viewer, this);
@@ -123,7 +127,11 @@ void VolumeViewForm::buildWindow(ViewerHost host)
         memo1 = new QPlainTextEdit(kSummaryDesign, this);
         memo1->setObjectName("memo1");
         memo1->setReadOnly(true);
-        memo1->setMaximumHeight(90);
+        // The design's four lines, without a scroll bar, and no more: the page list takes the
+        // rest of the column.
+        memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo1->setFixedHeight(4 * memo1->fontMetrics().lineSpacing() + 2 * memo1->frameWidth() +
+                              2 * int(memo1->document()->documentMargin()) + 2);
     }
 
     m_print = new VolumePrintPanel(module(), m_open, m_viewer, this);
@@ -138,10 +146,11 @@ void VolumeViewForm::buildWindow(ViewerHost host)
     m_output = new ViewFormOutput(this, m_viewer, outputs);
     connect(m_output, &ViewFormOutput::capturePrinted, this, [this] { m_print->fillBlankFeeWithZero(); });
     auto* outputBox = new QGroupBox("화면", this);
-    auto* outputGrid = new QGridLayout(outputBox);
-    const QList<QToolButton*> buttons = m_output->buttons();
-    for (int i = 0; i < buttons.size(); ++i)
-        outputGrid->addWidget(buttons[i], i / 2, i % 2);
+    // The outputs wrap to the viewer's width rather than widen it.
+    outputBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* outputRow = new FlowRow(outputBox);
+    for (QToolButton* b : m_output->buttons())
+        outputRow->addWidget(b);
 
     if (QMenu* menu = m_viewer->PopupMenu) {
         auto* reopen = new QAction("다시 열기", menu);
@@ -152,6 +161,9 @@ void VolumeViewForm::buildWindow(ViewerHost host)
 
     auto* closeButton = FormKit::closeButton("suiButton1", this);
 
+    // The column holds what a clerk reads a volume by, the page list taking its room; on a
+    // screen too short even for that it scrolls. Printing and "닫기" stay in sight below it, the
+    // screen outputs under the viewer they work on.
     auto* panels = new QWidget(this);
     auto* column = new QVBoxLayout(panels);
     column->setContentsMargins(0, 0, 0, 0);
@@ -159,19 +171,24 @@ void VolumeViewForm::buildWindow(ViewerHost host)
     column->addWidget(m_volumePanel, 1);
     if (memo1)
         column->addWidget(memo1);
-    column->addWidget(m_pagePanel, 2);
-    // The panels scroll on a short screen; printing, the screen outputs and "닫기" stay in sight
-    // below them.
+    column->addWidget(m_pagePanel, 3);
+    auto* printRow = new QHBoxLayout;
+    printRow->addWidget(m_print, 1);
+    printRow->addWidget(closeButton, 0, Qt::AlignBottom);
     auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->addWidget(new VerticalScroll(panels, right), 1);
-    rightColumn->addWidget(m_print);
-    rightColumn->addWidget(outputBox);
-    rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
+    rightColumn->addLayout(printRow);
+
+    auto* left = new QWidget(this);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addWidget(m_viewer, 1);
+    leftColumn->addWidget(outputBox);
 
     auto* split = new QSplitter(this);
-    split->addWidget(m_viewer);
+    split->addWidget(left);
     split->addWidget(ownPanel);
     split->addWidget(right);
     split->setStretchFactor(0, 1);

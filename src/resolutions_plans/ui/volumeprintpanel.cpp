@@ -51,6 +51,9 @@ VolumePrintPanel::VolumePrintPanel(Tmodule& module, const ViewedVolume& volume, 
         psel->setToolTip("인쇄 범위 설정");
         pn1 = wholeNumberEdit("pn1", "범위", this);
         pn2 = wholeNumberEdit("pn2", "범위", this);
+        // Four digits each: the panel stays narrow enough for the viewer beside it.
+        for (QLineEdit* page : {pn1, pn2})
+            page->setMaximumWidth(page->fontMetrics().horizontalAdvance("00000") + 16);
         row->addWidget(psel);
         row->addWidget(pn1);
         row->addWidget(new QLabel("-", this));
@@ -67,6 +70,7 @@ VolumePrintPanel::VolumePrintPanel(Tmodule& module, const ViewedVolume& volume, 
     row->addWidget(new QLabel("수수료 :", this));
     row->addWidget(coms);
     row->addWidget(new QLabel("원", this));
+    row->addStretch(1);
 }
 
 void VolumePrintPanel::clearRange()

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -86,10 +87,13 @@ VolumeSearchPanel::VolumeSearchPanel(Tmodule& module, const VolumeKind& t, QWidg
     for (QWidget* field : std::initializer_list<QWidget*>{f_sdate, f_second, f_pname, f_pid})
         enter->add({field, searchButton});
 
+    // The button and its bar share a row, to leave the window's column to the page list.
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchButton);
+    searchRow->addWidget(suiProgressBar1, 1);
     auto* column = new QVBoxLayout(this);
     column->addWidget(f_sel);
-    column->addWidget(searchButton);
-    column->addWidget(suiProgressBar1);
+    column->addLayout(searchRow);
 }
 
 RegionPicker* VolumeSearchPanel::lotRegion() const
