@@ -12,7 +12,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+
+#include <dirent.h>
 
 namespace {
 
@@ -113,6 +116,19 @@ bool mayBecomeLink(const QFileInfo& info)
         return true;
     return info.isDir()
            && QDir(info.absoluteFilePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// Whether the folder can be read. A look at the folder alone is not enough: right after a mount
+// the kernel can still answer it from its cache while the desktop's FUSE folder fails every read.
+bool answersReads(const QString& folder)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    errno = 0;
+    const bool read = ::readdir(dir) != nullptr || errno == 0;
+    ::closedir(dir);
+    return read;
 }
 
 } // namespace
@@ -236,7 +252,7 @@ QString SystemShareMount::steadyLocalPath(const QString& uri, const QDeadlineTim
         if (i > 0)
             QThread::msleep(kLookPauseMs);
         const QString local = localPathOf(uri, deadline);
-        inRow = local.isEmpty() ? 0 : inRow + 1;
+        inRow = local.isEmpty() || !answersReads(local) ? 0 : inRow + 1;
         if (inRow == kSteadyLooks)
             return local;
     }

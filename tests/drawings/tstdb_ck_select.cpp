@@ -444,6 +444,7 @@ private slots:
         w->part<QLineEdit>("batxno")->setText("12");
         m_app->dialogs()->answers = {true};
         click(w, "suiButton16");
+        QVERIFY2(messages().size() == 1, qPrintable(messages().join('\n')));
         QCOMPARE(messages(), QStringList{"한 권의 일괄복구가 완료되었습니다."});
         QCOMPARE(filesIn(restore()).size(), 6);   // four drawings, a back side, a document
         search(w, "10");

@@ -157,7 +157,9 @@ private slots:
         QCOMPARE(seen.readAll(), QByteArray("on the share"));
     }
 
-    // A program started again and again in the same desktop session finds the share each time.
+    // A program started again and again in the same desktop session finds the share each time,
+    // and what it says is there can be written to at once, also when something (a file manager)
+    // looked into the desktop's folder of shares in between.
     void restartsInOneSessionFindTheShare()
     {
         writeSettings(m_samba->serverDir(), m_samba->password());
@@ -165,8 +167,11 @@ private slots:
             m_main = start();
             QVERIFY2(m_main->state().NetDriveMapped, qPrintable(QString("run %1").arg(run)));
             QVERIFY(QFileInfo(mountPoint()).isDir());
+            QVERIFY2(QDir(mountPoint()).mkpath(QString("run %1").arg(run)), qPrintable(QString("run %1").arg(run)));
+            const QString desktopShares = QFileInfo(QFileInfo(mountPoint()).symLinkTarget()).absolutePath();
             m_main->close();
             m_main.reset();
+            QDir(desktopShares).entryList();
         }
     }
 
