@@ -18,8 +18,10 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
 #include <cstring>
@@ -238,15 +240,41 @@ int publishReplacing(const QByteArray& partial, const QByteArray& target)
 }
 
 // Where a sync does not reach the server (a FUSE share answers it at once), the published copy
-// is read back through a fresh open, after its writer is closed, as the server holds it: 0 when
-// it is the bytes written, else why not.
+// is read back through a fresh open, after its writer is closed, past any cache, as the server
+// holds it: 0 when it is the bytes written, else why not. Asked for a byte more than was written,
+// a copy as written comes in one read: on a share each read is a trip to the server.
 int checkStoredCopy(const QString& target, const FileIdentity& written)
 {
     Durable::readingBack(target);
-    int cause = 0;
-    const FileIdentity stored = FileIdentity::asStored(target, &cause);
-    if (!stored.isValid())
-        return cause == ENOENT || cause == 0 ? kCopyDiffers : cause;   // gone is not as written
+    const QByteArray name = QFile::encodeName(target);
+    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT);
+    if (fd < 0 && errno == EINVAL)   // a file system without O_DIRECT
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? kCopyDiffers : errno;   // gone is not as written
+    // Whole blocks into aligned memory, as O_DIRECT wants them.
+    constexpr size_t kBlock = 4096;
+    const size_t want = std::min<size_t>((size_t(written.size) + kBlock) / kBlock * kBlock, size_t(1) << 23);
+    const std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::aligned_alloc(kBlock, want)), &std::free);
+    FileIdentity stored = FileIdentity::start();
+    int cause = buffer ? 0 : ENOMEM;
+    while (cause == 0) {
+        const ssize_t got = ::read(fd, buffer.get(), want);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            cause = errno;
+            break;
+        }
+        stored.add(buffer.get(), got);
+        // A read that comes short ends the file.
+        if (got == 0 || stored.size > written.size || (size_t(got) < want && stored.size == written.size))
+            break;
+        BoundedIo::progress();
+    }
+    ::close(fd);
+    if (cause != 0)
+        return cause;
     return stored == written ? 0 : kCopyDiffers;
 }
 
@@ -299,7 +327,8 @@ Result copyThroughPartial(const QString& source, const QString& target, int* err
         FaultPoint::reach("copy");
     }
     ::close(in);
-    if (cause == 0 && !Durable::syncFile(out, partialPath))
+    // Where a sync does not reach the server it is not asked for: the read-back stands for it.
+    if (cause == 0 && !readBack && !Durable::syncFile(out, partialPath))
         cause = errno;
     if (::close(out) != 0 && cause == 0)
         cause = errno;
@@ -487,13 +516,6 @@ namespace {
 QMutex g_undoFailuresLock;
 QStringList g_undoFailures;
 
-// A name already held is passed over before anything is read or journalled for it (a dangling
-// link counts as held: a move there would follow it).
-bool isTaken(const QString& target)
-{
-    const QFileInfo info(target);
-    return info.exists() || info.isSymLink();
-}
 
 // The empty folders a move made below root on the local disk while the share was away.
 void removeEmptyFoldersUpTo(const QString& folder, const QString& root)
@@ -849,7 +871,7 @@ MoveJournal::Attempt MoveJournal::checkRootsAfter(const QList<Pending>& placed)
             [away, gone, kept = m_sourcesKept] {
                 QList<QPair<QString, QString>> back;
                 for (const Pending& p : away) {
-                    if (!isTaken(p.target))
+                    if (!FileMove::nameHeld(QFile::encodeName(p.target)))
                         continue;
                     const bool done = kept.contains(p.target) ? QFile::remove(p.target)
                                                               : FileMove::moveNoOverwrite(p.target, p.source)
