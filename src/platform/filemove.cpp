@@ -863,6 +863,8 @@ MoveJournal::Attempt MoveJournal::checkRootsAfter(const QList<Pending>& placed)
             ArchiveRoot::notAnsweringMessage(roots.first()));
         if (gone.isEmpty())
             return {Attempt::Done, 0};
+        // The group's claims may be on the share that went away: the journal stays for recovery.
+        m_claimsLeft = true;
         QList<Pending> away;
         for (const Pending& p : placed)
             if (p.root == gone)
