@@ -143,7 +143,7 @@ QString claimOwner(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.read(512)).trimmed() : QString();
 }
 
-bool claim(const QString& target, const QString& owner, int* error, KnownFolders* known)
+bool claim(const QString& target, const QString& owner, int* error, KnownFolders* known, bool lookAtName)
 {
     if (const int cause = ensureFolder(target, known)) {
         fail(error, cause);
@@ -168,7 +168,7 @@ bool claim(const QString& target, const QString& owner, int* error, KnownFolders
         fail(error, cause);
         return false;
     }
-    if (nameHeld(QFile::encodeName(target))) {
+    if (lookAtName && nameHeld(QFile::encodeName(target))) {
         ::unlink(path.constData());
         fail(error, EEXIST);
         return false;
@@ -580,6 +580,7 @@ struct MoveJournal::Pending {
     QString target;
     QString root;
     std::function<QString()> drawName;   // empty for a move to a given name
+    bool lookAtName;                     // whether the claim looks for a file holding the name
 };
 
 MoveJournal::MoveJournal() = default;
@@ -649,12 +650,12 @@ void MoveJournal::commit()
 }
 
 MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& target, const QString& root,
-                                          bool checkRoot)
+                                          bool checkRoot, bool lookAtName)
 {
     try {
         // One trip to the worker for the whole reservation: on a busy desktop every trip waits for a core.
         return BoundedIo::call<Attempt>(
-            [source, target, root, checkRoot, keep = m_file, known = m_folders] {
+            [source, target, root, checkRoot, lookAtName, keep = m_file, known = m_folders] {
                 if (checkRoot && !ArchiveRoot::isConnected(root))
                     return Attempt{Attempt::RootGone};
                 // A name already held is found by the claim, which fails on it.
@@ -665,7 +666,8 @@ MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& 
                     FaultPoint::reach("before-claim");
                 }
                 int error = 0;
-                if (FileMove::claim(target, keep ? keep->id() : QString("pid-%1").arg(::getpid()), &error, known.get()))
+                if (FileMove::claim(target, keep ? keep->id() : QString("pid-%1").arg(::getpid()), &error, known.get(),
+                                    lookAtName))
                     return Attempt{Attempt::Done};
                 // The line is annulled, or the done mark of the page that holds the name (of this
                 // same operation, drawn earlier) would be read as this one's.
@@ -764,7 +766,8 @@ void MoveJournal::syncJournal()
     FaultPoint::reach("journal-entry");
 }
 
-QString MoveJournal::reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName)
+QString MoveJournal::reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName,
+                                 bool lookAtName)
 {
     const QString root = ArchiveRoot::rootOf(m_roots, folder + '/');
     // The names carry a time stamp and random digits; a thousand taken names in a row means
@@ -772,7 +775,7 @@ QString MoveJournal::reserveName(const QString& source, const QString& folder, c
     for (int tries = 0; tries < 1000; ++tries) {
         const QString target = QDir(folder).filePath(drawName());
         // The marker is looked at once a group, and again after its moves.
-        const Attempt a = reserve(source, target, root, !root.isEmpty() && !m_rootsSeen.contains(root));
+        const Attempt a = reserve(source, target, root, !root.isEmpty() && !m_rootsSeen.contains(root), lookAtName);
         if (!root.isEmpty() && a.outcome != Attempt::RootGone)
             m_rootsSeen.insert(root);
         switch (a.outcome) {
@@ -795,8 +798,14 @@ QString MoveJournal::reserveName(const QString& source, const QString& folder, c
 QString MoveJournal::reserveFreshName(const QString& source, const QString& folder,
                                       const std::function<QString()>& drawName)
 {
-    const QString target = reserveName(source, folder, drawName);
-    m_pending.append({source, target, ArchiveRoot::rootOf(m_roots, target), drawName});
+    return reserveFresh(source, folder, drawName, false);
+}
+
+QString MoveJournal::reserveFresh(const QString& source, const QString& folder, const std::function<QString()>& drawName,
+                                  bool lookAtName)
+{
+    const QString target = reserveName(source, folder, drawName, lookAtName);
+    m_pending.append({source, target, ArchiveRoot::rootOf(m_roots, target), drawName, lookAtName});
     return QFileInfo(target).fileName();
 }
 
@@ -810,8 +819,12 @@ MoveJournal::Attempt MoveJournal::placePending(QStringList& names, const std::fu
         Pending& p = m_pending[i];
         const Attempt a = place(p);
         if (a.outcome == Attempt::Taken && p.drawName) {
-            // Taken by a program that does not claim its names: drawn again, made durable again.
-            p.target = reserveName(p.source, QFileInfo(p.target).absolutePath(), p.drawName);
+            // Held by a file the claim did not look for, or taken by a program that does not
+            // claim its names: the line is annulled as a lost claim's, and the name drawn again
+            // and made durable again.
+            if (m_file)
+                m_file->recordLost(p.target);
+            p.target = reserveName(p.source, QFileInfo(p.target).absolutePath(), p.drawName, p.lookAtName);
             syncJournal();
             --i;
             continue;
@@ -969,9 +982,9 @@ QStringList MoveJournal::moveReserved(const std::function<void(int)>& moved)
 FileMove::Result MoveJournal::move(const QString& source, const QString& target)
 {
     const QString root = ArchiveRoot::rootOf(m_roots, target);
-    Attempt a = reserve(source, target, root, !root.isEmpty());
+    Attempt a = reserve(source, target, root, !root.isEmpty(), true);
     if (a.outcome == Attempt::Done) {
-        m_pending.append({source, target, root, {}});
+        m_pending.append({source, target, root, {}, true});
         QStringList names;
         a = placePending(names, {});
     }
@@ -991,7 +1004,8 @@ FileMove::Result MoveJournal::move(const QString& source, const QString& target)
 QString MoveJournal::moveToFreshName(const QString& source, const QString& folder,
                                      const std::function<QString()>& drawName)
 {
-    reserveFreshName(source, folder, drawName);
+    // A name drawn from a given one (a restored or corrected page's) is often held: it is looked at.
+    reserveFresh(source, folder, drawName, true);
     return moveReserved().constFirst();
 }
 

@@ -65,8 +65,10 @@ void removePartials(const QString& folder, qint64 pid, bool subfolders);
 // A claim on a stored name: a small hidden file beside target, made only if no other exists and
 // holding its owner (an operation's id), so that desktops drawing the same name race for the claim,
 // not for a journalled move. False when the name is claimed or taken (error EEXIST) or the claim
-// cannot be made (its cause in error). known as for placeNoOverwrite.
-bool claim(const QString& target, const QString& owner, int* error, KnownFolders* known = nullptr);
+// cannot be made (its cause in error). known as for placeNoOverwrite. Without lookAtName a file
+// holding the name is not looked for: the move there, which never replaces, finds it.
+bool claim(const QString& target, const QString& owner, int* error, KnownFolders* known = nullptr,
+           bool lookAtName = true);
 void dropClaim(const QString& target);
 // Whether the claim at path was left by an owner that is provably over: empty (cut short while
 // made by an older program) and older than a bound; of an operation of this desktop whose process
@@ -111,8 +113,8 @@ public:
     // The same for many files at the disk's pace: each file's name is drawn and claimed and its
     // journal line written first; moveReserved() then makes the journal durable once and moves
     // them all (copies onto the share: one sync of each folder before their sources go). It
-    // returns the names in the order reserved (a name taken meanwhile by a program that does not
-    // claim is drawn again) and tells moved how many are in place after each; it throws AppError
+    // returns the names in the order reserved (a name held by a file, which the batch does not look
+    // for since its names carry a time stamp and random digits, is drawn again) and tells moved how many are in place after each; it throws AppError
     // at the first failure, and the files already moved go back with the operation.
     QString reserveFreshName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
     QStringList moveReserved(const std::function<void(int moved)>& moved = {});
@@ -147,8 +149,11 @@ private:
     struct Pending;
     // Writes the journal line and claims the name (Done: claimed); the root's marker is looked at
     // first when checkRoot (once a group), and again when the claim fails.
-    Attempt reserve(const QString& source, const QString& target, const QString& root, bool checkRoot);
-    QString reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
+    Attempt reserve(const QString& source, const QString& target, const QString& root, bool checkRoot, bool lookAtName);
+    QString reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName,
+                        bool lookAtName);
+    QString reserveFresh(const QString& source, const QString& folder, const std::function<QString()>& drawName,
+                         bool lookAtName);
     Attempt place(const Pending& pending);
     Attempt placePending(QStringList& names, const std::function<void(int)>& moved);
     Attempt finishCopies(const QList<QPair<QString, QString>>& copies);
