@@ -658,7 +658,8 @@ MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& 
             [source, target, root, checkRoot, lookAtName, keep = m_file, known = m_folders] {
                 if (checkRoot && !ArchiveRoot::isConnected(root))
                     return Attempt{Attempt::RootGone};
-                // A name already held is found by the claim, which fails on it.
+                // A name held by a file is found by the claim when it looks, else by the move,
+                // which never replaces.
                 // Written before the claim, so recovery finds a claim this operation made; made
                 // durable only once the claims are won.
                 if (keep) {
