@@ -18,8 +18,12 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
@@ -39,21 +43,52 @@ Result fail(int* error, int cause)
 }
 
 // Makes the target's folder: 0, or the cause. Below a guarded archive root each level must be a
-// real folder, never a link (Beneath).
-int ensureFolder(const QString& target)
+// real folder, never a link (Beneath). A folder known to the operation is not looked at again.
+int ensureFolder(const QString& target, KnownFolders* known = nullptr)
 {
     const QString folder = QFileInfo(target).absolutePath();
-    const QString root = Beneath::rootOf(folder);
-    if (!root.isEmpty())
-        return Beneath::makeFolders(root, folder);
-    if (QDir().mkpath(folder))
+    if (known && known->contains(folder))
         return 0;
-    return QFileInfo(folder).exists() ? ENOTDIR : EACCES;
+    const QString root = Beneath::rootOf(folder);
+    int cause = 0;
+    if (!root.isEmpty())
+        cause = Beneath::makeFolders(root, folder);
+    else if (!QDir().mkpath(folder))
+        cause = QFileInfo(folder).exists() ? ENOTDIR : EACCES;
+    struct stat st {};
+    if (cause == 0 && known && ::stat(QFile::encodeName(folder).constData(), &st) == 0)
+        known->insert(folder, quint64(st.st_dev));
+    return cause;
+}
+
+// Whether a name is held by anything, a dangling link included (a move there would follow it).
+bool nameHeld(const QByteArray& path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
 }
 
 const QString kPartialPrefix = QStringLiteral(".nuridoc-partial-");
 
 } // namespace
+
+bool KnownFolders::contains(const QString& folder) const
+{
+    QMutexLocker lock(&m_lock);
+    return m_devices.contains(folder);
+}
+
+quint64 KnownFolders::deviceOf(const QString& folder) const
+{
+    QMutexLocker lock(&m_lock);
+    return m_devices.value(folder);
+}
+
+void KnownFolders::insert(const QString& folder, quint64 device)
+{
+    QMutexLocker lock(&m_lock);
+    m_devices.insert(folder, device);
+}
 
 // Stored names never start with a dot, so a copy cut short is never mistaken for an archive
 // page; the pid tells recovery whose copy it is, so one desktop never removes another's.
@@ -108,9 +143,9 @@ QString claimOwner(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.read(512)).trimmed() : QString();
 }
 
-bool claim(const QString& target, const QString& owner, int* error)
+bool claim(const QString& target, const QString& owner, int* error, KnownFolders* known, bool lookAtName)
 {
-    if (const int cause = ensureFolder(target)) {
+    if (const int cause = ensureFolder(target, known)) {
         fail(error, cause);
         return false;
     }
@@ -128,12 +163,12 @@ bool claim(const QString& target, const QString& owner, int* error)
     ::close(fd);
     FaultPoint::reach("claim");
     const int cause = written ? publish(partial, path) : EIO;
-    ::unlink(partial.constData());
     if (cause != 0) {
+        ::unlink(partial.constData());
         fail(error, cause);
         return false;
     }
-    if (QFileInfo::exists(target)) {
+    if (lookAtName && nameHeld(QFile::encodeName(target))) {
         ::unlink(path.constData());
         fail(error, EEXIST);
         return false;
@@ -186,11 +221,15 @@ int publish(const QByteArray& partial, const QByteArray& target)
 {
     if (::renameat2(AT_FDCWD, partial.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return 0;
+    // A FUSE share (gvfs) answers a name another machine made at the same moment with EINVAL
+    // rather than EEXIST: a name that is there now is taken, and drawn again.
+    if (errno == EINVAL && nameHeld(target))
+        return EEXIST;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // A file system that cannot rename without replacing: a hard link fails when the name is taken.
     if (::link(partial.constData(), target.constData()) != 0)
-        return errno;
+        return errno == EINVAL && nameHeld(target) ? EEXIST : errno;
     ::unlink(partial.constData());
     return 0;
 }
@@ -201,15 +240,41 @@ int publishReplacing(const QByteArray& partial, const QByteArray& target)
 }
 
 // Where a sync does not reach the server (a FUSE share answers it at once), the published copy
-// is read back through a fresh open, after its writer is closed, as the server holds it: 0 when
-// it is the bytes written, else why not.
+// is read back through a fresh open, after its writer is closed, past any cache, as the server
+// holds it: 0 when it is the bytes written, else why not. Asked for a byte more than was written,
+// a copy as written comes in one read: on a share each read is a trip to the server.
 int checkStoredCopy(const QString& target, const FileIdentity& written)
 {
     Durable::readingBack(target);
-    int cause = 0;
-    const FileIdentity stored = FileIdentity::asStored(target, &cause);
-    if (!stored.isValid())
-        return cause == ENOENT || cause == 0 ? kCopyDiffers : cause;   // gone is not as written
+    const QByteArray name = QFile::encodeName(target);
+    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT);
+    if (fd < 0 && errno == EINVAL)   // a file system without O_DIRECT
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? kCopyDiffers : errno;   // gone is not as written
+    // Whole blocks into aligned memory, as O_DIRECT wants them.
+    constexpr size_t kBlock = 4096;
+    const size_t want = std::min<size_t>((size_t(written.size) + kBlock) / kBlock * kBlock, size_t(1) << 23);
+    const std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::aligned_alloc(kBlock, want)), &std::free);
+    FileIdentity stored = FileIdentity::start();
+    int cause = buffer ? 0 : ENOMEM;
+    while (cause == 0) {
+        const ssize_t got = ::read(fd, buffer.get(), want);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            cause = errno;
+            break;
+        }
+        stored.add(buffer.get(), got);
+        // A read that comes short ends the file.
+        if (got == 0 || stored.size > written.size || (size_t(got) < want && stored.size == written.size))
+            break;
+        BoundedIo::progress();
+    }
+    ::close(fd);
+    if (cause != 0)
+        return cause;
     return stored == written ? 0 : kCopyDiffers;
 }
 
@@ -235,9 +300,12 @@ Result copyThroughPartial(const QString& source, const QString& target, int* err
         return fail(error, cause == EEXIST ? EIO : cause);
     }
     int cause = 0;
-    char buffer[1 << 16];
+    // A page in one write: on a share every write is a trip to the server.
+    constexpr size_t kChunk = 1 << 21;
+    const std::unique_ptr<char[]> chunk(new char[kChunk]);
+    char* const buffer = chunk.get();
     for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        const ssize_t got = ::read(in, buffer, kChunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -259,7 +327,8 @@ Result copyThroughPartial(const QString& source, const QString& target, int* err
         FaultPoint::reach("copy");
     }
     ::close(in);
-    if (cause == 0 && !Durable::syncFile(out, partialPath))
+    // Where a sync does not reach the server it is not asked for: the read-back stands for it.
+    if (cause == 0 && !readBack && !Durable::syncFile(out, partialPath))
         cause = errno;
     if (::close(out) != 0 && cause == 0)
         cause = errno;
@@ -289,16 +358,26 @@ Result copyThroughPartial(const QString& source, const QString& target, int* err
     return Result::Done;
 }
 
-Result checkEnds(const QString& source, const QString& target, int* error)
+// With known, the name is claimed: it is not looked at first, and *otherDevice tells whether the
+// source lies on another device than the target's folder (a rename cannot be).
+Result checkEnds(const QString& source, const QString& target, int* error, KnownFolders* known = nullptr,
+                 bool* otherDevice = nullptr)
 {
     // A file in an archive is moved out only by its own name, never through a link.
     const QString sourceRoot = Beneath::rootOf(source);
     if (!sourceRoot.isEmpty() && !Beneath::linkBelow(sourceRoot, source).isEmpty())
         return fail(error, ELOOP);
-    if (!QFileInfo::exists(source))
+    struct stat st {};
+    if (::stat(QFile::encodeName(source).constData(), &st) != 0)
         return fail(error, ENOENT);
-    if (const int cause = ensureFolder(target))
+    if (const int cause = ensureFolder(target, known))
         return fail(error, cause);
+    if (known) {
+        const quint64 device = known->deviceOf(QFileInfo(target).absolutePath());
+        if (otherDevice)
+            *otherDevice = device != 0 && device != quint64(st.st_dev);
+        return Result::Done;
+    }
     if (QFileInfo::exists(target))
         return fail(error, EEXIST);
     return Result::Done;
@@ -307,22 +386,27 @@ Result checkEnds(const QString& source, const QString& target, int* error)
 } // namespace
 
 Result placeNoOverwrite(const QString& source, const QString& target, bool* copied, int* error,
-                        const std::function<void()>& placed)
+                        const std::function<void()>& placed, KnownFolders* known)
 {
     *copied = false;
-    const Result ready = checkEnds(source, target, error);
+    bool otherDevice = false;
+    const Result ready = checkEnds(source, target, error, known, &otherDevice);
     if (ready != Result::Done)
         return ready;
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
-        Durable::renamed(source, target);
-        if (placed)
-            placed();
-        return Result::Done;
+    if (!otherDevice) {
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+            Durable::renamed(source, target);
+            if (placed)
+                placed();
+            return Result::Done;
+        }
+        if (errno == EINVAL && nameHeld(to))
+            return fail(error, EEXIST);
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS)
+            return fail(error, errno);
     }
-    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS)
-        return fail(error, errno);
     // Another file system (a mounted share), or one that cannot rename without replacing.
     const Result result = copyThroughPartial(source, target, error, publish, false, placed);
     if (result != Result::Done)
@@ -432,13 +516,6 @@ namespace {
 QMutex g_undoFailuresLock;
 QStringList g_undoFailures;
 
-// A name already held is passed over before anything is read or journalled for it (a dangling
-// link counts as held: a move there would follow it).
-bool isTaken(const QString& target)
-{
-    const QFileInfo info(target);
-    return info.exists() || info.isSymLink();
-}
 
 // The empty folders a move made below root on the local disk while the share was away.
 void removeEmptyFoldersUpTo(const QString& folder, const QString& root)
@@ -476,7 +553,6 @@ struct MoveJournal::Attempt {
     Outcome outcome;
     int error;
     bool copied = false;       // placed as a copy whose source is still there
-    bool placedAway = false;   // placed on a share that went away at once
     QString source, target;    // of the move that failed
 
     // The same outcome, naming the move it came from.
@@ -494,6 +570,7 @@ struct MoveJournal::Pending {
     QString target;
     QString root;
     std::function<QString()> drawName;   // empty for a move to a given name
+    bool lookAtName;                     // whether the claim looks for a file holding the name
 };
 
 MoveJournal::MoveJournal() = default;
@@ -568,16 +645,17 @@ void MoveJournal::commit()
     }
 }
 
-MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& target, const QString& root)
+MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& target, const QString& root,
+                                          bool checkRoot, bool lookAtName)
 {
     try {
         // One trip to the worker for the whole reservation: on a busy desktop every trip waits for a core.
         return BoundedIo::call<Attempt>(
-            [source, target, root, keep = m_file] {
-                if (!root.isEmpty() && !ArchiveRoot::isConnected(root))
+            [source, target, root, checkRoot, lookAtName, keep = m_file, known = m_folders] {
+                if (checkRoot && !ArchiveRoot::isConnected(root))
                     return Attempt{Attempt::RootGone};
-                if (isTaken(target))
-                    return Attempt{Attempt::Taken};
+                // A name held by a file is found by the claim when it looks, else by the move,
+                // which never replaces.
                 // Written before the claim, so recovery finds a claim this operation made; made
                 // durable only once the claims are won.
                 if (keep) {
@@ -585,13 +663,19 @@ MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& 
                     FaultPoint::reach("before-claim");
                 }
                 int error = 0;
-                if (FileMove::claim(target, keep ? keep->id() : QString("pid-%1").arg(::getpid()), &error))
+                if (FileMove::claim(target, keep ? keep->id() : QString("pid-%1").arg(::getpid()), &error, known.get(),
+                                    lookAtName))
                     return Attempt{Attempt::Done};
                 // The line is annulled, or the done mark of the page that holds the name (of this
                 // same operation, drawn earlier) would be read as this one's.
                 if (keep)
                     keep->recordLost(target);
-                return error == EEXIST ? Attempt{Attempt::Taken} : Attempt{Attempt::Failed, error};
+                if (error == EEXIST)
+                    return Attempt{Attempt::Taken};
+                // A share that went away is named as such, not by the error it gave.
+                if (!root.isEmpty() && !ArchiveRoot::isConnected(root))
+                    return Attempt{Attempt::RootGone};
+                return Attempt{Attempt::Failed, error};
             },
             ArchiveRoot::notAnsweringMessage(m_roots, source, target));
     } catch (const BoundedIo::Stalled&) {
@@ -606,13 +690,13 @@ MoveJournal::Attempt MoveJournal::place(const Pending& p)
         // The journal travels with the work: its lock is held until a move given up on has ended,
         // and the move is marked done the moment the target holds the file.
         return BoundedIo::call<Attempt>(
-            [source = p.source, target = p.target, root = p.root, keep = m_file] {
+            [source = p.source, target = p.target, root = p.root, keep = m_file, known = m_folders] {
                 Attempt a;
                 const auto placed = [&keep, &target] {
                     if (keep)
                         keep->markDone(target);
                 };
-                switch (FileMove::placeNoOverwrite(source, target, &a.copied, &a.error, placed)) {
+                switch (FileMove::placeNoOverwrite(source, target, &a.copied, &a.error, placed, known.get())) {
                 case FileMove::Result::Done:
                     a.outcome = Attempt::Done;
                     break;
@@ -625,25 +709,10 @@ MoveJournal::Attempt MoveJournal::place(const Pending& p)
                 }
                 FileMove::dropClaim(target);
                 // Gone before the move: nothing was placed, not even a folder (a root is never made).
+                // A move that went through is checked with the others of its group at the end.
                 if (a.outcome == Attempt::Failed && !root.isEmpty() && !ArchiveRoot::isConnected(root)) {
                     a.outcome = Attempt::RootGone;
                     a.error = kRootGone;
-                }
-                if (a.outcome == Attempt::Done && !root.isEmpty() && !ArchiveRoot::isConnected(root)) {
-                    a.outcome = Attempt::RootGone;
-                    a.error = kRootGone;
-                    // Gone before the folder was made: the file went to the local disk and comes back
-                    // now. Gone after: the file is on the share, out of reach, and goes back with the
-                    // operation's undo or with recovery once the share is there again.
-                    if (isTaken(target)) {
-                        if (a.copied)
-                            QFile::remove(target);
-                        else
-                            FileMove::moveNoOverwrite(target, source);
-                        removeEmptyFoldersUpTo(QFileInfo(target).absolutePath(), root);
-                    } else {
-                        a.placedAway = true;
-                    }
                 }
                 return a;
             },
@@ -656,6 +725,7 @@ MoveJournal::Attempt MoveJournal::place(const Pending& p)
 
 void MoveJournal::dropPendingClaims()
 {
+    m_rootsSeen.clear();
     const QList<Pending> pending = std::exchange(m_pending, {});
     if (pending.isEmpty() || m_released)
         return;
@@ -693,14 +763,18 @@ void MoveJournal::syncJournal()
     FaultPoint::reach("journal-entry");
 }
 
-QString MoveJournal::reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName)
+QString MoveJournal::reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName,
+                                 bool lookAtName)
 {
     const QString root = ArchiveRoot::rootOf(m_roots, folder + '/');
     // The names carry a time stamp and random digits; a thousand taken names in a row means
     // something else is wrong.
     for (int tries = 0; tries < 1000; ++tries) {
         const QString target = QDir(folder).filePath(drawName());
-        const Attempt a = reserve(source, target, root);
+        // The marker is looked at once a group, and again after its moves.
+        const Attempt a = reserve(source, target, root, !root.isEmpty() && !m_rootsSeen.contains(root), lookAtName);
+        if (!root.isEmpty() && a.outcome != Attempt::RootGone)
+            m_rootsSeen.insert(root);
         switch (a.outcome) {
         case Attempt::Done:
             return target;
@@ -721,43 +795,115 @@ QString MoveJournal::reserveName(const QString& source, const QString& folder, c
 QString MoveJournal::reserveFreshName(const QString& source, const QString& folder,
                                       const std::function<QString()>& drawName)
 {
-    const QString target = reserveName(source, folder, drawName);
-    m_pending.append({source, target, ArchiveRoot::rootOf(m_roots, target), drawName});
+    return reserveFresh(source, folder, drawName, false);
+}
+
+QString MoveJournal::reserveFresh(const QString& source, const QString& folder, const std::function<QString()>& drawName,
+                                  bool lookAtName)
+{
+    const QString target = reserveName(source, folder, drawName, lookAtName);
+    m_pending.append({source, target, ArchiveRoot::rootOf(m_roots, target), drawName, lookAtName});
     return QFileInfo(target).fileName();
 }
 
 MoveJournal::Attempt MoveJournal::placePending(QStringList& names, const std::function<void(int)>& moved)
 {
     syncJournal();
+    m_rootsSeen.clear();
     QList<QPair<QString, QString>> copies;
+    QList<Pending> placed;
     for (int i = 0; i < m_pending.size(); ++i) {
         Pending& p = m_pending[i];
         const Attempt a = place(p);
         if (a.outcome == Attempt::Taken && p.drawName) {
-            // Taken by a program that does not claim its names: drawn again, made durable again.
-            p.target = reserveName(p.source, QFileInfo(p.target).absolutePath(), p.drawName);
+            // Held by a file the claim did not look for, or taken by a program that does not
+            // claim its names: the line is annulled as a lost claim's, and the name drawn again
+            // and made durable again.
+            if (m_file)
+                m_file->recordLost(p.target);
+            p.target = reserveName(p.source, QFileInfo(p.target).absolutePath(), p.drawName, p.lookAtName);
             syncJournal();
             --i;
             continue;
         }
-        if (a.placedAway)
-            keepMoved(p.source, p.target, a.copied);
         if (a.outcome != Attempt::Done) {
             const Attempt failed = a.of(p.source, p.target);   // before p goes with the pending moves
             m_pending.remove(0, i + 1);
             dropPendingClaims();
-            return failed;
+            const Attempt gone = checkRootsAfter(placed);
+            return gone.outcome == Attempt::Done ? failed : gone;
         }
         keepMoved(p.source, p.target, a.copied);
         if (a.copied)
             copies.append({p.source, p.target});
+        placed.append(p);
         names << QFileInfo(p.target).fileName();
         FaultPoint::reach("after-move");
         if (moved)
             moved(i + 1);
     }
     m_pending.clear();
+    const Attempt gone = checkRootsAfter(placed);
+    if (gone.outcome != Attempt::Done)
+        return gone;
     return finishCopies(copies);
+}
+
+// The roots a group placed into must still carry their marker once its moves are done: a share
+// that went away meanwhile fails the group before its sources go and before it commits. A page
+// that went to the local disk under the mount point (the share gone while its folders were still
+// there) comes back now; one placed on the share before it went goes back with the operation's
+// undo, or with recovery once the share is there again.
+MoveJournal::Attempt MoveJournal::checkRootsAfter(const QList<Pending>& placed)
+{
+    QStringList roots;
+    for (const Pending& p : placed)
+        if (!p.root.isEmpty() && !roots.contains(p.root))
+            roots << p.root;
+    if (roots.isEmpty())
+        return {Attempt::Done, 0};
+    try {
+        const QString gone = BoundedIo::call<QString>(
+            [roots] {
+                for (const QString& root : roots)
+                    if (!ArchiveRoot::isConnected(root))
+                        return root;
+                return QString();
+            },
+            ArchiveRoot::notAnsweringMessage(roots.first()));
+        if (gone.isEmpty())
+            return {Attempt::Done, 0};
+        // The group's claims may be on the share that went away: the journal stays for recovery.
+        m_claimsLeft = true;
+        QList<Pending> away;
+        for (const Pending& p : placed)
+            if (p.root == gone)
+                away << p;
+        const QList<QPair<QString, QString>> back = BoundedIo::call<QList<QPair<QString, QString>>>(
+            [away, gone, kept = m_sourcesKept] {
+                QList<QPair<QString, QString>> back;
+                for (const Pending& p : away) {
+                    if (!FileMove::nameHeld(QFile::encodeName(p.target)))
+                        continue;
+                    const bool done = kept.contains(p.target) ? QFile::remove(p.target)
+                                                              : FileMove::moveNoOverwrite(p.target, p.source)
+                                                                    == FileMove::Result::Done;
+                    removeEmptyFoldersUpTo(QFileInfo(p.target).absolutePath(), gone);
+                    if (done)
+                        back.append({p.source, p.target});
+                }
+                return back;
+            },
+            ArchiveRoot::notAnsweringMessage(gone));
+        for (const auto& m : back) {
+            m_moves.removeOne(m);
+            m_sourcesKept.remove(m.second);
+        }
+        return Attempt{Attempt::RootGone, kRootGone}.of(away.last().source, away.last().target);
+    } catch (const BoundedIo::Stalled&) {
+        noteStall();
+        throw;
+    }
 }
 
 void MoveJournal::keepMoved(const QString& source, const QString& target, bool sourceKept)
@@ -833,9 +979,9 @@ QStringList MoveJournal::moveReserved(const std::function<void(int)>& moved)
 FileMove::Result MoveJournal::move(const QString& source, const QString& target)
 {
     const QString root = ArchiveRoot::rootOf(m_roots, target);
-    Attempt a = reserve(source, target, root);
+    Attempt a = reserve(source, target, root, !root.isEmpty(), true);
     if (a.outcome == Attempt::Done) {
-        m_pending.append({source, target, root, {}});
+        m_pending.append({source, target, root, {}, true});
         QStringList names;
         a = placePending(names, {});
     }
@@ -855,7 +1001,8 @@ FileMove::Result MoveJournal::move(const QString& source, const QString& target)
 QString MoveJournal::moveToFreshName(const QString& source, const QString& folder,
                                      const std::function<QString()>& drawName)
 {
-    reserveFreshName(source, folder, drawName);
+    // A name drawn from a given one (a restored or corrected page's) is often held: it is looked at.
+    reserveFresh(source, folder, drawName, true);
     return moveReserved().constFirst();
 }
 

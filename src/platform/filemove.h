@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -16,6 +18,21 @@ namespace FileMove {
 
 enum class Result { Done, TargetExists, Failed };
 
+// The folders one operation has made or found below the archive (each level a real folder, never
+// a link) and the device each lies on: every folder is looked at once an operation, not once a
+// page, since on a share each look is a trip to the server.
+class KnownFolders {
+public:
+    bool contains(const QString& folder) const;
+    // The device of a known folder; 0 when it is not known.
+    quint64 deviceOf(const QString& folder) const;
+    void insert(const QString& folder, quint64 device);
+
+private:
+    mutable QMutex m_lock;
+    QHash<QString, quint64> m_devices;
+};
+
 // Renames in place when both lie on one file system, otherwise copies to a new file and
 // removes the source only once the copy is complete. Creates the target's folder.
 // A failure leaves its cause (an errno value) in *error when given. placed is told the moment
@@ -27,8 +44,11 @@ Result moveNoOverwrite(const QString& source, const QString& target, int* error 
 // target (*copied true) whose folder is not synced yet and whose source is still there. Once the
 // folder is synced, removeCopiedSource ends the move; a source that cannot be removed takes the
 // copy away again.
+// With known (an operation that has claimed target): the folder is made once an operation, the
+// name is not looked at first (the name is published without replacing all the same), and a move
+// onto another device goes straight to the copy.
 Result placeNoOverwrite(const QString& source, const QString& target, bool* copied, int* error = nullptr,
-                        const std::function<void()>& placed = {});
+                        const std::function<void()>& placed = {}, KnownFolders* known = nullptr);
 Result removeCopiedSource(const QString& source, const QString& target, int* error = nullptr);
 Result copyNoOverwrite(const QString& source, const QString& target, int* error = nullptr);
 // A copy that replaces an earlier copy at target only once it is complete (the batch copy).
@@ -45,8 +65,10 @@ void removePartials(const QString& folder, qint64 pid, bool subfolders);
 // A claim on a stored name: a small hidden file beside target, made only if no other exists and
 // holding its owner (an operation's id), so that desktops drawing the same name race for the claim,
 // not for a journalled move. False when the name is claimed or taken (error EEXIST) or the claim
-// cannot be made (its cause in error).
-bool claim(const QString& target, const QString& owner, int* error);
+// cannot be made (its cause in error). known as for placeNoOverwrite. Without lookAtName a file
+// holding the name is not looked for: the move there, which never replaces, finds it.
+bool claim(const QString& target, const QString& owner, int* error, KnownFolders* known = nullptr,
+           bool lookAtName = true);
 void dropClaim(const QString& target);
 // Whether the claim at path was left by an owner that is provably over: empty (cut short while
 // made by an older program) and older than a bound; of an operation of this desktop whose process
@@ -91,8 +113,8 @@ public:
     // The same for many files at the disk's pace: each file's name is drawn and claimed and its
     // journal line written first; moveReserved() then makes the journal durable once and moves
     // them all (copies onto the share: one sync of each folder before their sources go). It
-    // returns the names in the order reserved (a name taken meanwhile by a program that does not
-    // claim is drawn again) and tells moved how many are in place after each; it throws AppError
+    // returns the names in the order reserved (a name held by a file, which the batch does not look
+    // for since its names carry a time stamp and random digits, is drawn again) and tells moved how many are in place after each; it throws AppError
     // at the first failure, and the files already moved go back with the operation.
     QString reserveFreshName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
     QStringList moveReserved(const std::function<void(int moved)>& moved = {});
@@ -127,12 +149,17 @@ public:
 private:
     struct Attempt;   // what trying one step of a move came to
     struct Pending;
-    // Looks at the target, writes the journal line and claims the name (Done: claimed).
-    Attempt reserve(const QString& source, const QString& target, const QString& root);
-    QString reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName);
+    // Writes the journal line and claims the name (Done: claimed); the root's marker is looked at
+    // first when checkRoot (once a group), and again when the claim fails.
+    Attempt reserve(const QString& source, const QString& target, const QString& root, bool checkRoot, bool lookAtName);
+    QString reserveName(const QString& source, const QString& folder, const std::function<QString()>& drawName,
+                        bool lookAtName);
+    QString reserveFresh(const QString& source, const QString& folder, const std::function<QString()>& drawName,
+                         bool lookAtName);
     Attempt place(const Pending& pending);
     Attempt placePending(QStringList& names, const std::function<void(int)>& moved);
     Attempt finishCopies(const QList<QPair<QString, QString>>& copies);
+    Attempt checkRootsAfter(const QList<Pending>& placed);
     void keepMoved(const QString& source, const QString& target, bool sourceKept);
     void syncJournal();
     void dropPendingClaims();
@@ -145,4 +172,6 @@ private:
     QList<QPair<QString, QString>> m_moves;   // source, target
     QSet<QString> m_sourcesKept;              // targets of copies whose source is not removed yet
     QList<Pending> m_pending;                 // reserved, not moved yet
+    QSet<QString> m_rootsSeen;                // roots whose marker this group has seen
+    std::shared_ptr<FileMove::KnownFolders> m_folders = std::make_shared<FileMove::KnownFolders>();
 };

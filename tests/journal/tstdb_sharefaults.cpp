@@ -169,19 +169,26 @@ private slots:
     // share is out of reach (a copy that reached it, the claims on its names): it stays with its
     // journal, and recovery takes it back once the share is there again. The pages then register as if nothing happened.
     // Reached directly and through a link to the mount point.
+    // The root's marker is looked at once a group and once after its moves: a share that goes
+    // between two pages, after the last one, or leaving its folders on the local disk under the
+    // mount point (the pages then land there) still fails the group before it commits.
     void shareThatDropsMidBatchIsNeverTheLocalDisk_data()
     {
         QTest::addColumn<bool>("throughLink");
-        QTest::addColumn<bool>("afterFirstCopy");
-        QTest::newRow("mount point") << false << false;
-        QTest::newRow("link to the mount point") << true << false;
-        QTest::newRow("gone once a copy was on the share") << false << true;
+        QTest::addColumn<int>("dropAtCopy");   // 0: when the journal is made durable
+        QTest::addColumn<bool>("foldersLeft");
+        QTest::newRow("mount point") << false << 0 << false;
+        QTest::newRow("link to the mount point") << true << 0 << false;
+        QTest::newRow("gone once a copy was on the share") << false << 1 << false;
+        QTest::newRow("gone once the last copy was on the share") << false << 3 << false;
+        QTest::newRow("gone, its folders left under the mount point") << false << 0 << true;
     }
 
     void shareThatDropsMidBatchIsNeverTheLocalDisk()
     {
         QFETCH(bool, throughLink);
-        QFETCH(bool, afterFirstCopy);
+        QFETCH(int, dropAtCopy);
+        QFETCH(bool, foldersLeft);
         if (::geteuid() != 0)
             QSKIP("a mount of the test's own needs root");
         QTemporaryDir dir;
@@ -211,15 +218,23 @@ private slots:
         stageAll(w, 3);
         QCOMPARE(w->staging()->dataRowCount(), 3);
 
-        // The share goes when the journal is made durable (nothing moved yet), or the moment the
-        // first copy is published on it.
+        // The share goes when the journal is made durable (nothing moved yet), or the moment a
+        // copy is published on it.
         std::atomic<bool> dropped = false;
+        std::atomic<int> copies = 0;
         const QByteArray point = QFile::encodeName(mountPoint);
         Durable::setTrace([&](const char* what, const QString& path) {
-            const bool now = afterFirstCopy ? qstrcmp(what, "rename") == 0 && path.contains("/토지대장/")
-                                            : qstrcmp(what, "sync") == 0 && path.startsWith(JournalFile::folder());
-            if (now && !dropped.exchange(true))
-                ::umount2(point.constData(), MNT_DETACH);
+            const bool now = dropAtCopy > 0
+                ? qstrcmp(what, "rename") == 0 && path.contains("/토지대장/") && ++copies == dropAtCopy
+                : qstrcmp(what, "sync") == 0 && path.startsWith(JournalFile::folder());
+            if (!now || dropped.exchange(true))
+                return;
+            ::umount2(point.constData(), MNT_DETACH);
+            if (!foldersLeft)
+                return;
+            QDirIterator it(server, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                QDir().mkpath(mountPoint + it.next().mid(server.size()));
         });
         app.dialogs()->answers << true;
         QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);

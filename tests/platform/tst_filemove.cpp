@@ -302,6 +302,50 @@ private slots:
         QCOMPARE(entriesOf(dir.filePath("ar")), QStringList());
     }
 
+    // A batch's claim does not look for a file holding its drawn name: the move there, which never
+    // replaces, finds it, the lost line is annulled and another name drawn; the file, or a link
+    // pointing nowhere, stays as it was.
+    void batchPassesOverANameHeldByAFile_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a page") << false;
+        QTest::newRow("a link pointing nowhere") << true;
+    }
+
+    void batchPassesOverANameHeldByAFile()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        JournalFile::setFolder(dir.filePath("journal"));
+        writeFile(dir.filePath("in/1.jpg"), "new");
+        const QString held = dir.filePath("ar/a.jpg");
+        if (link) {
+            QDir().mkpath(dir.filePath("ar"));
+            QVERIFY(QFile::link(dir.filePath("nowhere/x.jpg"), held));
+        } else {
+            writeFile(held, "stored");
+        }
+        QStringList drawn{"a.jpg", "b.jpg"};
+        MoveJournal journal;
+        journal.keepDurably("시험");
+        journal.reserveFreshName(dir.filePath("in/1.jpg"), dir.filePath("ar"), [&] { return drawn.takeFirst(); });
+        QCOMPARE(journal.moveReserved(), QStringList{"b.jpg"});
+        QFile lines(dir.filePath("journal/" + journal.durableId() + ".journal"));
+        QVERIFY(lines.open(QIODevice::ReadOnly));
+        QVERIFY2(lines.readAll().contains("lost\t" + held.toUtf8()), qPrintable(lines.fileName()));
+        journal.commit();
+        JournalFile::setFolder(QString());
+        QCOMPARE(readFile(dir.filePath("ar/b.jpg")), QByteArray("new"));
+        QVERIFY(!QFile::exists(dir.filePath("in/1.jpg")));
+        if (link)
+            QCOMPARE(QFileInfo(held).symLinkTarget(), dir.filePath("nowhere/x.jpg"));
+        else
+            QCOMPARE(readFile(held), QByteArray("stored"));
+        // No claim, copy or other name is left beside them (a link pointing nowhere is a system entry).
+        QCOMPARE(QDir(dir.filePath("ar")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{"a.jpg", "b.jpg"}));
+    }
+
     // How a journal's lines are read back: older programs' done marks as they meant them, and a
     // lost claim never taken for the move of the page that holds the name.
     void journalLinesAreReadBack_data()
