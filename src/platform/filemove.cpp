@@ -516,7 +516,6 @@ namespace {
 QMutex g_undoFailuresLock;
 QStringList g_undoFailures;
 
-
 // The empty folders a move made below root on the local disk while the share was away.
 void removeEmptyFoldersUpTo(const QString& folder, const QString& root)
 {
@@ -636,6 +635,17 @@ void MoveJournal::noteStall()
     releaseToRecovery();
 }
 
+template <class R>
+R MoveJournal::bounded(std::function<R()> work, const QString& stalledMessage)
+{
+    try {
+        return BoundedIo::call<R>(std::move(work), stalledMessage);
+    } catch (const BoundedIo::Stalled&) {
+        noteStall();
+        throw;
+    }
+}
+
 void MoveJournal::commit()
 {
     m_moves.clear();
@@ -648,79 +658,69 @@ void MoveJournal::commit()
 MoveJournal::Attempt MoveJournal::reserve(const QString& source, const QString& target, const QString& root,
                                           bool checkRoot, bool lookAtName)
 {
-    try {
-        // One trip to the worker for the whole reservation: on a busy desktop every trip waits for a core.
-        return BoundedIo::call<Attempt>(
-            [source, target, root, checkRoot, lookAtName, keep = m_file, known = m_folders] {
-                if (checkRoot && !ArchiveRoot::isConnected(root))
-                    return Attempt{Attempt::RootGone};
-                // A name held by a file is found by the claim when it looks, else by the move,
-                // which never replaces.
-                // Written before the claim, so recovery finds a claim this operation made; made
-                // durable only once the claims are won.
-                if (keep) {
-                    keep->recordMove(source, target, FileIdentity::of(source));
-                    FaultPoint::reach("before-claim");
-                }
-                int error = 0;
-                if (FileMove::claim(target, keep ? keep->id() : QString("pid-%1").arg(::getpid()), &error, known.get(),
-                                    lookAtName))
-                    return Attempt{Attempt::Done};
-                // The line is annulled, or the done mark of the page that holds the name (of this
-                // same operation, drawn earlier) would be read as this one's.
-                if (keep)
-                    keep->recordLost(target);
-                if (error == EEXIST)
-                    return Attempt{Attempt::Taken};
-                // A share that went away is named as such, not by the error it gave.
-                if (!root.isEmpty() && !ArchiveRoot::isConnected(root))
-                    return Attempt{Attempt::RootGone};
-                return Attempt{Attempt::Failed, error};
-            },
-            ArchiveRoot::notAnsweringMessage(m_roots, source, target));
-    } catch (const BoundedIo::Stalled&) {
-        noteStall();
-        throw;
-    }
+    // One trip to the worker for the whole reservation: on a busy desktop every trip waits for a core.
+    return bounded<Attempt>(
+        [source, target, root, checkRoot, lookAtName, keep = m_file, known = m_folders] {
+            if (checkRoot && !ArchiveRoot::isConnected(root))
+                return Attempt{Attempt::RootGone};
+            // A name held by a file is found by the claim when it looks, else by the move,
+            // which never replaces.
+            // Written before the claim, so recovery finds a claim this operation made; made
+            // durable only once the claims are won.
+            if (keep) {
+                keep->recordMove(source, target, FileIdentity::of(source));
+                FaultPoint::reach("before-claim");
+            }
+            int error = 0;
+            if (FileMove::claim(target, keep ? keep->id() : QString("pid-%1").arg(::getpid()), &error, known.get(),
+                                lookAtName))
+                return Attempt{Attempt::Done};
+            // The line is annulled, or the done mark of the page that holds the name (of this
+            // same operation, drawn earlier) would be read as this one's.
+            if (keep)
+                keep->recordLost(target);
+            if (error == EEXIST)
+                return Attempt{Attempt::Taken};
+            // A share that went away is named as such, not by the error it gave.
+            if (!root.isEmpty() && !ArchiveRoot::isConnected(root))
+                return Attempt{Attempt::RootGone};
+            return Attempt{Attempt::Failed, error};
+        },
+        ArchiveRoot::notAnsweringMessage(m_roots, source, target));
 }
 
 MoveJournal::Attempt MoveJournal::place(const Pending& p)
 {
-    try {
-        // The journal travels with the work: its lock is held until a move given up on has ended,
-        // and the move is marked done the moment the target holds the file.
-        return BoundedIo::call<Attempt>(
-            [source = p.source, target = p.target, root = p.root, keep = m_file, known = m_folders] {
-                Attempt a;
-                const auto placed = [&keep, &target] {
-                    if (keep)
-                        keep->markDone(target);
-                };
-                switch (FileMove::placeNoOverwrite(source, target, &a.copied, &a.error, placed, known.get())) {
-                case FileMove::Result::Done:
-                    a.outcome = Attempt::Done;
-                    break;
-                case FileMove::Result::TargetExists:
-                    a.outcome = Attempt::Taken;
-                    break;
-                case FileMove::Result::Failed:
-                    a.outcome = Attempt::Failed;
-                    break;
-                }
-                FileMove::dropClaim(target);
-                // Gone before the move: nothing was placed, not even a folder (a root is never made).
-                // A move that went through is checked with the others of its group at the end.
-                if (a.outcome == Attempt::Failed && !root.isEmpty() && !ArchiveRoot::isConnected(root)) {
-                    a.outcome = Attempt::RootGone;
-                    a.error = kRootGone;
-                }
-                return a;
-            },
-            ArchiveRoot::notAnsweringMessage(m_roots, p.source, p.target));
-    } catch (const BoundedIo::Stalled&) {
-        noteStall();
-        throw;
-    }
+    // The journal travels with the work: its lock is held until a move given up on has ended,
+    // and the move is marked done the moment the target holds the file.
+    return bounded<Attempt>(
+        [source = p.source, target = p.target, root = p.root, keep = m_file, known = m_folders] {
+            Attempt a;
+            const auto placed = [&keep, &target] {
+                if (keep)
+                    keep->markDone(target);
+            };
+            switch (FileMove::placeNoOverwrite(source, target, &a.copied, &a.error, placed, known.get())) {
+            case FileMove::Result::Done:
+                a.outcome = Attempt::Done;
+                break;
+            case FileMove::Result::TargetExists:
+                a.outcome = Attempt::Taken;
+                break;
+            case FileMove::Result::Failed:
+                a.outcome = Attempt::Failed;
+                break;
+            }
+            FileMove::dropClaim(target);
+            // Gone before the move: nothing was placed, not even a folder (a root is never made).
+            // A move that went through is checked with the others of its group at the end.
+            if (a.outcome == Attempt::Failed && !root.isEmpty() && !ArchiveRoot::isConnected(root)) {
+                a.outcome = Attempt::RootGone;
+                a.error = kRootGone;
+            }
+            return a;
+        },
+        ArchiveRoot::notAnsweringMessage(m_roots, p.source, p.target));
 }
 
 void MoveJournal::dropPendingClaims()
@@ -862,48 +862,43 @@ MoveJournal::Attempt MoveJournal::checkRootsAfter(const QList<Pending>& placed)
             roots << p.root;
     if (roots.isEmpty())
         return {Attempt::Done, 0};
-    try {
-        const QString gone = BoundedIo::call<QString>(
-            [roots] {
-                for (const QString& root : roots)
-                    if (!ArchiveRoot::isConnected(root))
-                        return root;
-                return QString();
-            },
-            ArchiveRoot::notAnsweringMessage(roots.first()));
-        if (gone.isEmpty())
-            return {Attempt::Done, 0};
-        // The group's claims may be on the share that went away: the journal stays for recovery.
-        m_claimsLeft = true;
-        QList<Pending> away;
-        for (const Pending& p : placed)
-            if (p.root == gone)
-                away << p;
-        const QList<QPair<QString, QString>> back = BoundedIo::call<QList<QPair<QString, QString>>>(
-            [away, gone, kept = m_sourcesKept] {
-                QList<QPair<QString, QString>> back;
-                for (const Pending& p : away) {
-                    if (!FileMove::nameHeld(QFile::encodeName(p.target)))
-                        continue;
-                    const bool done = kept.contains(p.target) ? QFile::remove(p.target)
-                                                              : FileMove::moveNoOverwrite(p.target, p.source)
-                                                                    == FileMove::Result::Done;
-                    removeEmptyFoldersUpTo(QFileInfo(p.target).absolutePath(), gone);
-                    if (done)
-                        back.append({p.source, p.target});
-                }
-                return back;
-            },
-            ArchiveRoot::notAnsweringMessage(gone));
-        for (const auto& m : back) {
-            m_moves.removeOne(m);
-            m_sourcesKept.remove(m.second);
-        }
-        return Attempt{Attempt::RootGone, kRootGone}.of(away.last().source, away.last().target);
-    } catch (const BoundedIo::Stalled&) {
-        noteStall();
-        throw;
+    const QString gone = bounded<QString>(
+        [roots] {
+            for (const QString& root : roots)
+                if (!ArchiveRoot::isConnected(root))
+                    return root;
+            return QString();
+        },
+        ArchiveRoot::notAnsweringMessage(roots.first()));
+    if (gone.isEmpty())
+        return {Attempt::Done, 0};
+    // The group's claims may be on the share that went away: the journal stays for recovery.
+    m_claimsLeft = true;
+    QList<Pending> away;
+    for (const Pending& p : placed)
+        if (p.root == gone)
+            away << p;
+    const auto back = bounded<QList<QPair<QString, QString>>>(
+        [away, gone, kept = m_sourcesKept] {
+            QList<QPair<QString, QString>> back;
+            for (const Pending& p : away) {
+                if (!FileMove::nameHeld(QFile::encodeName(p.target)))
+                    continue;
+                const bool done = kept.contains(p.target) ? QFile::remove(p.target)
+                                                          : FileMove::moveNoOverwrite(p.target, p.source)
+                                                                == FileMove::Result::Done;
+                removeEmptyFoldersUpTo(QFileInfo(p.target).absolutePath(), gone);
+                if (done)
+                    back.append({p.source, p.target});
+            }
+            return back;
+        },
+        ArchiveRoot::notAnsweringMessage(gone));
+    for (const auto& m : back) {
+        m_moves.removeOne(m);
+        m_sourcesKept.remove(m.second);
     }
+    return Attempt{Attempt::RootGone, kRootGone}.of(away.last().source, away.last().target);
 }
 
 void MoveJournal::keepMoved(const QString& source, const QString& target, bool sourceKept)
@@ -921,31 +916,26 @@ MoveJournal::Attempt MoveJournal::finishCopies(const QList<QPair<QString, QStrin
     QSet<QString> folders;
     for (const auto& c : copies)
         folders.insert(QFileInfo(c.second).absolutePath());
-    try {
-        for (const QString& folder : std::as_const(folders)) {
-            const int cause = BoundedIo::call<int>([folder] { return Durable::syncFolder(folder) ? 0 : errno; },
-                                                   ArchiveRoot::notAnsweringMessage(folder));
-            if (cause != 0)
-                return Attempt{Attempt::Failed, cause}.of(copies.first().first, copies.first().second);
-        }
-        for (const auto& c : copies) {
-            const int cause = BoundedIo::call<int>(
-                [c] {
-                    int error = 0;
-                    return FileMove::removeCopiedSource(c.first, c.second, &error) == FileMove::Result::Done ? 0 : error;
-                },
-                ArchiveRoot::notAnsweringMessage(m_roots, c.first, c.second));
-            if (cause != 0) {
-                // The copy went with the failure: nothing of this move is left to undo.
-                m_moves.removeOne(c);
-                m_sourcesKept.remove(c.second);
-                return Attempt{Attempt::Failed, cause}.of(c.first, c.second);
-            }
+    for (const QString& folder : std::as_const(folders)) {
+        const int cause = bounded<int>([folder] { return Durable::syncFolder(folder) ? 0 : errno; },
+                                      ArchiveRoot::notAnsweringMessage(folder));
+        if (cause != 0)
+            return Attempt{Attempt::Failed, cause}.of(copies.first().first, copies.first().second);
+    }
+    for (const auto& c : copies) {
+        const int cause = bounded<int>(
+            [c] {
+                int error = 0;
+                return FileMove::removeCopiedSource(c.first, c.second, &error) == FileMove::Result::Done ? 0 : error;
+            },
+            ArchiveRoot::notAnsweringMessage(m_roots, c.first, c.second));
+        if (cause != 0) {
+            // The copy went with the failure: nothing of this move is left to undo.
+            m_moves.removeOne(c);
             m_sourcesKept.remove(c.second);
+            return Attempt{Attempt::Failed, cause}.of(c.first, c.second);
         }
-    } catch (const BoundedIo::Stalled&) {
-        noteStall();
-        throw;
+        m_sourcesKept.remove(c.second);
     }
     return {Attempt::Done, 0};
 }
@@ -963,14 +953,8 @@ QStringList MoveJournal::moveReserved(const std::function<void(int)>& moved)
     case Attempt::Failed:
         break;
     }
-    QString gone;
-    try {
-        gone = BoundedIo::call<QString>([roots = m_roots, a] { return goneRoot(roots, a.source, a.target); },
-                                        ArchiveRoot::notAnsweringMessage(m_roots, a.source, a.target));
-    } catch (const BoundedIo::Stalled&) {
-        noteStall();
-        throw;
-    }
+    const QString gone = bounded<QString>([roots = m_roots, a] { return goneRoot(roots, a.source, a.target); },
+                                          ArchiveRoot::notAnsweringMessage(m_roots, a.source, a.target));
     if (!gone.isEmpty())
         throw AppError(ArchiveRoot::notConnectedMessage(gone));
     throw AppError(FileMove::cannotMoveMessage(a.source, a.target, a.error));

@@ -164,6 +164,9 @@ private:
     void syncJournal();
     void dropPendingClaims();
     void noteStall();
+    // BoundedIo::call, giving the journal up to recovery when the work stalls.
+    template <class R>
+    R bounded(std::function<R()> work, const QString& stalledMessage);
 
     std::shared_ptr<JournalFile> m_file;
     QStringList m_roots;
