@@ -50,8 +50,7 @@ namespace {
 FileIdentity identityOf(int fd, int* error)
 {
     FileIdentity id = FileIdentity::start();
-    // Aligned for O_DIRECT, which some file systems take only into aligned memory.
-    alignas(4096) char buffer[1 << 16];
+    char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
@@ -71,28 +70,15 @@ FileIdentity identityOf(int fd, int* error)
     return id;
 }
 
-FileIdentity identityThrough(const QString& path, int flags, int* error)
+} // namespace
+
+FileIdentity FileIdentity::of(const QString& path, int* error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | flags);
-    if (fd < 0 && errno == EINVAL && flags != 0)   // a file system without O_DIRECT
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (error)
             *error = errno;
         return {};
     }
     return identityOf(fd, error);
-}
-
-} // namespace
-
-FileIdentity FileIdentity::of(const QString& path, int* error)
-{
-    return identityThrough(path, 0, error);
-}
-
-FileIdentity FileIdentity::asStored(const QString& path, int* error)
-{
-    return identityThrough(path, O_DIRECT, error);
 }

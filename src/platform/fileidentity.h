@@ -18,9 +18,6 @@ struct FileIdentity {
 
     // The identity of the file at path; invalid when it cannot be read (error: its errno).
     static FileIdentity of(const QString& path, int* error = nullptr);
-    // The same read through a fresh open that passes this machine's page cache by where the file
-    // system allows it (O_DIRECT): the file as the storage under it holds it.
-    static FileIdentity asStored(const QString& path, int* error = nullptr);
 
     // The identity of bytes as they go by (a copy being written): start() and add() them in order.
     static FileIdentity start();
