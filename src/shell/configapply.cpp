@@ -55,9 +55,7 @@ void prepareFolder(const QString& folder, bool storage, const QString& mountPoin
         return;
     const QString shown = QDir::toNativeSeparators(folder);
     if (!QFileInfo(folder).isDir()) {
-        const QString point = QDir::cleanPath(mountPoint);
-        const QString path = QDir::cleanPath(folder);
-        const bool onShare = QDir::isAbsolutePath(mountPoint) && (path == point || path.startsWith(point + '/'));
+        const bool onShare = QDir::isAbsolutePath(mountPoint) && !ArchiveRoot::rootOf({mountPoint}, folder).isEmpty();
         if (onShare && !shareIsThere(mountPoint)) {
             Dialogs::current().message(
                 QString("폴더가 없습니다: %1\n이 폴더는 파일 서버의 공유 폴더(%2) 아래에 있는데, 공유 폴더가 연결되어 있지 "
