@@ -23,15 +23,12 @@ QString ShareOffice::start()
 {
     QString failure = shareTestsMissing();
     if (failure.isEmpty())
-        failure = m_desktop.start();
-    if (failure.isEmpty())
-        failure = m_samba.start();
+        failure = m_bed.start();
     if (!failure.isEmpty())
         return failure;
-    qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
     m_mountPoint = m_work.filePath("지적 문서");
-    if (!QDir().mkdir(m_mountPoint) || !QDir(m_samba.folder()).mkpath("토지대장")
-        || !ArchiveRoot::adopt(m_samba.folder() + "/토지대장/"))
+    if (!QDir().mkdir(m_mountPoint) || !QDir(m_bed.samba.folder()).mkpath("토지대장")
+        || !ArchiveRoot::adopt(m_bed.samba.folder() + "/토지대장/"))
         return "cannot set the archive up on the server";
 
     m_app = std::make_unique<AppFixture>();
@@ -41,9 +38,9 @@ QString ShareOffice::start()
         IniFile ini(m_app->iniPath());
         Settings s(ini);
         s.setNetDrive(m_mountPoint);
-        s.setServerDir(m_samba.serverDir());
-        s.setShareLoginId(m_samba.user());
-        s.setSharePassword(m_samba.password());
+        s.setServerDir(m_bed.samba.serverDir());
+        s.setShareLoginId(m_bed.samba.user());
+        s.setSharePassword(m_bed.samba.password());
         s.setSaveDir(DocKind::Card, archive());
         s.setOpenDir(DocKind::Card, scans());
     }

@@ -23,7 +23,7 @@ public:
     // gvfs or FUSE says so first: see shareTestsMissing()).
     QString start();
 
-    SambaServer& samba() { return m_samba; }
+    SambaServer& samba() { return m_bed.samba; }
     AppFixture& app() { return *m_app; }
     Tmain* main() { return m_main.get(); }
     QString archive() const { return m_mountPoint + "/토지대장/"; }
@@ -32,9 +32,7 @@ public:
     int landCard();
 
 private:
-    DesktopSession m_desktop;
-    SambaServer m_samba;
-    QTemporaryDir m_home;
+    ShareTestbed m_bed;
     QTemporaryDir m_work;
     QString m_mountPoint;
     std::unique_ptr<AppFixture> m_app;
