@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" --tests
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" --tests
 build=${BUILD_DIR:-$root/build}
 
 pgbin=/usr/lib/postgresql/15/bin

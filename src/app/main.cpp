@@ -1,4 +1,4 @@
-#include "app/koreanqt.h"
+#include "platform/koreanqt.h"
 #include "app/mainu.h"
 #include "app/startup.h"
 #include "platform/boundedio.h"

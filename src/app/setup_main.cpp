@@ -5,6 +5,7 @@
 #include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "platform/journalfile.h"
+#include "platform/koreanqt.h"
 #include "shell/archivecheck.h"
 #include "shell/archiveoperation.h"
 #include "shell/appdir.h"
@@ -114,17 +115,19 @@ int main(int argc, char* argv[])
     app.setApplicationName("nuridoc");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Prepares the program folder, its settings, the database and the officer-in-charge account.");
+    // The first text a new office reads: Korean, Qt's own lines ("사용법", "옵션") with it.
+    speakKorean();
+    parser.setApplicationDescription("프로그램 폴더와 설정 파일, 데이터베이스, 담당관리자 계정을 준비합니다.");
     parser.addHelpOption();
-    QCommandLineOption appDirOpt("appdir", "Program folder (default: as the program finds it).", "dir");
-    QCommandLineOption demoOpt("demo", "Add the demo county's reference data.");
-    QCommandLineOption idOpt("officer-id", "Login id of the officer in charge (default: admin).", "id", "admin");
-    QCommandLineOption nameOpt("officer-name", "Name of the officer in charge, printed on certified copies.", "name");
-    QCommandLineOption telOpt("officer-tel", "Telephone of the officer in charge, printed on certified copies.", "tel");
-    QCommandLineOption issuerOpt("issuer", "Issuer text of the certified-copy footer (e.g. 한울도 나래군수).", "text");
-    QCommandLineOption stdinOpt("password-stdin", "Read the officer's password from standard input; ask nothing else.");
-    QCommandLineOption repairOpt("repair", "Finish or undo the operations a crashed program left, one line per operation.");
-    QCommandLineOption checkOpt("check", "List archive folders that are not there, links in them, files without rows and rows without files; exit 1 when there are any.");
+    QCommandLineOption appDirOpt("appdir", "프로그램 폴더 (없으면 프로그램이 찾는 폴더).", "dir");
+    QCommandLineOption demoOpt("demo", "시연용 군의 기준 자료와 보관 폴더, 예시 스캔 몇 장을 넣습니다.");
+    QCommandLineOption idOpt("officer-id", "담당관리자의 로그인 아이디 (없으면 admin).", "id", "admin");
+    QCommandLineOption nameOpt("officer-name", "담당자 이름: 등본에 인쇄됩니다.", "name");
+    QCommandLineOption telOpt("officer-tel", "담당자 전화번호: 등본에 인쇄됩니다.", "tel");
+    QCommandLineOption issuerOpt("issuer", "등본 하단에 인쇄할 발급기관 (예: 한울도 나래군수).", "text");
+    QCommandLineOption stdinOpt("password-stdin", "담당관리자 비밀번호를 표준 입력에서 읽고, 다른 것은 묻지 않습니다.");
+    QCommandLineOption repairOpt("repair", "비정상 종료된 프로그램이 남긴 작업을 마치거나 되돌리고, 작업마다 한 줄로 알립니다.");
+    QCommandLineOption checkOpt("check", "없는 보관 폴더, 그 안의 링크, 자료 없는 파일과 파일 없는 자료를 나열합니다. 하나라도 있으면 1로 끝납니다.");
     parser.addOptions({appDirOpt, demoOpt, idOpt, nameOpt, telOpt, issuerOpt, stdinOpt, repairOpt, checkOpt});
     parser.process(app);
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-using DrawingRecords::Lot;
-using DrawingRecords::Record;
+using DrawingRow = DrawingRecords::Record;
+using DrawingLot = DrawingRecords::Lot;
 
 // How one column of a row is written from and read into its record. Every column of both kinds
 // is listed once here; a kind's column list picks the ones its table has.
@@ -35,39 +35,39 @@ Column<Row> intColumn(int Row::*field, const char* name)
 
 const char* const kCornerColumns[8] = {"ltx", "lty", "rtx", "rty", "rbx", "rby", "lbx", "lby"};
 
-const QHash<QString, Column<Record>>& allRecordColumns()
+const QHash<QString, Column<DrawingRow>>& allRecordColumns()
 {
-    static const QHash<QString, Column<Record>> columns = [] {
-        QHash<QString, Column<Record>> c{
-            {"xdate", textColumn(&Record::xdate, "xdate")},   {"xkind", intColumn(&Record::xkind, "xkind")},
-            {"xscale", intColumn(&Record::xscale, "xscale")}, {"doho", textColumn(&Record::doho, "doho")},
-            {"xno", intColumn(&Record::xno, "xno")},          {"remark", textColumn(&Record::remark, "remark")},
-            {"path", textColumn(&Record::path, "path")},      {"name", textColumn(&Record::name, "name")},
-            {"iuser", intColumn(&Record::iuser, "iuser")},    {"idate", textColumn(&Record::idate, "idate")},
-            {"itime", textColumn(&Record::itime, "itime")},
+    static const QHash<QString, Column<DrawingRow>> columns = [] {
+        QHash<QString, Column<DrawingRow>> c{
+            {"xdate", textColumn(&DrawingRow::xdate, "xdate")},   {"xkind", intColumn(&DrawingRow::xkind, "xkind")},
+            {"xscale", intColumn(&DrawingRow::xscale, "xscale")}, {"doho", textColumn(&DrawingRow::doho, "doho")},
+            {"xno", intColumn(&DrawingRow::xno, "xno")},          {"remark", textColumn(&DrawingRow::remark, "remark")},
+            {"path", textColumn(&DrawingRow::path, "path")},      {"name", textColumn(&DrawingRow::name, "name")},
+            {"iuser", intColumn(&DrawingRow::iuser, "iuser")},    {"idate", textColumn(&DrawingRow::idate, "idate")},
+            {"itime", textColumn(&DrawingRow::itime, "itime")},
         };
         for (int i = 0; i < 8; ++i) {
             const char* name = kCornerColumns[i];
-            c.insert(name, {[i](const Record& r) { return QVariant(r.corners[i]); },
-                            [i, name](Record& r, const DbQuery& q) { r.corners[i] = q.text(name); }});
+            c.insert(name, {[i](const DrawingRow& r) { return QVariant(r.corners[i]); },
+                            [i, name](DrawingRow& r, const DbQuery& q) { r.corners[i] = q.text(name); }});
         }
         return c;
     }();
     return columns;
 }
 
-const QHash<QString, Column<Lot>>& allLotColumns()
+const QHash<QString, Column<DrawingLot>>& allLotColumns()
 {
-    static const QHash<QString, Column<Lot>> columns{
-        {"xcode", textColumn(&Lot::xcode, "xcode")},
-        {"san", {[](const Lot& l) { return QVariant(l.san ? 1 : 0); }, [](Lot& l, const DbQuery& q) { l.san = q.flag("san"); }}},
-        {"juso1", textColumn(&Lot::juso1, "juso1")},
+    static const QHash<QString, Column<DrawingLot>> columns{
+        {"xcode", textColumn(&DrawingLot::xcode, "xcode")},
+        {"san", {[](const DrawingLot& l) { return QVariant(l.san ? 1 : 0); }, [](DrawingLot& l, const DbQuery& q) { l.san = q.flag("san"); }}},
+        {"juso1", textColumn(&DrawingLot::juso1, "juso1")},
         // "0" is stored as no sub-number, so a lot is found by one form of its number
-        {"juso2", {[](const Lot& l) { return QVariant(DrawingRecords::normalisedSub(l.juso2)); },
-                   [](Lot& l, const DbQuery& q) { l.juso2 = q.text("juso2"); }}},
-        {"zimok", textColumn(&Lot::zimok, "zimok")},
-        {"xv", intColumn(&Lot::xv, "xv")},
-        {"yv", intColumn(&Lot::yv, "yv")},
+        {"juso2", {[](const DrawingLot& l) { return QVariant(DrawingRecords::normalisedSub(l.juso2)); },
+                   [](DrawingLot& l, const DbQuery& q) { l.juso2 = q.text("juso2"); }}},
+        {"zimok", textColumn(&DrawingLot::zimok, "zimok")},
+        {"xv", intColumn(&DrawingLot::xv, "xv")},
+        {"yv", intColumn(&DrawingLot::yv, "yv")},
     };
     return columns;
 }
@@ -165,27 +165,27 @@ std::function<QString()> DrawingDescription::namesFor(const QString& pickedName,
                                    : DrawingRecords::mzNames(memberCode, clock);
 }
 
-void DrawingDescription::bindRow(DbQuery& q, const Record& r) const
+void DrawingDescription::bindRow(DbQuery& q, const DrawingRow& r) const
 {
     bindColumns(q, allRecordColumns(), fileColumns, r);
 }
 
-Record DrawingDescription::readRow(const DbQuery& q) const
+DrawingRow DrawingDescription::readRow(const DbQuery& q) const
 {
-    Record r;
+    DrawingRow r;
     r.xbun = q.integer("xbun");
     readColumns(q, allRecordColumns(), fileColumns, r);
     return r;
 }
 
-void DrawingDescription::bindLot(DbQuery& q, const Lot& lot) const
+void DrawingDescription::bindLot(DbQuery& q, const DrawingLot& lot) const
 {
     bindColumns(q, allLotColumns(), lotColumns, lot);
 }
 
-Lot DrawingDescription::readLot(const DbQuery& q) const
+DrawingLot DrawingDescription::readLot(const DbQuery& q) const
 {
-    Lot lot;
+    DrawingLot lot;
     readColumns(q, allLotColumns(), lotColumns, lot);
     return lot;
 }

@@ -2,7 +2,7 @@
 // boxes and printer choice, its file dialog, its print preview, the calendar and the text
 // fields' edit menu speak Korean. The texts are those of the Korean translation Debian ships;
 // a desktop without it fails here, as the program would show English there.
-#include "app/koreanqt.h"
+#include "platform/koreanqt.h"
 #include "shell/printlayout.h"
 #include "shell/ui/printoutput.h"
 #include "shell/ui/qtdialogs.h"

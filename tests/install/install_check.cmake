@@ -56,6 +56,15 @@ execute_process(COMMAND ${top}/bin/nuridoc-setup --help RESULT_VARIABLE rc OUTPU
 if(NOT rc EQUAL 0 OR NOT out MATCHES "--issuer")
   message(FATAL_ERROR "installed nuridoc-setup does not run: ${out}")
 endif()
+# A new office reads its help first: Korean, Qt's own lines included.
+foreach(text "사용 방법:" "옵션:" "도움말을 표시합니다" "등본 하단에 인쇄할 발급기관")
+  if(NOT out MATCHES "${text}")
+    message(FATAL_ERROR "nuridoc-setup --help does not say \"${text}\":\n${out}")
+  endif()
+endforeach()
+if(out MATCHES "Usage|Options|Displays|[Tt]he officer")
+  message(FATAL_ERROR "nuridoc-setup --help speaks English:\n${out}")
+endif()
 
 file(GLOB pictures ${top}/share/icons/hicolor/*/apps/${icon}.svg ${top}/share/icons/hicolor/*/apps/${icon}.png)
 if(NOT pictures)

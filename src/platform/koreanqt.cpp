@@ -1,4 +1,4 @@
-#include "app/koreanqt.h"
+#include "platform/koreanqt.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
