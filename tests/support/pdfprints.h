@@ -57,8 +57,18 @@ struct Image {
 };
 QList<Image> images(const QString& pdf);      // pdfimages -list
 
-// The first page as poppler draws it at dpi (pdftoppm), grey or in colour.
+// The first page as poppler draws it at dpi with cairo (pdftocairo), grey or in colour.
 QImage render(const QString& pdf, int dpi, bool grey);
+
+// Where the first page's content stream draws its pictures: each picture's unit square as the
+// page's transformations place it, in pixels at dpi from the page's top-left corner.
+QList<QRectF> picturePlaces(const QString& pdf, int dpi);
+
+struct Font {
+    QString name;       // without the subset tag
+    bool embedded = false;
+};
+QList<Font> fonts(const QString& pdf);         // pdffonts
 
 // Peak signal-to-noise ratio of two pictures of one size, over their grey or RGB values, in dB.
 double psnr(const QImage& a, const QImage& b);
