@@ -10,7 +10,7 @@
 #include <QtTest>
 
 // Stored pages read for a print: a JPEG larger than the paper needs at the print quality is
-// decoded reduced by the decoder, keeping at least the paper's pixels and the scan's own size
+// decoded reduced by the decoder, in eighths, keeping at least the paper's pixels and the scan's own size
 // for the layout; everything else is read whole.
 class TestPrintPicture : public QObject {
     Q_OBJECT
@@ -49,12 +49,18 @@ private slots:
         // A4 portrait at 150 dpi is 1240 x 1754: half the scan gives exactly that.
         const QSize whole(2480, 3508), asIs;
         QTest::newRow("grey, 150 dpi: a half") << "g.jpg" << grey << 150 << true << QSize(1240, 1754) << grey << asIs;
+        // A4 portrait at 100 dpi is 827 x 1169: three eighths give 930 x 1316, a half would be more.
+        QTest::newRow("grey, 100 dpi: three eighths") << "g.jpg" << grey << 100 << true << QSize(930, 1316) << grey
+                                                      << asIs;
+        // At 200 dpi (1654 x 2339) six eighths, where a half is too small and the whole too much.
+        QTest::newRow("colour, 200 dpi: six eighths") << "c.jpg" << rgb << 200 << true << QSize(1860, 2631) << rgb
+                                                      << asIs;
         QTest::newRow("grey, 70 dpi: a quarter") << "g.jpg" << grey << 70 << true << QSize(620, 877) << grey << asIs;
         QTest::newRow("colour, 30 dpi: an eighth") << "c.jpg" << rgb << 30 << true << QSize(310, 439) << rgb << asIs;
         QTest::newRow("colour, 300 dpi: whole") << "c.jpg" << rgb << 300 << true << whole << -1 << asIs;
         // Turned in the view, the page's width spans the paper's length: a half is too narrow.
-        QTest::newRow("laid out turned, 150 dpi: whole") << "g.jpg" << grey << 150 << true << whole << -1
-                                                         << whole.transposed();
+        QTest::newRow("laid out turned, 150 dpi: six eighths") << "g.jpg" << grey << 150 << true << QSize(1860, 2631)
+                                                               << grey << whole.transposed();
         QTest::newRow("at its own size: whole") << "g.jpg" << grey << 70 << false << whole << -1 << asIs;
         QTest::newRow("not a JPEG: whole") << "b.bmp" << rgb << 70 << true << whole << -1 << asIs;
     }
