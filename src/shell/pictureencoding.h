@@ -6,9 +6,9 @@
 // colour (one channel for grey, YCbCr for colour), CCITT group 4 for 1-bit pages (lossless).
 namespace PictureEncoding {
 
-// Measured on dense grey drawings and colour register pages printed at 300 and 600 dpi: 85 keeps
-// the page above 30 dB against the scan with the PDF well under the size of Qt's writer; 90
-// adds a third to the size for about 1 dB.
+// Chosen with bench_print (a dense 70 MP grey drawing, an A3 colour page): quality 85 makes the
+// drawing's copy 3.0 MB at 300 dpi and 10.2 MB at 600 dpi; 90 adds a fifth to the size (12.3 MB
+// at 600 dpi) for 0.6 to 1.2 dB, 93 a third for 0.9 to 1.9 dB.
 constexpr int kJpegQuality = 85;
 
 // A Grayscale8 picture as a one-channel JPEG; any other as a YCbCr JPEG. Throws AppError when

@@ -5,9 +5,9 @@
 
 // A stored page read for a print: no larger than the print can use. A print needs at most the
 // paper's worth of pixels at the print quality, a fraction of a large scan, so a JPEG is decoded
-// at a number of eighths of its size by the decoder itself (the fewest that still give those
-// pixels), grey scans in one grey channel; the PDF writer reduces that once more to exactly the
-// pixels of the picture's box. Other formats are decoded whole and scaled when the page is laid out.
+// at a number of eighths of its size by the decoder itself (the fewest that still give twice
+// those pixels), grey scans in one grey channel; the PDF writer reduces that once more to exactly
+// the pixels of the picture's box. Other formats are decoded whole and scaled when the page is laid out.
 struct PrintPicture {
     QImage image;
     QSize ownSize;      // the scan's own size, which the layout rules go by
