@@ -94,7 +94,7 @@ QList<Image> images(const QString& pdf)
             continue;
         if (f.size() < 14)
             continue;
-        out.append({f[3].toInt(), f[4].toInt(), f[5], f[7].toInt(), f[8], f[12].toInt(), f[13].toInt()});
+        out.append({f[3].toInt(), f[4].toInt(), f[5], f[7].toInt(), f[8], f[12].toInt(), f[13].toInt(), f[6].toInt()});
     }
     return out;
 }

@@ -54,6 +54,7 @@ struct Image {
     QString encoding;   // "jpeg", "image" (flate or none), ...
     int ppiX = 0;       // pixels per inch on the page
     int ppiY = 0;
+    int channels = 0;   // 1 for grey, 3 for colour
 };
 QList<Image> images(const QString& pdf);      // pdfimages -list
 
