@@ -7,6 +7,7 @@
 
 #include <QFontInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -428,19 +429,31 @@ private slots:
     }
 
     // The preview shows the PDF's own drawing: the page drawn for it and the PDF drawn by a PDF
-    // renderer at the print's resolution agree all over, footer and frames included.
+    // renderer at the print's resolution agree all over, footer and frames included; and what
+    // the preview's printer (1200 dpi, as QPrintPreviewDialog's) gets is that page as one
+    // picture, with no drawing of its own.
     void previewIsThePdfsDrawing()
     {
         const QImage scan = drawing(QSize(3000, 2200), false);
-        PrintLayout layout = certifiedCopy(scan);
-        const QString file = pdf("preview");
+        const PrintLayout layout = certifiedCopy(scan);
+        const int dpi = layout.printedPictureDpi();
+        const QString file = pdf("print"), shown = pdf("preview");
         printToPdf(layout, file);
-        const QImage printed = PdfCheck::render(file, layout.printedPictureDpi(), true);
-        const QImage preview =
-            PdfPrint::page(layout, layout.printedPictureDpi()).convertToFormat(QImage::Format_Grayscale8);
-        QCOMPARE(preview.size(), printed.size());
-        const double db = PdfCheck::psnr(preview, printed);
+        const QImage printed = PdfCheck::render(file, dpi, true);
+        const QImage page = PdfPrint::page(layout, dpi).convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(page.size(), printed.size());
+        const double db = PdfCheck::psnr(page, printed);
         QVERIFY2(db >= 30, qPrintable(QString("%1 dB").arg(db, 0, 'f', 1)));
+
+        {
+            QPdfWriter preview(shown);
+            preview.setResolution(1200);
+            layout.render(preview);
+        }
+        const QList<PdfCheck::Image> images = PdfCheck::images(shown);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(QSize(images[0].width, images[0].height), page.size());
+        QVERIFY2(PdfCheck::text(shown).isEmpty(), qPrintable(PdfCheck::text(shown)));
     }
 
     // A capture prints at its own size, centred in the box, not stretched.

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 // The tests' stand-in for the printer and the preview: each page sent to the printer or shown in
-// the preview is written to a PDF file of its own, through the same printer path as a real
+// the preview is written to a PDF file of its own by printToPdf, the program's own PDF of a
 // print, and kept with its layout. Nothing blocks and no paper is used.
 class PdfPrints : public PrintOutput {
 public:
