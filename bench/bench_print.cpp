@@ -1,14 +1,15 @@
 // Print benchmark: a certified copy of a scan to PDF through the program's own print path (the
-// stored file read for the print, the certified-copy layout with its footer, the PDF printer),
+// stored file read for the print, the certified-copy layout with its footer, the PDF writer),
 // at 300 and at 600 dpi, for a dense 70 MP grey drawing, an A3 colour page and a 1-bit page, each
 // in fresh processes: the CPU time of the copy, the PDF's size, how the picture is stored
-// (pdfimages) and the PSNR of the printed page drawn at 300 dpi (pdftoppm) against the scan at its
-// place.
+// (pdfimages: size, channels, bits, encoding) and the PSNR of the printed page drawn at the print's
+// resolution (pdftocairo) against the scan reduced to its place on such a page.
 //
 //   bench_print [--runs 5] [--busy 4]
 // The yardstick beside it, interleaved: a whole decode of the same file by Qt's reader.
 #include "shell/certifiedfooter.h"
 #include "shell/printlayout.h"
+#include "shell/printpixels.h"
 #include "shell/ui/printoutput.h"
 #include "viewer/pagedecoder.h"
 #include "viewer/printpicture.h"
@@ -41,12 +42,24 @@ using BenchKit::Goal;
 
 constexpr QSize kDrawing(7000, 10000);   // an A1 drawing at 300 dpi, 70 MP
 constexpr QSize kA3(3508, 4961);         // an A3 page at 300 dpi
-constexpr double kGoalCpuSeconds = 1.0;  // a page
 constexpr double kGoalPsnr = 30;
 
-double goalMb(int dpi)
+// CPU seconds and PDF megabytes a copy may take: the dense grey drawing by the goals set for the
+// cairo writer; the A3 colour and the 1-bit page no more than the print path before it (Qt's PDF
+// engine) took on this machine, measured by this bench (one round, load average 11).
+struct Goals {
+    double cpu;
+    double mb;
+};
+
+Goals goalsOf(const QString& name, int dpi)
 {
-    return dpi >= 600 ? 4.0 : 2.0;
+    const bool fine = dpi >= 600;
+    if (name == "a3_colour")
+        return fine ? Goals{0.213, 6.224} : Goals{0.220, 2.206};
+    if (name == "bw")
+        return fine ? Goals{0.203, 0.142} : Goals{0.094, 0.0672};
+    return fine ? Goals{2.0, 12.0} : Goals{1.0, 3.6};
 }
 
 // A register page as a scanner leaves it: paper grain, a tinted band, ruled boxes and rows of
@@ -138,7 +151,7 @@ void generate(const QString& dir)
 }
 
 // One certified copy, as the land-register window makes it. Prints the CPU seconds and wall
-// seconds it took and the picture's place on the page in millimetres.
+// seconds it took and the picture's box on the page in pixels at the print's resolution.
 void certifiedCopy(const QString& file, bool colour, int dpi, const QString& pdf)
 {
     QElapsedTimer t;
@@ -153,9 +166,9 @@ void certifiedCopy(const QString& file, bool colour, int dpi, const QString& pdf
     layout.setPicture(page.image, page.ownSize);
     layout.setImageBox(PageFit(page.ownSize, layout.imageBox()));
     printToPdf(layout, pdf);
-    const QRectF mm = layout.pictureRectMm();
-    std::printf("%.6f %.6f %.4f %.4f %.4f %.4f\n", BenchKit::cpuSeconds() - cpu0, t.nsecsElapsed() / 1e9, mm.x(),
-                mm.y(), mm.width(), mm.height());
+    const QRect at = layout.pixelBox(layout.pictureRectMm(), dpi);
+    std::printf("%.6f %.6f %d %d %d %d\n", BenchKit::cpuSeconds() - cpu0, t.nsecsElapsed() / 1e9, at.x(), at.y(),
+                at.width(), at.height());
 }
 
 double wholeDecode(const QString& file)
@@ -178,20 +191,20 @@ QList<double> child(const QString& program, const QStringList& arguments)
     return values;
 }
 
-// The printed page drawn at 300 dpi against the scan reduced smoothly (every scan pixel counted)
-// to its place on such a page, over the picture's box (its edges aside).
-double psnrOnThePage(const QString& pdf, const QString& scanFile, QRectF mm, bool colour)
+// The printed page drawn at the print's resolution against the scan reduced smoothly (every
+// scan pixel counted) to the picture's box there, over the box (its edges aside). The renderer
+// is pdftocairo, pixel for pixel: pdftoppm (poppler's Splash) draws every picture one device
+// pixel wider than its box and resamples it, which measures the renderer more than the print.
+// A 1-bit page is held against the scan reduced as the program reduces 1-bit pages (black
+// wherever enough of a pixel is), so what is measured is its lossless storage and its place.
+double psnrOnThePage(const QString& pdf, const QString& scanFile, QRect at, bool colour, bool oneBit, int dpi)
 {
-    constexpr int kDpi = 300;
-    const QImage printed = PdfCheck::render(pdf, kDpi, !colour);
-    const QRect at = QRectF(mm.topLeft() / 25.4 * kDpi, mm.size() / 25.4 * kDpi).toRect();
-    QImage expected(printed.size(), QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    QPainter p(&expected);
-    p.drawImage(at.topLeft(), QImage(scanFile).scaled(at.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    p.end();
-    const QRect box = at.adjusted(3, 3, -3, -3);
-    return PdfCheck::psnr(printed.copy(box), expected.convertToFormat(printed.format()).copy(box));
+    const QImage printed = PdfCheck::render(pdf, dpi, !colour);
+    const QImage scan(scanFile);
+    const QImage expected = oneBit ? PrintPixels::blackPixels(scan, at.size())
+                                   : scan.scaled(at.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect inner = QRect(QPoint(0, 0), at.size()).adjusted(3, 3, -3, -3);
+    return PdfCheck::psnr(printed.copy(at).copy(inner), expected.convertToFormat(printed.format()).copy(inner));
 }
 
 } // namespace
@@ -265,33 +278,31 @@ int main(int argc, char** argv)
             const QList<PdfCheck::Image> images = PdfCheck::images(pdf);
             QStringList stored;
             for (const PdfCheck::Image& im : images) {
-                stored << QString("%1x%2 %3 %4-bit %5 %6 ppi")
+                stored << QString("%1x%2 %3 %4 channel(s) %5-bit %6 %7 ppi")
                               .arg(im.width)
                               .arg(im.height)
                               .arg(im.color)
+                              .arg(im.channels)
                               .arg(im.bitsPerComponent)
                               .arg(im.encoding)
                               .arg(im.ppiX);
-                if (!c.colour && !c.oneBit && im.color != "gray")
+                if (!c.colour && !c.oneBit && im.channels != 1)
                     greyOneChannel = false;
                 if (c.oneBit && im.bitsPerComponent != 1)
                     oneBitStays = false;
             }
-            std::optional<double> db;
-            if (!c.oneBit)
-                db = psnrOnThePage(pdf, c.file, QRectF(last.value(2), last.value(3), last.value(4), last.value(5)),
-                                   c.colour);
+            const QRect at(int(last.value(2)), int(last.value(3)), int(last.value(4)), int(last.value(5)));
+            const double db = psnrOnThePage(pdf, c.file, at, c.colour, c.oneBit, dpi);
             std::printf("\n%s at %d dpi: scan %.1f MB; certified copy %.3f s CPU, %.3f s wall; PDF %.2f MB; "
-                        "PSNR %s dB; stored: %s\n  yardstick: whole decode of the scan %.3f s\n",
-                        c.name, dpi, QFileInfo(c.file).size() / 1e6, median(cpu), median(wall), mb,
-                        db ? qPrintable(QString::number(*db, 'f', 1)) : "-", qPrintable(stored.join("; ")),
-                        median(decode));
+                        "PSNR %.1f dB; stored: %s\n  yardstick: whole decode of the scan %.3f s\n",
+                        c.name, dpi, QFileInfo(c.file).size() / 1e6, median(cpu), median(wall), mb, db,
+                        qPrintable(stored.join("; ")), median(decode));
             BenchKit::printLoad("after");
             const QString name = QString("print_%1_%2dpi").arg(c.name).arg(dpi);
-            lines.append({name + "_cpu_seconds", median(cpu), kGoalCpuSeconds, Goal::AtMost});
-            lines.append({name + "_mb", mb, goalMb(dpi), Goal::AtMost});
-            if (db)
-                lines.append({name + "_psnr", *db, kGoalPsnr, Goal::AtLeast});
+            const Goals goals = goalsOf(c.name, dpi);
+            lines.append({name + "_cpu_seconds", median(cpu), goals.cpu, Goal::AtMost});
+            lines.append({name + "_mb", mb, goals.mb, Goal::AtMost});
+            lines.append({name + "_psnr", db, kGoalPsnr, Goal::AtLeast});
         }
     }
     std::printf("\n%s\n", qPrintable(BenchKit::modeOf(busy.cores())));

@@ -1,7 +1,7 @@
 #include "shell/printlayout.h"
 
 #include "platform/dberror.h"
-#include "shell/printpixels.h"
+#include "shell/pdfprint.h"
 
 #include <QFontDatabase>
 #include <QPageLayout>
@@ -51,11 +51,6 @@ QList<Part> footerParts(bool landscape)
             label("Label1", {257, 1020, 501, 18}, sentence, Qt::AlignLeft),
             label("DTLabel", {512, 1041, 208, 20}, "2004년 12월 12일", Qt::AlignRight, 14),
             label("Label2", {259, 1065, 490, 24}, "한울도 나래군수", Qt::AlignRight, 17, true)};
-}
-
-QRect deviceRect(const QRectF& mm, double dx, double dy)
-{
-    return QRectF(mm.left() * dx, mm.top() * dy, mm.width() * dx, mm.height() * dy).toAlignedRect();
 }
 
 QSize pixelsAt(QSizeF mm, int dpi)
@@ -169,44 +164,12 @@ QRectF PrintLayout::pictureRectMm() const
     return own;
 }
 
-void PrintLayout::paint(QPainter& p, double dx, double dy, const GreyPictureInColour& greyInColour) const
+QRect PrintLayout::pixelBox(const QRectF& mm, int dpi) const
 {
-    p.save();
-    const double s = scalePercent / 100.0;
-    p.scale(s, s);
-    const QRect box = deviceRect(imageBoxMm(), dx, dy);
-    if (!m_picture.isNull()) {
-        const QRectF mm = pictureRectMm();
-        const QImage img = PrintPixels::forPaper(m_picture, pixelsAt(mm.size() * s, printedPictureDpi()),
-                                                 colorOption != kColour);
-        const bool switched = greyInColour && colorOption != kColour && img.depth() != 1;
-        p.save();
-        p.setClipRect(box);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (!img.isNull()) {
-            if (switched)
-                greyInColour(true);
-            p.drawImage(deviceRect(mm, dx, dy), img);
-            if (switched)
-                greyInColour(false);
-        }
-        p.restore();
-    }
-    for (const Part& part : m_parts) {
-        if (!part.enabled)
-            continue;
-        const QRect r = deviceRect(rectMm(part.design), dx, dy);
-        if (part.kind == PartKind::Frame) {
-            p.setPen(QPen(Qt::black, mmOfDesign(kFramePen) * dx));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r);
-        } else {
-            p.setFont(labelFont(part.pointSize, part.bold));
-            p.setPen(Qt::black);
-            p.drawText(r, int(part.alignment | Qt::AlignTop | Qt::TextWordWrap), part.text);
-        }
-    }
-    p.restore();
+    const double k = dpi / 25.4 * scalePercent / 100.0;
+    const int x0 = qRound(mm.left() * k), y0 = qRound(mm.top() * k);
+    const int x1 = qRound(mm.right() * k), y1 = qRound(mm.bottom() * k);
+    return QRect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0));
 }
 
 void PrintLayout::render(QPagedPaintDevice& device, const GreyPictureInColour& greyInColour) const
@@ -222,7 +185,15 @@ void PrintLayout::render(QPagedPaintDevice& device, const GreyPictureInColour& g
     // Origin at the paper's corner, whatever margins the device kept.
     const QRectF paintRect = device.pageLayout().paintRect(QPageLayout::Millimeter);
     p.translate(-paintRect.left() * dx, -paintRect.top() * dy);
-    paint(p, dx, dy, greyInColour);
+    const int dpi = std::min(printedPictureDpi(), std::max(1, device.logicalDpiX()));
+    const QImage drawn = PdfPrint::page(*this, dpi);
+    const bool switched = greyInColour && colorOption != kColour;
+    if (switched)
+        greyInColour(true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(0, 0, paperMm().width() * dx, paperMm().height() * dy), drawn);
+    if (switched)
+        greyInColour(false);
     if (!p.end())
         throw AppError("출력할 프린터 상태가 올바르지 않습니다!");
 }

@@ -100,15 +100,18 @@ public:
     // (partly outside it when larger; the box cuts it off).
     QRectF pictureRectMm() const;
 
-    // Called with true just before a grey picture is drawn and with false right after it: a
-    // printer that stores grey pictures uncompressed (Qt's PDF writer) is switched to colour for
-    // that moment, so that the neutral grey picture is stored as JPEG.
+    // A rectangle of the page (millimetres from the paper's corner, before scalePercent) in whole
+    // pixels at dpi, scalePercent applied: its edges on the nearest pixel edges, so that a picture
+    // reduced to its size lands one picture pixel on one device pixel.
+    QRect pixelBox(const QRectF& mm, int dpi) const;
+
+    // Called with true just before the page's picture is drawn and with false right after it, for
+    // a monochrome print: a printer that stores grey pictures uncompressed (Qt's PDF writer) is
+    // switched to colour for that moment, so that the neutral grey page is stored as JPEG.
     using GreyPictureInColour = std::function<void(bool colour)>;
 
-    // Paints the page; the painter's origin is the paper's top-left corner, device pixels.
-    void paint(QPainter& painter, double dotsPerMmX, double dotsPerMmY,
-               const GreyPictureInColour& greyInColour = {}) const;
-    // Sets A4 in the layout's orientation without margins on the device and paints one page.
+    // Sets A4 in the layout's orientation without margins on the device and paints the page as
+    // PdfPrint draws it (the preview), at the print's resolution or the device's, the lower.
     // Throws AppError when the device cannot be painted on.
     void render(QPagedPaintDevice& device, const GreyPictureInColour& greyInColour = {}) const;
 

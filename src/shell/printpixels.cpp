@@ -108,6 +108,8 @@ QImage forPaper(const QImage& picture, QSize pixels, bool monochrome)
         out = out.convertToFormat(QImage::Format_Grayscale8);
     if (out.size() != size)
         out = out.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (out.format() == QImage::Format_Grayscale8)
+        return out;
     return asRgb(out);
 }
 

@@ -3,9 +3,8 @@
 #include <QSize>
 
 // The picture of a print as the page carries it: no more pixels than the print quality needs,
-// and in the form the PDF writer stores compactly. A 1-bit scan stays 1-bit (stored as a
-// bitmap); any other picture becomes 32-bit RGB, grey for a monochrome print, which the writer
-// compresses as JPEG.
+// and in the form the PDF stores compactly. A 1-bit scan stays 1-bit; a grey scan, or any picture
+// of a monochrome print, becomes 8-bit grey (one channel); a colour picture 32-bit RGB.
 namespace PrintPixels {
 
 // The picture at most `pixels` large in each direction (a smaller picture keeps its size):

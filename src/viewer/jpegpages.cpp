@@ -179,13 +179,13 @@ QImage::Format formatOf(const jpeg_decompress_struct& c)
 
 // Reads the header and sets up the output in the page format (RGB32 is BGRX in memory on the
 // little-endian machines this runs on).
-void startOutput(jpeg_decompress_struct& c, int denominator, bool quick = false)
+void startOutput(jpeg_decompress_struct& c, int denominator, bool quick = false, int numerator = 1)
 {
     jpeg_read_header(&c, TRUE);
     if (!isDirect(c))
         ERREXIT(&c, JERR_CONVERSION_NOTIMPL);
     c.out_color_space = c.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_BGRX;
-    c.scale_num = 1;
+    c.scale_num = unsigned(numerator);
     c.scale_denom = unsigned(denominator);
     c.dct_method = quick ? JDCT_IFAST : JDCT_ISLOW;
     c.do_fancy_upsampling = quick ? FALSE : TRUE;
@@ -275,12 +275,12 @@ bool decodeIntoWith(Decoder& d, PageCanvas& page, const std::function<void(int, 
     return !stopped;
 }
 
-QImage decodeScaledWith(Decoder& d, int denominator, const std::atomic<bool>* cancel)
+QImage decodeScaledWith(Decoder& d, int denominator, const std::atomic<bool>* cancel, int numerator = 1)
 {
     QImage image;
     bool stopped = false;
     d.run([&] {
-        startOutput(d.cinfo, denominator);
+        startOutput(d.cinfo, denominator, false, numerator);
         jpeg_decompress_struct& c = d.cinfo;
         image = QImage(int(c.output_width), int(c.output_height), formatOf(c));
         if (image.isNull())
@@ -324,6 +324,12 @@ QImage decodeScaled(ScanBytes& bytes, int denominator, const std::atomic<bool>* 
 {
     Decoder d(bytes);
     return decodeScaledWith(d, denominator, cancel);
+}
+
+QImage decodeEighths(const QString& path, int eighths)
+{
+    Decoder d(path);
+    return decodeScaledWith(d, 8, nullptr, eighths);
 }
 
 } // namespace JpegPages

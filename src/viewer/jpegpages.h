@@ -43,4 +43,8 @@ bool decodeInto(ScanBytes& bytes, PageCanvas& page, const std::function<void(int
 QImage decodeScaled(const QString& path, int denominator, const std::atomic<bool>* cancel = nullptr);
 QImage decodeScaled(ScanBytes& bytes, int denominator, const std::atomic<bool>* cancel = nullptr);
 
+// The picture at eighths/8 of its size (1 to 8), scaled inside the inverse DCT: each direction
+// becomes the whole number of pixels just above that share.
+QImage decodeEighths(const QString& path, int eighths);
+
 } // namespace JpegPages

@@ -5,8 +5,9 @@
 
 // A stored page read for a print: no larger than the print can use. A print needs at most the
 // paper's worth of pixels at the print quality, a fraction of a large scan, so a JPEG is decoded
-// at 1/2, 1/4 or 1/8 of its size by the decoder itself (the largest reduction that still gives
-// those pixels); other formats are decoded whole and scaled when the page is laid out.
+// at a number of eighths of its size by the decoder itself (the fewest that still give twice
+// those pixels), grey scans in one grey channel; the PDF writer reduces that once more to exactly
+// the pixels of the picture's box. Other formats are decoded whole and scaled when the page is laid out.
 struct PrintPicture {
     QImage image;
     QSize ownSize;      // the scan's own size, which the layout rules go by
@@ -21,8 +22,9 @@ struct PrintPicture {
     static PrintPicture load(const QString& path, int dpi, bool stretched = true, int scalePercent = 100,
                              QSize laidOutAs = QSize());
 
-    // The decoder's reduction (1, 2, 4 or 8) for a picture of ownSize that must keep `needed`.
-    static int reductionFor(QSize ownSize, QSize needed);
+    // The decoder's scale in eighths (1 to 8, 8 being the whole picture) for a picture of ownSize
+    // that must keep `needed`: the smallest that still gives those pixels.
+    static int eighthsFor(QSize ownSize, QSize needed);
 
 private:
     // load's reading, off the window's thread.

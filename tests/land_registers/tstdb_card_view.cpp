@@ -218,7 +218,7 @@ private slots:
         const QSize a4(2480, 3508);
         QTest::newRow("grey") << false << false << "" << 300 << "jpeg" << 8 << a4;
         QTest::newRow("colour") << true << false << "" << 300 << "jpeg" << 8 << a4;
-        QTest::newRow("black and white") << false << true << "" << 300 << "image" << 1 << a4;
+        QTest::newRow("black and white") << false << true << "" << 300 << "ccitt" << 1 << a4;
         QTest::newRow("prnqrt 900 prints at 600") << false << false << "900" << 600 << "jpeg" << 8 << QSize(4400, 6224);
         QTest::newRow("prnqrt 150") << true << false << "150" << 150 << "jpeg" << 8 << a4;
     }

@@ -1,8 +1,12 @@
+#include "shell/certifiedfooter.h"
+#include "shell/pdfprint.h"
 #include "shell/printlayout.h"
 #include "shell/printpixels.h"
 
 #include "pdfprints.h"
 
+#include <QFontInfo>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -20,6 +24,47 @@ class TestPrintLayout : public QObject {
         QImage img(size, QImage::Format_RGB32);
         img.fill(colour);
         return img;
+    }
+
+    // A line drawing in which any shift or resampling of the pixels shows: one-pixel lines on a
+    // grain, and figures in a second shade.
+    static QImage drawing(QSize size, bool colour)
+    {
+        QImage img(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const int v = 225 + (x * 7 + y * 13) % 23;
+                line[x] = colour ? qRgb(v, v - 20, v - 60) : qRgb(v, v, v);
+            }
+        }
+        QPainter p(&img);
+        p.setPen(QPen(colour ? QColor(20, 40, 140) : QColor(30, 30, 30), 3));
+        for (int x = 0; x < size.width(); x += 37)
+            p.drawLine(x, 0, x + size.height() / 5, size.height());
+        for (int y = 0; y < size.height(); y += 53)
+            p.drawLine(0, y, size.width(), y);
+        p.setBrush(QColor(120, 120, 120));
+        for (int i = 0; i < 40; ++i)
+            p.drawEllipse(QPoint(i * 131 % size.width(), i * 197 % size.height()), 60, 40);
+        p.end();
+        return colour ? img : img.convertToFormat(QImage::Format_Grayscale8);
+    }
+
+    // How pdfimages says a picture is stored: channels, bits and encoding.
+    static QString storedAs(const PdfCheck::Image& image)
+    {
+        return QString("%1 %2-bit %3").arg(image.color).arg(image.bitsPerComponent).arg(image.encoding);
+    }
+
+    static PrintLayout certifiedCopy(const QImage& scan)
+    {
+        PrintLayout layout(PrintLayout::forImage(scan.size(), true));
+        CertifiedCopyFooter(layout, "토지", FooterSettings{true, "한울도 나래군수", true},
+                            [] { return StaffContact{"홍길동", "031-000-0000"}; }, QDate(2026, 3, 4));
+        layout.setPicture(scan);
+        layout.setImageBox(PageFit(scan.size(), layout.imageBox()));
+        return layout;
     }
 
 private slots:
@@ -137,23 +182,19 @@ private slots:
                 QVERIFY2(face.supportsCharacter(c), qPrintable(QString("%1 has no %2").arg(face.familyName(), c)));
     }
 
-    // The scan goes onto the page at the print quality, whatever the device's own resolution:
-    // a 1200 dpi printer gets no more of it than a 100 dpi one.
+    // The scan goes onto the page at the print quality ([print] prnqrt), never above 600 dpi.
     void picturesAtThePrintQuality_data()
     {
-        QTest::addColumn<int>("deviceDpi");
         QTest::addColumn<int>("pictureDpi");
         QTest::addColumn<int>("ppi");
-        QTest::newRow("printer, not set") << 1200 << 0 << 300;
-        QTest::newRow("printer, 300") << 1200 << 300 << 300;
-        QTest::newRow("printer, 150") << 1200 << 150 << 150;
-        QTest::newRow("printer, 900 prints at 600") << 1200 << 900 << 600;
-        QTest::newRow("coarse device, 300") << 100 << 300 << 300;
+        QTest::newRow("not set") << 0 << 300;
+        QTest::newRow("300") << 300 << 300;
+        QTest::newRow("150") << 150 << 150;
+        QTest::newRow("900 prints at 600") << 900 << 600;
     }
 
     void picturesAtThePrintQuality()
     {
-        QFETCH(int, deviceDpi);
         QFETCH(int, pictureDpi);
         QFETCH(int, ppi);
         // Enough pixels for 600 dpi across the page.
@@ -164,12 +205,8 @@ private slots:
         layout.setPicture(img);
         layout.setImageBox(PageFit(scan, layout.imageBox()));
         layout.pictureDpi = pictureDpi;
-        const QString file = pdf(QString("quality%1-%2").arg(deviceDpi).arg(pictureDpi));
-        {
-            QPdfWriter writer(file);
-            writer.setResolution(deviceDpi);
-            layout.render(writer);
-        }
+        const QString file = pdf(QString("quality%1").arg(pictureDpi));
+        printToPdf(layout, file);
         const QSizeF page = PdfCheck::pageSizePoints(file);
         QVERIFY(qAbs(page.width() - 841.89) < 0.5 && qAbs(page.height() - 595.28) < 0.5);
         const QList<PdfCheck::Image> images = PdfCheck::images(file);
@@ -191,9 +228,8 @@ private slots:
         QCOMPARE(QSize(images[0].width, images[0].height), QSize(400, 300));
     }
 
-    // How each kind of page is stored: colour and grey as JPEG (grey pictures in neutral RGB,
-    // as the PDF writer compresses no other grey), 1-bit pages as 1-bit, whatever the colour
-    // option.
+    // How each kind of page is stored: colour as JPEG in colour, a monochrome print as a
+    // one-channel JPEG, 1-bit pages as 1-bit CCITT, whatever the colour option.
     void colourOption_data()
     {
         QTest::addColumn<int>("option");
@@ -203,9 +239,9 @@ private slots:
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<bool>("neutral");
         QTest::newRow("colour") << PrintLayout::kColour << false << "rgb" << 8 << "jpeg" << false;
-        QTest::newRow("monochrome") << PrintLayout::kMonochrome << false << "rgb" << 8 << "jpeg" << true;
-        QTest::newRow("1-bit, monochrome") << PrintLayout::kMonochrome << true << "gray" << 1 << "image" << true;
-        QTest::newRow("1-bit, colour") << PrintLayout::kColour << true << "gray" << 1 << "image" << true;
+        QTest::newRow("monochrome") << PrintLayout::kMonochrome << false << "gray" << 8 << "jpeg" << true;
+        QTest::newRow("1-bit, monochrome") << PrintLayout::kMonochrome << true << "gray" << 1 << "ccitt" << true;
+        QTest::newRow("1-bit, colour") << PrintLayout::kColour << true << "gray" << 1 << "ccitt" << true;
     }
 
     void colourOption()
@@ -226,9 +262,7 @@ private slots:
         printToPdf(layout, file);
         const QList<PdfCheck::Image> images = PdfCheck::images(file);
         QCOMPARE(images.size(), 1);
-        QCOMPARE(images[0].color, colour);
-        QCOMPARE(images[0].bitsPerComponent, bits);
-        QCOMPARE(images[0].encoding, encoding);
+        QCOMPARE(storedAs(images[0]), QString("%1 %2-bit %3").arg(colour).arg(bits).arg(encoding));
         const QRectF box = layout.pictureRectMm();
         const QRgb middle = PdfCheck::render(file, 20, false).pixel(QPointF(box.center() / 25.4 * 20).toPoint());
         QCOMPARE(qRed(middle) == qGreen(middle) && qGreen(middle) == qBlue(middle), neutral);
@@ -241,11 +275,7 @@ private slots:
         layout.setPicture(picture(QSize(4000, 3000), Qt::red));
         layout.scalePercent = 50;
         const QString file = pdf("half");
-        {
-            QPdfWriter writer(file);
-            writer.setResolution(100);
-            layout.render(writer);
-        }
+        printToPdf(layout, file);
         const QList<PdfCheck::Image> images = PdfCheck::images(file);
         QCOMPARE(images.size(), 1);
         QVERIFY(qAbs(images[0].width - layout.imageBoxMm().width() / 25.4 * 300 / 2) <= 1);
@@ -283,6 +313,147 @@ private slots:
         const int lines = (page.height() - 10 + 36) / 37;
         QVERIFY2(blackRows >= lines && blackRows <= 2 * lines, qPrintable(QString::number(blackRows)));
         QCOMPARE(out.pixelIndex(400, 4), 1);
+    }
+
+    // The picture is reduced once to exactly the pixels of its box at the print's resolution and
+    // placed on whole pixels there, so a renderer at that resolution draws it pixel for pixel;
+    // grey stays one channel, 1-bit stays 1-bit, whatever the layout's scale.
+    void pictureOnWholePixels_data()
+    {
+        QTest::addColumn<bool>("certified");
+        QTest::addColumn<QSize>("scan");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("stretch");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("copy, grey, 300") << true << QSize(4312, 6162) << "grey" << 300 << 100 << true << "gray" << 8 << "jpeg";
+        QTest::newRow("copy, grey, 600") << true << QSize(7000, 5000) << "grey" << 600 << 100 << true << "gray" << 8 << "jpeg";
+        QTest::newRow("copy, colour, 300") << true << QSize(3508, 4961) << "colour" << 300 << 100 << true << "rgb" << 8 << "jpeg";
+        QTest::newRow("page, 1-bit, 600") << false << QSize(7000, 5000) << "1-bit" << 600 << 100 << true << "gray" << 1 << "ccitt";
+        QTest::newRow("page at 73%, grey, 300") << false << QSize(5000, 3500) << "grey" << 300 << 73 << true << "gray" << 8 << "jpeg";
+        QTest::newRow("page, unstretched, 300") << false << QSize(4000, 2500) << "grey" << 300 << 100 << false << "gray" << 8 << "jpeg";
+    }
+
+    void pictureOnWholePixels()
+    {
+        QFETCH(bool, certified);
+        QFETCH(QSize, scan);
+        QFETCH(QString, kind);
+        QFETCH(int, dpi);
+        QFETCH(int, scale);
+        QFETCH(bool, stretch);
+        QFETCH(QString, colour);
+        QFETCH(int, bits);
+        QFETCH(QString, encoding);
+        QImage img = drawing(scan, kind == "colour");
+        if (kind == "1-bit")
+            img = img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+        PrintLayout layout = certified ? certifiedCopy(img) : PrintLayout(PrintLayout::forImage(scan, false));
+        if (!certified) {
+            layout.setPicture(img);
+            layout.setImageBox(PageFit(scan, layout.imageBox()));
+        }
+        layout.pictureDpi = dpi;
+        layout.scalePercent = scale;
+        layout.stretch = stretch;
+        layout.colorOption = kind == "colour" ? PrintLayout::kColour : PrintLayout::kMonochrome;
+        const QString file = pdf(QTest::currentDataTag());
+        printToPdf(layout, file);
+
+        const QList<PdfCheck::Image> images = PdfCheck::images(file);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(storedAs(images[0]), QString("%1 %2-bit %3").arg(colour).arg(bits).arg(encoding));
+        const QList<QRectF> places = PdfCheck::picturePlaces(file, dpi);
+        QCOMPARE(places.size(), 1);
+        const QRectF at = places[0];
+        for (double edge : {at.left(), at.top(), at.right(), at.bottom()})
+            QVERIFY2(qAbs(edge - std::round(edge)) < 0.01,
+                     qPrintable(QString("picture at %1, %2, %3 x %4 pixels")
+                                    .arg(at.x(), 0, 'f', 4).arg(at.y(), 0, 'f', 4)
+                                    .arg(at.width(), 0, 'f', 4).arg(at.height(), 0, 'f', 4)));
+        const QRect box = at.toRect();
+        QCOMPARE(box, layout.pixelBox(layout.pictureRectMm(), dpi));
+        // Reduced to the box's pixels; a picture smaller than its box keeps its own.
+        QCOMPARE(QSize(images[0].width, images[0].height), box.size().boundedTo(scan));
+    }
+
+    // Drawn at the print's resolution, the page shows the scan reduced to its box, pixel for
+    // pixel: only the JPEG's loss stands between them.
+    void pageShowsTheScanPixelForPixel_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("colour");
+        QTest::newRow("grey, 300") << 300 << false;
+        QTest::newRow("grey, 600") << 600 << false;
+        QTest::newRow("colour, 300") << 300 << true;
+    }
+
+    void pageShowsTheScanPixelForPixel()
+    {
+        QFETCH(int, dpi);
+        QFETCH(bool, colour);
+        const QImage scan = drawing(QSize(7000, 5000), colour);
+        PrintLayout layout = certifiedCopy(scan);
+        layout.pictureDpi = dpi;
+        layout.colorOption = colour ? PrintLayout::kColour : PrintLayout::kMonochrome;
+        const QString file = pdf(QTest::currentDataTag());
+        printToPdf(layout, file);
+        const QRect box = layout.pixelBox(layout.pictureRectMm(), dpi);
+        const QImage printed = PdfCheck::render(file, dpi, !colour).copy(box);
+        const QImage expected = scan.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(printed.format());
+        const double db = PdfCheck::psnr(printed, expected);
+        QVERIFY2(db >= 30, qPrintable(QString("%1 dB").arg(db, 0, 'f', 1)));
+    }
+
+    // The footer is text in the label font, embedded: it prints the same on every printer and
+    // can be searched in the PDF.
+    void footerIsTextInTheEmbeddedLabelFont()
+    {
+        const QString file = pdf("footer");
+        printToPdf(certifiedCopy(drawing(QSize(800, 1100), false)), file);
+        const QString text = PdfCheck::text(file);
+        for (const char* t : {"토지대장에 의하여 작성한 등본입니다.", "2026년 3월 4일", "한울도 나래군수", "홍길동",
+                              "031-000-0000", "담당자", "연락처"})
+            QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(text));
+        const QString family = QFontInfo(PrintLayout::labelFont(13, false)).family().remove(' ');
+        const QList<PdfCheck::Font> fonts = PdfCheck::fonts(file);
+        QVERIFY(!fonts.isEmpty());
+        for (const PdfCheck::Font& f : fonts) {
+            QVERIFY2(f.embedded, qPrintable(f.name));
+            QVERIFY2(f.name.startsWith(family, Qt::CaseInsensitive), qPrintable(f.name + " / " + family));
+        }
+    }
+
+    // The preview shows the PDF's own drawing: the page drawn for it and the PDF drawn by a PDF
+    // renderer at the print's resolution agree all over, footer and frames included; and what
+    // the preview's printer (1200 dpi, as QPrintPreviewDialog's) gets is that page as one
+    // picture, with no drawing of its own.
+    void previewIsThePdfsDrawing()
+    {
+        const QImage scan = drawing(QSize(3000, 2200), false);
+        const PrintLayout layout = certifiedCopy(scan);
+        const int dpi = layout.printedPictureDpi();
+        const QString file = pdf("print"), shown = pdf("preview");
+        printToPdf(layout, file);
+        const QImage printed = PdfCheck::render(file, dpi, true);
+        const QImage page = PdfPrint::page(layout, dpi).convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(page.size(), printed.size());
+        const double db = PdfCheck::psnr(page, printed);
+        QVERIFY2(db >= 30, qPrintable(QString("%1 dB").arg(db, 0, 'f', 1)));
+
+        {
+            QPdfWriter preview(shown);
+            preview.setResolution(1200);
+            layout.render(preview);
+        }
+        const QList<PdfCheck::Image> images = PdfCheck::images(shown);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(QSize(images[0].width, images[0].height), page.size());
+        QVERIFY2(PdfCheck::text(shown).isEmpty(), qPrintable(PdfCheck::text(shown)));
     }
 
     // A capture prints at its own size, centred in the box, not stretched.

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 // The tests' stand-in for the printer and the preview: each page sent to the printer or shown in
-// the preview is written to a PDF file of its own, through the same printer path as a real
+// the preview is written to a PDF file of its own by printToPdf, the program's own PDF of a
 // print, and kept with its layout. Nothing blocks and no paper is used.
 class PdfPrints : public PrintOutput {
 public:
@@ -54,11 +54,22 @@ struct Image {
     QString encoding;   // "jpeg", "image" (flate or none), ...
     int ppiX = 0;       // pixels per inch on the page
     int ppiY = 0;
+    int channels = 0;   // 1 for grey, 3 for colour
 };
 QList<Image> images(const QString& pdf);      // pdfimages -list
 
-// The first page as poppler draws it at dpi (pdftoppm), grey or in colour.
+// The first page as poppler draws it at dpi with cairo (pdftocairo), grey or in colour.
 QImage render(const QString& pdf, int dpi, bool grey);
+
+// Where the first page's content stream draws its pictures: each picture's unit square as the
+// page's transformations place it, in pixels at dpi from the page's top-left corner.
+QList<QRectF> picturePlaces(const QString& pdf, int dpi);
+
+struct Font {
+    QString name;       // without the subset tag
+    bool embedded = false;
+};
+QList<Font> fonts(const QString& pdf);         // pdffonts
 
 // Peak signal-to-noise ratio of two pictures of one size, over their grey or RGB values, in dB.
 double psnr(const QImage& a, const QImage& b);

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 // Stored pages read for a print: a JPEG larger than the paper needs at the print quality is
-// decoded reduced by the decoder, keeping at least the paper's pixels and the scan's own size
+// decoded reduced by the decoder, in eighths, keeping at least the paper's pixels and the scan's own size
 // for the layout; everything else is read whole.
 class TestPrintPicture : public QObject {
     Q_OBJECT
@@ -46,15 +46,23 @@ private slots:
         QTest::addColumn<int>("decodedFormat");
         QTest::addColumn<QSize>("laidOutAs");
         const int grey = QImage::Format_Grayscale8, rgb = QImage::Format_RGB32;
-        // A4 portrait at 150 dpi is 1240 x 1754: half the scan gives exactly that.
         const QSize whole(2480, 3508), asIs;
-        QTest::newRow("grey, 150 dpi: a half") << "g.jpg" << grey << 150 << true << QSize(1240, 1754) << grey << asIs;
-        QTest::newRow("grey, 70 dpi: a quarter") << "g.jpg" << grey << 70 << true << QSize(620, 877) << grey << asIs;
-        QTest::newRow("colour, 30 dpi: an eighth") << "c.jpg" << rgb << 30 << true << QSize(310, 439) << rgb << asIs;
+        // The decoder leaves twice the print's pixels: A4 portrait at 75 dpi needs 620 x 877, twice
+        // that is 1240 x 1754, exactly half the scan.
+        QTest::newRow("grey, 75 dpi: a half") << "g.jpg" << grey << 75 << true << QSize(1240, 1754) << grey << asIs;
+        // At 50 dpi twice is 827 x 1169: three eighths give 930 x 1316, a half would be more.
+        QTest::newRow("grey, 50 dpi: three eighths") << "g.jpg" << grey << 50 << true << QSize(930, 1316) << grey
+                                                     << asIs;
+        // At 100 dpi (twice: 1654 x 2339) six eighths, where a half is too small and the whole too much.
+        QTest::newRow("colour, 100 dpi: six eighths") << "c.jpg" << rgb << 100 << true << QSize(1860, 2631) << rgb
+                                                      << asIs;
+        QTest::newRow("grey, 35 dpi: a quarter") << "g.jpg" << grey << 35 << true << QSize(620, 877) << grey << asIs;
+        QTest::newRow("colour, 15 dpi: an eighth") << "c.jpg" << rgb << 15 << true << QSize(310, 439) << rgb << asIs;
+        QTest::newRow("grey, 150 dpi: whole") << "g.jpg" << grey << 150 << true << whole << -1 << asIs;
         QTest::newRow("colour, 300 dpi: whole") << "c.jpg" << rgb << 300 << true << whole << -1 << asIs;
         // Turned in the view, the page's width spans the paper's length: a half is too narrow.
-        QTest::newRow("laid out turned, 150 dpi: whole") << "g.jpg" << grey << 150 << true << whole << -1
-                                                         << whole.transposed();
+        QTest::newRow("laid out turned, 75 dpi: six eighths") << "g.jpg" << grey << 75 << true << QSize(1860, 2631)
+                                                              << grey << whole.transposed();
         QTest::newRow("at its own size: whole") << "g.jpg" << grey << 70 << false << whole << -1 << asIs;
         QTest::newRow("not a JPEG: whole") << "b.bmp" << rgb << 70 << true << whole << -1 << asIs;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "shell/dialogs.h"
+#include "shell/pdfprint.h"
 #include "shell/ui/guard.h"
 
 #include <QComboBox>
@@ -62,11 +63,7 @@ void preparePrinter(QPrinter& printer, const PrintLayout& layout)
 
 void printToPdf(const PrintLayout& layout, const QString& path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    preparePrinter(printer, layout);
-    renderOnPrinter(layout, printer);
+    PdfPrint::write(layout, path);
 }
 
 void printAsSet(PrintLayout layout, const Settings& settings)

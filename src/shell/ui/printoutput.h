@@ -39,7 +39,8 @@ void printAsSet(PrintLayout layout, const Settings& settings);
 // print resolution.
 void preparePrinter(QPrinter& printer, const PrintLayout& layout);
 
-// Writes the page to a PDF file through the same printer path as a real print.
+// Writes the page to a PDF file: the program's own PDF of the print (PdfPrint), which a print
+// hands to the printer. Throws AppError when the file cannot be written.
 void printToPdf(const PrintLayout& layout, const QString& path);
 
 // The program's output: Qt's printer on the default printer and QPrintPreviewDialog.
