@@ -50,11 +50,15 @@ PageBuild::PageBuild(QSize size, QImage::Format format)
     m_levels.resize(m_levelSizes.size());
 }
 
-void PageBuild::allocate(std::vector<PageCanvas>& spares)
+void PageBuild::allocate(std::vector<PageCanvas>& spares, bool mayTakeBlock)
 {
-    std::erase_if(spares, [](const PageCanvas& spare) { return PageBlock::holds(spare.storage()); });
+    std::shared_ptr<uchar> block;
+    if (mayTakeBlock) {
+        std::erase_if(spares, [](const PageCanvas& spare) { return PageBlock::holds(spare.storage()); });
+        block = PageBlock::take(storageFor(m_size, m_format));
+    }
     std::function<PageCanvas(QSize)> take;
-    if (std::shared_ptr<uchar> block = PageBlock::take(storageFor(m_size, m_format))) {
+    if (block) {
         // Each piece counts its own users (see PageCanvas::canHold); the block is free again once
         // every piece is gone.
         take = [block, offset = qsizetype(0), format = m_format](QSize s) mutable {
@@ -77,6 +81,7 @@ void PageBuild::allocate(std::vector<PageCanvas>& spares)
     for (const QSize& s : m_levelSizes)
         levels.push_back(take(s));
     take = nullptr;   // the page and its copies hold the block now, not the maker of pieces
+    block.reset();
     std::lock_guard lock(m_mutex);   // against readyImage
     m_page = std::move(page);
     m_levels = std::move(levels);

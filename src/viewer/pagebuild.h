@@ -21,11 +21,11 @@ class PageBuild {
 public:
     // A page of this size and format; it has no storage until allocate().
     PageBuild(QSize size, QImage::Format format);
-    // Storage for the page and its copies: the process's page block when it is free and large
-    // enough (spares in the block are let go first), otherwise taken from spares (a page before
-    // and its copies, in that order) where they fit; the spares taken are emptied. Before any
-    // decoder starts.
-    void allocate(std::vector<PageCanvas>& spares);
+    // Storage for the page and its copies: the process's page block when the page may take it and
+    // it is free and large enough (spares in the block are let go first), otherwise taken from
+    // spares (a page before and its copies, in that order) where they fit; the spares taken are
+    // emptied. Before any decoder starts.
+    void allocate(std::vector<PageCanvas>& spares, bool mayTakeBlock);
     // Bytes of storage held for the page and its copies (0 before allocate).
     qsizetype storageBytes() const;
 

@@ -354,7 +354,8 @@ void ViewerPage::runJob(Job& job, bool background)
     if (job.cancel.load())
         return;
     try {
-        job.build.allocate(job.spares);
+        // A small page decoded at once leaves the block to the large ones.
+        job.build.allocate(job.spares, background);
     } catch (const AppError& e) {
         job.error = e.message();
         return;

@@ -223,6 +223,14 @@ void TstPageBlock::successivePagesOfBothFormatsTakeTheBlock()
         write(scan(QSize(1203, 1801), false), "colour.tif"),
         write(scan(QSize(1500, 1100), true), "grey.jpg"),
     };
+    // A small page, decoded at once, leaves the block to the large ones.
+    QImage stamp(300, 200, QImage::Format_RGB32);
+    stamp.fill(Qt::red);
+    ViewerPage small;
+    small.load(write(stamp, "stamp.png"));
+    QVERIFY(small.isComplete());
+    QVERIFY(!PageBlock::holds(small.canvas().storage()));
+
     ViewerPage page;
     const uchar* storage = nullptr;
     for (const QString& path : files) {
