@@ -20,7 +20,8 @@
 //   bench_viewer [--megapixels 70] [--runs 3] [--busy 4] [--keep FOLDER] [--no-share]
 // --busy N keeps N cores busy (a spinning process each) while figures and yardsticks are taken.
 // Peak memory is VmHWM of /proc/self/status less the resident size just before the file is read,
-// in frames: the page's own pixels (width x height x 4 bytes for colour, x 1 for grey).
+// with the page storage prepared for the first page counted in, in frames: the page's own pixels
+// (width x height x 4 bytes for colour, x 1 for grey).
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/viewerpage.h"
@@ -50,6 +51,7 @@
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -216,13 +218,15 @@ public:
         });
     }
 
-    PaneOpen open(const QString& path)
+    // preparedKb: memory set aside before the page for it (the page storage prepared), which
+    // counts in its peak.
+    PaneOpen open(const QString& path, long preparedKb = 0)
     {
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_longestGap = 0;
         PaneOpen run;
-        const long base = statusKb("VmRSS:");
+        const long base = statusKb("VmRSS:") - preparedKb;
         const qint64 readBefore = bytesRead();
         m_first = -1;
         m_clock.start();
@@ -427,14 +431,16 @@ int main(int argc, char* argv[])
     if (parser.isSet("pane")) {
         const QString file = parser.value("pane");
         QTemporaryDir programFolder;
+        long preparedKb = statusKb("VmRSS:");
         if (parser.isSet("prepared"))
             BenchKit::prepareBlockFor(file, programFolder.path());
+        preparedKb = statusKb("VmRSS:") - preparedKb;
         PaneBench bench(QFileInfo(file).absolutePath());
         QStringList figures;
         for (const QString& f : {file, parser.value("then")}) {
             if (f.isEmpty())
                 continue;
-            const PaneOpen r = bench.open(f);
+            const PaneOpen r = bench.open(f, std::exchange(preparedKb, 0));
             for (double v : {r.firstMs, r.fullMs, r.peakFrames, r.pauseMs, r.readShare})
                 figures << QString::number(v, 'f', 4);
         }

@@ -16,7 +16,8 @@ namespace BenchKit {
 inline void prepareBlockFor(const QString& path, const QString& appDir)
 {
     const PageDecoder::Header header = PageDecoder::readHeader(path);
-    PageBlock::remember(appDir, PageBuild::storageFor(header.size, QImage::Format_RGB32));
+    const QImage::Format format = isPageFormat(header.format) ? header.format : QImage::Format_RGB32;
+    PageBlock::remember(appDir, PageBuild::storageFor(header.size, format));
     PageBlock::prepare(appDir);
     QElapsedTimer waited;
     waited.start();
