@@ -25,7 +25,7 @@ public:
     // it is free and large enough (spares in the block are let go first), otherwise taken from
     // spares (a page before and its copies, in that order) where they fit; the spares taken are
     // emptied. Before any decoder starts.
-    void allocate(std::vector<PageCanvas>& spares, bool mayTakeBlock);
+    void allocate(std::vector<PageCanvas>& spares, bool mayTakeBlock = true);
     // Bytes of storage held for the page and its copies (0 before allocate).
     qsizetype storageBytes() const;
 
