@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -72,6 +73,34 @@ inline double cpuSeconds()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// What this machine charges for the first store into a fresh 4 KiB page of the process's memory,
+// in microseconds (the median of three fresh 64 MiB regions).
+inline double firstStoreMicros()
+{
+    constexpr size_t kBytes = size_t(64) << 20;
+    constexpr size_t kPage = 4096;
+    std::vector<double> each;
+    for (int i = 0; i < 3; ++i) {
+        void* p = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            return 0;
+        auto* bytes = static_cast<volatile unsigned char*>(p);
+        QElapsedTimer t;
+        t.start();
+        for (size_t at = 0; at < kBytes; at += kPage)
+            bytes[at] = 1;
+        each.push_back(t.nsecsElapsed() / 1e3 / double(kBytes / kPage));
+        munmap(p, kBytes);
+    }
+    return median(each);
+}
+
+inline void printFirstStore(double micros)
+{
+    std::printf("  first store into fresh memory: %.2f us per 4 KiB page\n", micros);
+    std::fflush(stdout);
 }
 
 // A busy desktop: one spinning child process per core asked for, for as long as this object

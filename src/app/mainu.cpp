@@ -24,6 +24,7 @@
 #include "shell/help.h"
 #include "shell/p8_lib.h"
 #include "shell/startsettings.h"
+#include "viewer/pageblock.h"
 #include "viewer/ui/waitcursor.h"
 #include "viewer/viewerassets.h"
 
@@ -515,6 +516,9 @@ void Tmain::FormActivate()
     }
     m_module.closeAllQueries();
     m_todaymemo->setFocus();
+    // The window is up and someone works here: the page storage is written in the background
+    // before the first page needs it (once a run).
+    PageBlock::prepare(m_state.AppDir);
 }
 
 void Tmain::about1Click()

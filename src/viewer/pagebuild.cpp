@@ -1,8 +1,30 @@
 #include "viewer/pagebuild.h"
 
+#include "viewer/pageblock.h"
 #include "viewer/pixelops.h"
 
 #include <algorithm>
+#include <functional>
+
+namespace {
+
+// Each piece of the block starts on a page of its own.
+constexpr qsizetype kPieceAlign = 4096;
+
+qsizetype pieceBytes(QSize size, QImage::Format format)
+{
+    return (PageCanvas::storageBytesFor(size, format) + kPieceAlign - 1) / kPieceAlign * kPieceAlign;
+}
+
+} // namespace
+
+qsizetype PageBuild::storageFor(QSize page, QImage::Format format)
+{
+    qsizetype bytes = pieceBytes(page, format);
+    for (const QSize& s : levelSizes(page))
+        bytes += pieceBytes(s, format);
+    return bytes;
+}
 
 std::vector<QSize> PageBuild::levelSizes(QSize page)
 {
@@ -28,20 +50,38 @@ PageBuild::PageBuild(QSize size, QImage::Format format)
     m_levels.resize(m_levelSizes.size());
 }
 
-void PageBuild::allocate(std::vector<PageCanvas>& spares)
+void PageBuild::allocate(std::vector<PageCanvas>& spares, bool mayTakeBlock)
 {
-    const auto take = [&spares](QSize s, QImage::Format f) {
+    std::shared_ptr<uchar> block;
+    if (mayTakeBlock) {
+        std::erase_if(spares, [](const PageCanvas& spare) { return PageBlock::holds(spare.storage()); });
+        block = PageBlock::take(storageFor(m_size, m_format));
+    }
+    std::function<PageCanvas(QSize)> take;
+    if (block) {
+        // Each piece counts its own users (see PageCanvas::canHold); the block is free again once
+        // every piece is gone.
+        take = [block, offset = qsizetype(0), format = m_format](QSize s) mutable {
+            std::shared_ptr<uchar> at(block.get() + offset, [block](uchar*) {});
+            offset += pieceBytes(s, format);
+            return PageCanvas::allocate(s, format, std::move(at));
+        };
+    } else {
         // The same size takes the same storage again; otherwise any spare that is large enough.
-        for (int pass = 0; pass < 2; ++pass)
-            for (PageCanvas& spare : spares)
-                if (spare.canHold(s, f) && (pass == 1 || spare.size() == s))
-                    return PageCanvas::allocate(s, f, spare);
-        return PageCanvas::allocate(s, f);
-    };
-    PageCanvas page = take(m_size, m_format);
+        take = [&spares, format = m_format](QSize s) {
+            for (int pass = 0; pass < 2; ++pass)
+                for (PageCanvas& spare : spares)
+                    if (spare.canHold(s, format) && (pass == 1 || spare.size() == s))
+                        return PageCanvas::allocate(s, format, spare);
+            return PageCanvas::allocate(s, format);
+        };
+    }
+    PageCanvas page = take(m_size);
     std::vector<PageCanvas> levels;
     for (const QSize& s : m_levelSizes)
-        levels.push_back(take(s, m_format));
+        levels.push_back(take(s));
+    take = nullptr;   // the page and its copies hold the block now, not the maker of pieces
+    block.reset();
     std::lock_guard lock(m_mutex);   // against readyImage
     m_page = std::move(page);
     m_levels = std::move(levels);

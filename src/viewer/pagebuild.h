@@ -21,9 +21,11 @@ class PageBuild {
 public:
     // A page of this size and format; it has no storage until allocate().
     PageBuild(QSize size, QImage::Format format);
-    // Storage for the page and its copies, taken from spares (a page before and its copies, in
-    // that order) where they fit; the spares taken are emptied. Before any decoder starts.
-    void allocate(std::vector<PageCanvas>& spares);
+    // Storage for the page and its copies: the process's page block when the page may take it and
+    // it is free and large enough (spares in the block are let go first), otherwise taken from
+    // spares (a page before and its copies, in that order) where they fit; the spares taken are
+    // emptied. Before any decoder starts.
+    void allocate(std::vector<PageCanvas>& spares, bool mayTakeBlock = true);
     // Bytes of storage held for the page and its copies (0 before allocate).
     qsizetype storageBytes() const;
 
@@ -53,6 +55,8 @@ public:
 
     // The sizes of the halved copies of a page: down to kSmallestLevel on the longer side.
     static std::vector<QSize> levelSizes(QSize page);
+    // Bytes of one block holding such a page and its copies.
+    static qsizetype storageFor(QSize page, QImage::Format format);
     static constexpr int kSmallestLevel = 256;
 
 private:

@@ -169,22 +169,18 @@ PageCanvas PageCanvas::allocate(QSize size, QImage::Format format)
     return allocate(size, format, none);
 }
 
-namespace {
-
-qsizetype storageBytesFor(QSize size, QImage::Format format)
+qsizetype PageCanvas::storageBytesFor(QSize size, QImage::Format format)
 {
     return qsizetype(roundUpToBlock(size.width())) * (format == QImage::Format_Grayscale8 ? 1 : 4)
          * roundUpToBlock(size.height());
 }
-
-} // namespace
 
 bool PageCanvas::canHold(QSize size, QImage::Format format) const
 {
     return m_data && m_data.use_count() == 1 && m_capacity >= storageBytesFor(size, format);
 }
 
-PageCanvas PageCanvas::allocate(QSize size, QImage::Format format, PageCanvas& spare)
+PageCanvas PageCanvas::laidOut(QSize size, QImage::Format format)
 {
     PageCanvas c;
     if (size.isEmpty())
@@ -196,7 +192,25 @@ PageCanvas PageCanvas::allocate(QSize size, QImage::Format format, PageCanvas& s
     c.m_storageWidth = roundUpToBlock(size.width());
     c.m_storageHeight = roundUpToBlock(size.height());
     c.m_stride = qsizetype(c.m_storageWidth) * c.bytesPerPixel();
-    const qsizetype bytes = c.m_stride * c.m_storageHeight;
+    return c;
+}
+
+PageCanvas PageCanvas::allocate(QSize size, QImage::Format format, std::shared_ptr<uchar> storage)
+{
+    PageCanvas c = laidOut(size, format);
+    if (c.isNull())
+        return c;
+    c.m_data = std::move(storage);
+    c.m_capacity = c.storageBytes();
+    return c;
+}
+
+PageCanvas PageCanvas::allocate(QSize size, QImage::Format format, PageCanvas& spare)
+{
+    PageCanvas c = laidOut(size, format);
+    if (c.isNull())
+        return c;
+    const qsizetype bytes = c.storageBytes();
     if (spare.canHold(size, format)) {
         c.m_data = std::move(spare.m_data);
         c.m_capacity = spare.m_capacity;

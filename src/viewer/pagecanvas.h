@@ -30,8 +30,12 @@ public:
     // The same, in spare's storage when it is large enough and nothing else still views it (spare
     // is then emptied): the first write to fresh memory costs more than decoding into it.
     static PageCanvas allocate(QSize size, QImage::Format format, PageCanvas& spare);
+    // The same, in storage of at least storageBytesFor(size, format) bytes that the canvas shares.
+    static PageCanvas allocate(QSize size, QImage::Format format, std::shared_ptr<uchar> storage);
     // Whether allocate can take this canvas's storage for such a page.
     bool canHold(QSize size, QImage::Format format) const;
+    // Bytes of padded storage a page of this size and format needs.
+    static qsizetype storageBytesFor(QSize size, QImage::Format format);
     // Takes a decoded picture as it stands, converting it to a page format first when needed.
     static PageCanvas adopt(QImage image);
 
@@ -45,6 +49,8 @@ public:
     // True when a 90-degree turn works inside the storage.
     bool turnsInPlace() const;
     qsizetype storageBytes() const { return m_stride * m_storageHeight; }
+    // The start of the storage (null when empty).
+    const uchar* storage() const { return m_data.get(); }
 
     uchar* scanLine(int y);
     const uchar* constScanLine(int y) const;
@@ -62,6 +68,8 @@ public:
     void rotate180();
 
 private:
+    // The layout of such a page, without storage.
+    static PageCanvas laidOut(QSize size, QImage::Format format);
     uchar* pageStart() const;
 
     std::shared_ptr<uchar> m_data;

@@ -354,7 +354,8 @@ void ViewerPage::runJob(Job& job, bool background)
     if (job.cancel.load())
         return;
     try {
-        job.build.allocate(job.spares);
+        // A small page decoded at once leaves the block to the large ones.
+        job.build.allocate(job.spares, background);
     } catch (const AppError& e) {
         job.error = e.message();
         return;
@@ -405,20 +406,22 @@ void ViewerPage::runJob(Job& job, bool background)
             viewSettled.wait(false);
             job.build.prefault(&job.cancel);
         });
+    const auto rowsIn = [&job](int y0, int y1) {
+        job.build.rowsWritten(y0, y1);
+        if (job.tellProgress)
+            job.tellProgress();
+    };
+    // A TIFF's decoding threads make the copies of each unit of rows themselves, side by side; the
+    // one JPEG decoder hands its bands on and goes straight on decoding.
     std::unique_ptr<BandQueue> bands;
-    if (background) {
-        bands = std::make_unique<BandQueue>([&job](int y0, int y1) {
-            job.build.rowsWritten(y0, y1);
-            if (job.tellProgress)
-                job.tellProgress();
-        });
-    }
-    const std::function<void(int, int)> intake = [&job, &bands, &tick](int y0, int y1) {
+    if (background && job.reader != Job::Reader::Tiff)
+        bands = std::make_unique<BandQueue>(rowsIn);
+    const std::function<void(int, int)> intake = [&bands, &tick, &rowsIn](int y0, int y1) {
         tick();
         if (bands)
             bands->push(y0, y1);
         else
-            job.build.rowsWritten(y0, y1);
+            rowsIn(y0, y1);
     };
     // A decoder writes into job.build.page() and reports the rows written through intake, from
     // any of its threads and in any order.

@@ -13,8 +13,9 @@ class PageBuild;
 
 // The page a viewer shows: its pixels, the downscaled copies that zoomed-out views are painted
 // from, and the loading of pages. The window's thread only reads the header; the page is
-// decoded on a worker straight into the page storage (kept from the page before when it fits),
-// band by band (a TIFF's strips on several threads), and the view shows the rows decoded so far.
+// decoded on a worker straight into the page storage (the process's page block, or else kept
+// from the page before when it fits), band by band (a TIFF's strips on several threads, which
+// also make the zoomed-out copies of their rows), and the view shows the rows decoded so far.
 // A large JPEG also shows a reduced first view of the whole sheet, from the per-user cache when
 // the file was opened before; such a view is painted before the page's storage is made.
 // Every edit first waits for the whole page. Every read of the file is bounded (StoredRead): a
