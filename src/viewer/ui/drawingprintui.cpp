@@ -8,6 +8,7 @@
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QComboBox>
+#include <QWidget>
 
 namespace {
 
@@ -57,7 +58,8 @@ void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, co
         return;
     if (rule.ratioOption && click.ratioTicked && pane->ScaleCombo)
         options.scalePercent = DrawingPrint::ratioPercent(pane->ScaleCombo->currentText());
-    const PrintLayout layout = DrawingPrint::layoutFile(file, pane->page().size(), options);
+    PrintLayout layout = DrawingPrint::layoutFile(file, pane->page().size(), options);
+    layout.jobTitle = !click.title.isEmpty() ? click.title : pane->window()->windowTitle() + " 도면 출력";
     try {
         PrintOutput::current().print(layout);
     } catch (const AppError&) {

@@ -21,6 +21,9 @@ struct DrawingPrintClick {
     QString documentKind;
     // The ratio check box (scprnck) is ticked.
     bool ratioTicked = false;
+    // The print's name in the printer's queue (the kind and the lot); empty: the window's title
+    // and "도면 출력".
+    QString title;
 };
 
 // The print button's handler: decides what is printed under the window's rule (the empty page,
