@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
@@ -190,9 +191,22 @@ private slots:
             if (dialog->isVisible())
                 QTest::keyClick(dialog, Qt::Key_Escape);
         });
+        // No other dialog may come up on the way (Qt's own print dialog): it is closed and noted.
+        QStringList otherDialogs;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (other && !qobject_cast<QPrintPreviewDialog*>(other)) {
+                otherDialogs << other->metaObject()->className();
+                other->reject();
+            }
+        });
+        watch.start(50);
         QFile::remove(m_cups.output("office"));
         PrintOutput::current().preview(l, nullptr, QSize(800, 600));
+        watch.stop();
         QVERIFY(pressed);
+        QCOMPARE(otherDialogs, QStringList());
         QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
         const CupsServer::Job job = lastJob();
         QVERIFY(!before.contains(job.id));
