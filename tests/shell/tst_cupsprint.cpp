@@ -65,16 +65,9 @@ class TestCupsPrint : public QObject {
     {
         const QString own = m_dir.filePath("own.pdf");
         printToPdf(l, own);
-        QCOMPARE(PdfCheck::pageCount(received), PdfCheck::pageCount(own));
-        QCOMPARE(PdfCheck::pageSizePoints(received), PdfCheck::pageSizePoints(own));
-        const QList<PdfCheck::Image> got = PdfCheck::images(received), want = PdfCheck::images(own);
-        QCOMPARE(got.size(), want.size());
-        QVERIFY(!got.isEmpty());
-        for (int i = 0; i < got.size(); ++i) {
-            QCOMPARE(QSize(got[i].width, got[i].height), QSize(want[i].width, want[i].height));
-            QCOMPARE(got[i].encoding, want[i].encoding);
-            QCOMPARE(QSize(got[i].ppiX, got[i].ppiY), QSize(want[i].ppiX, want[i].ppiY));
-        }
+        QVERIFY(!PdfCheck::images(own).isEmpty());
+        const QString differences = PdfCheck::differences(received, own);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 
     bool tmpIsEmpty() const { return QDir(m_tmp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }

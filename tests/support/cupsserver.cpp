@@ -88,7 +88,7 @@ QString CupsServer::start()
     const bool written =
         writeFile(m_dir.filePath("conf/cupsd.conf"),
                   QString("Listen 127.0.0.1:%1\nListen %2/sock\nLogLevel warn\nBrowsing No\nWebInterface No\n"
-                          "DefaultAuthType None\nMaxJobs 0\nPreserveJobHistory Yes\n"
+                          "DefaultAuthType None\nMaxJobs 0\nPreserveJobHistory Yes\nPreserveJobFiles Yes\n"
                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                           "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
                       .arg(m_port)
@@ -189,6 +189,11 @@ QString CupsServer::run(const QString& tool, const QStringList& arguments) const
 QString CupsServer::output(const QString& queue) const
 {
     return m_dir.filePath("out/" + queue + ".pdf");
+}
+
+QString CupsServer::document(int id) const
+{
+    return m_dir.filePath(QString("spool/d%1-001").arg(id, 5, 10, QChar('0')));
 }
 
 QList<CupsServer::Job> CupsServer::jobs() const

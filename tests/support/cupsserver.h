@@ -35,6 +35,9 @@ public:
     // The file the queue's device writes each job's document to.
     QString output(const QString& queue) const;
 
+    // The document of a job as the scheduler received it (its spool file, kept after the job).
+    QString document(int id) const;
+
     struct Job {
         int id = 0;
         QString queue, title, format;
