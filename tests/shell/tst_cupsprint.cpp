@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -162,6 +163,31 @@ private slots:
         QCOMPARE(job.queue, QString("other"));
         QVERIFY(m_cups.waitCompleted(job.id));
         QCOMPARE(PdfCheck::pageCount(m_cups.output("other")), 1);
+    }
+
+    // With the server stopped the picker lists nothing, says why and offers only to cancel.
+    void printerChoiceSaysWhyWhenTheServerIsDown()
+    {
+        m_cups.stop();
+        QStringList labels;
+        int listed = -1;
+        bool okEnabled = true;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget* dialog = QApplication::activeModalWidget();
+            listed = dialog->findChild<QComboBox*>()->count();
+            for (const QLabel* l : dialog->findChildren<QLabel*>())
+                labels << l->text();
+            okEnabled = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        const QString chosen = PrintOutput::current().choosePrinter(nullptr);
+        QCOMPARE(m_cups.restart(), QString());
+        QCOMPARE(chosen, QString());
+        QCOMPARE(listed, 0);
+        QVERIFY(!okEnabled);
+        QCOMPARE(labels.size(), 2);
+        QVERIFY2(labels[1].startsWith("프린터 서버(CUPS)에 연결할 수 없습니다:"), qPrintable(labels[1]));
     }
 
     // The preview's own print button sends the program's PDF to the default printer and

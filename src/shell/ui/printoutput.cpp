@@ -147,7 +147,14 @@ void QtPrintOutput::preview(const PrintLayout& layout, QWidget* owner, QSize win
 
 QString QtPrintOutput::choosePrinter(QWidget* owner)
 {
-    const CupsJob::Printers printers = CupsJob::printers();
+    // A server that does not answer lists no printer; the picker says why instead.
+    CupsJob::Printers printers;
+    QString unreachable;
+    try {
+        printers = CupsJob::printers();
+    } catch (const AppError& e) {
+        unreachable = e.message();
+    }
     QDialog dialog(owner);
     dialog.setWindowTitle("프린터 설정");
     auto* layout = new QVBoxLayout(&dialog);
@@ -161,6 +168,8 @@ QString QtPrintOutput::choosePrinter(QWidget* owner)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(caption);
     layout->addWidget(list);
+    if (!unreachable.isEmpty())
+        layout->addWidget(new QLabel(unreachable, &dialog));
     layout->addWidget(buttons);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(!printers.names.isEmpty());
     if (dialog.exec() != QDialog::Accepted)

@@ -23,7 +23,7 @@ public:
     // default); the user prints from it or closes it.
     virtual void preview(const PrintLayout& layout, QWidget* owner, QSize windowSize = QSize()) = 0;
     // The printer picker of the printer choice: the name of the printer the user chose, or an
-    // empty text when cancelled. Throws AppError when the printers cannot be listed.
+    // empty text when cancelled.
     virtual QString choosePrinter(QWidget* owner) = 0;
 
     // The active output; install() takes ownership and replaces the previous one.
