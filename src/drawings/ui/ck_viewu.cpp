@@ -485,7 +485,7 @@ void Tck_view::PrintDrawingClick()
     ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClassOf(m_desc)),
                         {other ? m_otherFile : storedFile(xgrid->selectedRow()), xgrid->hasData(),
                          other ? std::optional<QString>(m_otherKind) : std::nullopt, QString(),
-                         m_outputs->printsToScreenRatio(), QString()});
+                         m_outputs->printsToScreenRatio()});
 }
 
 void Tck_view::suiButton2Click()

@@ -313,7 +313,7 @@ void Twd_view::PrintDrawingClick()
 {
     ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClass()),
                         {storedFile(xgrid->selectedRow()), xgrid->hasData(), std::nullopt, QString(),
-                         scprnck && scprnck->isChecked(), QString()});
+                         scprnck && scprnck->isChecked()});
 }
 
 void Twd_view::suiButton2Click()

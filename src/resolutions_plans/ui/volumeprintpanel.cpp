@@ -104,8 +104,8 @@ void VolumePrintPanel::PrintVolumePages()
     if (!m_volume.kind().printsCertifiedCopies) {
         PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tidn_view"),
                           {shown ? m_volume.storedFile(selected) : QString(), m_volume.pageCount() > 0, std::nullopt,
-                           shown ? kindShown(m_volume.kind(), m_volume.pages().at(selected)) : QString(), false,
-                           printTitle(selected, "출력")});
+                           shown ? kindShown(m_volume.kind(), m_volume.pages().at(selected)) : QString(), false},
+                          printTitle(selected, "출력"));
         fillBlankFeeWithZero();
         return;
     }

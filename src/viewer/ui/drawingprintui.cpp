@@ -45,7 +45,8 @@ void PrintDrawing(const QString& file, QSize pageSize, const DrawingPrint::Optio
     PrintOutput::current().print(DrawingPrint::layoutFile(file, pageSize, options));
 }
 
-void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, const DrawingPrintClick& click)
+void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, const DrawingPrintClick& click,
+                       const QString& title)
 {
     if (pane->isEmpty() || (rule.needsListRows && !click.listHasRows))
         return;
@@ -59,7 +60,7 @@ void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, co
     if (rule.ratioOption && click.ratioTicked && pane->ScaleCombo)
         options.scalePercent = DrawingPrint::ratioPercent(pane->ScaleCombo->currentText());
     PrintLayout layout = DrawingPrint::layoutFile(file, pane->page().size(), options);
-    layout.jobTitle = !click.title.isEmpty() ? click.title : pane->window()->windowTitle() + " 도면 출력";
+    layout.jobTitle = !title.isEmpty() ? title : pane->window()->windowTitle() + " 도면 출력";
     try {
         PrintOutput::current().print(layout);
     } catch (const AppError&) {
