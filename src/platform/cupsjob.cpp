@@ -3,6 +3,9 @@
 #include "platform/dberror.h"
 
 #include <QFile>
+#include <QList>
+
+#include <utility>
 
 #include <cups/cups.h>
 
@@ -81,16 +84,20 @@ cups_dest_t* destinationFor(const Destinations& all, const QString& printer)
     return dest;
 }
 
-int jobOptions(const Options& options, cups_option_t** out)
+// The layout's options as job options, each only where the printer takes that value: a value it
+// does not know would have the whole job refused.
+int jobOptions(const Options& options, cups_dest_t* dest, cups_dinfo_t* info, cups_option_t** out)
 {
+    const QByteArray resolution = QByteArray::number(options.dpi) + "dpi";
+    const QList<std::pair<const char*, const char*>> wanted{
+        {CUPS_MEDIA, CUPS_MEDIA_A4},
+        {CUPS_ORIENTATION, options.landscape ? CUPS_ORIENTATION_LANDSCAPE : CUPS_ORIENTATION_PORTRAIT},
+        {CUPS_PRINT_COLOR_MODE, options.colour ? CUPS_PRINT_COLOR_MODE_COLOR : CUPS_PRINT_COLOR_MODE_MONOCHROME},
+        {"printer-resolution", options.dpi > 0 ? resolution.constData() : nullptr}};
     int n = 0;
-    n = cupsAddOption(CUPS_MEDIA, CUPS_MEDIA_A4, n, out);
-    n = cupsAddOption(CUPS_ORIENTATION, options.landscape ? CUPS_ORIENTATION_LANDSCAPE : CUPS_ORIENTATION_PORTRAIT,
-                      n, out);
-    n = cupsAddOption(CUPS_PRINT_COLOR_MODE,
-                      options.colour ? CUPS_PRINT_COLOR_MODE_COLOR : CUPS_PRINT_COLOR_MODE_MONOCHROME, n, out);
-    if (options.dpi > 0)
-        n = cupsAddOption("printer-resolution", QByteArray::number(options.dpi).append("dpi").constData(), n, out);
+    for (const auto& [name, value] : wanted)
+        if (value && cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest, info, name, value))
+            n = cupsAddOption(name, value, n, out);
     return n;
 }
 
@@ -149,7 +156,7 @@ int submitPdf(const QString& printer, const QString& pdf, const QString& title, 
     if (!info)
         throw refused(name, lastCupsError());
     cups_option_t* jobOpts = nullptr;
-    const int jobOptCount = jobOptions(options, &jobOpts);
+    const int jobOptCount = jobOptions(options, dest, info, &jobOpts);
     const QByteArray titleBytes = title.toUtf8();
     int job = 0;
     const ipp_status_t created =

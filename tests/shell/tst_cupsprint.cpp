@@ -103,11 +103,16 @@ private slots:
         QTest::addColumn<QString>("jobTitle");
         QTest::addColumn<QString>("queued");
         QTest::addColumn<QString>("orientation");
-        QTest::newRow("certified landscape, grey") << int(PrintLayout::Kind::Tprint_lw) << QSize(2400, 1600) << false
-                                                   << "토지대장 등본 가온면 가온리 123-4 앞면"
-                                                   << "토지대장 등본 가온면 가온리 123-4 앞면" << "landscape";
-        QTest::newRow("plain portrait, colour, untitled")
-            << int(PrintLayout::Kind::Tprint_h) << QSize(1200, 1700) << true << QString() << "문서 출력" << "portrait";
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<QString>("resolution");   // none: a resolution the printer lacks is left out
+        QTest::newRow("certified landscape, grey")
+            << int(PrintLayout::Kind::Tprint_lw) << QSize(2400, 1600) << false << "토지대장 등본 가온면 가온리 123-4 앞면"
+            << "토지대장 등본 가온면 가온리 123-4 앞면" << "landscape" << 300 << "300dpi";
+        QTest::newRow("plain portrait, colour, untitled") << int(PrintLayout::Kind::Tprint_h) << QSize(1200, 1700) << true
+                                                          << QString() << "문서 출력" << "portrait" << 600 << "600dpi";
+        QTest::newRow("a resolution the printer lacks") << int(PrintLayout::Kind::Tprint_w) << QSize(1600, 1000)
+                                                        << false << "화면 캡쳐 출력" << "화면 캡쳐 출력" << "landscape"
+                                                        << 1200 << QString();
     }
     void printArrivesAsTheProgramsPdf()
     {
@@ -115,8 +120,10 @@ private slots:
         QFETCH(QSize, picture);
         QFETCH(bool, colour);
         QFETCH(QString, jobTitle);
+        QFETCH(int, quality);
         PrintLayout l = layout(PrintLayout::Kind(kind), picture, colour);
         l.jobTitle = jobTitle;
+        l.quality = quality;
         QFile::remove(m_cups.output("office"));
         PrintOutput::current().print(l);
 
@@ -128,7 +135,7 @@ private slots:
         const QMap<QString, QString> attributes = m_cups.jobAttributes(job.id);
         QTEST(attributes.value("orientation-requested"), "orientation");
         QCOMPARE(attributes.value("print-color-mode"), QString(colour ? "color" : "monochrome"));
-        QCOMPARE(attributes.value("printer-resolution"), QString("300dpi"));
+        QTEST(attributes.value("printer-resolution"), "resolution");
         compareWithPrintToPdf(m_cups.output("office"), l);
         QVERIFY(tmpIsEmpty());
     }

@@ -12,8 +12,8 @@
 
 namespace {
 
-// A raw PDF printer: the document goes to the device as it came (gziptoany passes a PDF on
-// unchanged), so the device's file holds the job's PDF.
+// A raw PDF printer of 300 and 600 dpi: the document goes to the device as it came (gziptoany
+// passes a PDF on unchanged), so the device's file holds the job's PDF.
 const char* const kPdfPpd = R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -34,6 +34,12 @@ const char* const kPdfPpd = R"PPD(*PPD-Adobe: "4.3"
 *LandscapeOrientation: Plus90
 *TTRasterizer: Type42
 *cupsFilter2: "application/pdf application/vnd.cups-pdf 0 gziptoany"
+*OpenUI *Resolution/Resolution: PickOne
+*OrderDependency: 10 AnySetup *Resolution
+*DefaultResolution: 300dpi
+*Resolution 300dpi/300 DPI: "<</HWResolution[300 300]>>setpagedevice"
+*Resolution 600dpi/600 DPI: "<</HWResolution[600 600]>>setpagedevice"
+*CloseUI: *Resolution
 *OpenUI *PageSize/Media Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
 *DefaultPageSize: A4
