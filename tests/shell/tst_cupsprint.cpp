@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cups/cups.h>
+
 // Prints handed to a real CUPS scheduler: the job is the program's own PDF, named as the clerk
 // knows it, on the printer chosen; a printer or server that takes no job leaves nothing behind.
 class TestCupsPrint : public QObject {
@@ -239,6 +241,33 @@ private slots:
         QCOMPARE(job.title, QString("화면 캡쳐 출력"));
         QVERIFY(m_cups.waitCompleted(job.id));
         compareWithPrintToPdf(m_cups.output("office"), l);
+        QVERIFY(tmpIsEmpty());
+    }
+
+    // A document the server stops taking half-way (larger than it accepts): the job made for it is
+    // cancelled, so nothing half-sent prints, and the clerk is told.
+    void documentNotSentWholeIsCancelled()
+    {
+        QCOMPARE(m_cups.restart("LimitRequestBody 8192"), QString());
+        QFile::remove(m_cups.output("office"));
+        const QList<int> before = jobIds();
+        QString message;
+        try {
+            PrintOutput::current().print(layout(PrintLayout::Kind::Tprint_lw, QSize(2400, 1600), true));
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        QList<CupsServer::Job> made;
+        for (const CupsServer::Job& j : m_cups.jobs())
+            if (!before.contains(j.id))
+                made << j;
+        QCOMPARE(m_cups.restart(), QString());
+
+        QVERIFY2(message.startsWith("프린터 'office'에 출력 문서를 다 보내지 못해 출력을 취소했습니다:"), qPrintable(message));
+        QCOMPARE(made.size(), 1);
+        QVERIFY2(made[0].state == IPP_JSTATE_CANCELED || made[0].state == IPP_JSTATE_ABORTED,
+                 qPrintable(QString::number(made[0].state)));
+        QVERIFY(!QFile::exists(m_cups.output("office")));
         QVERIFY(tmpIsEmpty());
     }
 

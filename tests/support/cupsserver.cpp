@@ -170,9 +170,21 @@ void CupsServer::stop()
     QFile::remove(m_dir.filePath("sock"));
 }
 
-QString CupsServer::restart()
+QString CupsServer::restart(const QString& extraConf)
 {
     stop();
+    QFile conf(m_dir.filePath("conf/cupsd.conf"));
+    if (!conf.open(QIODevice::ReadWrite))
+        return "cannot read cupsd.conf";
+    QByteArray text = conf.readAll();
+    const qsizetype extra = text.indexOf("# extra\n");
+    if (extra >= 0)
+        text.truncate(extra);
+    if (!extraConf.isEmpty())
+        text += "# extra\n" + extraConf.toUtf8() + '\n';
+    conf.resize(0);
+    conf.write(text);
+    conf.close();
     return launch();
 }
 

@@ -22,9 +22,10 @@ public:
     static QString missing();
     // Starts the scheduler and makes the queues; on failure returns why.
     QString start();
-    // Ends the scheduler (a server that is not running) and starts it again on the same folders.
+    // Ends the scheduler (a server that is not running) and starts it again on the same folders,
+    // with the lines of extraConf added to its configuration until the next restart.
     void stop();
-    QString restart();
+    QString restart(const QString& extraConf = QString());
 
     // Makes (or makes again) a raw PDF queue of that name, enabled and taking jobs.
     QString addQueue(const QString& queue) const;
