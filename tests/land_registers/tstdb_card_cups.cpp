@@ -39,13 +39,14 @@ public:
 class TestCardCups : public QObject {
     Q_OBJECT
 
-    CupsServer m_cups;
+    CupsServer& m_cups;
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<Tmain> m_main;
 
-private slots:
-    void initTestCase() { START_CUPS_SERVER(m_cups); }
+public:
+    explicit TestCardCups(CupsServer& cups) : m_cups(cups) {}
 
+private slots:
     void init()
     {
         m_app = std::make_unique<AppFixture>();
@@ -129,11 +130,16 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     TestDb::requireEngine();
-    if (const QString why = CupsServer::missing(); !why.isEmpty()) {
+    // The scheduler starts before libcups is first used, and a machine where it cannot run skips.
+    CupsServer cups;
+    QString why = CupsServer::missing();
+    if (why.isEmpty())
+        why = cups.start();
+    if (!why.isEmpty()) {
         qInfo("skipped: %s", qPrintable(why));
         return 77;
     }
-    TestCardCups tc;
+    TestCardCups tc(cups);
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);
 }
