@@ -7,6 +7,9 @@
 //
 //   bench_print [--runs 5] [--busy 4]
 // The yardstick beside it, interleaved: a whole decode of the same file by Qt's reader.
+// Last, each copy at 300 dpi printed through a CUPS scheduler the bench starts (raw PDF queue):
+// the job must arrive as the PDF printed to file.
+#include "platform/dberror.h"
 #include "shell/certifiedfooter.h"
 #include "shell/printlayout.h"
 #include "shell/printpixels.h"
@@ -15,6 +18,7 @@
 #include "viewer/printpicture.h"
 
 #include "benchkit.h"
+#include "cupsserver.h"
 #include "pdfprints.h"
 
 #include <QApplication>
@@ -150,13 +154,9 @@ void generate(const QString& dir)
         .save(dir + "/bw.bmp", "BMP");
 }
 
-// One certified copy, as the land-register window makes it. Prints the CPU seconds and wall
-// seconds it took and the picture's box on the page in pixels at the print's resolution.
-void certifiedCopy(const QString& file, bool colour, int dpi, const QString& pdf)
+// The certified copy of a scan, laid out as the land-register window lays it out.
+PrintLayout copyLayout(const QString& file, bool colour, int dpi)
 {
-    QElapsedTimer t;
-    t.start();
-    const double cpu0 = BenchKit::cpuSeconds();
     const PrintPicture page = PrintPicture::load(file, dpi);
     PrintLayout layout(PrintLayout::forImage(page.ownSize, true));
     CertifiedCopyFooter(layout, "토지", FooterSettings{true, "한울도 나래군수", true},
@@ -165,6 +165,18 @@ void certifiedCopy(const QString& file, bool colour, int dpi, const QString& pdf
     layout.pictureDpi = dpi;
     layout.setPicture(page.image, page.ownSize);
     layout.setImageBox(PageFit(page.ownSize, layout.imageBox()));
+    layout.jobTitle = "토지대장 등본 벤치";
+    return layout;
+}
+
+// One certified copy, as the land-register window makes it. Prints the CPU seconds and wall
+// seconds it took and the picture's box on the page in pixels at the print's resolution.
+void certifiedCopy(const QString& file, bool colour, int dpi, const QString& pdf)
+{
+    QElapsedTimer t;
+    t.start();
+    const double cpu0 = BenchKit::cpuSeconds();
+    const PrintLayout layout = copyLayout(file, colour, dpi);
     printToPdf(layout, pdf);
     const QRect at = layout.pixelBox(layout.pictureRectMm(), dpi);
     std::printf("%.6f %.6f %d %d %d %d\n", BenchKit::cpuSeconds() - cpu0, t.nsecsElapsed() / 1e9, at.x(), at.y(),
@@ -233,6 +245,7 @@ int main(int argc, char** argv)
     }
 
     const int runs = std::max(1, parser.value("runs").toInt());
+    CupsServer cups;
     QTemporaryDir dir;
     std::printf("generating the scans...\n");
     std::fflush(stdout);
@@ -305,6 +318,40 @@ int main(int argc, char** argv)
             lines.append({name + "_psnr", db, kGoalPsnr, Goal::AtLeast});
         }
     }
+    // The same copies printed through a real CUPS queue: the job must arrive as the PDF printed
+    // to file, pages and pictures alike.
+    if (const QString why = CupsServer::missing(); !why.isEmpty()) {
+        std::printf("\nCUPS: skipped, %s\n", qPrintable(why));
+    } else if (const QString failure = cups.start(); !failure.isEmpty()) {
+        std::printf("\nCUPS: the scheduler did not start: %s\n", qPrintable(failure));
+    } else {
+        QtPrintOutput output;
+        for (const Case& c : cases) {
+            const QString file = dir.path() + QString("/%1-300.pdf").arg(c.name);
+            const QString name = QString("print_cups_%1_as_printed_to_file").arg(c.name);
+            QElapsedTimer t;
+            t.start();
+            std::optional<double> same;
+            try {
+                output.print(copyLayout(c.file, c.colour, 300));
+                const double handOff = t.nsecsElapsed() / 1e9;
+                QList<CupsServer::Job> jobs = cups.jobs();
+                const CupsServer::Job job = *std::max_element(
+                    jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+                const bool done = cups.waitCompleted(job.id);
+                const QString differences =
+                    done ? PdfCheck::differences(cups.output(job.queue), file) : QString("the job did not complete");
+                std::printf("\n%s through CUPS: hand-off %.3f s, job %d \"%s\" %s; %s\n", c.name, handOff, job.id,
+                            qPrintable(job.title), qPrintable(job.format),
+                            differences.isEmpty() ? "as printed to file" : qPrintable(differences));
+                same = done && differences.isEmpty() && job.format == "application/pdf" ? 1 : 0;
+            } catch (const AppError& e) {
+                std::printf("\n%s through CUPS: %s\n", c.name, qPrintable(e.message()));
+            }
+            lines.append({name, same, 1, Goal::AtLeast});
+        }
+    }
+
     std::printf("\n%s\n", qPrintable(BenchKit::modeOf(busy.cores())));
     for (const Line& l : lines)
         result(l.name, l.value, l.goal, l.kind);

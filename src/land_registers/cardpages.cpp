@@ -1,5 +1,6 @@
 #include "land_registers/cardpages.h"
 
+#include "lots/lotnumbers.h"
 #include "lots/lotstep.h"
 #include "platform/archiveroot.h"
 #include "platform/boundedio.h"
@@ -251,10 +252,8 @@ qint64 pageCount(Tmodule& module)
 
 QString pageTitle(Tmodule& module, const Row& page)
 {
-    const QString lot = page.juso2.isEmpty() ? page.juso1 : page.juso1 + "-" + page.juso2;
-    return QStringList{P8_Lib::RegionName(module, page.xcode, 1), P8_Lib::RegionName(module, page.xcode, 2), lot,
-                       page.frck ? QStringLiteral("뒷면") : QStringLiteral("앞면")}
-        .join(' ');
+    return LotNumbers::lotTitle(module, page.xcode, false, page.juso1, page.juso2) + ' '
+           + (page.frck ? QStringLiteral("뒷면") : QStringLiteral("앞면"));
 }
 
 CopyReport batchCopy(Tmodule& module, const QString& archiveRoot, const QString& target,

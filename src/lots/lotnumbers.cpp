@@ -3,6 +3,8 @@
 #include "platform/dberror.h"
 #include "shell/p8_lib.h"
 
+#include <QStringList>
+
 namespace LotNumbers {
 
 CheckResult digitsCheck(const QString& main, const QString& sub, const QString& mainField, const QString& subField)
@@ -17,6 +19,15 @@ CheckResult digitsCheck(const QString& main, const QString& sub, const QString& 
 QString normalisedSub(const QString& sub)
 {
     return sub == "0" ? QString() : sub;
+}
+
+QString lotTitle(Tmodule& module, const QString& regionCode, bool forest, const QString& main, const QString& sub)
+{
+    const QString number = normalisedSub(sub).isEmpty() ? main : main + "-" + sub;
+    QStringList parts{P8_Lib::RegionName(module, regionCode, 1), P8_Lib::RegionName(module, regionCode, 2)};
+    if (forest)
+        parts << QStringLiteral("산");
+    return (parts << number).join(' ');
 }
 
 QString incremented(const QString& number)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class Tmodule;
+
 // What every lot field of every kind accepts: the digits of a main and sub-number, a typed "0"
 // sub-number, the function keys that count a number up or down. Field names are the windows'
 // component names, so a refusal puts the focus back where it belongs.
@@ -20,5 +22,9 @@ QString normalisedSub(const QString& sub);
 QString incremented(const QString& number);
 // One less; emptied from empty, "0" or "1" (no lot has main number 0).
 QString decremented(const QString& number);
+
+// A lot as the clerk reads it: township, village, "산" before the number of a forest lot, and
+// the main number with its sub-number ("가온면 가온리 123-4"); a print's name in the queue says it.
+QString lotTitle(Tmodule& module, const QString& regionCode, bool forest, const QString& main, const QString& sub);
 
 } // namespace LotNumbers

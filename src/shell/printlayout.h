@@ -76,6 +76,16 @@ public:
     const QImage& picture() const { return m_picture; }
     QSize pictureSize() const { return m_ownSize.isValid() ? m_ownSize : m_picture.size(); }
 
+    // The job's name in the printer's queue, as the clerk knows the print: the kind and the lot
+    // ("토지대장 등본 가온면 가온리 123-4"). A window that sets none gets the layout's use.
+    QString jobTitle;
+    QString title() const
+    {
+        if (!jobTitle.isEmpty())
+            return jobTitle;
+        return certified() ? QStringLiteral("등본 출력") : QStringLiteral("문서 출력");
+    }
+
     int colorOption = kMonochrome;
     int quality = 0;                        // print resolution in dpi; 0: the printer's own
     int scalePercent = 100;                 // the whole layout, from the paper's top-left corner

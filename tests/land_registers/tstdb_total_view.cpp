@@ -264,6 +264,11 @@ private slots:
         const PdfPrints::Job& job = m_prints->jobs[0];
         QCOMPARE(job.layout.name(), layout);
         QCOMPARE(job.layout.picture().size(), w->viewer()->page().size());
+        // Named in the printer's queue by the kind and the lot searched, whatever the box says now.
+        const QString title = job.layout.jobTitle;
+        QVERIFY2(title.startsWith("토지대장 등본 ") && title.endsWith(forest ? " 산 12-3" : " 12-3")
+                     && title.contains(" 산 ") == forest,
+                 qPrintable(title));
         const QString text = PdfCheck::text(job.pdf);
         const QRegularExpression certificationText("\\S+대장에 의하여 작성한 등본입니다\\.");
         const QRegularExpressionMatch certification = certificationText.match(text);

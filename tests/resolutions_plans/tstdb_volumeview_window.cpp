@@ -262,6 +262,10 @@ private slots:
         QCOMPARE(printedWidths(), QList<int>({802, 803}));
         const PdfPrints::Job& job = m_prints->jobs[0];
         QCOMPARE(job.kind, QString("print"));
+        // Named in the printer's queue by the kind, the volume and the page.
+        QVERIFY2(job.layout.jobTitle.startsWith("환지계획서 등본 ") && job.layout.jobTitle.endsWith(" 2쪽"),
+                 qPrintable(job.layout.jobTitle));
+        QVERIFY2(m_prints->jobs[1].layout.jobTitle.endsWith(" 3쪽"), qPrintable(m_prints->jobs[1].layout.jobTitle));
         QCOMPARE(job.layout.name(), QString("Tprint_lw"));
         const QString text = PdfCheck::text(job.pdf);
         for (const QString& s : {QString("대장에 의하여 작성한 등본입니다."), QString("한울도 나래군수")})

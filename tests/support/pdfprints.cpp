@@ -99,6 +99,25 @@ QList<Image> images(const QString& pdf)
     return out;
 }
 
+QString differences(const QString& received, const QString& expected)
+{
+    QStringList out;
+    if (pageCount(received) != pageCount(expected))
+        out << QString("pages %1, not %2").arg(pageCount(received)).arg(pageCount(expected));
+    if (pageSizePoints(received) != pageSizePoints(expected))
+        out << "another page size";
+    const auto describe = [](const QList<Image>& images) {
+        QStringList d;
+        for (const Image& i : images)
+            d << QString("%1x%2 %3 %4x%5ppi").arg(i.width).arg(i.height).arg(i.encoding).arg(i.ppiX).arg(i.ppiY);
+        return d.join(", ");
+    };
+    const QString got = describe(images(received)), want = describe(images(expected));
+    if (got != want)
+        out << QString("pictures [%1], not [%2]").arg(got, want);
+    return out.join("; ");
+}
+
 // pdftocairo, not pdftoppm: poppler's Splash renderer draws every picture one device pixel wider
 // than its box and resamples it, so a picture placed pixel for pixel would not come back as it
 // was stored.

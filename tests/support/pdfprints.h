@@ -58,6 +58,10 @@ struct Image {
 };
 QList<Image> images(const QString& pdf);      // pdfimages -list
 
+// How received differs from expected in what a printer makes of it: the pages, their size, and
+// each picture's pixels, encoding and pixels per inch. Empty when they agree.
+QString differences(const QString& received, const QString& expected);
+
 // The first page as poppler draws it at dpi with cairo (pdftocairo), grey or in colour.
 QImage render(const QString& pdf, int dpi, bool grey);
 

@@ -101,6 +101,16 @@ void stop(QProcess& p)
 
 } // namespace
 
+int freeLoopbackPort()
+{
+    return freePort();
+}
+
+QString systemProgram(const QString& name)
+{
+    return program(name);
+}
+
 QString DesktopSession::missing()
 {
     for (const char* name : {"gio", "dbus-daemon"})

@@ -75,6 +75,11 @@ private:
     int m_port = 0;
 };
 
+// A free port on the loopback address (0 when there is none), for the servers the tests start.
+int freeLoopbackPort();
+// A program on PATH or in the system's program folders; empty when it is not installed.
+QString systemProgram(const QString& name);
+
 // Empty when both can run here; the tests QSKIP with this reason otherwise.
 QString shareTestsMissing();
 // Starts the session bus and then the server: empty when both run, otherwise why not.

@@ -200,12 +200,15 @@ private slots:
         settings(colour, pSize);
         const QString file = picture("page.png", page);
         auto h = showing(ViewerHost::Twd_view, file);
+        h->window.setWindowTitle("세부측량원도 조회");
         m_dialogs->answers = {true};
         PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), false});
 
         QCOMPARE(m_dialogs->texts("question"), QStringList{"대용량 이미지 출력입니다. 출력하겠습니까?"});
         QCOMPARE(m_prints->jobs.size(), 1);
         QCOMPARE(m_prints->jobs[0].kind, QString("print"));
+        // A window that names no print is named in the queue by its title.
+        QCOMPARE(m_prints->jobs[0].layout.jobTitle, QString("세부측량원도 조회 도면 출력"));
         const QSizeF paper = PdfCheck::pageSizePoints(m_prints->jobs[0].pdf);
         QCOMPARE(paper.width() > paper.height(), landscape);
         const Rendered r = render(m_prints->jobs[0].pdf);

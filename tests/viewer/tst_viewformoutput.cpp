@@ -173,6 +173,7 @@ private slots:
         const PdfPrints::Job& job = m_prints->jobs[0];
         QCOMPARE(job.kind, QString("preview"));
         QCOMPARE(job.layout.name(), QString("Tprint_w"));
+        QCOMPARE(job.layout.jobTitle, QString("화면 캡쳐 출력"));
         QVERIFY(!job.layout.stretch);
         QCOMPARE(job.layout.colorOption, PrintLayout::kMonochrome);
         QCOMPARE(job.layout.picture().size(), h->pane->view()->size() - QSize(17, 17));

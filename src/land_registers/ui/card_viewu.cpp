@@ -254,6 +254,13 @@ void Tcard_view::fillFooter(PrintLayout& layout, int row) const
                         [this] { return staffOfLogin(module(), ChildWindow::loginIdOf(this)); });
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
     layout.pictureDpi = s.settings.prnQrt();
+    layout.jobTitle = printTitle(row, "등본");
+}
+
+QString Tcard_view::printTitle(int row, const QString& print) const
+{
+    const QString kind = "토지대장 " + print;
+    return m_found->contains(row) ? kind + ' ' + CardPages::pageTitle(module(), m_found->at(row).page) : kind;
 }
 
 void Tcard_view::certifiedCopy(int row, bool modified, bool black, bool preview)
@@ -371,5 +378,6 @@ void Tcard_view::PrintFullPage()
     PrintLayout layout(PrintLayout::forImage(page.ownSize, false));
     layout.setPicture(page.image, page.ownSize);
     layout.setImageBox(PageFit(page.ownSize, layout.imageBox()));
+    layout.jobTitle = printTitle(ygrid->selectedRow(), "출력");
     printAsSet(layout, s.settings);
 }

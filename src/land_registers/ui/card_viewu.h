@@ -65,6 +65,8 @@ private:
     PrintPicture storedPicture(int row) const;
     // Fills the certified-copy footer from the settings and the login.
     void fillFooter(PrintLayout& layout, int row) const;
+    // The print's name in the printer's queue: "토지대장", the print and the page of the row.
+    QString printTitle(int row, const QString& print) const;
 
     QString m_archiveRoot;
     bool m_searched = false;

@@ -1,6 +1,7 @@
 #include "land_registers/ui/total_viewu.h"
 
 #include "land_registers/cardentry.h"
+#include "lots/lotnumbers.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchpanel.h"
 #include "lots/ui/regionpicker.h"
@@ -216,6 +217,7 @@ void Ttotal_view::SearchAllKinds()
     ResetSearchView();
     const TotalSearch::Lot lot{m_region->regionCode(), san->isChecked(), xjuso3->text(), xjuso4->text()};
     m_hits->show(TotalSearch::search(module(), lot));
+    m_searchedLot = LotNumbers::lotTitle(module(), lot.region, lot.forest, lot.main, lot.sub);
     // The last hit added is the current row, as the list was filled row by row.
     if (!m_hits->isEmpty())
         ygrid->selectRow(int(m_hits->size()) - 1);
@@ -299,6 +301,7 @@ void Ttotal_view::PrintLandRegisterHit(const QString& file)
     layout.pictureDpi = s.settings.prnQrt();
     layout.setPicture(page.image, page.ownSize);
     layout.setImageBox(PageFit(page.ownSize, layout.imageBox()));
+    layout.jobTitle = TotalSearch::kCard + " 등본 " + m_searchedLot;
     PrintOutput::current().print(layout);
 }
 
@@ -324,5 +327,6 @@ void Ttotal_view::PrintDocumentHit(const QString& file)
     layout.colorOption = s.settings.color() ? PrintLayout::kColour : PrintLayout::kMonochrome;
     layout.pictureDpi = s.settings.prnQrt();
     layout.stretch = stretch;
+    layout.jobTitle = hit.kind + " 출력 " + m_searchedLot;
     PrintOutput::current().print(layout);
 }

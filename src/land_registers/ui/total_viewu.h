@@ -59,6 +59,7 @@ private:
     PrintPicture printedPicture(const QString& file, int dpi, bool stretched, int scalePercent) const;
 
     bool m_searched = false;
+    QString m_searchedLot;      // the lot of the last search, as the prints' names in the queue say it
 
     LotSearchPanel* m_lot = nullptr;
     RegionPicker* m_region = nullptr;

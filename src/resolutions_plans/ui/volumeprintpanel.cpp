@@ -2,6 +2,7 @@
 
 #include "lots/ui/lotsearchpanel.h"
 #include "resolutions_plans/viewedvolume.h"
+#include "resolutions_plans/volumekind.h"
 #include "shell/certifiedfooter.h"
 #include "shell/dialogs.h"
 #include "shell/printlayout.h"
@@ -103,7 +104,8 @@ void VolumePrintPanel::PrintVolumePages()
     if (!m_volume.kind().printsCertifiedCopies) {
         PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tidn_view"),
                           {shown ? m_volume.storedFile(selected) : QString(), m_volume.pageCount() > 0, std::nullopt,
-                           shown ? kindShown(m_volume.kind(), m_volume.pages().at(selected)) : QString(), false});
+                           shown ? kindShown(m_volume.kind(), m_volume.pages().at(selected)) : QString(), false},
+                          printTitle(selected, "출력"));
         fillBlankFeeWithZero();
         return;
     }
@@ -127,6 +129,15 @@ void VolumePrintPanel::PrintVolumePages()
     fillBlankFeeWithZero();
 }
 
+QString VolumePrintPanel::printTitle(int row, const QString& print) const
+{
+    QStringList parts{m_volume.kind().noun, print};
+    parts << m_volume.kind().listTexts(m_volume.found().volume);
+    if (m_volume.hasPage(row))
+        parts << QString("%1쪽").arg(row + 1);
+    return parts.join(' ');
+}
+
 void VolumePrintPanel::PrintPageCertifiedCopy(int row)
 {
     RunSettings s(this);
@@ -148,5 +159,6 @@ void VolumePrintPanel::PrintPageCertifiedCopy(int row)
     layout.setPicture(picture.image, picture.ownSize);
     layout.setImageBox(PageFit(size, layout.imageBox()));
     layout.stretch = stretch;
+    layout.jobTitle = printTitle(row, "등본");
     printAsSet(layout, s.settings);
 }

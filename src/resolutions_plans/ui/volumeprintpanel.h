@@ -36,6 +36,8 @@ public:
 
 private:
     void PrintPageCertifiedCopy(int row);
+    // The print's name in the printer's queue: the kind, the print, the volume and the page.
+    QString printTitle(int row, const QString& print) const;
 
     Tmodule& m_module;
     const ViewedVolume& m_volume;

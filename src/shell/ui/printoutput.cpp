@@ -1,19 +1,23 @@
 #include "shell/ui/printoutput.h"
 
+#include "platform/cupsjob.h"
 #include "platform/dberror.h"
 #include "shell/dialogs.h"
 #include "shell/pdfprint.h"
 #include "shell/ui/guard.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -35,6 +39,46 @@ void renderOnPrinter(const PrintLayout& layout, QPrinter& printer)
     layout.render(printer, [&printer, mode](bool colour) {
         printer.printEngine()->setProperty(QPrintEngine::PPK_ColorMode, colour ? QPrinter::Color : mode);
     });
+}
+
+CupsJob::Options jobOptionsOf(const PrintLayout& layout)
+{
+    return {layout.landscape(), layout.colorOption == PrintLayout::kColour, layout.quality};
+}
+
+// The print's own PDF goes to CUPS as it is; the temporary file goes either way.
+void printOnCups(const PrintLayout& layout, const QString& printer)
+{
+    QTemporaryDir folder(QDir(QDir::tempPath()).filePath("nuridoc-print-XXXXXX"));
+    if (!folder.isValid())
+        throw AppError(QString("출력할 문서를 만들 임시 폴더를 만들 수 없습니다: %1\n"
+                               "디스크의 빈 공간을 확인한 뒤 다시 출력하십시오.")
+                           .arg(QDir::tempPath()),
+                       folder.errorString());
+    const QString pdf = folder.filePath("print.pdf");
+    printToPdf(layout, pdf);
+    CupsJob::submitPdf(printer, pdf, layout.title(), jobOptionsOf(layout));
+}
+
+// The preview's print button prints the program's PDF of the page on the default printer, as a
+// print does, instead of Qt's own rendering through its print dialog.
+void printFromPreview(QPrintPreviewDialog& dialog, const PrintLayout& layout)
+{
+    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() != caption)
+            continue;
+        QObject::disconnect(action, nullptr, &dialog, nullptr);
+        QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &layout] {
+            bool printed = false;
+            guarded([&layout, &printed] {
+                printOnCups(layout, QString());
+                printed = true;
+            });
+            if (printed)
+                dialog.accept();
+        });
+    }
 }
 
 } // namespace
@@ -80,14 +124,8 @@ void printAsSet(PrintLayout layout, const Settings& settings)
 
 void QtPrintOutput::print(const PrintLayout& layout)
 {
-    // A printer made now takes the default printer as it stands, so a choice made a moment ago
-    // applies.
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printer.isValid() || printer.printerName().isEmpty())
-        throw AppError("출력할 프린터 상태가 올바르지 않습니다!");
-    preparePrinter(printer, layout);
-    printer.setDocName(layout.name());
-    renderOnPrinter(layout, printer);
+    // The default printer is read now, so a choice made a moment ago applies.
+    printOnCups(layout, QString());
 }
 
 void QtPrintOutput::preview(const PrintLayout& layout, QWidget* owner, QSize windowSize)
@@ -100,18 +138,26 @@ void QtPrintOutput::preview(const PrintLayout& layout, QWidget* owner, QSize win
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&layout](QPrinter* target) {
         guarded([&] { layout.render(*target); });
     });
+    printFromPreview(dialog, layout);
     dialog.exec();
 }
 
 QString QtPrintOutput::choosePrinter(QWidget* owner)
 {
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    // A server that does not answer lists no printer; the picker says why instead.
+    CupsJob::Printers printers;
+    QString unreachable;
+    try {
+        printers = CupsJob::printers();
+    } catch (const AppError& e) {
+        unreachable = e.message();
+    }
     QDialog dialog(owner);
     dialog.setWindowTitle("프린터 설정");
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QComboBox(&dialog);
-    list->addItems(printers);
-    list->setCurrentText(QPrinterInfo::defaultPrinterName());
+    list->addItems(printers.names);
+    list->setCurrentText(printers.defaultName);
     auto* caption = new QLabel("프린터 :", &dialog);
     caption->setBuddy(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -119,8 +165,10 @@ QString QtPrintOutput::choosePrinter(QWidget* owner)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(caption);
     layout->addWidget(list);
+    if (!unreachable.isEmpty())
+        layout->addWidget(new QLabel(unreachable, &dialog));
     layout->addWidget(buttons);
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(!printers.isEmpty());
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!printers.names.isEmpty());
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return list->currentText();

@@ -9,15 +9,15 @@ class QPrinter;
 class QWidget;
 
 // Where a filled print layout goes: the user's default printer, or the print preview, from which
-// the user may print. The program prints through Qt's printer and preview; the tests install a
-// stand-in that writes each page to a PDF file instead, so that no dialog blocks and no paper is
-// used. Printing windows reach it through PrintOutput::current().
+// the user may print. The program writes the page's PDF and hands it to CUPS, and previews through
+// Qt's preview; the tests install a stand-in that writes each page to a PDF file instead, so that
+// no dialog blocks and no paper is used. Printing windows reach it through PrintOutput::current().
 class PrintOutput {
 public:
     virtual ~PrintOutput() = default;
 
     // Prints the page on the default printer (the one `lpoptions -d` set for the user). Throws
-    // AppError when there is no usable printer or the job fails.
+    // AppError when there is no usable printer or the job fails; nothing is printed then.
     virtual void print(const PrintLayout& layout) = 0;
     // Shows the modal preview of the page (windowSize: the preview window's size, or the
     // default); the user prints from it or closes it.
@@ -43,7 +43,8 @@ void preparePrinter(QPrinter& printer, const PrintLayout& layout);
 // hands to the printer. Throws AppError when the file cannot be written.
 void printToPdf(const PrintLayout& layout, const QString& path);
 
-// The program's output: Qt's printer on the default printer and QPrintPreviewDialog.
+// The program's output: the page's PDF (printToPdf) sent to the default printer through CUPS,
+// CUPS's printers in the picker, and QPrintPreviewDialog, whose print button sends the same PDF.
 class QtPrintOutput : public PrintOutput {
 public:
     void print(const PrintLayout& layout) override;

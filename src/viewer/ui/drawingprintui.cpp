@@ -8,6 +8,7 @@
 #include "viewer/ui/imageviewerpane.h"
 
 #include <QComboBox>
+#include <QWidget>
 
 namespace {
 
@@ -44,7 +45,8 @@ void PrintDrawing(const QString& file, QSize pageSize, const DrawingPrint::Optio
     PrintOutput::current().print(DrawingPrint::layoutFile(file, pageSize, options));
 }
 
-void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, const DrawingPrintClick& click)
+void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, const DrawingPrintClick& click,
+                       const QString& title)
 {
     if (pane->isEmpty() || (rule.needsListRows && !click.listHasRows))
         return;
@@ -57,7 +59,8 @@ void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, co
         return;
     if (rule.ratioOption && click.ratioTicked && pane->ScaleCombo)
         options.scalePercent = DrawingPrint::ratioPercent(pane->ScaleCombo->currentText());
-    const PrintLayout layout = DrawingPrint::layoutFile(file, pane->page().size(), options);
+    PrintLayout layout = DrawingPrint::layoutFile(file, pane->page().size(), options);
+    layout.jobTitle = !title.isEmpty() ? title : pane->window()->windowTitle() + " 도면 출력";
     try {
         PrintOutput::current().print(layout);
     } catch (const AppError&) {

@@ -32,7 +32,10 @@ struct DrawingPrintClick {
 //
 //     PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Twd_view"),
 //                       {storedFile(row), hasRows, std::nullopt, QString(), scprnck->isChecked()});
-void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, const DrawingPrintClick& click);
+// title: the print's name in the printer's queue (the kind and the lot); without one, the
+// window's title and "도면 출력".
+void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, const DrawingPrintClick& click,
+                       const QString& title = QString());
 
 // Lays out one file for a page of pageSize pixels and prints it on the default printer; the
 // layout is made for this print only. Throws AppError when the file cannot be read or the

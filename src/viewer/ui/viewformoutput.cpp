@@ -180,6 +180,7 @@ void ViewFormOutput::printCapture(bool colour)
     PrintLayout layout(PrintLayout::Kind::Tprint_w);
     layout.setPicture(shot);
     layout.stretch = false;
+    layout.jobTitle = "화면 캡쳐 출력";
     layout.colorOption = colour ? PrintLayout::kColour : PrintLayout::kMonochrome;
     m_window->setEnabled(false);
     try {
