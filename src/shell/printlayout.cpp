@@ -172,7 +172,7 @@ QRect PrintLayout::pixelBox(const QRectF& mm, int dpi) const
     return QRect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0));
 }
 
-void PrintLayout::render(QPagedPaintDevice& device, const GreyPictureInColour& greyInColour) const
+void PrintLayout::render(QPagedPaintDevice& device) const
 {
     const QPageLayout page(QPageSize(QPageSize::A4), landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
                            QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -187,13 +187,8 @@ void PrintLayout::render(QPagedPaintDevice& device, const GreyPictureInColour& g
     p.translate(-paintRect.left() * dx, -paintRect.top() * dy);
     const int dpi = std::min(printedPictureDpi(), std::max(1, device.logicalDpiX()));
     const QImage drawn = PdfPrint::page(*this, dpi);
-    const bool switched = greyInColour && colorOption != kColour;
-    if (switched)
-        greyInColour(true);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRectF(0, 0, paperMm().width() * dx, paperMm().height() * dy), drawn);
-    if (switched)
-        greyInColour(false);
     if (!p.end())
         throw AppError("출력할 프린터 상태가 올바르지 않습니다!");
 }

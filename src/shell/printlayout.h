@@ -6,7 +6,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -115,15 +114,10 @@ public:
     // reduced to its size lands one picture pixel on one device pixel.
     QRect pixelBox(const QRectF& mm, int dpi) const;
 
-    // Called with true just before the page's picture is drawn and with false right after it, for
-    // a monochrome print: a printer that stores grey pictures uncompressed (Qt's PDF writer) is
-    // switched to colour for that moment, so that the neutral grey page is stored as JPEG.
-    using GreyPictureInColour = std::function<void(bool colour)>;
-
     // Sets A4 in the layout's orientation without margins on the device and paints the page as
     // PdfPrint draws it (the preview), at the print's resolution or the device's, the lower.
     // Throws AppError when the device cannot be painted on.
-    void render(QPagedPaintDevice& device, const GreyPictureInColour& greyInColour = {}) const;
+    void render(QPagedPaintDevice& device) const;
 
 private:
     Kind m_kind;

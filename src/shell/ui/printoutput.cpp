@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -28,17 +27,6 @@ std::unique_ptr<PrintOutput>& slot()
 {
     static std::unique_ptr<PrintOutput> output;
     return output;
-}
-
-// Qt's PDF writer, which every Linux printer goes through, stores the pictures of a grey print
-// uncompressed; in colour it stores them as JPEG. The picture is neutral grey by then, so the
-// printer's colour mode is switched for that one picture only.
-void renderOnPrinter(const PrintLayout& layout, QPrinter& printer)
-{
-    const QPrinter::ColorMode mode = printer.colorMode();
-    layout.render(printer, [&printer, mode](bool colour) {
-        printer.printEngine()->setProperty(QPrintEngine::PPK_ColorMode, colour ? QPrinter::Color : mode);
-    });
 }
 
 CupsJob::Options jobOptionsOf(const PrintLayout& layout)
