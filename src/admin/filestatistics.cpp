@@ -279,7 +279,7 @@ QList<ReportRow> run(Tmodule& module, int report, const ReportProgress& progress
 {
     Run r{module, progress, 0, 0, {}};
     // Never committed: the scratch rows live only inside this run (see the header).
-    DbTransaction scratch(module.ParzDB());
+    DbTransaction scratch(module);
     switch (report) {
     case CardBranches: cardBranches(r); break;
     case CardBranchesByRegion: cardBranchesByRegion(r); break;

@@ -245,7 +245,7 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
     if (CheckResult r = modifyCheck(edited.xdate, edited.xkind))
         throw AppError(r->message);
     ArchiveOperation op(m_module, m_desc.noun + " 수정", m_root);
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     lockDrawing(op, edited);
     const Record old = m_store.record(edited.xbun);
     Record now = edited;
@@ -360,7 +360,7 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
     PictureCheck::require(sourceFile);
     StoredNames::requireKeepableName(sourceFile);
     ArchiveOperation op(m_module, m_desc.noun + " 첨부 등록", m_root);
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     const Record drawing = m_store.record(xbun);
     lockDrawing(op, drawing);
     MoveJournal& moves = op.moves();
@@ -396,7 +396,7 @@ QString Corrector::restoreTarget(const QString& source, const QString& storedNam
 QStringList Corrector::restoreBundle(qint64 xbun)
 {
     ArchiveOperation op(m_module, m_desc.noun + " 복구", m_root);
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     const Record r = m_store.record(xbun);
     lockDrawing(op, r);
     const QList<Attachment> attachments = m_store.attachments(xbun);
@@ -422,7 +422,7 @@ QString Corrector::restoreAttachment(const Attachment& a)
 {
     requirePart(m_desc.has(DrawingPanel::Attachments));
     ArchiveOperation op(m_module, m_desc.noun + " 첨부 복구", m_root);
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     const Record drawing = m_store.record(a.xbun);
     lockDrawing(op, drawing);
     op.requireRow(m_desc.attachmentTable, {{"xbun", a.xbun}, {"kind", a.kind}, {"name", a.name}});
@@ -455,7 +455,7 @@ QString Corrector::restoreIndexSheet(const IndexSheet& s)
 {
     requirePart(m_desc.has(DrawingPanel::IndexSheets));
     ArchiveOperation op(m_module, m_desc.noun + " 색인 복구", m_root);
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     op.requireRow(m_desc.indexTable, {{"xbun", s.xbun}, {"name", s.name}});
     MoveJournal& moves = op.moves();
     const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);

@@ -139,7 +139,7 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
             stored << Attachment{0, a.kind,
                                  moves.moveToFreshName(a.file, folder, ckNames(QFileInfo(a.file).fileName(), m_clock))};
 
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     record.xbun = insertRecord(record);
     for (Lot& lot : lots) {
         lot.juso2 = normalisedSub(lot.juso2);
@@ -205,7 +205,7 @@ IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int mem
     MoveJournal& moves = op.moves();
     s.name = moves.moveToFreshName(sourceFile, archiveFolder(kIndexFolder),
                                    indexNames(xno, QFileInfo(sourceFile).fileName(), m_clock));
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into " + m_desc.indexTable + " (xno, name, iuser, idate, itime)", " values (:aa, :bb, :cc, :dd, :ee)"});
     q.bind(":aa", s.xno);

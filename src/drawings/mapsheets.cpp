@@ -86,7 +86,7 @@ Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const 
     MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(sourceFile, archiveFolder(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock(), memberCode); });
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     DbQuery q(module, "ExeQuery");
     q.setSql({"insert into " + info(kind).table + " (xcode, doho, xscale, remark, path, name)",
               " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
@@ -107,7 +107,7 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
 
     ArchiveOperation op(module, info(kind).noun + " 수정", archiveRoot);
     MoveJournal& journal = op.moves();
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     DbQuery q(module, "ExeQuery");
     if (moves) {
         op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoSheetToModify);
@@ -136,7 +136,7 @@ QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, con
                      const Row& current, const Clock& clock)
 {
     ArchiveOperation op(module, info(kind).noun + " 복구", archiveRoot);
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoSheetToRestore);
     MoveJournal& moves = op.moves();
     const QString name =

@@ -114,7 +114,7 @@ QList<Row> registerGroup(Tmodule& module, const QString& archiveRoot, const QLis
         rows << row;
     }
     const QStringList names = moves.moveReserved();
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     DbQuery q(module, "ExeQuery");
     q.setSql({"insert into c_cardfile (xcode, gubun, juso1, juso2, juso3, frck, path, name)",
               " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)"});
@@ -173,7 +173,7 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     row.path = folderFor(changed, layout);
 
     ArchiveOperation op(module, "토지대장 수정", archiveRoot);
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoPageToModify);
     MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), ArchivePath::folderIn(archiveRoot, row.path),
@@ -194,7 +194,7 @@ QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& 
                     const Clock& clock)
 {
     ArchiveOperation op(module, "토지대장 복구", archiveRoot);
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoPageToRestore);
     MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder,

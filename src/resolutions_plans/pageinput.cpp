@@ -101,7 +101,7 @@ QList<Refusal> softQuestions(const VolumeKind& t, const Entry& entry, bool resid
 
 void inputPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry)
 {
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     updatePageRow(module, t, page, entry);
     if (isOwnerKind(t, entry.kindName))
         insertOwnerAndLots(module, t, page, entry);
@@ -110,7 +110,7 @@ void inputPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, con
 
 void modifyPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry)
 {
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     updatePageRow(module, t, page, entry);
     // Owner and lot rows exist only for owner kinds, so deleting them whatever the former kind
     // removes exactly what the former kind left.

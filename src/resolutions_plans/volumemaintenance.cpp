@@ -100,7 +100,7 @@ void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRo
 {
     ArchiveOperation op(module, t.noun + " 수정", archiveRoot);
     MoveJournal& moves = op.moves();
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     if (foldersChange(t, listed, edited)) {
         // The volume still in the folder it was listed in, its pages read once no other desktop moves them.
         ArchiveOperation::RowMatch asListed{{"xcode", listed.xcode}, {"sdate", listed.sdate}};
@@ -159,7 +159,7 @@ QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archive
         throw AppError(refusal);
 
     ArchiveOperation op(module, t.noun + " 쪽 복구", archiveRoot);
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     // The page keeps its number only while no other page before it is restored or inserted: the
     // volume's pages are taken whole (two restores in one volume renumber each other's pages).
     op.lockRows(t.file, {{"xcode", page.xcode}});
@@ -180,7 +180,7 @@ void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveR
     if (!restoreFolderExists(restoreFolder))
         throw AppError(kNoRestoreFolder);
     ArchiveOperation op(module, t.noun + " 복구", archiveRoot);
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     op.requireRow(t.book, {{"xcode", volumeCode}});
     op.lockRows(t.file, {{"xcode", volumeCode}});
     const QList<VolumePage> pages = Volumes::pagesOf(module, t, volumeCode);

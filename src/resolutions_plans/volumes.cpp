@@ -112,7 +112,7 @@ Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString&
     Registration result;
     ArchiveOperation op(module, t.noun + " 등록", archiveRoot);
     MoveJournal& moves = op.moves();
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     v.xcode = insertVolumeRow(module, t, v);
     const QString stored = t.folderOf(v);
     const QString folder = nativeVolumeFolder(archiveRoot, stored);
@@ -154,7 +154,7 @@ VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& arc
     MoveJournal& moves = op.moves();
     page.name = moves.moveToFreshName(sourceFile, nativeVolumeFolder(archiveRoot, page.path),
                                       [&] { return drawStoredName(volumeCode, p, clock()); });
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     // Shifting what is not there changes nothing, so the pages shift whether or not p is taken.
     for (const QString& table : {t.file, t.before, t.after, t.owner}) {
         DbQuery q(module, "ExeQuery");

@@ -47,7 +47,7 @@ bool setMemberContact(Tmodule& module, const QString& id, const QString& name, c
     exists.open();
     if (exists.integer("members") == 0)
         return false;
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     for (const auto& [column, value] : {std::pair{QString("xname"), name}, std::pair{QString("xtel"), tel}}) {
         if (value.isEmpty())
             continue;
@@ -97,7 +97,7 @@ void addDemoReferenceData(Tmodule& module)
     if (count.integer("n") > 0)
         return;
 
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     const QList<QPair<QString, QStringList>> townships = {
         {"가온읍", {"41001:중앙리", "41002:동문리", "41003:서문리"}},
         {"누리면", {"41011:상리", "41012:하리"}},
