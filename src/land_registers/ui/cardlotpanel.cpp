@@ -23,6 +23,19 @@ QStringList foundPageTexts(const FoundPage& f)
     return {f.shown.gubun1, f.shown.gubun2, f.shown.gubun3, f.shown.side, f.shown.name, f.page.path + f.page.name};
 }
 
+void showFoundPages(const QList<FoundPage>& found, bool byName, GridRows<FoundPage>& rows, QGroupBox* box)
+{
+    constexpr int kNameColumn = 4;
+    CodeGrid* grid = rows.grid();
+    grid->setColumnHidden(kNameColumn, !byName);
+    if (byName)
+        grid->setColumnWidth(kNameColumn, 200);
+    rows.show(found);
+    box->setTitle(QString("검색된 토지대장 (%1건)").arg(rows.size()));
+    if (!rows.isEmpty())
+        grid->selectRow(0);
+}
+
 CardLotSearch::CardLotSearch(Tmodule& module, QWidget* window, std::function<void()> search)
     : QObject(window), m_module(module), m_window(window)
 {
@@ -84,24 +97,13 @@ bool CardLotSearch::acceptSearch()
     return true;
 }
 
-
-void CardLotSearch::listPages(GridRows<FoundPage>& rows, QGroupBox* panel) const
+QList<FoundPage> CardLotSearch::findPages() const
 {
-    QList<FoundPage> found;
-    // The pages of the lot the fields name, with the name prefix when one is typed.
     const QList<CardPages::Row> pages =
         CardPages::pagesOfLot(m_module, region()->regionCode(), main()->text(), sub()->text(), xjuso5->text());
     const QList<CardView::Listed> shown = CardView::listed(m_module, pages);
+    QList<FoundPage> found;
     for (qsizetype i = 0; i < pages.size(); ++i)
         found.append({pages[i], shown[i]});
-    constexpr int kNameColumn = 4;
-    CodeGrid* grid = rows.grid();
-    grid->setColumnHidden(kNameColumn, xjuso5->text().isEmpty());
-    if (!xjuso5->text().isEmpty())
-        grid->setColumnWidth(kNameColumn, 200);
-    rows.show(found);
-    panel->setTitle(QString("검색된 토지대장 (%1건)").arg(rows.size()));
-    if (!rows.isEmpty())
-        grid->selectRow(0);
+    return found;
 }
-

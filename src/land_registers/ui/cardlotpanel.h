@@ -25,6 +25,10 @@ struct FoundPage {
 };
 // The texts of a found page's row: 구분1, 구분2, 구분3, 면, 집합건물명, path + name.
 QStringList foundPageTexts(const FoundPage& found);
+// Shows found pages in a window's list: the name column (4) shown, 200 wide, only when they were
+// found by a name prefix; the list's box captioned "검색된 토지대장 (n건)"; the first row selected
+// (as a click would).
+void showFoundPages(const QList<FoundPage>& found, bool byName, GridRows<FoundPage>& rows, QGroupBox* box);
 
 // The panel "지번 검색" of the land-register windows that list the pages of one lot: the lot
 // search panel (xjuso1 to xjuso4 and the arrows) with the name prefix (xjuso5) and "검색"
@@ -47,11 +51,8 @@ public:
     // The check before a search: a sub-number "0" is emptied; a refused entry shows its
     // message and gets the focus back, and false is returned.
     bool acceptSearch();
-    // Lists the pages of the lot the fields name: the name column (4) shown, 200 wide, only for a
-    // name prefix; the panel captioned "검색된 토지대장 (n건)"; the first row selected (as a click
-    // would).
-    void listPages(GridRows<FoundPage>& rows, QGroupBox* panel) const;
-
+    // The pages of the lot the fields name, with the name prefix when one is typed.
+    QList<FoundPage> findPages() const;
 
 private:
     Tmodule& m_module;
