@@ -71,13 +71,13 @@ bool Classification::nameTaken(int level, int parent, const QString& name)
     requireLevel(level);
     DbQuery q(m_module, "TempQuery");
     if (level == 1) {
-        q.setSql({"select * from c_gubun1 ", " where name1 = :aa"});
-        q.bind(":aa", entryName(name));
+        q.setSql({"select * from c_gubun1 ", " where name1 = :name1"});
+        q.bind(":name1", entryName(name));
     } else {
         q.setSql({"select * from c_gubun" + n(level) + " ",
-                  " where code" + n(level - 1) + " = :aa and name" + n(level) + " = :bb"});
-        q.bind(":aa", parent);
-        q.bind(":bb", entryName(name));
+                  " where code" + n(level - 1) + " = :code and name" + n(level) + " = :name"});
+        q.bind(":code", parent);
+        q.bind(":name", entryName(name));
     }
     q.open();
     return !q.eof();
@@ -102,14 +102,14 @@ int Classification::insert(int level, const QStringList& parentNames, const QStr
     requireLevel(level);
     DbQuery q(m_module, "ExeQuery");
     if (level == 1) {
-        q.setSql({"insert into c_gubun1 (name1)", " values (:aa)"});
-        q.bind(":aa", entryName(name));
+        q.setSql({"insert into c_gubun1 (name1)", " values (:name1)"});
+        q.bind(":name1", entryName(name));
     } else {
         const int parent = parentCode(level, parentNames);
         q.setSql({"insert into c_gubun" + n(level) + " (code" + n(level - 1) + ", name" + n(level) + ")",
-                  " values (:aa, :bb)"});
-        q.bind(":aa", parent);
-        q.bind(":bb", entryName(name));
+                  " values (:code, :name)"});
+        q.bind(":code", parent);
+        q.bind(":name", entryName(name));
     }
     return int(q.insertReturningKey("code" + n(level)));
 }
@@ -119,16 +119,16 @@ void Classification::update(int level, int code, const QStringList& parentNames,
     requireLevel(level);
     DbQuery q(m_module, "ExeQuery");
     if (level == 1) {
-        q.setSql({"update c_gubun1 set name1 = :aa ", " where code1 = :bb"});
-        q.bind(":aa", entryName(name));
-        q.bind(":bb", code);
+        q.setSql({"update c_gubun1 set name1 = :name ", " where code1 = :code"});
+        q.bind(":name", entryName(name));
+        q.bind(":code", code);
     } else {
         const int parent = parentCode(level, parentNames);
-        q.setSql({"update c_gubun" + n(level) + " set code" + n(level - 1) + " = :aa, name" + n(level) + " = :bb ",
-                  " where code" + n(level) + " = :cc"});
-        q.bind(":aa", parent);
-        q.bind(":bb", entryName(name));
-        q.bind(":cc", code);
+        q.setSql({"update c_gubun" + n(level) + " set code" + n(level - 1) + " = :parent, name" + n(level) + " = :name ",
+                  " where code" + n(level) + " = :code"});
+        q.bind(":parent", parent);
+        q.bind(":name", entryName(name));
+        q.bind(":code", code);
     }
     q.execute();
 }

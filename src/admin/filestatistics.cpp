@@ -51,8 +51,8 @@ void execute(Tmodule& m, const QString& sql)
 bool IsCardBranch(Tmodule& m, int code2)
 {
     DbQuery q(m, "FuncQuery");
-    q.setSql({"select code2,name2 from c_gubun2 ", " where code2 = :aa"});
-    q.bind(":aa", code2);
+    q.setSql({"select code2,name2 from c_gubun2 ", " where code2 = :code2"});
+    q.bind(":code2", code2);
     q.open();
     return !q.eof() && q.text("name2") == kCard;
 }
@@ -75,15 +75,15 @@ void cardBranches(Run& r)
     execute(r.m, "delete from c_azck");
     walkLevel3(r, [&r](int code3, bool card) {
         DbQuery q(r.m, "TempQuery2");
-        q.setSql({"select count(gubun) as ctgubun from c_cardfile ", " where gubun = :aa ", " group by gubun"});
-        q.bind(":aa", code3);
+        q.setSql({"select count(gubun) as ctgubun from c_cardfile ", " where gubun = :gubun ", " group by gubun"});
+        q.bind(":gubun", code3);
         q.open();
         if (q.eof())
             return;
         DbQuery x(r.m, "ExeQuery");
-        x.setSql({"insert into c_azck (xdate, xcount) ", " values (:aa, :bb)"});
-        x.bind(":aa", card ? QStringLiteral("1") : QStringLiteral("2"));
-        x.bind(":bb", q.integer("ctgubun"));
+        x.setSql({"insert into c_azck (xdate, xcount) ", " values (:xdate, :xcount)"});
+        x.bind(":xdate", card ? QStringLiteral("1") : QStringLiteral("2"));
+        x.bind(":xcount", q.integer("ctgubun"));
         x.execute();
     });
     DbQuery q(r.m, "TempQuery");
@@ -100,17 +100,17 @@ void cardBranchesByRegion(Run& r)
     execute(r.m, "delete from c_azcard");
     walkLevel3(r, [&r](int code3, bool card) {
         DbQuery q(r.m, "TempQuery2");
-        q.setSql({"select xcode, count(gubun) as ctgubun from c_cardfile ", " where gubun = :aa ",
+        q.setSql({"select xcode, count(gubun) as ctgubun from c_cardfile ", " where gubun = :gubun ",
                   " group by xcode, gubun"});
-        q.bind(":aa", code3);
+        q.bind(":gubun", code3);
         q.open();
         for (; !q.eof(); q.next()) {
             DbQuery x(r.m, "ExeQuery");
-            x.setSql({"insert into c_azcard (xcode, gubun, xzero, xcount) ", " values (:aa, :bb, :cc, :dd)"});
-            x.bind(":aa", q.text("xcode"));
-            x.bind(":bb", card ? 1 : 2);
-            x.bind(":cc", 0);
-            x.bind(":dd", q.integer("ctgubun"));
+            x.setSql({"insert into c_azcard (xcode, gubun, xzero, xcount) ", " values (:xcode, :gubun, :xzero, :xcount)"});
+            x.bind(":xcode", q.text("xcode"));
+            x.bind(":gubun", card ? 1 : 2);
+            x.bind(":xzero", 0);
+            x.bind(":xcount", q.integer("ctgubun"));
             x.execute();
         }
     });
@@ -147,21 +147,22 @@ void classesByRegion(Run& r, bool bySide)
 }
 
 // Column 2 of each year row (column 0): the rows counted for each of the year's items (volumes,
-// drawings), one count statement per item; progress after each year.
+// drawings), one count statement per item; progress after each year. itemsOfYear takes the year
+// as :year, countOfItem the item's key as :<key>.
 void countPerYear(Run& r, const QStringList& itemsOfYear, const QString& key, const QStringList& countOfItem,
-                  const QString& itemParam, const QString& countColumn)
+                  const QString& countColumn)
 {
     DbQuery q(r.m, "TempQuery");
     const qsizetype years = r.rows.size();
     for (qsizetype i = 0; i < years; ++i) {
         q.setSql(itemsOfYear);
-        q.bind(":aa", r.rows[i].cells[0]);
+        q.bind(":year", r.rows[i].cells[0]);
         q.open();
         qint64 counted = 0;
         for (; !q.eof(); q.next()) {
             DbQuery c(r.m, "TempQuery2");
             c.setSql(countOfItem);
-            c.bind(itemParam, q.integer(key));
+            c.bind(":" + key, q.integer(key));
             c.open();
             if (!c.eof())
                 counted += c.integer(countColumn);
@@ -186,10 +187,10 @@ void volumesByYear(Run& r, const QString& kind)
         r.add({q.text("sdate"), number(volumes), QString()});
         r.volumeTotal += volumes;
     }
-    countPerYear(r, {QString("select xcode from %1 ").arg(book), " where sdate = :aa"}, "xcode",
+    countPerYear(r, {QString("select xcode from %1 ").arg(book), " where sdate = :year"}, "xcode",
                  {QString("select xcode, count(xcode) as %1ftotal from %2 ").arg(kind, file),
-                  " where xcode = :aa group by xcode"},
-                 ":aa", kind + "ftotal");
+                  " where xcode = :xcode group by xcode"},
+                 kind + "ftotal");
 }
 
 void areaBooksByYear(Run& r)
@@ -211,9 +212,9 @@ void drawingsByYear(Run& r)
     q.open();
     for (; !q.eof(); q.next()) {
         DbQuery x(r.m, "ExeQuery");
-        x.setSql({"insert into c_azck (xdate, xcount) ", " values (:aa, :bb)"});
-        x.bind(":aa", q.text("xdate"));
-        x.bind(":bb", q.integer("cttotal"));
+        x.setSql({"insert into c_azck (xdate, xcount) ", " values (:xdate, :xcount)"});
+        x.bind(":xdate", q.text("xdate"));
+        x.bind(":xcount", q.integer("cttotal"));
         x.execute();
     }
     q.setSql({"select * from c_azck order by xdate"});
@@ -222,8 +223,8 @@ void drawingsByYear(Run& r)
         r.add({q.text("xdate"), number(q.integer("xcount")), QString()});
         r.volumeTotal += q.integer("xcount");
     }
-    countPerYear(r, {"select xbun from c_ckfile where xdate = :aa"}, "xbun",
-                 {"select xbun, count(name) as cttotal from c_ckextfile ", " where xbun = :bb group by xbun"}, ":bb",
+    countPerYear(r, {"select xbun from c_ckfile where xdate = :year"}, "xbun",
+                 {"select xbun, count(name) as cttotal from c_ckextfile ", " where xbun = :xbun group by xbun"},
                  "cttotal");
 }
 
@@ -279,7 +280,7 @@ QList<ReportRow> run(Tmodule& module, int report, const ReportProgress& progress
 {
     Run r{module, progress, 0, 0, {}};
     // Never committed: the scratch rows live only inside this run (see the header).
-    DbTransaction scratch(module.ParzDB());
+    DbTransaction scratch(module);
     switch (report) {
     case CardBranches: cardBranches(r); break;
     case CardBranchesByRegion: cardBranchesByRegion(r); break;

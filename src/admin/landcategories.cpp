@@ -27,9 +27,9 @@ bool LandCategories::categoryTaken(const QString& code, const QString& name)
     if (!isCategoryCode(code))
         return true;
     DbQuery q(m_module, "FuncQuery");
-    q.setSql({"select * from c_zimok ", " where xcode =  :aa or xname = :bb"});
-    q.bind(":aa", code);
-    q.bind(":bb", entryName(name));
+    q.setSql({"select * from c_zimok ", " where xcode =  :xcode or xname = :xname"});
+    q.bind(":xcode", code);
+    q.bind(":xname", entryName(name));
     q.open();
     return !q.eof();
 }
@@ -37,8 +37,8 @@ bool LandCategories::categoryTaken(const QString& code, const QString& name)
 bool LandCategories::nameTaken(const QString& name)
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from c_zimok ", " where xname = :aa"});
-    q.bind(":aa", entryName(name));
+    q.setSql({"select * from c_zimok ", " where xname = :xname"});
+    q.bind(":xname", entryName(name));
     q.open();
     return !q.eof();
 }
@@ -62,19 +62,19 @@ CheckResult LandCategories::checkModify(const QString& rowCode, const QString& c
 void LandCategories::insert(const QString& code, const QString& name, const QString& mark)
 {
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into c_zimok (xcode, xname, xmark)", " values (:aa, :bb, :cc)"});
-    q.bind(":aa", code);
-    q.bind(":bb", entryName(name));
-    q.bind(":cc", mark);
+    q.setSql({"insert into c_zimok (xcode, xname, xmark)", " values (:xcode, :xname, :xmark)"});
+    q.bind(":xcode", code);
+    q.bind(":xname", entryName(name));
+    q.bind(":xmark", mark);
     q.execute();
 }
 
 void LandCategories::update(const QString& rowCode, const QString& name, const QString& mark)
 {
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update c_zimok set ", " xname = :aa, xmark = :bb ", " where xcode = :cc"});
-    q.bind(":aa", entryName(name));
-    q.bind(":bb", mark);
-    q.bind(":cc", rowCode);
+    q.setSql({"update c_zimok set ", " xname = :xname, xmark = :xmark ", " where xcode = :xcode"});
+    q.bind(":xname", entryName(name));
+    q.bind(":xmark", mark);
+    q.bind(":xcode", rowCode);
     q.execute();
 }

@@ -39,9 +39,9 @@ QList<Members::Member> Members::members()
     if (actingIsOfficer()) {
         q.setSql({"select xcode, xname, xid, xmark, xtel, xpower from c_member order by xname, xcode"});
     } else {
-        q.setSql({"select xcode, xname, xid, xmark, xtel, xpower from c_member", " where xid = :aa",
+        q.setSql({"select xcode, xname, xid, xmark, xtel, xpower from c_member", " where xid = :xid",
                   " order by xcode"});
-        q.bind(":aa", m_actingId);
+        q.bind(":xid", m_actingId);
     }
     q.open();
     QList<Member> out;
@@ -53,8 +53,8 @@ QList<Members::Member> Members::members()
 std::optional<Members::Member> Members::member(int code)
 {
     DbQuery q(m_module, "FuncQuery");
-    q.setSql({"select xcode, xname, xid, xmark, xtel, xpower from c_member", " where xcode = :aa"});
-    q.bind(":aa", code);
+    q.setSql({"select xcode, xname, xid, xmark, xtel, xpower from c_member", " where xcode = :xcode"});
+    q.bind(":xcode", code);
     q.open();
     if (q.eof())
         return std::nullopt;
@@ -64,9 +64,9 @@ std::optional<Members::Member> Members::member(int code)
 bool Members::idTaken(const QString& id, int exceptCode)
 {
     DbQuery q(m_module, "FuncQuery");
-    q.setSql({"select xcode from c_member ", " where xid = :aa and xcode <> :bb"});
-    q.bind(":aa", entryName(id));
-    q.bind(":bb", exceptCode);
+    q.setSql({"select xcode from c_member ", " where xid = :xid and xcode <> :xcode"});
+    q.bind(":xid", entryName(id));
+    q.bind(":xcode", exceptCode);
     q.open();
     return !q.eof();
 }
@@ -134,13 +134,13 @@ int Members::insert(const Entry& e)
         throw AppError("새 사용자에게는 패스워드가 있어야 합니다.");
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"insert into c_member (xname, xid, xpass, xmark, xtel, xpower)",
-              " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
-    q.bind(":aa", entryName(e.name));
-    q.bind(":bb", entryName(e.id));
-    q.bind(":cc", PasswordHash::hash(e.password));
-    q.bind(":dd", e.mark);
-    q.bind(":ee", e.tel);
-    q.bind(":ff", e.power);
+              " values (:xname, :xid, :xpass, :xmark, :xtel, :xpower)"});
+    q.bind(":xname", entryName(e.name));
+    q.bind(":xid", entryName(e.id));
+    q.bind(":xpass", PasswordHash::hash(e.password));
+    q.bind(":xmark", e.mark);
+    q.bind(":xtel", e.tel);
+    q.bind(":xpower", e.power);
     return int(q.insertReturningKey("xcode"));
 }
 
@@ -148,18 +148,18 @@ void Members::update(int rowCode, const Entry& e)
 {
     refuseIf(checkModify(rowCode, e));
     DbQuery q(m_module, "ExeQuery");
-    QString set = " xname = :aa, xid = :bb, xmark = :cc, xtel = :dd, xpower = :ee";
+    QString set = " xname = :xname, xid = :xid, xmark = :xmark, xtel = :xtel, xpower = :xpower";
     if (!e.password.isEmpty())
-        set += ", xpass = :ff";
-    q.setSql({"update c_member set ", set, " where xcode = :gg"});
-    q.bind(":aa", entryName(e.name));
-    q.bind(":bb", entryName(e.id));
-    q.bind(":cc", e.mark);
-    q.bind(":dd", e.tel);
-    q.bind(":ee", e.power);
+        set += ", xpass = :xpass";
+    q.setSql({"update c_member set ", set, " where xcode = :xcode"});
+    q.bind(":xname", entryName(e.name));
+    q.bind(":xid", entryName(e.id));
+    q.bind(":xmark", e.mark);
+    q.bind(":xtel", e.tel);
+    q.bind(":xpower", e.power);
     if (!e.password.isEmpty())
-        q.bind(":ff", PasswordHash::hash(e.password));
-    q.bind(":gg", rowCode);
+        q.bind(":xpass", PasswordHash::hash(e.password));
+    q.bind(":xcode", rowCode);
     // Another desktop may have deleted the user meanwhile: no success is reported for nothing.
     if (q.execute() != 1)
         throw AppError("수정할 사용자가 더 이상 없습니다. 다시 조회하십시오.");
@@ -169,7 +169,7 @@ void Members::remove(int rowCode)
 {
     refuseIf(checkDelete(rowCode));
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"delete from c_member ", " where xcode = :aa"});
-    q.bind(":aa", rowCode);
+    q.setSql({"delete from c_member ", " where xcode = :xcode"});
+    q.bind(":xcode", rowCode);
     q.execute();
 }

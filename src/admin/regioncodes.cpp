@@ -76,17 +76,17 @@ bool RegionCodes::townshipNameTaken(const QString& name)
 bool RegionCodes::villageNameTaken(int umguCode, const QString& name)
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from c_zipcode ", " where umgucode = :aa and ridongname = :bb"});
-    q.bind(":aa", umguCode);
-    q.bind(":bb", entryName(name));
+    q.setSql({"select * from c_zipcode ", " where umgucode = :umgucode and ridongname = :ridongname"});
+    q.bind(":umgucode", umguCode);
+    q.bind(":ridongname", entryName(name));
     return anyRow(q);
 }
 
 bool RegionCodes::villageCodeTaken(const QString& code)
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from c_zipcode ", " where xcode = :aa"});
-    q.bind(":aa", code);
+    q.setSql({"select * from c_zipcode ", " where xcode = :xcode"});
+    q.bind(":xcode", code);
     return anyRow(q);
 }
 
@@ -146,10 +146,10 @@ void RegionCodes::insertVillage(const QString& code, const QString& townshipName
 {
     const int umgu = townshipCode(townshipName);
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:aa, :bb, :cc)"});
-    q.bind(":aa", code);
-    q.bind(":bb", umgu);
-    q.bind(":cc", entryName(name));
+    q.setSql({"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:xcode, :umgucode, :ridongname)"});
+    q.bind(":xcode", code);
+    q.bind(":umgucode", umgu);
+    q.bind(":ridongname", entryName(name));
     q.execute();
 }
 
@@ -157,26 +157,26 @@ void RegionCodes::updateVillage(const QString& rowCode, const QString& townshipN
 {
     const int umgu = townshipCode(townshipName);
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update c_zipcode set ", " umgucode = :aa, ridongname = :bb ", " where xcode = :cc"});
-    q.bind(":aa", umgu);
-    q.bind(":bb", entryName(name));
-    q.bind(":cc", rowCode);
+    q.setSql({"update c_zipcode set ", " umgucode = :umgucode, ridongname = :ridongname ", " where xcode = :xcode"});
+    q.bind(":umgucode", umgu);
+    q.bind(":ridongname", entryName(name));
+    q.bind(":xcode", rowCode);
     q.execute();
 }
 
 int RegionCodes::insertTownship(const QString& name)
 {
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into c_umgu (umguname)", " values (:aa)"});
-    q.bind(":aa", entryName(name));
+    q.setSql({"insert into c_umgu (umguname)", " values (:umguname)"});
+    q.bind(":umguname", entryName(name));
     return int(q.insertReturningKey("xcode"));
 }
 
 void RegionCodes::updateTownship(int code, const QString& name)
 {
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update c_umgu set ", " umguname = :aa ", " where xcode = :bb"});
-    q.bind(":aa", entryName(name));
-    q.bind(":bb", code);
+    q.setSql({"update c_umgu set ", " umguname = :umguname ", " where xcode = :xcode"});
+    q.bind(":umguname", entryName(name));
+    q.bind(":xcode", code);
     q.execute();
 }

@@ -16,8 +16,8 @@ QList<SurveyKinds::Kind> SurveyKinds::kinds()
 bool SurveyKinds::kindTaken(const QString& name)
 {
     DbQuery q(m_module, "FuncQuery");
-    q.setSql({"select * from c_ckkind ", " where xname = :aa"});
-    q.bind(":aa", entryName(name));
+    q.setSql({"select * from c_ckkind ", " where xname = :xname"});
+    q.bind(":xname", entryName(name));
     q.open();
     return !q.eof();
 }
@@ -39,8 +39,8 @@ CheckResult SurveyKinds::checkModify(const QString& name)
 int SurveyKinds::insert(const QString& name)
 {
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into c_ckkind (xname)", " values (:aa)"});
-    q.bind(":aa", entryName(name));
+    q.setSql({"insert into c_ckkind (xname)", " values (:xname)"});
+    q.bind(":xname", entryName(name));
     return int(q.insertReturningKey("xcode"));
 }
 
@@ -48,8 +48,8 @@ void SurveyKinds::update(int code, const QString& name)
 {
     // Stored without its blanks as on registering, so that the name check finds it again.
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update c_ckkind set ", " xname = :aa ", " where xcode = :bb"});
-    q.bind(":aa", entryName(name));
-    q.bind(":bb", code);
+    q.setSql({"update c_ckkind set ", " xname = :xname ", " where xcode = :xcode"});
+    q.bind(":xname", entryName(name));
+    q.bind(":xcode", code);
     q.execute();
 }

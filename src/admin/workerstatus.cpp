@@ -25,8 +25,8 @@ QString dayText(const QString& yyyymmdd)
 qint64 countOf(Tmodule& m, const QString& table, qint64 xbun)
 {
     DbQuery q(m, "TempQuery2");
-    q.setSql({QString("select count(xbun) as xcount from %1 ").arg(table), " where xbun = :aa"});
-    q.bind(":aa", xbun);
+    q.setSql({QString("select count(xbun) as xcount from %1 ").arg(table), " where xbun = :xbun"});
+    q.bind(":xbun", xbun);
     q.open();
     return q.eof() ? 0 : q.integer("xcount");
 }
@@ -109,11 +109,11 @@ QList<ReportRow> dayRows(Tmodule& module, int memberCode, const QString& workerN
 {
     DbQuery q(module, "TempQuery");
     q.setSql({"select xbun, idate, itime from c_ckfile ",
-              QString(" where %1 >= :aa and %1 <= :bb ").arg(Dialect::intOfText("idate")), " and iuser = :cc ",
+              QString(" where %1 >= :idatefrom and %1 <= :idateto ").arg(Dialect::intOfText("idate")), " and iuser = :iuser ",
               QString(" order by %1, %2, xbun").arg(Dialect::intOfText("idate"), Dialect::intOfText("itime"))});
-    q.bind(":aa", from.toString("yyyyMMdd").toInt());
-    q.bind(":bb", to.toString("yyyyMMdd").toInt());
-    q.bind(":cc", memberCode);
+    q.bind(":idatefrom", from.toString("yyyyMMdd").toInt());
+    q.bind(":idateto", to.toString("yyyyMMdd").toInt());
+    q.bind(":iuser", memberCode);
     q.open();
     if (q.eof())
         return {};

@@ -30,9 +30,9 @@ void addYearRange(DbQuery& q, const YearRange& years, const QString& column = "x
     if (!years.on)
         return;
     const QString year = Dialect::intOfText(column);
-    q.addLine(" and " + year + " >= :yf and " + year + " <= :yt");
-    q.bind(":yf", years.from.toInt());
-    q.bind(":yt", years.to.toInt());
+    q.addLine(" and " + year + " >= :yearfrom and " + year + " <= :yearto");
+    q.bind(":yearfrom", years.from.toInt());
+    q.bind(":yearto", years.to.toInt());
 }
 
 bool inRange(const Record& r, const YearRange& years)
@@ -175,16 +175,16 @@ QList<Record> Corrector::searchByLot(const LotQuery& lot, const YearRange& years
 {
     DbQuery q(m_module, "TempQuery");
     q.setSql({"select distinct xbun from " + m_store.lotTable() + " ",
-              " where xcode = :aa and san = :bb and juso1 = :cc and juso2 = :dd order by xbun"});
-    q.bind(":aa", lot.regionCode);
-    q.bind(":bb", lot.san ? 1 : 0);
-    q.bind(":cc", lot.main);
-    q.bind(":dd", normalisedSub(lot.sub));
+              " where xcode = :xcode and san = :san and juso1 = :juso1 and juso2 = :juso2 order by xbun"});
+    q.bind(":xcode", lot.regionCode);
+    q.bind(":san", lot.san ? 1 : 0);
+    q.bind(":juso1", lot.main);
+    q.bind(":juso2", normalisedSub(lot.sub));
     QList<Record> out;
     for (qint64 xbun : keysOf(q)) {
         DbQuery f(m_module, "TempQuery2");
-        f.setSql({"select xbun from " + m_store.fileTable() + " ", " where xbun = :aa"});
-        f.bind(":aa", xbun);
+        f.setSql({"select xbun from " + m_store.fileTable() + " ", " where xbun = :xbun"});
+        f.bind(":xbun", xbun);
         f.open();
         if (f.eof())
             continue;   // a lot whose drawing is gone lists nothing
@@ -198,8 +198,8 @@ QList<Record> Corrector::searchByLot(const LotQuery& lot, const YearRange& years
 QList<Record> Corrector::searchByKind(int kindCode, const YearRange& years)
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select xbun from " + m_store.fileTable() + " ", " where xkind = :aa"});
-    q.bind(":aa", kindCode);
+    q.setSql({"select xbun from " + m_store.fileTable() + " ", " where xkind = :xkind"});
+    q.bind(":xkind", kindCode);
     addYearRange(q, years);
     q.addLine(" order by xdate, xbun");
     return recordsOf(keysOf(q));
@@ -209,8 +209,8 @@ QList<Record> Corrector::searchByFileName(const QString& typed, const YearRange&
 {
     requirePart(m_desc.has(DrawingPanel::FileNameSearch));
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select xbun from " + m_desc.fileTable + " ", " where name = :aa"});
-    q.bind(":aa", typed + ".jpg");
+    q.setSql({"select xbun from " + m_desc.fileTable + " ", " where name = :name"});
+    q.bind(":name", typed + ".jpg");
     addYearRange(q, years);
     q.addLine(" order by xno, xbun");
     return recordsOf(keysOf(q));
@@ -226,9 +226,9 @@ LotSource Corrector::lotSource(bool san, const YearRange& years) const
         const QString year = Dialect::intOfText(files + ".xdate");
         s.from = lots + ", " + files;
         s.conditions << " and " + files + ".xbun = " + lots + ".xbun"
-                     << " and " + year + " >= :yf and " + year + " <= :yt";
-        s.binds << qMakePair(QString(":yf"), QVariant(years.from.toInt()))
-                << qMakePair(QString(":yt"), QVariant(years.to.toInt()));
+                     << " and " + year + " >= :yearfrom and " + year + " <= :yearto";
+        s.binds << qMakePair(QString(":yearfrom"), QVariant(years.from.toInt()))
+                << qMakePair(QString(":yearto"), QVariant(years.to.toInt()));
     }
     return s;
 }
@@ -245,7 +245,7 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
     if (CheckResult r = modifyCheck(edited.xdate, edited.xkind))
         throw AppError(r->message);
     ArchiveOperation op(m_module, m_desc.noun + " 수정", m_root);
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     lockDrawing(op, edited);
     const Record old = m_store.record(edited.xbun);
     Record now = edited;
@@ -278,10 +278,10 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
     q.bind(":xbun", now.xbun);
     q.execute();
     for (const auto& renamed : renamedAttachments) {
-        q.setSql({"update " + m_desc.attachmentTable + " set name = :aa ", " where xbun = :bb and name = :cc"});
-        q.bind(":aa", renamed.second);
-        q.bind(":bb", now.xbun);
-        q.bind(":cc", renamed.first);
+        q.setSql({"update " + m_desc.attachmentTable + " set name = :newname ", " where xbun = :xbun and name = :name"});
+        q.bind(":newname", renamed.second);
+        q.bind(":xbun", now.xbun);
+        q.bind(":name", renamed.first);
         q.execute();
     }
     op.commit(tx);
@@ -293,8 +293,8 @@ Record Corrector::modifyBundle(const Record& edited, int memberCode)
 bool Corrector::isLotRegistered(qint64 xbun, const DrawingRecords::Lot& lot)
 {
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select xbun from " + m_store.lotTable() + " ", " where xbun = :aa" + kLotMatch});
-    q.bind(":aa", xbun);
+    q.setSql({"select xbun from " + m_store.lotTable() + " ", " where xbun = :xbun" + kLotMatch});
+    q.bind(":xbun", xbun);
     bindLot(q, lot);
     q.open();
     return !q.eof();
@@ -315,8 +315,8 @@ void Corrector::modifyLot(qint64 xbun, const DrawingRecords::Lot& old, const Dra
         throw AppError("이미 추가된 지번입니다! 확인하십시오.");
     DbQuery q(m_module, "ExeQuery");
     q.setSql({"update " + m_store.lotTable() + " ",
-              " set xcode = :n1, san = :n2, juso1 = :n3, juso2 = :n4, zimok = :n5", " where xbun = :aa" + kLotMatch});
-    q.bind(":aa", xbun);
+              " set xcode = :n1, san = :n2, juso1 = :n3, juso2 = :n4, zimok = :n5", " where xbun = :xbun" + kLotMatch});
+    q.bind(":xbun", xbun);
     bindLot(q, now, ":n");
     bindLot(q, old);
     q.execute();
@@ -327,8 +327,8 @@ void Corrector::deleteLot(qint64 xbun, const DrawingRecords::Lot& lot)
     if (CheckResult r = deleteLotCheck(m_store.lotCount(xbun)))
         throw AppError(r->message);
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"delete from " + m_store.lotTable() + " ", " where xbun = :aa" + kLotMatch});
-    q.bind(":aa", xbun);
+    q.setSql({"delete from " + m_store.lotTable() + " ", " where xbun = :xbun" + kLotMatch});
+    q.bind(":xbun", xbun);
     bindLot(q, lot);
     q.execute();
 }
@@ -336,9 +336,9 @@ void Corrector::deleteLot(qint64 xbun, const DrawingRecords::Lot& lot)
 void Corrector::batchRegion(qint64 xbun, const QString& regionCode)
 {
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update " + m_store.lotTable() + " ", " set xcode = :aa ", " where xbun = :bb"});
-    q.bind(":aa", regionCode);
-    q.bind(":bb", xbun);
+    q.setSql({"update " + m_store.lotTable() + " ", " set xcode = :xcode ", " where xbun = :xbun"});
+    q.bind(":xcode", regionCode);
+    q.bind(":xbun", xbun);
     q.execute();
 }
 
@@ -346,9 +346,9 @@ void Corrector::batchSan(qint64 xbun, bool san)
 {
     requirePart(m_desc.has(DrawingPanel::ForestBatch));
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update " + m_desc.lotTable + " ", " set san = :aa ", " where xbun = :bb"});
-    q.bind(":aa", san ? 1 : 0);
-    q.bind(":bb", xbun);
+    q.setSql({"update " + m_desc.lotTable + " ", " set san = :san ", " where xbun = :xbun"});
+    q.bind(":san", san ? 1 : 0);
+    q.bind(":xbun", xbun);
     q.execute();
 }
 
@@ -360,7 +360,7 @@ Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& source
     PictureCheck::require(sourceFile);
     StoredNames::requireKeepableName(sourceFile);
     ArchiveOperation op(m_module, m_desc.noun + " 첨부 등록", m_root);
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     const Record drawing = m_store.record(xbun);
     lockDrawing(op, drawing);
     MoveJournal& moves = op.moves();
@@ -375,11 +375,11 @@ void Corrector::changeAttachmentKind(const Attachment& a, int newKind)
 {
     requirePart(m_desc.has(DrawingPanel::Attachments));
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update " + m_desc.attachmentTable + " set kind = :aa ", " where xbun = :bb and kind = :cc and name = :dd"});
-    q.bind(":aa", newKind);
-    q.bind(":bb", a.xbun);
-    q.bind(":cc", a.kind);
-    q.bind(":dd", a.name);
+    q.setSql({"update " + m_desc.attachmentTable + " set kind = :newkind ", " where xbun = :xbun and kind = :kind and name = :name"});
+    q.bind(":newkind", newKind);
+    q.bind(":xbun", a.xbun);
+    q.bind(":kind", a.kind);
+    q.bind(":name", a.name);
     q.execute();
 }
 
@@ -396,7 +396,7 @@ QString Corrector::restoreTarget(const QString& source, const QString& storedNam
 QStringList Corrector::restoreBundle(qint64 xbun)
 {
     ArchiveOperation op(m_module, m_desc.noun + " 복구", m_root);
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     const Record r = m_store.record(xbun);
     lockDrawing(op, r);
     const QList<Attachment> attachments = m_store.attachments(xbun);
@@ -410,8 +410,8 @@ QStringList Corrector::restoreBundle(qint64 xbun)
     if (m_desc.has(DrawingPanel::Attachments))
         tables << m_desc.attachmentTable;
     for (const QString& table : tables) {
-        q.setSql({"delete from " + table + " ", " where xbun = :aa"});
-        q.bind(":aa", xbun);
+        q.setSql({"delete from " + table + " ", " where xbun = :xbun"});
+        q.bind(":xbun", xbun);
         q.execute();
     }
     op.commit(tx);
@@ -422,14 +422,14 @@ QString Corrector::restoreAttachment(const Attachment& a)
 {
     requirePart(m_desc.has(DrawingPanel::Attachments));
     ArchiveOperation op(m_module, m_desc.noun + " 첨부 복구", m_root);
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     const Record drawing = m_store.record(a.xbun);
     lockDrawing(op, drawing);
     op.requireRow(m_desc.attachmentTable, {{"xbun", a.xbun}, {"kind", a.kind}, {"name", a.name}});
     MoveJournal& moves = op.moves();
     const QString restored = restoreTarget(m_store.attachmentFile(drawing, a), a.name, moves);
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"delete from " + m_desc.attachmentTable + " ", " where xbun = :aa and kind = :bb and name = :cc"});
+    q.setSql({"delete from " + m_desc.attachmentTable + " ", " where xbun = :xbun and kind = :kind and name = :name"});
     bindAttachment(q, a);
     q.execute();
     op.commit(tx);
@@ -440,8 +440,8 @@ int Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
 {
     requirePart(m_desc.has(DrawingPanel::VolumeNumber));
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select xbun from " + m_desc.fileTable + " ", " where xno = :aa ", " order by xbun"});
-    q.bind(":aa", xno);
+    q.setSql({"select xbun from " + m_desc.fileTable + " ", " where xno = :xno ", " order by xbun"});
+    q.bind(":xno", xno);
     const QList<qint64> keys = keysOf(q);
     for (int i = 0; i < keys.size(); ++i) {
         restoreBundle(keys[i]);
@@ -455,13 +455,13 @@ QString Corrector::restoreIndexSheet(const IndexSheet& s)
 {
     requirePart(m_desc.has(DrawingPanel::IndexSheets));
     ArchiveOperation op(m_module, m_desc.noun + " 색인 복구", m_root);
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     op.requireRow(m_desc.indexTable, {{"xbun", s.xbun}, {"name", s.name}});
     MoveJournal& moves = op.moves();
     const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"delete from " + m_desc.indexTable + " ", " where xbun = :aa"});
-    q.bind(":aa", s.xbun);
+    q.setSql({"delete from " + m_desc.indexTable + " ", " where xbun = :xbun"});
+    q.bind(":xbun", s.xbun);
     q.execute();
     op.commit(tx);
     return restored;

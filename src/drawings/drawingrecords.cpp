@@ -139,7 +139,7 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
             stored << Attachment{0, a.kind,
                                  moves.moveToFreshName(a.file, folder, ckNames(QFileInfo(a.file).fileName(), m_clock))};
 
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     record.xbun = insertRecord(record);
     for (Lot& lot : lots) {
         lot.juso2 = normalisedSub(lot.juso2);
@@ -174,7 +174,7 @@ void Store::insertLot(qint64 xbun, const Lot& lot)
 void Store::insertAttachment(const Attachment& a)
 {
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into " + m_desc.attachmentTable + " (xbun, kind, name)", " values (:aa, :bb, :cc)"});
+    q.setSql({"insert into " + m_desc.attachmentTable + " (xbun, kind, name)", " values (:xbun, :kind, :name)"});
     bindAttachment(q, a);
     q.execute();
 }
@@ -186,9 +186,9 @@ QString recordGoneMessage()
 
 void bindAttachment(DbQuery& q, const Attachment& a)
 {
-    q.bind(":aa", a.xbun);
-    q.bind(":bb", a.kind);
-    q.bind(":cc", a.name);
+    q.bind(":xbun", a.xbun);
+    q.bind(":kind", a.kind);
+    q.bind(":name", a.name);
 }
 
 IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int memberCode)
@@ -205,14 +205,14 @@ IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int mem
     MoveJournal& moves = op.moves();
     s.name = moves.moveToFreshName(sourceFile, archiveFolder(kIndexFolder),
                                    indexNames(xno, QFileInfo(sourceFile).fileName(), m_clock));
-    DbTransaction tx(m_module.ParzDB());
+    DbTransaction tx(m_module);
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into " + m_desc.indexTable + " (xno, name, iuser, idate, itime)", " values (:aa, :bb, :cc, :dd, :ee)"});
-    q.bind(":aa", s.xno);
-    q.bind(":bb", s.name);
-    q.bind(":cc", s.iuser);
-    q.bind(":dd", s.idate);
-    q.bind(":ee", s.itime);
+    q.setSql({"insert into " + m_desc.indexTable + " (xno, name, iuser, idate, itime)", " values (:xno, :name, :iuser, :idate, :itime)"});
+    q.bind(":xno", s.xno);
+    q.bind(":name", s.name);
+    q.bind(":iuser", s.iuser);
+    q.bind(":idate", s.idate);
+    q.bind(":itime", s.itime);
     s.xbun = q.insertReturningKey("xbun");
     op.commit(tx);
     return s;
@@ -222,11 +222,11 @@ qint64 Store::ReadBackByStoredFile(const QString& xdate, int xkind, const QStrin
 {
     DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun from " + m_desc.fileTable + " ",
-              " where xdate = :aa and xkind = :bb and path = :cc and name = :dd order by xbun"});
-    q.bind(":aa", xdate);
-    q.bind(":bb", xkind);
-    q.bind(":cc", path);
-    q.bind(":dd", name);
+              " where xdate = :xdate and xkind = :xkind and path = :path and name = :name order by xbun"});
+    q.bind(":xdate", xdate);
+    q.bind(":xkind", xkind);
+    q.bind(":path", path);
+    q.bind(":name", name);
     q.open();
     return q.eof() ? 0 : q.integer("xbun");
 }
@@ -235,8 +235,8 @@ Record Store::record(qint64 xbun)
 {
     DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun, " + ColumnList::names(m_desc.fileColumns) + " from " + m_desc.fileTable + " ",
-              " where xbun = :aa"});
-    q.bind(":aa", xbun);
+              " where xbun = :xbun"});
+    q.bind(":xbun", xbun);
     q.open();
     if (q.eof())
         throw AppError(recordGoneMessage());
@@ -247,8 +247,8 @@ QList<Lot> Store::lots(qint64 xbun)
 {
     DbQuery q(m_module, "TempQuery");
     q.setSql({"select " + ColumnList::names(m_desc.lotColumns) + " from " + m_desc.lotTable + " ",
-              " where xbun = :aa order by " + ColumnList::names(m_desc.lotColumns)});
-    q.bind(":aa", xbun);
+              " where xbun = :xbun order by " + ColumnList::names(m_desc.lotColumns)});
+    q.bind(":xbun", xbun);
     q.open();
     QList<Lot> out;
     for (; !q.eof(); q.next())
@@ -261,8 +261,8 @@ QList<Attachment> Store::attachments(qint64 xbun)
     if (!m_desc.has(DrawingPanel::Attachments))
         return {};
     DbQuery q(m_module, "TempQuery");
-    q.setSql({"select xbun, kind, name from " + m_desc.attachmentTable + " ", " where xbun = :aa order by kind, name"});
-    q.bind(":aa", xbun);
+    q.setSql({"select xbun, kind, name from " + m_desc.attachmentTable + " ", " where xbun = :xbun order by kind, name"});
+    q.bind(":xbun", xbun);
     q.open();
     QList<Attachment> out;
     for (; !q.eof(); q.next())
@@ -276,8 +276,8 @@ QList<IndexSheet> Store::indexSheets(int xno)
         return {};
     DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun, xno, name, iuser, idate, itime from " + m_desc.indexTable + " ",
-              " where xno = :aa order by xbun"});
-    q.bind(":aa", xno);
+              " where xno = :xno order by xbun"});
+    q.bind(":xno", xno);
     q.open();
     QList<IndexSheet> out;
     for (; !q.eof(); q.next())

@@ -67,7 +67,7 @@ struct Attachment {
     QString name;      // stored name, in the drawing's folder
 };
 QString attachmentKindText(int kind);   // "뒷면", "첨부 도면", "첨부 서류"
-// Every statement on one attachment row names it by document key, kind and name as :aa, :bb, :cc.
+// Every statement on one attachment row names it by document key, kind and name as :xbun, :kind, :name.
 void bindAttachment(DbQuery& q, const Attachment& a);
 // What the clerk is told of a drawing whose row is gone.
 QString recordGoneMessage();

@@ -33,14 +33,14 @@ Filters filters(DrawingKind kind, const Query& q)
     const QString file = fileTable(kind);
     Filters f;
     if (q.kindFilter) {
-        f.conditions << QString(" and %1.xkind = :ee ").arg(file);
-        f.binds << qMakePair(QString(":ee"), QVariant(q.kind));
+        f.conditions << QString(" and %1.xkind = :xkind ").arg(file);
+        f.binds << qMakePair(QString(":xkind"), QVariant(q.kind));
     }
     if (q.yearFilter) {
         const QString year = Dialect::intOfText(file + ".xdate");
-        f.conditions << QString(" and %1 >= :ff and %1 <= :gg ").arg(year);
-        f.binds << qMakePair(QString(":ff"), QVariant(q.fromYear.toInt()))
-                << qMakePair(QString(":gg"), QVariant(q.toYear.toInt()));
+        f.conditions << QString(" and %1 >= :yearfrom and %1 <= :yearto ").arg(year);
+        f.binds << qMakePair(QString(":yearfrom"), QVariant(q.fromYear.toInt()))
+                << qMakePair(QString(":yearto"), QVariant(q.toYear.toInt()));
     }
     return f;
 }
@@ -72,17 +72,17 @@ QList<Found> search(Tmodule& module, DrawingKind kind, const Query& query)
     const Filters f = filters(kind, query);
     DbQuery q(module, "TempQuery");
     q.setSql({"select " + columns, QString(" from %1, %2 ").arg(file, lot),
-              QString(" where %1.xcode = :aa and %1.san = :bb ").arg(lot),
-              QString(" and %1.juso1 = :cc and %1.juso2 = :dd ").arg(lot)});
+              QString(" where %1.xcode = :xcode and %1.san = :san ").arg(lot),
+              QString(" and %1.juso1 = :juso1 and %1.juso2 = :juso2 ").arg(lot)});
     for (const QString& c : f.conditions)
         q.addLine(c);
     q.addLine(QString(" and %1.xbun = %2.xbun ").arg(file, lot));
     q.addLine(" group by " + columns);
     q.addLine(QString(" order by %1.xbun, %1.xdate").arg(file));
-    q.bind(":aa", query.regionCode);
-    q.bind(":bb", query.san ? 1 : 0);
-    q.bind(":cc", query.main);
-    q.bind(":dd", DrawingRecords::normalisedSub(query.sub));
+    q.bind(":xcode", query.regionCode);
+    q.bind(":san", query.san ? 1 : 0);
+    q.bind(":juso1", query.main);
+    q.bind(":juso2", DrawingRecords::normalisedSub(query.sub));
     for (const auto& [name, value] : f.binds)
         q.bind(name, value);
     q.open();
@@ -110,9 +110,9 @@ LotSource lotSource(DrawingKind kind, const Query& query)
     s.main = lot + ".juso1";
     s.sub = lot + ".juso2";
     s.textNumbers = true;
-    s.conditions << QString(" and %1.san = :hh").arg(lot)
+    s.conditions << QString(" and %1.san = :san").arg(lot)
                  << QString(" and %1.xbun = %2.xbun").arg(fileTable(kind), lot) << f.conditions;
-    s.binds << qMakePair(QString(":hh"), QVariant(query.san ? 1 : 0)) << f.binds;
+    s.binds << qMakePair(QString(":san"), QVariant(query.san ? 1 : 0)) << f.binds;
     return s;
 }
 
@@ -161,8 +161,8 @@ QStringList kindNames(Tmodule& module)
 int listedKindCode(Tmodule& module, int code)
 {
     DbQuery q(module, "FuncQuery");
-    q.setSql({"select xcode from c_ckkind ", " where xcode = :aa"});
-    q.bind(":aa", code);
+    q.setSql({"select xcode from c_ckkind ", " where xcode = :xcode"});
+    q.bind(":xcode", code);
     q.open();
     return q.eof() ? 0 : code;
 }

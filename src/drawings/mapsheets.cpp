@@ -36,10 +36,10 @@ QString archiveFolder(const QString& root, const QString& storedFolder)
 
 void bindFields(DbQuery& q, const Fields& f)
 {
-    q.bind(":aa", f.xcode);
-    q.bind(":bb", f.doho);
-    q.bind(":cc", f.xscale);
-    q.bind(":dd", f.remark);
+    q.bind(":xcode", f.xcode);
+    q.bind(":doho", f.doho);
+    q.bind(":xscale", f.xscale);
+    q.bind(":remark", f.remark);
 }
 
 bool completeDate(const QString& dashed)
@@ -48,9 +48,12 @@ bool completeDate(const QString& dashed)
     return form.match(dashed).hasMatch();
 }
 
-void addIntRange(DbQuery& q, const QString& column, const QString& lo, const QString& hi)
+// The column's integer value between from and to, bound as :<column>from and :<column>to.
+void addIntRange(DbQuery& q, const QString& column, const QVariant& from, const QVariant& to)
 {
-    q.addLine(QString(" and %1 >= %2 and %1 <= %3 ").arg(Dialect::intOfText(column), lo, hi));
+    q.addLine(QString(" and %1 >= :%2from and %1 <= :%2to ").arg(Dialect::intOfText(column), column));
+    q.bind(":" + column + "from", from);
+    q.bind(":" + column + "to", to);
 }
 
 } // namespace
@@ -86,13 +89,13 @@ Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const 
     MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(sourceFile, archiveFolder(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock(), memberCode); });
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     DbQuery q(module, "ExeQuery");
     q.setSql({"insert into " + info(kind).table + " (xcode, doho, xscale, remark, path, name)",
-              " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
+              " values (:xcode, :doho, :xscale, :remark, :path, :name)"});
     bindFields(q, row);
-    q.bind(":ee", row.path);
-    q.bind(":ff", row.name);
+    q.bind(":path", row.path);
+    q.bind(":name", row.name);
     row.xbun = q.insertReturningKey("xbun");
     op.commit(tx);
     return row;
@@ -107,24 +110,24 @@ Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Ro
 
     ArchiveOperation op(module, info(kind).noun + " 수정", archiveRoot);
     MoveJournal& journal = op.moves();
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     DbQuery q(module, "ExeQuery");
     if (moves) {
         op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoSheetToModify);
         row.path = folderFor(changed.xcode);
         row.name = journal.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), archiveFolder(archiveRoot, row.path),
                                            [&] { return drawStoredName(clock(), memberCode); });
-        q.setSql({"update " + info(kind).table + " set xcode = :aa, doho = :bb, xscale = :cc, remark = :dd, ",
-                  " path = :ee, name = :ff ", " where xbun = :gg"});
+        q.setSql({"update " + info(kind).table + " set xcode = :xcode, doho = :doho, xscale = :xscale, remark = :remark, ",
+                  " path = :path, name = :name ", " where xbun = :xbun"});
         bindFields(q, row);
-        q.bind(":ee", row.path);
-        q.bind(":ff", row.name);
-        q.bind(":gg", row.xbun);
+        q.bind(":path", row.path);
+        q.bind(":name", row.name);
+        q.bind(":xbun", row.xbun);
     } else {
-        q.setSql({"update " + info(kind).table + " set xcode = :aa, doho = :bb, xscale = :cc, remark = :dd ",
-                  " where xbun = :ee"});
+        q.setSql({"update " + info(kind).table + " set xcode = :xcode, doho = :doho, xscale = :xscale, remark = :remark ",
+                  " where xbun = :xbun"});
         bindFields(q, row);
-        q.bind(":ee", row.xbun);
+        q.bind(":xbun", row.xbun);
     }
     if (q.execute() != 1)
         throw AppError(kNoSheetToModify);
@@ -136,14 +139,14 @@ QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, con
                      const Row& current, const Clock& clock)
 {
     ArchiveOperation op(module, info(kind).noun + " 복구", archiveRoot);
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoSheetToRestore);
     MoveJournal& moves = op.moves();
     const QString name =
         moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, StoredNames::restoredNames(current.name, clock));
     DbQuery q(module, "ExeQuery");
-    q.setSql({"delete from " + info(kind).table, " where xbun = :aa"});
-    q.bind(":aa", current.xbun);
+    q.setSql({"delete from " + info(kind).table, " where xbun = :xbun"});
+    q.bind(":xbun", current.xbun);
     if (q.execute() != 1)
         throw AppError(kNoSheetToRestore);
     op.commit(tx);
@@ -161,14 +164,11 @@ QList<Row> searchSheets(Tmodule& module, Kind kind, const QString& xcode, const 
 {
     DbQuery q(module, "TempQuery");
     q.setSql({"select xbun, xcode, doho, xscale, remark, path, name from " + info(kind).table,
-              " where xcode = :aa "});
-    if (range.ticked) {
-        addIntRange(q, "doho", ":bb", ":cc");
-        q.bind(":bb", range.from);
-        q.bind(":cc", range.to);
-    }
+              " where xcode = :xcode "});
+    if (range.ticked)
+        addIntRange(q, "doho", range.from, range.to);
     q.addLine(" order by xbun");
-    q.bind(":aa", xcode);
+    q.bind(":xcode", xcode);
     q.open();
     QList<Row> rows;
     for (; !q.eof(); q.next()) {
@@ -199,23 +199,14 @@ CheckResult orgSearchCheck(const OrgSearch& s)
 QList<OrgSheet> searchOrgSheets(Tmodule& module, const OrgSearch& s)
 {
     DbQuery q(module, "TempQuery");
-    q.setSql({"select xbun, xcode, doho, sdate, edate, xscale, path, name from c_orgwd ", " where xcode = :aa "});
-    q.bind(":aa", s.xcode);
-    if (s.sheets.ticked) {
-        addIntRange(q, "doho", ":bb", ":cc");
-        q.bind(":bb", s.sheets.from);
-        q.bind(":cc", s.sheets.to);
-    }
-    if (s.start.ticked) {
-        addIntRange(q, "sdate", ":dd", ":ee");
-        q.bind(":dd", dateParameter(s.start.from));
-        q.bind(":ee", dateParameter(s.start.to));
-    }
-    if (s.end.ticked) {
-        addIntRange(q, "edate", ":ff", ":gg");
-        q.bind(":ff", dateParameter(s.end.from));
-        q.bind(":gg", dateParameter(s.end.to));
-    }
+    q.setSql({"select xbun, xcode, doho, sdate, edate, xscale, path, name from c_orgwd ", " where xcode = :xcode "});
+    q.bind(":xcode", s.xcode);
+    if (s.sheets.ticked)
+        addIntRange(q, "doho", s.sheets.from, s.sheets.to);
+    if (s.start.ticked)
+        addIntRange(q, "sdate", dateParameter(s.start.from), dateParameter(s.start.to));
+    if (s.end.ticked)
+        addIntRange(q, "edate", dateParameter(s.end.from), dateParameter(s.end.to));
     q.addLine(" order by xbun");
     q.open();
     QList<OrgSheet> rows;

@@ -38,17 +38,19 @@ void normalise(Fields& f)
         f.juso2.clear();
 }
 
-// The insert and the update bind the same values in the same order, :aa to :hh.
+// The columns of a page that the insert and the update write, each bound by its own name.
+const QStringList kRowColumns{"xcode", "gubun", "juso1", "juso2", "juso3", "frck", "path", "name"};
+
 void bindRow(DbQuery& q, const Row& row)
 {
-    q.bind(":aa", row.xcode);
-    q.bind(":bb", row.gubun);
-    q.bind(":cc", row.juso1);
-    q.bind(":dd", row.juso2);
-    q.bind(":ee", row.juso3);
-    q.bind(":ff", row.frck);
-    q.bind(":gg", row.path);
-    q.bind(":hh", row.name);
+    q.bind(":xcode", row.xcode);
+    q.bind(":gubun", row.gubun);
+    q.bind(":juso1", row.juso1);
+    q.bind(":juso2", row.juso2);
+    q.bind(":juso3", row.juso3);
+    q.bind(":frck", row.frck);
+    q.bind(":path", row.path);
+    q.bind(":name", row.name);
 }
 
 Row readRow(const DbQuery& q)
@@ -115,10 +117,9 @@ QList<Row> registerGroup(Tmodule& module, const QString& archiveRoot, const QLis
         rows << row;
     }
     const QStringList names = moves.moveReserved();
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     DbQuery q(module, "ExeQuery");
-    q.setSql({"insert into c_cardfile (xcode, gubun, juso1, juso2, juso3, frck, path, name)",
-              " values (:aa, :bb, :cc, :dd, :ee, :ff, :gg, :hh)"});
+    q.setSql(ColumnList::insertLines("c_cardfile", kRowColumns));
     for (int i = 0; i < rows.size(); ++i) {
         rows[i].name = names.at(i);
         bindRow(q, rows[i]);
@@ -174,17 +175,15 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     row.path = folderFor(changed, layout);
 
     ArchiveOperation op(module, "토지대장 수정", archiveRoot);
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoPageToModify);
     MoveJournal& moves = op.moves();
     row.name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), ArchivePath::folderIn(archiveRoot, row.path),
                                      [&] { return drawStoredName(clock()); });
     DbQuery q(module, "ExeQuery");
-    q.setSql({"update c_cardfile set xcode = :aa, gubun = :bb, ",
-              " juso1 = :cc, juso2 = :dd, juso3 = :ee, frck = :ff, path = :gg, name = :hh ",
-              " where xbun = :ii"});
+    q.setSql({"update c_cardfile set " + ColumnList::assignments(kRowColumns), " where xbun = :xbun"});
     bindRow(q, row);
-    q.bind(":ii", row.xbun);
+    q.bind(":xbun", row.xbun);
     if (q.execute() != 1)
         throw AppError(kNoPageToModify);
     op.commit(tx);
@@ -195,14 +194,14 @@ QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& 
                     const Clock& clock)
 {
     ArchiveOperation op(module, "토지대장 복구", archiveRoot);
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoPageToRestore);
     MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder,
                                                [&] { return drawRestoredName(clock()); });
     DbQuery q(module, "ExeQuery");
-    q.setSql({"delete from c_cardfile ", " where xbun = :aa"});
-    q.bind(":aa", current.xbun);
+    q.setSql({"delete from c_cardfile ", " where xbun = :xbun"});
+    q.bind(":xbun", current.xbun);
     if (q.execute() != 1)
         throw AppError(kNoPageToRestore);
     op.commit(tx);
@@ -214,17 +213,17 @@ QList<Row> pagesOfLot(Tmodule& module, const QString& xcode, const QString& juso
 {
     DbQuery q(module, "TempQuery");
     q.setSql({"select xbun, xcode, gubun, juso1, juso2, juso3, frck, path, name from c_cardfile ",
-              " where xcode = :aa ", " and juso1 = :bb and juso2 = :cc "});
+              " where xcode = :xcode ", " and juso1 = :juso1 and juso2 = :juso2 "});
     if (namePrefix.isEmpty()) {
         q.addLine(" order by gubun, frck, xbun");
     } else {
-        q.addLine(" and " + Dialect::likeCondition("juso3", ":dd"));
+        q.addLine(" and " + Dialect::likeCondition("juso3", ":juso3"));
         q.addLine(" order by juso3, frck, xbun");
-        q.bind(":dd", Dialect::prefixPattern(namePrefix));
+        q.bind(":juso3", Dialect::prefixPattern(namePrefix));
     }
-    q.bind(":aa", xcode);
-    q.bind(":bb", juso1);
-    q.bind(":cc", juso2 == "0" ? QString() : juso2);
+    q.bind(":xcode", xcode);
+    q.bind(":juso1", juso1);
+    q.bind(":juso2", juso2 == "0" ? QString() : juso2);
     q.open();
     QList<Row> rows;
     for (; !q.eof(); q.next())
@@ -236,8 +235,8 @@ LotSource lotSource(const QString& namePrefix)
 {
     LotSource s{"c_cardfile", "xcode", "juso1", "juso2", true, {}, {}};
     if (!namePrefix.isEmpty()) {
-        s.conditions << " and " + Dialect::likeCondition("juso3", ":ee");
-        s.binds << qMakePair(QString(":ee"), QVariant(Dialect::prefixPattern(namePrefix)));
+        s.conditions << " and " + Dialect::likeCondition("juso3", ":juso3");
+        s.binds << qMakePair(QString(":juso3"), QVariant(Dialect::prefixPattern(namePrefix)));
     }
     return s;
 }

@@ -50,8 +50,8 @@ QList<Level3> level3Choices(Tmodule& m, const QString& name1, const QString& nam
 {
     const int code2 = P8_Lib::Gubun2Code(m, name1, name2);
     DbQuery q(m, "TempQuery");
-    q.setSql({"select code3, name3 from c_gubun3 ", " where code2 = :aa order by code3"});
-    q.bind(":aa", code2);
+    q.setSql({"select code3, name3 from c_gubun3 ", " where code2 = :code2 order by code3"});
+    q.bind(":code2", code2);
     q.open();
     QList<Level3> out;
     for (; !q.eof(); q.next())

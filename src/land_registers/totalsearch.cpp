@@ -20,18 +20,18 @@ struct PageKey {
 
 void bindIntegerLot(DbQuery& q, const Lot& lot)
 {
-    q.bind(":aa", lot.region);
-    q.bind(":bb", lot.forest ? 1 : 0);
-    q.bind(":cc", lot.mainNumber());
-    q.bind(":dd", lot.subNumber());
+    q.bind(":region", lot.region);
+    q.bind(":san", lot.forest ? 1 : 0);
+    q.bind(":juso1", lot.mainNumber());
+    q.bind(":juso2", lot.subNumber());
 }
 
 // The pages whose lot table (c_idnbefor, c_hzafter ...) lists the lot; grouped, a page comes once.
 QList<PageKey> pagesListingLot(Tmodule& m, const QString& table, const Lot& lot, bool grouped)
 {
     DbQuery q(m, "TempQuery");
-    q.setSql({"select xcode, fcode from " + table + " ", " where zipcode = :aa and san = :bb ",
-              " and juso1 = :cc and juso2 = :dd "});
+    q.setSql({"select xcode, fcode from " + table + " ", " where zipcode = :region and san = :san ",
+              " and juso1 = :juso1 and juso2 = :juso2 "});
     if (grouped)
         q.addLine(" group by xcode, fcode ");
     q.addLine(" order by xcode, fcode");
@@ -47,10 +47,10 @@ QList<PageKey> pagesListingLot(Tmodule& m, const QString& table, const Lot& lot,
 bool openPage(DbQuery& q, const QString& file, const QString& book, const QString& bookName, const PageKey& page)
 {
     q.setSql({QString("select %1.xkind, %1.path, %1.name, %2.sdate, %2.%3 from %1, %2 ").arg(file, book, bookName),
-              QString(" where %1.xcode = :aa and %1.fcode = :bb ").arg(file),
+              QString(" where %1.xcode = :xcode and %1.fcode = :fcode ").arg(file),
               QString(" and %1.xcode = %2.xcode").arg(file, book)});
-    q.bind(":aa", page.xcode);
-    q.bind(":bb", page.fcode);
+    q.bind(":xcode", page.xcode);
+    q.bind(":fcode", page.fcode);
     q.open();
     return !q.eof();
 }
@@ -71,21 +71,20 @@ QList<int> landRegisterCodes(bool forest)
 
 QList<Hit> landRegisterHits(Tmodule& m, const Lot& lot)
 {
-    // The codes take the binds after the lot's, in the order listed.
-    static const QStringList kCodeBinds{":dd", ":ee", ":ff", ":gg", ":hh", ":ii", ":jj", ":kk", ":ll", ":mm"};
     const QList<int> codes = landRegisterCodes(lot.forest);
-    QStringList binds = kCodeBinds.mid(0, codes.size() - 2);
-    binds << ":oo" << ":pp";
+    QStringList binds;
+    for (int i = 0; i < codes.size(); ++i)
+        binds << QString(":gubun%1").arg(i);
     QStringList conditions;
     for (const QString& b : binds)
         conditions << "gubun = " + b;
 
     DbQuery q(m, "TempQuery");
-    q.setSql({"select * from c_cardfile ", " where xcode = :aa ", " and juso1 = :bb and juso2 = :cc ",
+    q.setSql({"select * from c_cardfile ", " where xcode = :region ", " and juso1 = :juso1 and juso2 = :juso2 ",
               " and (" + conditions.join(" or ") + ") ", " order by gubun, frck"});
-    q.bind(":aa", lot.region);
-    q.bind(":bb", lot.main);
-    q.bind(":cc", lot.sub);
+    q.bind(":region", lot.region);
+    q.bind(":juso1", lot.main);
+    q.bind(":juso2", lot.sub);
     for (int i = 0; i < codes.size(); ++i)
         q.bind(binds[i], codes[i]);
     q.open();
@@ -148,10 +147,10 @@ QString drawingDescription(Tmodule& m, const DbQuery& q, const QString& separato
 
 void bindTextLot(DbQuery& q, const Lot& lot)
 {
-    q.bind(":aa", lot.region);
-    q.bind(":bb", lot.forest ? 1 : 0);
-    q.bind(":cc", lot.main);
-    q.bind(":dd", lot.sub);
+    q.bind(":region", lot.region);
+    q.bind(":san", lot.forest ? 1 : 0);
+    q.bind(":juso1", lot.main);
+    q.bind(":juso2", lot.sub);
 }
 
 QString attachmentSide(qint64 kind)
@@ -171,8 +170,8 @@ QList<Hit> areaBookHits(Tmodule& m, const Lot& lot)
     DbQuery q(m, "TempQuery");
     q.setSql({"select c_mzfile.xbun, c_mzfile.xdate, c_mzfile.xkind, c_mzfile.xscale, c_mzfile.doho, c_mzfile.path, "
               "c_mzfile.name ",
-              " from c_mzfile, c_mzjuso ", " where c_mzjuso.xcode = :aa and c_mzjuso.san = :bb ",
-              " and c_mzjuso.juso1 = :cc and c_mzjuso.juso2 = :dd ", " and c_mzfile.xbun = c_mzjuso.xbun ",
+              " from c_mzfile, c_mzjuso ", " where c_mzjuso.xcode = :region and c_mzjuso.san = :san ",
+              " and c_mzjuso.juso1 = :juso1 and c_mzjuso.juso2 = :juso2 ", " and c_mzfile.xbun = c_mzjuso.xbun ",
               " group by c_mzfile.xbun, c_mzfile.xdate, c_mzfile.xkind, c_mzfile.xscale, c_mzfile.doho, "
               "c_mzfile.path, c_mzfile.name ",
               " order by c_mzfile.xbun, c_mzfile.xdate"});
@@ -187,8 +186,8 @@ QList<Hit> areaBookHits(Tmodule& m, const Lot& lot)
 QList<Hit> surveyDrawingHits(Tmodule& m, const Lot& lot)
 {
     DbQuery q(m, "TempQuery");
-    q.setSql({"select xbun from c_ckjuso ", " where xcode = :aa and san = :bb ", " and juso1 = :cc and juso2 = :dd ",
-              " group by xbun order by xbun"});
+    q.setSql({"select xbun from c_ckjuso ", " where xcode = :region and san = :san ",
+              " and juso1 = :juso1 and juso2 = :juso2 ", " group by xbun order by xbun"});
     bindTextLot(q, lot);
     q.open();
     QList<qint64> drawings;
@@ -198,8 +197,8 @@ QList<Hit> surveyDrawingHits(Tmodule& m, const Lot& lot)
     QList<Hit> out;
     DbQuery row(m, "TempQuery2");
     for (qint64 xbun : drawings) {
-        row.setSql({"select * from c_ckfile ", " where xbun = :aa"});
-        row.bind(":aa", xbun);
+        row.setSql({"select * from c_ckfile ", " where xbun = :xbun"});
+        row.bind(":xbun", xbun);
         row.open();
         if (row.eof())
             continue;
@@ -207,8 +206,8 @@ QList<Hit> surveyDrawingHits(Tmodule& m, const Lot& lot)
         out << drawing;
         // One attachment is listed: the back side when there is one, else the first attachment
         // by kind and name, so the row listed does not depend on the engine.
-        row.setSql({"select * from c_ckextfile ", " where xbun = :aa", " order by kind, name"});
-        row.bind(":aa", xbun);
+        row.setSql({"select * from c_ckextfile ", " where xbun = :xbun", " order by kind, name"});
+        row.bind(":xbun", xbun);
         row.open();
         if (!row.eof())
             out << Hit{kCk, drawing.description, attachmentSide(row.integer("kind")), drawing.path, row.text("name")};

@@ -21,25 +21,25 @@ std::optional<Lot> nearestLot(Tmodule& module, const LotSource& s, const QString
     const QString subInt = asInt(s, s.sub);
     DbQuery q(module, "TempQuery");
     q.setSql({"select " + s.main + " as lotmain, " + s.sub + " as lotsub from " + s.from,
-              " where " + s.region + " = :aa"});
+              " where " + s.region + " = :region"});
     for (const QString& c : s.conditions)
         q.addLine(c);
     // SQLite starts an index walk only at a single column's bound, not at a row's.
-    q.addLine(QString(" and %1 %2 :bb").arg(mainInt, higherLot ? ">=" : "<="));
-    q.addLine(QString(" and (%1, %2) %3 (:bb, :cc)").arg(mainInt, subInt, higherLot ? ">" : "<"));
+    q.addLine(QString(" and %1 %2 :main").arg(mainInt, higherLot ? ">=" : "<="));
+    q.addLine(QString(" and (%1, %2) %3 (:main, :sub)").arg(mainInt, subInt, higherLot ? ">" : "<"));
     // Upwards, the sub-numbers under the typed main number count only where that main number is
     // stored as typed ("012" is not "12"); downwards they count whatever its form. The stored
     // text is compared through an expression no index holds, else SQLite would rather find the
     // lot through the text index and sort it.
     if (higherLot && s.textNumbers) {
-        q.addLine(QString(" and (%1 > :bb or %2 || '' = :dd)").arg(mainInt, s.main));
-        q.bind(":dd", main);
+        q.addLine(QString(" and (%1 > :main or %2 || '' = :typedmain)").arg(mainInt, s.main));
+        q.bind(":typedmain", main);
     }
     q.addLine(higherLot ? QString(" order by %1, %2 limit 1").arg(mainInt, subInt)
                         : QString(" order by %1 desc, %2 desc limit 1").arg(mainInt, subInt));
-    q.bind(":aa", regionCode);
-    q.bind(":bb", main.toLongLong());
-    q.bind(":cc", sub.toLongLong());
+    q.bind(":region", regionCode);
+    q.bind(":main", main.toLongLong());
+    q.bind(":sub", sub.toLongLong());
     for (const auto& b : s.binds)
         q.bind(b.first, b.second);
     q.open();

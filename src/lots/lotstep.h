@@ -21,7 +21,7 @@ struct LotSource {
     QString sub;                  // sub-number column
     bool textNumbers = true;      // numbers stored as texts of digits (else as integers)
     // Further conditions, each starting with " and ", with their bound values (names other
-    // than ":aa" to ":dd", which the step itself uses).
+    // than ":region", ":main", ":sub" and ":typedmain", which the step itself uses).
     QStringList conditions;
     QList<QPair<QString, QVariant>> binds;
 };

@@ -31,8 +31,8 @@ QList<Village> villages(Tmodule& module, const QString& townshipName)
     if (umgu == 0)
         return {};
     DbQuery q(module, "TempQuery");
-    q.setSql({"select ridongname, xcode from c_zipcode ", " where umgucode = :aa order by xcode"});
-    q.bind(":aa", umgu);
+    q.setSql({"select ridongname, xcode from c_zipcode ", " where umgucode = :umgucode order by xcode"});
+    q.bind(":umgucode", umgu);
     q.open();
     QList<Village> out;
     for (; !q.eof(); q.next())
@@ -43,8 +43,8 @@ QList<Village> villages(Tmodule& module, const QString& townshipName)
 bool townshipNameTaken(Tmodule& module, const QString& name)
 {
     DbQuery q(module, "TempQuery");
-    q.setSql({"select umguname from c_umgu ", " where umguname = :aa"});
-    q.bind(":aa", entryName(name));
+    q.setSql({"select umguname from c_umgu ", " where umguname = :umguname"});
+    q.bind(":umguname", entryName(name));
     q.open();
     return !q.eof();
 }

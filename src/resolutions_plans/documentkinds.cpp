@@ -65,9 +65,9 @@ bool DocumentKinds::codeOrNameExists(int code, const QString& name)
     if (code == 0 || entryName(name).isEmpty())
         return true;
     DbQuery q(m_module, "FuncQuery");
-    q.setSql({"select xcode, xname from " + table() + " ", " where xcode = :aa or xname = :bb"});
-    q.bind(":aa", code);
-    q.bind(":bb", entryName(name));
+    q.setSql({"select xcode, xname from " + table() + " ", " where xcode = :xcode or xname = :xname"});
+    q.bind(":xcode", code);
+    q.bind(":xname", entryName(name));
     q.open();
     return !q.eof();
 }
@@ -77,8 +77,8 @@ bool DocumentKinds::nameExists(const QString& name)
     if (entryName(name).isEmpty())
         return true;
     DbQuery q(m_module, "FuncQuery");
-    q.setSql({"select xcode, xname from " + table() + " ", " where xname = :aa"});
-    q.bind(":aa", entryName(name));
+    q.setSql({"select xcode, xname from " + table() + " ", " where xname = :xname"});
+    q.bind(":xname", entryName(name));
     q.open();
     return !q.eof();
 }
@@ -116,9 +116,9 @@ void DocumentKinds::add(int code, const QString& name)
 {
     refuseTooWide(name);
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into " + table() + " (xcode, xname)", " values (:aa, :bb)"});
-    q.bind(":aa", code);
-    q.bind(":bb", entryName(name));
+    q.setSql({"insert into " + table() + " (xcode, xname)", " values (:xcode, :xname)"});
+    q.bind(":xcode", code);
+    q.bind(":xname", entryName(name));
     q.execute();
 }
 
@@ -126,9 +126,9 @@ void DocumentKinds::rename(int code, const QString& name)
 {
     refuseTooWide(name);
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update " + table() + " set ", " xname = :aa ", " where xcode = :bb"});
-    q.bind(":aa", entryName(name));
-    q.bind(":bb", code);
+    q.setSql({"update " + table() + " set ", " xname = :xname ", " where xcode = :xcode"});
+    q.bind(":xname", entryName(name));
+    q.bind(":xcode", code);
     q.execute();
 }
 
@@ -137,7 +137,7 @@ void DocumentKinds::remove(int code)
     if (!deletes())
         throw AppError("환지계획서 문서 종류는 삭제할 수 없습니다.");
     DbQuery q(m_module, "ExeQuery");
-    q.setSql({"delete from " + table() + " ", " where xcode = :aa"});
-    q.bind(":aa", code);
+    q.setSql({"delete from " + table() + " ", " where xcode = :xcode"});
+    q.bind(":xcode", code);
     q.execute();
 }

@@ -30,9 +30,9 @@ void deleteOwnerAndLots(Tmodule& module, const VolumeKind& t, const VolumePage& 
 {
     for (const QString& table : {t.owner, t.before, t.after}) {
         DbQuery q(module, "ExeQuery");
-        q.setSql({"delete from " + table + " ", " where xcode = :aa and fcode = :bb"});
-        q.bind(":aa", page.xcode);
-        q.bind(":bb", page.fcode);
+        q.setSql({"delete from " + table + " ", " where xcode = :xcode and fcode = :fcode"});
+        q.bind(":xcode", page.xcode);
+        q.bind(":fcode", page.fcode);
         q.execute();
     }
 }
@@ -40,21 +40,21 @@ void deleteOwnerAndLots(Tmodule& module, const VolumeKind& t, const VolumePage& 
 void insertOwnerAndLots(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry)
 {
     DbQuery q(module, "ExeQuery");
-    q.setSql({"insert into " + t.owner + " (xcode, fcode, oname, oreg)", " values (:aa, :bb, :cc, :dd)"});
-    q.bind(":aa", page.xcode);
-    q.bind(":bb", page.fcode);
-    q.bind(":cc", entry.owner.oname.trimmed());
-    q.bind(":dd", entry.owner.oreg);
+    q.setSql({"insert into " + t.owner + " (xcode, fcode, oname, oreg)", " values (:xcode, :fcode, :oname, :oreg)"});
+    q.bind(":xcode", page.xcode);
+    q.bind(":fcode", page.fcode);
+    q.bind(":oname", entry.owner.oname.trimmed());
+    q.bind(":oreg", entry.owner.oreg);
     q.execute();
     for (const PageLot& lot : entry.lots) {
         q.setSql({"insert into " + (lot.after ? t.after : t.before) + " (xcode, fcode, zipcode, san, juso1, juso2)",
-                  " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
-        q.bind(":aa", page.xcode);
-        q.bind(":bb", page.fcode);
-        q.bind(":cc", lot.zipcode);
-        q.bind(":dd", lot.san);
-        q.bind(":ee", lot.juso1);
-        q.bind(":ff", lot.juso2);
+                  " values (:xcode, :fcode, :zipcode, :san, :juso1, :juso2)"});
+        q.bind(":xcode", page.xcode);
+        q.bind(":fcode", page.fcode);
+        q.bind(":zipcode", lot.zipcode);
+        q.bind(":san", lot.san);
+        q.bind(":juso1", lot.juso1);
+        q.bind(":juso2", lot.juso2);
         q.execute();
     }
 }
@@ -101,7 +101,7 @@ QList<Refusal> softQuestions(const VolumeKind& t, const Entry& entry, bool resid
 
 void inputPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry)
 {
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     updatePageRow(module, t, page, entry);
     if (isOwnerKind(t, entry.kindName))
         insertOwnerAndLots(module, t, page, entry);
@@ -110,7 +110,7 @@ void inputPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, con
 
 void modifyPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry)
 {
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     updatePageRow(module, t, page, entry);
     // Owner and lot rows exist only for owner kinds, so deleting them whatever the former kind
     // removes exactly what the former kind left.
@@ -123,9 +123,9 @@ void modifyPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, co
 bool ownerOf(Tmodule& module, const VolumeKind& t, qint64 xcode, int fcode, PageOwner& out)
 {
     DbQuery q(module, "TempQuery2");
-    q.setSql({"select oname, oreg from " + t.owner + " ", " where xcode = :aa and fcode = :bb"});
-    q.bind(":aa", xcode);
-    q.bind(":bb", fcode);
+    q.setSql({"select oname, oreg from " + t.owner + " ", " where xcode = :xcode and fcode = :fcode"});
+    q.bind(":xcode", xcode);
+    q.bind(":fcode", fcode);
     q.open();
     if (q.eof())
         return false;
@@ -139,9 +139,9 @@ QList<PageLot> lotsOf(Tmodule& module, const VolumeKind& t, qint64 xcode, int fc
     for (bool after : {false, true}) {
         DbQuery q(module, "TempQuery2");
         q.setSql({"select zipcode, san, juso1, juso2 from " + (after ? t.after : t.before) + " ",
-                  " where xcode = :aa and fcode = :bb"});
-        q.bind(":aa", xcode);
-        q.bind(":bb", fcode);
+                  " where xcode = :xcode and fcode = :fcode"});
+        q.bind(":xcode", xcode);
+        q.bind(":fcode", fcode);
         q.open();
         for (; !q.eof(); q.next())
             lots << PageLot{q.text("zipcode"), int(q.integer("san")), int(q.integer("juso1")),
@@ -160,8 +160,8 @@ QStringList lotRow(Tmodule& module, const VolumeKind& t, const PageLot& lot)
 QString residentNoOfOwner(Tmodule& module, const VolumeKind& t, const QString& name)
 {
     DbQuery q(module, "FuncQuery");
-    q.setSql({"select oreg from " + t.owner + " ", " where oname = :aa", " order by xcode, fcode"});
-    q.bind(":aa", name.trimmed());
+    q.setSql({"select oreg from " + t.owner + " ", " where oname = :oname", " order by xcode, fcode"});
+    q.bind(":oname", name.trimmed());
     q.open();
     if (q.eof())
         return QString();

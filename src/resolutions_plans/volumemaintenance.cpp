@@ -18,15 +18,16 @@ namespace {
 
 const QString kNoRestoreFolder = "복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.";
 
-// One statement per page-keyed table, in the order the tables are listed.
+// One statement per page-keyed table, in the order the tables are listed; where names the
+// volume as :xcode and the page as :fcode.
 void forPageTables(Tmodule& module, const VolumeKind& t, const QString& head, const QString& where,
                    qint64 code, int page)
 {
     for (const QString& table : {t.file, t.before, t.after, t.owner}) {
         DbQuery q(module, "ExeQuery");
         q.setSql({head.arg(table), where});
-        q.bind(":aa", code);
-        q.bind(":bb", page);
+        q.bind(":xcode", code);
+        q.bind(":fcode", page);
         q.execute();
     }
 }
@@ -61,9 +62,9 @@ int insertPosition(int typed, int selectedPage, int lastPage)
 bool IsPageNumberTaken(Tmodule& module, const VolumeKind& t, qint64 volumeCode, int page)
 {
     DbQuery q(module, "FuncQuery");
-    q.setSql({"select fcode from " + t.file + " ", " where fcode = :aa and xcode = :bb"});
-    q.bind(":aa", page);
-    q.bind(":bb", volumeCode);
+    q.setSql({"select fcode from " + t.file + " ", " where fcode = :fcode and xcode = :xcode"});
+    q.bind(":fcode", page);
+    q.bind(":xcode", volumeCode);
     q.open();
     return !q.eof();
 }
@@ -100,7 +101,7 @@ void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRo
 {
     ArchiveOperation op(module, t.noun + " 수정", archiveRoot);
     MoveJournal& moves = op.moves();
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     if (foldersChange(t, listed, edited)) {
         // The volume still in the folder it was listed in, its pages read once no other desktop moves them.
         ArchiveOperation::RowMatch asListed{{"xcode", listed.xcode}, {"sdate", listed.sdate}};
@@ -121,9 +122,9 @@ void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRo
                 throw AppError("파일을 이동할 수 없습니다: " + QDir::toNativeSeparators(target));
         }
         DbQuery q(module, "ExeQuery");
-        q.setSql({"update " + t.file + " set path = :aa ", " where xcode = :bb"});
-        q.bind(":aa", folder);
-        q.bind(":bb", edited.xcode);
+        q.setSql({"update " + t.file + " set path = :path ", " where xcode = :xcode"});
+        q.bind(":path", folder);
+        q.bind(":xcode", edited.xcode);
         q.execute();
     }
     updateVolumeRow(module, t, edited);
@@ -159,7 +160,7 @@ QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archive
         throw AppError(refusal);
 
     ArchiveOperation op(module, t.noun + " 쪽 복구", archiveRoot);
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     // The page keeps its number only while no other page before it is restored or inserted: the
     // volume's pages are taken whole (two restores in one volume renumber each other's pages).
     op.lockRows(t.file, {{"xcode", page.xcode}});
@@ -167,8 +168,8 @@ QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archive
     MoveJournal& moves = op.moves();
     const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, page.path, page.name), restoreFolder,
                                                StoredNames::restoredNames(page.name, clock));
-    forPageTables(module, t, "delete from %1 ", " where xcode = :aa and fcode = :bb", page.xcode, page.fcode);
-    forPageTables(module, t, "update %1 set fcode = fcode - 1 ", " where xcode = :aa and fcode > :bb", page.xcode,
+    forPageTables(module, t, "delete from %1 ", " where xcode = :xcode and fcode = :fcode", page.xcode, page.fcode);
+    forPageTables(module, t, "update %1 set fcode = fcode - 1 ", " where xcode = :xcode and fcode > :fcode", page.xcode,
                   page.fcode);
     op.commit(tx);
     return QDir(restoreFolder).filePath(name);
@@ -180,7 +181,7 @@ void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveR
     if (!restoreFolderExists(restoreFolder))
         throw AppError(kNoRestoreFolder);
     ArchiveOperation op(module, t.noun + " 복구", archiveRoot);
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     op.requireRow(t.book, {{"xcode", volumeCode}});
     op.lockRows(t.file, {{"xcode", volumeCode}});
     const QList<VolumePage> pages = Volumes::pagesOf(module, t, volumeCode);
@@ -195,8 +196,8 @@ void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveR
     }
     for (const QString& table : {t.book, t.file, t.owner, t.before, t.after}) {
         DbQuery q(module, "ExeQuery");
-        q.setSql({"delete from " + table + " ", " where xcode = :aa"});
-        q.bind(":aa", volumeCode);
+        q.setSql({"delete from " + table + " ", " where xcode = :xcode"});
+        q.bind(":xcode", volumeCode);
         q.execute();
     }
     op.commit(tx);

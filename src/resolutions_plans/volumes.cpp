@@ -112,7 +112,7 @@ Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString&
     Registration result;
     ArchiveOperation op(module, t.noun + " 등록", archiveRoot);
     MoveJournal& moves = op.moves();
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     v.xcode = insertVolumeRow(module, t, v);
     const QString stored = t.folderOf(v);
     const QString folder = nativeVolumeFolder(archiveRoot, stored);
@@ -154,13 +154,13 @@ VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& arc
     MoveJournal& moves = op.moves();
     page.name = moves.moveToFreshName(sourceFile, nativeVolumeFolder(archiveRoot, page.path),
                                       [&] { return drawStoredName(volumeCode, p, clock()); });
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     // Shifting what is not there changes nothing, so the pages shift whether or not p is taken.
     for (const QString& table : {t.file, t.before, t.after, t.owner}) {
         DbQuery q(module, "ExeQuery");
-        q.setSql({"update " + table + " set fcode = fcode + 1 ", " where xcode = :aa and fcode >= :bb"});
-        q.bind(":aa", volumeCode);
-        q.bind(":bb", p);
+        q.setSql({"update " + table + " set fcode = fcode + 1 ", " where xcode = :xcode and fcode >= :fcode"});
+        q.bind(":xcode", volumeCode);
+        q.bind(":fcode", p);
         q.execute();
     }
     insertPageRow(module, t, page);
@@ -171,8 +171,8 @@ VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& arc
 bool volumeOf(Tmodule& module, const VolumeKind& t, qint64 code, Volume& out)
 {
     DbQuery q(module, "TempQuery2");
-    q.setSql({"select xcode, " + t.volumeRowColumns().join(", ") + " from " + t.book, " where xcode = :aa"});
-    q.bind(":aa", code);
+    q.setSql({"select xcode, " + t.volumeRowColumns().join(", ") + " from " + t.book, " where xcode = :xcode"});
+    q.bind(":xcode", code);
     q.open();
     if (q.eof())
         return false;
@@ -183,8 +183,8 @@ bool volumeOf(Tmodule& module, const VolumeKind& t, qint64 code, Volume& out)
 QList<VolumePage> pagesOf(Tmodule& module, const VolumeKind& t, qint64 code)
 {
     DbQuery q(module, "TempQuery2");
-    q.setSql({"select " + t.pageRowColumns().join(", ") + " from " + t.file, " where xcode = :aa ", " order by fcode"});
-    q.bind(":aa", code);
+    q.setSql({"select " + t.pageRowColumns().join(", ") + " from " + t.file, " where xcode = :xcode ", " order by fcode"});
+    q.bind(":xcode", code);
     q.open();
     QList<VolumePage> pages;
     for (; !q.eof(); q.next())

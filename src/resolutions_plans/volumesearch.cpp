@@ -19,10 +19,10 @@ QString lotTable(const VolumeKind& t, bool after)
 
 void bindLot(DbQuery& q, const Query& lot)
 {
-    q.bind(":aa", lot.regionCode);
-    q.bind(":bb", lot.san ? 1 : 0);
-    q.bind(":cc", lot.main);
-    q.bind(":dd", lot.sub);
+    q.bind(":region", lot.regionCode);
+    q.bind(":san", lot.san ? 1 : 0);
+    q.bind(":juso1", lot.main);
+    q.bind(":juso2", lot.sub);
 }
 
 } // namespace
@@ -59,18 +59,18 @@ QList<Volume> volumeRows(Tmodule& module, const VolumeKind& t, const Query& quer
     const QString all = "xcode, " + t.volumeRowColumns().join(", ");
     switch (query.by) {
     case By::Year:
-        q.setSql({"select " + all + " from " + t.book, " where sdate = :aa", " order by xcode"});
-        q.bind(":aa", query.year);
+        q.setSql({"select " + all + " from " + t.book, " where sdate = :sdate", " order by xcode"});
+        q.bind(":sdate", query.year);
         break;
     case By::SecondAttribute: {
-        q.setSql({"select " + all + " from " + t.book, " where " + Dialect::likeCondition(t.secondColumn, ":aa"),
+        q.setSql({"select " + all + " from " + t.book, " where " + Dialect::likeCondition(t.secondColumn, ":second"),
                   " order by xcode"});
-        q.bind(":aa", t.secondPattern(query.second));
+        q.bind(":second", t.secondPattern(query.second));
         break;
     }
     case By::Code:
-        q.setSql({"select " + all + " from " + t.book, " where xcode = :aa"});
-        q.bind(":aa", query.code);
+        q.setSql({"select " + all + " from " + t.book, " where xcode = :xcode"});
+        q.bind(":xcode", query.code);
         break;
     case By::Lot: {
         const QString lots = lotTable(t, query.after);
@@ -78,8 +78,8 @@ QList<Volume> volumeRows(Tmodule& module, const VolumeKind& t, const Query& quer
         q.setSql({"select " + columns + " ",
                   " from " + t.book + " b, " + lots + " l ",
                   " where b.xcode = l.xcode and ",
-                  " l.zipcode = :aa and l.san = :bb and ",
-                  " l.juso1 = :cc and l.juso2 = :dd ",
+                  " l.zipcode = :region and l.san = :san and ",
+                  " l.juso1 = :juso1 and l.juso2 = :juso2 ",
                   " group by " + columns, " order by b.xcode"});
         bindLot(q, query);
         break;
@@ -100,8 +100,8 @@ QStringList volumeTexts(const VolumeKind& t, const Volume& v)
 QList<qint64> standbyCodes(Tmodule& module, const VolumeKind& t)
 {
     DbQuery q(module, "TempQuery");
-    q.setSql({"select xcode from " + t.file, " where xkind = :aa ", " group by xcode order by xcode"});
-    q.bind(":aa", 0);
+    q.setSql({"select xcode from " + t.file, " where xkind = :xkind ", " group by xcode order by xcode"});
+    q.bind(":xkind", 0);
     q.open();
     QList<qint64> codes;
     for (; !q.eof(); q.next())
@@ -203,10 +203,10 @@ QList<int> pagesListingLot(Tmodule& module, const VolumeKind& t, qint64 volumeCo
 {
     DbQuery q(module, "TempQuery2");
     q.setSql({"select fcode from " + lotTable(t, lot.after),
-              " where xcode = :ee and zipcode = :aa and ", " san = :bb and juso1 = :cc and juso2 = :dd ",
+              " where xcode = :xcode and zipcode = :region and ", " san = :san and juso1 = :juso1 and juso2 = :juso2 ",
               " order by fcode"});
     bindLot(q, lot);
-    q.bind(":ee", volumeCode);
+    q.bind(":xcode", volumeCode);
     q.open();
     QList<int> pages;
     for (; !q.eof(); q.next())

@@ -80,25 +80,25 @@ QList<FoundVolume> volumeRows(Tmodule& module, const VolumeKind& t, const Query&
     const QString columns = book + "." + QString("xcode, " + t.volumeRowColumns().join(", ")).replace(", ", ", " + book + ".");
     switch (q.by) {
     case By::Year:
-        s.setSql({"select " + columns + " from " + book, " where sdate = :aa", " order by xcode"});
-        s.bind(":aa", q.year);
+        s.setSql({"select " + columns + " from " + book, " where sdate = :sdate", " order by xcode"});
+        s.bind(":sdate", q.year);
         break;
     case By::SecondAttribute:
-        s.setSql({"select " + columns + " from " + book, " where " + Dialect::likeCondition(t.secondColumn, ":aa"),
+        s.setSql({"select " + columns + " from " + book, " where " + Dialect::likeCondition(t.secondColumn, ":second"),
                   " order by xcode"});
-        s.bind(":aa", t.secondPattern(q.second));
+        s.bind(":second", t.secondPattern(q.second));
         break;
     case By::Lot: {
         const QString lots = lotTable(t, q.after);
         s.setSql({"select " + columns, " from " + book + ", " + lots,
                   " where " + book + ".xcode = " + lots + ".xcode and ",
-                  " " + lots + ".zipcode = :aa and " + lots + ".san = :bb and ",
-                  " " + lots + ".juso1 = :cc and " + lots + ".juso2 = :dd ", " group by " + columns,
+                  " " + lots + ".zipcode = :region and " + lots + ".san = :san and ",
+                  " " + lots + ".juso1 = :juso1 and " + lots + ".juso2 = :juso2 ", " group by " + columns,
                   " order by " + book + ".xcode"});
-        s.bind(":aa", q.regionCode);
-        s.bind(":bb", q.san ? 1 : 0);
-        s.bind(":cc", q.main);
-        s.bind(":dd", q.sub);
+        s.bind(":region", q.regionCode);
+        s.bind(":san", q.san ? 1 : 0);
+        s.bind(":juso1", q.main);
+        s.bind(":juso2", q.sub);
         break;
     }
     case By::OwnerName:
@@ -107,9 +107,9 @@ QList<FoundVolume> volumeRows(Tmodule& module, const VolumeKind& t, const Query&
         const QString grouped = own + ".oname, " + own + ".oreg, " + columns;
         const bool byName = q.by == By::OwnerName;
         s.setSql({"select " + grouped, " from " + book + ", " + own, " where " + book + ".xcode = " + own + ".xcode and ",
-                  byName ? " " + Dialect::likeCondition(own + ".oname", ":aa") : " " + own + ".oreg = :aa ",
+                  byName ? " " + Dialect::likeCondition(own + ".oname", ":owner") : " " + own + ".oreg = :owner ",
                   " group by " + grouped, " order by " + own + ".oname, " + own + ".oreg, " + book + ".xcode"});
-        s.bind(":aa", byName ? Dialect::prefixPattern(q.ownerName.trimmed()) : residentDigits(q.ownerNumber));
+        s.bind(":owner", byName ? Dialect::prefixPattern(q.ownerName.trimmed()) : residentDigits(q.ownerNumber));
         break;
     }
     }
@@ -159,22 +159,22 @@ QList<PageMatch> matchRows(Tmodule& module, const VolumeKind& t, qint64 volumeCo
             numbers += ", " + file + "." + c;
     s.setSql({"select " + file + ".fcode" + numbers + " ",
               " from " + source + ", " + file, " where " + source + ".xcode = " + file + ".xcode and ",
-              " " + source + ".fcode = " + file + ".fcode and ", " " + file + ".xcode = :aa and "});
+              " " + source + ".fcode = " + file + ".fcode and ", " " + file + ".xcode = :xcode and "});
     if (q.by == By::Lot) {
-        s.addLine(" " + source + ".zipcode = :bb and " + source + ".san = :cc and ");
-        s.addLine(" " + source + ".juso1 = :dd and " + source + ".juso2 = :ee ");
-        s.bind(":bb", q.regionCode);
-        s.bind(":cc", q.san ? 1 : 0);
-        s.bind(":dd", q.main);
-        s.bind(":ee", q.sub);
+        s.addLine(" " + source + ".zipcode = :region and " + source + ".san = :san and ");
+        s.addLine(" " + source + ".juso1 = :juso1 and " + source + ".juso2 = :juso2 ");
+        s.bind(":region", q.regionCode);
+        s.bind(":san", q.san ? 1 : 0);
+        s.bind(":juso1", q.main);
+        s.bind(":juso2", q.sub);
     } else {
         // The row names one owner exactly: a longer name beginning with it is someone else.
-        s.addLine(" " + source + ".oname = :bb and " + source + ".oreg = :cc ");
-        s.bind(":bb", rowOwnerName);
-        s.bind(":cc", rowOwnerNumber);
+        s.addLine(" " + source + ".oname = :oname and " + source + ".oreg = :oreg ");
+        s.bind(":oname", rowOwnerName);
+        s.bind(":oreg", rowOwnerNumber);
     }
     s.addLine(" order by " + file + ".fcode");
-    s.bind(":aa", volumeCode);
+    s.bind(":xcode", volumeCode);
     s.open();
     QList<PageMatch> rows;
     QList<int> seen;
@@ -220,8 +220,8 @@ LotSource lotSource(const VolumeKind& t, bool after, bool san)
 {
     LotSource s{lotTable(t, after), "zipcode", "juso1", "juso2", false, {}, {}};
     if (t.lotsBySan) {
-        s.conditions << " and san = :ee";
-        s.binds << qMakePair(QString(":ee"), QVariant(san ? 1 : 0));
+        s.conditions << " and san = :san";
+        s.binds << qMakePair(QString(":san"), QVariant(san ? 1 : 0));
     }
     return s;
 }

@@ -28,8 +28,8 @@ namespace {
 QString insertMarker(Tmodule& module, const QString& id)
 {
     DbQuery q(module, "ExeQuery");
-    q.setSql({"insert into c_journal (opid)", " values (:aa)"});
-    q.bind(":aa", id);
+    q.setSql({"insert into c_journal (opid)", " values (:opid)"});
+    q.bind(":opid", id);
     if (module.engine() != DbConfig::Engine::Postgresql) {
         q.execute();
         return {};
@@ -42,16 +42,16 @@ QString insertMarker(Tmodule& module, const QString& id)
 void deleteMarker(Tmodule& module, const QString& id)
 {
     DbQuery q(module, "ExeQuery");
-    q.setSql({"delete from c_journal ", " where opid = :aa"});
-    q.bind(":aa", id);
+    q.setSql({"delete from c_journal ", " where opid = :opid"});
+    q.bind(":opid", id);
     q.execute();
 }
 
 bool hasMarker(Tmodule& module, const QString& id)
 {
     DbQuery q(module, "TempQuery");
-    q.setSql({"select opid from c_journal ", " where opid = :aa"});
-    q.bind(":aa", id);
+    q.setSql({"select opid from c_journal ", " where opid = :opid"});
+    q.bind(":opid", id);
     q.open();
     return !q.eof();
 }
@@ -91,9 +91,9 @@ bool waitUntilOver(Tmodule& module, const QString& xid)
 {
     const QDeadlineTimer deadline(g_settleLimitMs.load());
     DbQuery q(module, "TempQuery");
-    q.setSql({"select pg_xact_status(cast(:aa as xid8)) as state"});
+    q.setSql({"select pg_xact_status(cast(:xid as xid8)) as state"});
     for (;;) {
-        q.bind(":aa", xid);
+        q.bind(":xid", xid);
         q.open();
         if (q.text("state") != "in progress")
             return true;
@@ -147,8 +147,8 @@ void ArchiveOperation::requireRow(const QString& table, const RowMatch& match, c
     if (!goneMessage.isEmpty()) {
         const QString key = match.constFirst().first;
         DbQuery q(m_module, "FuncQuery");
-        q.setSql({"select " + key + " from " + table + " ", " where " + key + " = :aa"});
-        q.bind(":aa", match.constFirst().second);
+        q.setSql({"select " + key + " from " + table + " ", " where " + key + " = :key"});
+        q.bind(":key", match.constFirst().second);
         q.open();
         if (q.eof())
             throw AppError(goneMessage);

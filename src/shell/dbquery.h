@@ -9,13 +9,14 @@ class Tmodule;
 
 // One statement of one operation: an operation makes its own DbQuery, so a second select run
 // while the first one's rows are walked (a lookup per row, a helper that selects too) never
-// disturbs that walk. The text is made of lines (joined with blanks); parameters are bound by name
-// (":aa", ":bb", ...) with the column's own type; the statement itself is prepared once per
-// connection and reused by every DbQuery of the same text (Tmodule keeps them). A select's rows
-// are read into the DbQuery when it opens and the statement is released at once, so no statement
-// is held across a walk; the rows are read by column name while walking them (eof / next). The
-// role names the DbQuery in its error texts ("TempQuery", "ExeQuery", ...), so a failure can be
-// traced to its kind of use. A failing statement throws DbError.
+// disturbs that walk. The text is made of lines (joined with blanks); parameters are bound by name,
+// each named after the column it is compared with or written to (":xcode"), with the column's own
+// type; the statement itself is prepared once per connection and reused by every DbQuery of the
+// same text (Tmodule keeps them). A select's rows are read into the DbQuery when it opens and the
+// statement is released at once, so no statement is held across a walk; the rows are read by
+// column name while walking them (eof / next). The role names the DbQuery in its error texts
+// ("TempQuery", "ExeQuery", ...), so a failure can be traced to its kind of use. A failing
+// statement throws DbError.
 class DbQuery {
 public:
     DbQuery(Tmodule& module, QString role);

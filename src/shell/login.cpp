@@ -7,9 +7,9 @@ LoginOutcome checkLogin(Tmodule& module, const QString& id, const QString& passw
 {
     DbQuery q(module, "TempQuery");
     q.setSql({"select xcode, xid, xpass, xpower from c_member",
-              " where xid = :aa",
+              " where xid = :xid",
               " order by xcode"});
-    q.bind(":aa", id);
+    q.bind(":xid", id);
     q.open();
     for (; !q.eof(); q.next()) {
         const QString stored = q.text("xpass");
@@ -18,9 +18,9 @@ LoginOutcome checkLogin(Tmodule& module, const QString& id, const QString& passw
         LoginOutcome out{true, q.text("xid"), int(q.integer("xpower")), int(q.integer("xcode"))};
         if (!PasswordHash::isHash(stored)) {
             DbQuery exeQuery(module, "ExeQuery");
-            exeQuery.setSql({"update c_member set xpass = :aa", " where xcode = :bb"});
-            exeQuery.bind(":aa", PasswordHash::hash(password));
-            exeQuery.bind(":bb", out.code);
+            exeQuery.setSql({"update c_member set xpass = :xpass", " where xcode = :xcode"});
+            exeQuery.bind(":xpass", PasswordHash::hash(password));
+            exeQuery.bind(":xcode", out.code);
             exeQuery.execute();
         }
         return out;

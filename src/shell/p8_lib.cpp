@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
 #include <QVariant>
@@ -24,15 +25,15 @@ const QString kNoData = QStringLiteral("자료없음");
 const QString kNoDataOld = QStringLiteral("자료없슴");   // the older spelling some lookups keep
 const QString kUnregistered = QStringLiteral("미등록");
 
-// Runs one select with its values bound as :aa, :bb, ... in order; true when it found a row,
-// which is then current.
+// Runs one select with its values bound to its placeholders (each named after its column) in
+// the order they appear in the text; true when it found a row, which is then current.
 bool found(DbQuery& q, const QStringList& lines, std::initializer_list<QVariant> values)
 {
-    static const std::array<const char*, 3> names{":aa", ":bb", ":cc"};
+    static const QRegularExpression placeholder(":([a-z_][a-z0-9_]*)");
     q.setSql(lines);
-    size_t i = 0;
+    auto next = placeholder.globalMatch(q.sql());
     for (const QVariant& v : values)
-        q.bind(names.at(i++), v);
+        q.bind(next.next().captured(0), v);
     q.open();
     return !q.eof();
 }
@@ -130,73 +131,73 @@ QString RegionName(Tmodule& m, const QString& regionCode, int mode)
     QString result = kUnregistered;
     qint64 umguCode = 0;
     DbQuery q(m, "FuncQuery");
-    if (found(q, {"select * from c_zipcode ", " where xcode = :aa"}, {regionCode})) {
+    if (found(q, {"select * from c_zipcode ", " where xcode = :xcode"}, {regionCode})) {
         umguCode = q.integer("umgucode");
         result = q.text("ridongname");
     }
     if (mode != 1)
         return result;
-    return textOr(m, {"select * from c_umgu ", " where xcode = :aa"}, {umguCode}, "umguname", kUnregistered);
+    return textOr(m, {"select * from c_umgu ", " where xcode = :xcode"}, {umguCode}, "umguname", kUnregistered);
 }
 
 QString RegionCode(Tmodule& m, const QString& umguName, const QString& ridongName)
 {
     const QString none = "00000";
     DbQuery q(m, "FuncQuery");
-    if (!found(q, {"select * from c_umgu ", " where umguname = :aa"}, {umguName}))
+    if (!found(q, {"select * from c_umgu ", " where umguname = :umguname"}, {umguName}))
         return none;
     const qint64 umguCode = q.integer("xcode");
-    return textOr(m, {"select * from c_zipcode ", " where umgucode = :aa and ridongname = :bb"},
+    return textOr(m, {"select * from c_zipcode ", " where umgucode = :umgucode and ridongname = :ridongname"},
                   {umguCode, ridongName}, "xcode", none);
 }
 
 int UmguCodeOfName(Tmodule& m, const QString& umguName)
 {
-    return intOr0(m, {"select * from c_umgu ", " where umguname = :aa"}, {umguName}, "xcode");
+    return intOr0(m, {"select * from c_umgu ", " where umguname = :umguname"}, {umguName}, "xcode");
 }
 
 // ---------------------------------------------------------------------------- users
 
 QString MemberNameOfId(Tmodule& m, const QString& id)
 {
-    return textOr(m, {"select xname from c_member ", " where xid = :aa"}, {id}, "xname", kNoData);
+    return textOr(m, {"select xname from c_member ", " where xid = :xid"}, {id}, "xname", kNoData);
 }
 
 QString MemberTelOfId(Tmodule& m, const QString& id)
 {
-    return textOr(m, {"select xtel from c_member ", " where xid = :aa"}, {id}, "xtel", "000-0000");
+    return textOr(m, {"select xtel from c_member ", " where xid = :xid"}, {id}, "xtel", "000-0000");
 }
 
 int MemberCodeOfId(Tmodule& m, const QString& id)
 {
-    return intOr0(m, {"select * from c_member ", " where xid = :aa"}, {id}, "xcode");
+    return intOr0(m, {"select * from c_member ", " where xid = :xid"}, {id}, "xcode");
 }
 
 int MemberCodeOfName(Tmodule& m, const QString& name)
 {
-    return intOr0(m, {"select * from c_member ", " where xname = :aa"}, {name}, "xcode");
+    return intOr0(m, {"select * from c_member ", " where xname = :xname"}, {name}, "xcode");
 }
 
 // ---------------------------------------------------------------------------- survey kinds, land categories
 
 QString CkKindName(Tmodule& m, int code)
 {
-    return textOr(m, {"select * from c_ckkind ", " where xcode = :aa"}, {code}, "xname", kNoData);
+    return textOr(m, {"select * from c_ckkind ", " where xcode = :xcode"}, {code}, "xname", kNoData);
 }
 
 int CkKindCode(Tmodule& m, const QString& name)
 {
-    return intOr0(m, {"select * from c_ckkind ", " where xname = :aa"}, {name}, "xcode");
+    return intOr0(m, {"select * from c_ckkind ", " where xname = :xname"}, {name}, "xcode");
 }
 
 QString ZimokCodeOfName(Tmodule& m, const QString& name)
 {
-    return textOr(m, {"select * from c_zimok ", " where xname = :aa"}, {name}, "xcode", "00");
+    return textOr(m, {"select * from c_zimok ", " where xname = :xname"}, {name}, "xcode", "00");
 }
 
 QString ZimokNameOfCode(Tmodule& m, const QString& code)
 {
-    return textOr(m, {"select * from c_zimok ", " where xcode = :aa"}, {code}, "xname", kNoDataOld);
+    return textOr(m, {"select * from c_zimok ", " where xcode = :xcode"}, {code}, "xname", kNoDataOld);
 }
 
 QStringList CkKindNames(Tmodule& m)
@@ -218,12 +219,12 @@ QStringList ZimokCodes(Tmodule& m)
 
 QString Gubun1Name(Tmodule& m, int code1)
 {
-    return textOr(m, {"select * from c_gubun1 ", " where code1 = :aa"}, {code1}, "name1", kNoDataOld);
+    return textOr(m, {"select * from c_gubun1 ", " where code1 = :code1"}, {code1}, "name1", kNoDataOld);
 }
 
 int Gubun1Code(Tmodule& m, const QString& name1)
 {
-    return intOr0(m, {"select * from c_gubun1 ", " where name1 = :aa"}, {name1}, "code1");
+    return intOr0(m, {"select * from c_gubun1 ", " where name1 = :name1"}, {name1}, "code1");
 }
 
 QString Gubun2Name(Tmodule& m, int code2, int level)
@@ -231,7 +232,7 @@ QString Gubun2Name(Tmodule& m, int code2, int level)
     if (level != 1 && level != 2)
         return {};
     DbQuery q(m, "FuncQuery");
-    if (!found(q, {"select * from c_gubun2 ", " where code2 = :aa"}, {code2}))
+    if (!found(q, {"select * from c_gubun2 ", " where code2 = :code2"}, {code2}))
         return kNoDataOld;
     if (level == 1)
         return q.text("name2");
@@ -241,10 +242,10 @@ QString Gubun2Name(Tmodule& m, int code2, int level)
 int Gubun2Code(Tmodule& m, const QString& name1, const QString& name2)
 {
     DbQuery q(m, "FuncQuery");
-    if (!found(q, {"select * from c_gubun1 ", " where name1 = :aa"}, {name1}))
+    if (!found(q, {"select * from c_gubun1 ", " where name1 = :name1"}, {name1}))
         return 0;
     const int code1 = int(q.integer("code1"));
-    return intOr0(m, {"select * from c_gubun2 ", " where code1 = :aa and name2 = :bb"}, {code1, name2}, "code2");
+    return intOr0(m, {"select * from c_gubun2 ", " where code1 = :code1 and name2 = :name2"}, {code1, name2}, "code2");
 }
 
 int Gubun3Code(Tmodule& m, const QString& name1, const QString& name2, const QString& name3)
@@ -252,7 +253,7 @@ int Gubun3Code(Tmodule& m, const QString& name1, const QString& name2, const QSt
     const int code2 = Gubun2Code(m, name1, name2);
     if (code2 == 0)
         return 0;
-    return intOr0(m, {"select * from c_gubun3 ", " where code2 = :aa and name3 = :bb"}, {code2, name3}, "code3");
+    return intOr0(m, {"select * from c_gubun3 ", " where code2 = :code2 and name3 = :name3"}, {code2, name3}, "code3");
 }
 
 QString GubunNameOfLevel(Tmodule& m, int code3, int level)
@@ -260,7 +261,7 @@ QString GubunNameOfLevel(Tmodule& m, int code3, int level)
     if (level < 1 || level > 3)
         return {};
     DbQuery q(m, "FuncQuery");
-    if (!found(q, {"select * from c_gubun3 ", " where code3 = :aa"}, {code3}))
+    if (!found(q, {"select * from c_gubun3 ", " where code3 = :code3"}, {code3}))
         return kNoDataOld;
     if (level == 3)
         return q.text("name3");
@@ -274,13 +275,13 @@ QStringList Gubun1Names(Tmodule& m)
 
 QStringList Gubun2Names(Tmodule& m, const QString& name1)
 {
-    return column(m, {"select code2, name2 from c_gubun2 ", " where code1 = :aa order by code2"},
+    return column(m, {"select code2, name2 from c_gubun2 ", " where code1 = :code1 order by code2"},
                   {Gubun1Code(m, name1)}, "name2");
 }
 
 QStringList Gubun3Names(Tmodule& m, const QString& name1, const QString& name2)
 {
-    return column(m, {"select code3, name3 from c_gubun3 ", " where code2 = :aa order by code3"},
+    return column(m, {"select code3, name3 from c_gubun3 ", " where code2 = :code2 order by code3"},
                   {Gubun2Code(m, name1, name2)}, "name3");
 }
 
@@ -288,45 +289,45 @@ QStringList Gubun3Names(Tmodule& m, const QString& name1, const QString& name2)
 
 QString HzKindName(Tmodule& m, int code)
 {
-    return textOr(m, {"select * from c_hzkind ", " where xcode = :aa"}, {code}, "xname", kNoData);
+    return textOr(m, {"select * from c_hzkind ", " where xcode = :xcode"}, {code}, "xname", kNoData);
 }
 
 int HzKindCode(Tmodule& m, const QString& name)
 {
-    return intOr0(m, {"select * from c_hzkind ", " where xname = :aa"}, {name}, "xcode");
+    return intOr0(m, {"select * from c_hzkind ", " where xname = :xname"}, {name}, "xcode");
 }
 
 QString IdnKindName(Tmodule& m, int code)
 {
-    return textOr(m, {"select * from c_idnkind ", " where xcode = :aa"}, {code}, "xname", kNoData);
+    return textOr(m, {"select * from c_idnkind ", " where xcode = :xcode"}, {code}, "xname", kNoData);
 }
 
 int IdnKindCode(Tmodule& m, const QString& name)
 {
-    return intOr0(m, {"select * from c_idnkind ", " where xname = :aa"}, {name}, "xcode");
+    return intOr0(m, {"select * from c_idnkind ", " where xname = :xname"}, {name}, "xcode");
 }
 
 QString IdnGubunName(Tmodule& m, int code)
 {
-    return textOr(m, {"select * from c_idngubun ", " where xcode = :aa"}, {code}, "xname", kNoData);
+    return textOr(m, {"select * from c_idngubun ", " where xcode = :xcode"}, {code}, "xname", kNoData);
 }
 
 int IdnGubunCode(Tmodule& m, const QString& name)
 {
-    return intOr0(m, {"select * from c_idngubun ", " where xname = :aa"}, {name}, "xcode");
+    return intOr0(m, {"select * from c_idngubun ", " where xname = :xname"}, {name}, "xcode");
 }
 
 // ---------------------------------------------------------------------------- lot counts
 
 int CkParcelCount(Tmodule& m, int xbun)
 {
-    return intOr0(m, {"select xbun, count(xbun) as xtotal from c_ckjuso ", " where xbun = :aa ", " group by xbun"},
+    return intOr0(m, {"select xbun, count(xbun) as xtotal from c_ckjuso ", " where xbun = :xbun ", " group by xbun"},
                   {xbun}, "xtotal");
 }
 
 int MzParcelCount(Tmodule& m, int xbun)
 {
-    return intOr0(m, {"select xbun, count(xbun) as xtotal from c_mzjuso ", " where xbun = :aa ", " group by xbun"},
+    return intOr0(m, {"select xbun, count(xbun) as xtotal from c_mzjuso ", " where xbun = :xbun ", " group by xbun"},
                   {xbun}, "xtotal");
 }
 

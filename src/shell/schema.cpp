@@ -68,9 +68,10 @@ bool isEmpty(const QSqlDatabase& db)
 
 namespace {
 
-void runAll(const QSqlDatabase& db, const QStringList& statements)
+void runAll(Tmodule& module, const QStringList& statements)
 {
-    DbTransaction tx(db);
+    const QSqlDatabase db = module.ParzDB();
+    DbTransaction tx(module);
     for (const QString& s : statements) {
         QSqlQuery q(db);
         if (!q.exec(s))
@@ -81,11 +82,11 @@ void runAll(const QSqlDatabase& db, const QStringList& statements)
 
 } // namespace
 
-void createIfEmpty(const QSqlDatabase& db, DbConfig::Engine engine)
+void createIfEmpty(Tmodule& module)
 {
-    if (!isEmpty(db))
+    if (!isEmpty(module.ParzDB()))
         return;
-    runAll(db, statements(engine));
+    runAll(module, statements(module.engine()));
 }
 
 namespace {
@@ -107,16 +108,17 @@ QStringList missingOf(const QStringList& statements, const QString& what, const 
 
 } // namespace
 
-void addMissingParts(const QSqlDatabase& db, DbConfig::Engine engine)
+void addMissingParts(Tmodule& module)
 {
-    const QStringList all = statements(engine);
+    const QSqlDatabase db = module.ParzDB();
+    const QStringList all = statements(module.engine());
     const QStringList tables = missingOf(all, "table", db.tables());
     if (!tables.isEmpty())
-        runAll(db, tables);
+        runAll(module, tables);
     // Each index on its own: one that fails must not take the others (or the opening) with it.
-    for (const QString& index : missingOf(all, "index", indexNames(db, engine))) {
+    for (const QString& index : missingOf(all, "index", indexNames(db, module.engine()))) {
         try {
-            runAll(db, {index});
+            runAll(module, {index});
         } catch (const DbError& e) {
             qWarning("%s", qPrintable(e.message()));
         }

@@ -15,8 +15,8 @@ namespace Setup {
 bool hasOfficer(Tmodule& module)
 {
     DbQuery q(module, "FuncQuery");
-    q.setSql({"select count(xcode) as officers from c_member", " where xpower = :aa"});
-    q.bind(":aa", 0);
+    q.setSql({"select count(xcode) as officers from c_member", " where xpower = :xpower"});
+    q.bind(":xpower", 0);
     q.open();
     return q.integer("officers") > 0;
 }
@@ -28,13 +28,13 @@ bool createOfficer(Tmodule& module, const QString& id, const QString& name, cons
         return false;
     DbQuery q(module, "ExeQuery");
     q.setSql({"insert into c_member (xname, xid, xpass, xmark, xtel, xpower)",
-              " values (:aa, :bb, :cc, :dd, :ee, :ff)"});
-    q.bind(":aa", name);
-    q.bind(":bb", id);
-    q.bind(":cc", PasswordHash::hash(password));
-    q.bind(":dd", QString());
-    q.bind(":ee", tel);
-    q.bind(":ff", 0);
+              " values (:xname, :xid, :xpass, :xmark, :xtel, :xpower)"});
+    q.bind(":xname", name);
+    q.bind(":xid", id);
+    q.bind(":xpass", PasswordHash::hash(password));
+    q.bind(":xmark", QString());
+    q.bind(":xtel", tel);
+    q.bind(":xpower", 0);
     q.execute();
     return true;
 }
@@ -42,19 +42,19 @@ bool createOfficer(Tmodule& module, const QString& id, const QString& name, cons
 bool setMemberContact(Tmodule& module, const QString& id, const QString& name, const QString& tel)
 {
     DbQuery exists(module, "FuncQuery");
-    exists.setSql({"select count(xcode) as members from c_member", " where xid = :aa"});
-    exists.bind(":aa", id);
+    exists.setSql({"select count(xcode) as members from c_member", " where xid = :xid"});
+    exists.bind(":xid", id);
     exists.open();
     if (exists.integer("members") == 0)
         return false;
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     for (const auto& [column, value] : {std::pair{QString("xname"), name}, std::pair{QString("xtel"), tel}}) {
         if (value.isEmpty())
             continue;
         DbQuery q(module, "ExeQuery");
-        q.setSql({"update c_member set " + column + " = :aa", " where xid = :bb"});
-        q.bind(":aa", value);
-        q.bind(":bb", id);
+        q.setSql({"update c_member set " + column + " = :value", " where xid = :xid"});
+        q.bind(":value", value);
+        q.bind(":xid", id);
         q.execute();
     }
     tx.commit();
@@ -63,13 +63,18 @@ bool setMemberContact(Tmodule& module, const QString& id, const QString& name, c
 
 namespace {
 
-void exec(Tmodule& module, const QStringList& sql, const QVariantList& values)
+// An insert of these columns' values into table, each bound by its column's name.
+void prepareInsert(DbQuery& q, const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    q.setSql(ColumnList::insertLines(table, columns));
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(":" + columns[i], values[i]);
+}
+
+void insertRow(Tmodule& module, const QString& table, const QStringList& columns, const QVariantList& values)
 {
     DbQuery q(module, "ExeQuery");
-    q.setSql(sql);
-    static const char* const names[] = {":aa", ":bb", ":cc", ":dd"};
-    for (int i = 0; i < values.size(); ++i)
-        q.bind(names[i], values[i]);
+    prepareInsert(q, table, columns, values);
     q.execute();
 }
 
@@ -77,13 +82,7 @@ qint64 insertName(Tmodule& module, const QString& table, const QString& key, con
                   const QVariantList& values)
 {
     DbQuery q(module, "ExeQuery");
-    QStringList params;
-    static const char* const names[] = {":aa", ":bb", ":cc"};
-    for (int i = 0; i < columns.size(); ++i)
-        params << names[i];
-    q.setSql({"insert into " + table + " (" + columns.join(", ") + ")", " values (" + params.join(", ") + ")"});
-    for (int i = 0; i < values.size(); ++i)
-        q.bind(names[i], values[i]);
+    prepareInsert(q, table, columns, values);
     return q.insertReturningKey(key);
 }
 
@@ -97,7 +96,7 @@ void addDemoReferenceData(Tmodule& module)
     if (count.integer("n") > 0)
         return;
 
-    DbTransaction tx(module.ParzDB());
+    DbTransaction tx(module);
     const QList<QPair<QString, QStringList>> townships = {
         {"가온읍", {"41001:중앙리", "41002:동문리", "41003:서문리"}},
         {"누리면", {"41011:상리", "41012:하리"}},
@@ -106,14 +105,14 @@ void addDemoReferenceData(Tmodule& module)
     for (const auto& [township, villages] : townships) {
         const qint64 umgu = insertName(module, "c_umgu", "xcode", {"umguname"}, {township});
         for (const QString& v : villages)
-            exec(module, {"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:aa, :bb, :cc)"},
-                 {v.section(':', 0, 0), umgu, v.section(':', 1)});
+            insertRow(module, "c_zipcode", {"xcode", "umgucode", "ridongname"},
+                      {v.section(':', 0, 0), umgu, v.section(':', 1)});
     }
 
     const QStringList categories = {"01:전:밭", "02:답:논", "05:임:임야", "08:대:대지", "14:도:도로"};
     for (const QString& c : categories)
-        exec(module, {"insert into c_zimok (xcode, xname, xmark)", " values (:aa, :bb, :cc)"},
-             {c.section(':', 0, 0), c.section(':', 1, 1), c.section(':', 2)});
+        insertRow(module, "c_zimok", {"xcode", "xname", "xmark"},
+                  {c.section(':', 0, 0), c.section(':', 1, 1), c.section(':', 2)});
 
     for (const char* kind : {"지적확정측량", "분할측량", "경계복원측량"})
         insertName(module, "c_ckkind", "xcode", {"xname"}, {QString(kind)});

@@ -67,20 +67,20 @@ QString grouped(qint64 n)
     return n < 0 ? '-' + digits : digits;
 }
 
-qint64 count(Tmodule& module, const QString& sql, const QString& alias, std::optional<int> aa = std::nullopt)
+qint64 count(Tmodule& module, const QString& sql, const QString& alias, std::optional<int> frck = std::nullopt)
 {
     DbQuery q(module, "TempQuery");
     q.setSql({sql});
-    if (aa)
-        q.bind(":aa", *aa);
+    if (frck)
+        q.bind(":frck", *frck);
     q.open();
     return q.eof() ? 0 : q.integer(alias);
 }
 
 QStringList statistics(Tmodule& module)
 {
-    const qint64 front = count(module, "select count(xbun) as cardcount1 from c_cardfile where frck = :aa", "cardcount1", 0);
-    const qint64 back = count(module, "select count(xbun) as cardcount2 from c_cardfile where frck = :aa", "cardcount2", 1);
+    const qint64 front = count(module, "select count(xbun) as cardcount1 from c_cardfile where frck = :frck", "cardcount1", 0);
+    const qint64 back = count(module, "select count(xbun) as cardcount2 from c_cardfile where frck = :frck", "cardcount2", 1);
     const qint64 idnBooks = count(module, "select count(xcode) as idncount from c_idnbook", "idncount");
     const qint64 idnPages = count(module, "select count(xcode) as filecount from c_idnfile", "filecount");
     const qint64 hzBooks = count(module, "select count(xcode) as hzcount from c_hzbook", "hzcount");

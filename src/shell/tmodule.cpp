@@ -12,27 +12,13 @@
 
 #include <algorithm>
 
-namespace {
-Tmodule* g_instance = nullptr;
-}
-
-Tmodule::Tmodule()
-{
-    g_instance = this;
-}
+Tmodule::Tmodule() = default;
 
 Tmodule::~Tmodule()
 {
     closeDatabase();
     if (QSqlDatabase::contains(kConnection))
         QSqlDatabase::removeDatabase(kConnection);
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-Tmodule* Tmodule::instance()
-{
-    return g_instance;
 }
 
 QSqlDatabase Tmodule::ParzDB() const
@@ -83,8 +69,8 @@ bool Tmodule::openDatabase(const DbConfig& config)
         return false;
     }
     try {
-        Schema::createIfEmpty(db, m_engine);
-        Schema::addMissingParts(db, m_engine);
+        Schema::createIfEmpty(*this);
+        Schema::addMissingParts(*this);
     } catch (const AppError& e) {
         m_lastError = e.message();
         closeDatabase();
@@ -200,22 +186,16 @@ void Tmodule::dropStatements()
 
 // ---------------------------------------------------------------------------
 
-DbTransaction::DbTransaction(const QSqlDatabase& db) : m_db(db)
+DbTransaction::DbTransaction(Tmodule& module) : m_module(module), m_db(module.ParzDB())
 {
-    Tmodule* module = Tmodule::instance();
-    if (!m_db.transaction()
-        && !(module && module->reopenIfLost(m_db.lastError()) && m_db.transaction()))
-        throw DbError(module ? module->sentenceFor(m_db.lastError(), "트랜잭션을 시작할 수 없습니다.")
-                             : QStringLiteral("트랜잭션을 시작할 수 없습니다."),
-                      m_db.lastError().text());
-    if (module)
-        ++module->m_openTransactions;
+    if (!m_db.transaction() && !(m_module.reopenIfLost(m_db.lastError()) && m_db.transaction()))
+        throw DbError(m_module.sentenceFor(m_db.lastError(), "트랜잭션을 시작할 수 없습니다."), m_db.lastError().text());
+    ++m_module.m_openTransactions;
 }
 
 DbTransaction::~DbTransaction()
 {
-    if (Tmodule* module = Tmodule::instance())
-        module->m_openTransactions = std::max(0, module->m_openTransactions - 1);
+    m_module.m_openTransactions = std::max(0, m_module.m_openTransactions - 1);
     if (!m_done)
         m_db.rollback();
 }
@@ -227,13 +207,11 @@ void DbTransaction::commit()
         return;
     }
     const QSqlError failure = m_db.lastError();
-    Tmodule* module = Tmodule::instance();
-    if (module && module->engine() == DbConfig::Engine::Postgresql && looksDisconnected(failure)) {
+    if (m_module.engine() == DbConfig::Engine::Postgresql && looksDisconnected(failure)) {
         // Nothing can be rolled back on a connection that is gone; whether the server committed
         // is for the caller to settle.
         m_done = true;
         throw DbCommitLost("데이터베이스 서버와 연결이 끊어져 저장되었는지 알 수 없습니다.", failure.text());
     }
-    throw DbError(module ? module->sentenceFor(failure, "변경 내용을 저장할 수 없습니다.") : QStringLiteral("변경 내용을 저장할 수 없습니다."),
-                  failure.text());
+    throw DbError(m_module.sentenceFor(failure, "변경 내용을 저장할 수 없습니다."), failure.text());
 }

@@ -24,9 +24,6 @@ public:
     Tmodule(const Tmodule&) = delete;
     Tmodule& operator=(const Tmodule&) = delete;
 
-    // The single instance, set while one exists.
-    static Tmodule* instance();
-
     // Opens ParzDB with this configuration and creates the schema in an empty database.
     // Returns false (and closes the connection) on any failure; lastError() keeps the driver's text
     // for the setup tool, never for a window.
@@ -87,17 +84,18 @@ private:
     StatementWatcher m_watcher;
 };
 
-// A scope that runs its statements in one transaction: rolled back unless commit() is reached.
-// A connection found lost when the transaction begins is opened again first.
+// A scope that runs the module's statements in one transaction: rolled back unless commit() is
+// reached. A connection found lost when the transaction begins is opened again first.
 class DbTransaction {
 public:
-    explicit DbTransaction(const QSqlDatabase& db);
+    explicit DbTransaction(Tmodule& module);
     ~DbTransaction();
     DbTransaction(const DbTransaction&) = delete;
     DbTransaction& operator=(const DbTransaction&) = delete;
     void commit();
 
 private:
+    Tmodule& m_module;
     QSqlDatabase m_db;
     bool m_done = false;
 };

@@ -103,7 +103,7 @@ private slots:
 
     void level1Page()
     {
-        auto w = openActive<Tgubun>();
+        auto w = openActive<Tgubun>(m());
         auto* sel = child<QTabWidget>(w.get(), "sel");
         sel->setCurrentIndex(2);
         auto* gname1 = child<QLineEdit>(w.get(), "gname1");
@@ -130,7 +130,7 @@ private slots:
 
     void level2Page()
     {
-        auto w = openActive<Tgubun>();
+        auto w = openActive<Tgubun>(m());
         child<QTabWidget>(w.get(), "sel")->setCurrentIndex(1);
         auto* xgrid = child<CodeGrid>(w.get(), "xgrid");
         auto* xkind1 = child<ListChooser>(w.get(), "xkind1");
@@ -162,7 +162,7 @@ private slots:
 
     void level3Page()
     {
-        auto w = openActive<Tgubun>();
+        auto w = openActive<Tgubun>(m());
         auto* skind1 = child<ListChooser>(w.get(), "skind1");
         auto* skind2 = child<ListChooser>(w.get(), "skind2");
         auto* gname3 = child<QLineEdit>(w.get(), "gname3");
@@ -207,7 +207,7 @@ private slots:
     // row shows.
     void clickedRowIsTheOneChanged()
     {
-        auto w = openActive<Tgubun>();
+        auto w = openActive<Tgubun>(m());
         child<QTabWidget>(w.get(), "sel")->setCurrentIndex(1);
         auto* xgrid = child<CodeGrid>(w.get(), "xgrid");
         auto* gname2 = child<QLineEdit>(w.get(), "gname2");

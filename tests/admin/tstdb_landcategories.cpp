@@ -147,7 +147,7 @@ private slots:
 
     void categoryWindow()
     {
-        auto w = openActive<Tzimok>();
+        auto w = openActive<Tzimok>(m());
         auto* pgrid = child<CodeGrid>(w.get(), "pgrid");
         auto* zcode = child<QLineEdit>(w.get(), "zcode");
         auto* zname = child<QLineEdit>(w.get(), "zname");
@@ -202,7 +202,7 @@ private slots:
 
     void surveyKindWindow()
     {
-        auto w = openActive<Tck_gu>();
+        auto w = openActive<Tck_gu>(m());
         auto* pgrid = child<CodeGrid>(w.get(), "pgrid");
         auto* zname = child<QLineEdit>(w.get(), "zname");
         auto* add = child<QPushButton>(w.get(), "suiButton14");

@@ -159,7 +159,7 @@ private slots:
         DbQuery exeQuery(m(), "ExeQuery");
         exeQuery.setSql({"delete from c_zipcode"});
         exeQuery.execute();
-        auto w = openActive<Tzip_insert>();
+        auto w = openActive<Tzip_insert>(m());
         auto* sgrid = child<CodeGrid>(w.get(), "sgrid");
         QCOMPARE(sgrid->rowCount(), 1);
         sgrid->setCurrentCell(0, 0);
@@ -170,7 +170,7 @@ private slots:
 
     void registerVillage()
     {
-        auto w = openActive<Tzip_insert>();
+        auto w = openActive<Tzip_insert>(m());
         auto* sgrid = child<CodeGrid>(w.get(), "sgrid");
         auto* ukind = child<ListChooser>(w.get(), "ukind");
         auto* rname = child<QLineEdit>(w.get(), "rname");
@@ -210,7 +210,7 @@ private slots:
 
     void refusalPutsTheFocusBack()
     {
-        auto w = openActive<Tzip_insert>();
+        auto w = openActive<Tzip_insert>(m());
         auto* rname = child<QLineEdit>(w.get(), "rname");
         auto* xcode = child<QLineEdit>(w.get(), "xcode");
         pick(child<ListChooser>(w.get(), "ukind"), "가평읍");
@@ -231,7 +231,7 @@ private slots:
     // township when only its name changes; the reload leaves no row selected.
     void modifyVillageSelectedByKeyboard()
     {
-        auto w = openActive<Tzip_insert>();
+        auto w = openActive<Tzip_insert>(m());
         auto* sgrid = child<CodeGrid>(w.get(), "sgrid");
         auto* rname = child<QLineEdit>(w.get(), "rname");
         sgrid->setFocus();
@@ -267,7 +267,7 @@ private slots:
         exeQuery.setSql({"update c_zipcode set umgucode = 77", " where xcode = :aa"});
         exeQuery.bind(":aa", "41830");
         exeQuery.execute();
-        auto w = openActive<Tzip_insert>();
+        auto w = openActive<Tzip_insert>(m());
         auto* sgrid = child<CodeGrid>(w.get(), "sgrid");
         sgrid->setCurrentCell(2, 0);
         QCOMPARE(sgrid->cell(2, 1), QString("미등록"));
@@ -280,7 +280,7 @@ private slots:
 
     void townshipPage()
     {
-        auto w = openActive<Tzip_insert>();
+        auto w = openActive<Tzip_insert>(m());
         auto* sel = child<QTabWidget>(w.get(), "sel");
         auto* uname = child<QLineEdit>(w.get(), "uname");
         auto* xgrid = child<CodeGrid>(w.get(), "xgrid");
@@ -321,7 +321,7 @@ private slots:
 
     void chooserTakesNoTypedKeys()
     {
-        auto w = openActive<Tzip_insert>();
+        auto w = openActive<Tzip_insert>(m());
         auto* ukind = child<ListChooser>(w.get(), "ukind");
         const QString before = ukind->currentText();
         typeText(ukind, "청");

@@ -105,7 +105,7 @@ private slots:
     void lastDayEarnsItsExcess()
     {
         {
-            DbTransaction tx(m().ParzDB());
+            DbTransaction tx(m());
             addDrawing(m(), "2012", m_worker, "20120131", "0800", 0, 2503);
             tx.commit();
         }

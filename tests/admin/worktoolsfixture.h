@@ -40,7 +40,7 @@ inline qint64 addDrawing(Tmodule& m, const QString& year, int iuser, const QStri
 inline void addCountingFixture(Tmodule& m)
 {
     Setup::addDemoReferenceData(m);
-    DbTransaction tx(m.ParzDB());
+    DbTransaction tx(m);
     const int orphan = int(runSql(m, "insert into c_gubun3 (code2, name3) values (:aa, :bb)", {999, "고아"}, "code3"));
     const int landCard = P8_Lib::Gubun3Code(m, "토지", "카드", "토지카드");
     const int landBook = P8_Lib::Gubun3Code(m, "토지", "부책", "토지대장부");

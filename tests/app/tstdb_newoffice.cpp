@@ -81,8 +81,6 @@ private slots:
     void cleanup()
     {
         delete Tstart::current();
-        if (Tmodule::instance())
-            Tmodule::instance()->closeDatabase();
         m_db.reset();
         m_dir.reset();
     }

@@ -47,7 +47,7 @@ class TestDrawingInsert : public QObject {
     template <class W>
     std::unique_ptr<W> open()
     {
-        return openActive<W>();
+        return openActive<W>(m_app->module());
     }
 
     static void typeRegion(DrawingInsert* w, const QString& code)

@@ -143,7 +143,7 @@ void run(Tmodule& module, const QStringList& a)
         ArchiveOperation chain(module, "연쇄 이동", root);
         chain.moves().move(a.value(2), QDir(root).filePath("x.jpg"));
         chain.moves().move(a.value(3), a.value(2));
-        DbTransaction tx(module.ParzDB());
+        DbTransaction tx(module);
         chain.commit(tx);
     } else if (op == "volume-register") {
         Volume v;

@@ -1,5 +1,6 @@
 #include "land_registers/cardpages.h"
 #include "land_registers/ui/card_viewu.h"
+#include "land_registers/ui/cardlotpanel.h"
 #include "platform/archiveroot.h"
 #include "platform/inifile.h"
 #include "shell/p8_lib.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -409,6 +411,35 @@ private slots:
         QTest::keyClick(w->results(), Qt::Key_Return);
         QCOMPARE(w->viewer()->page().size(), QSize(1000, 1600));
         QCOMPARE(m_app->dialogs()->texts("message") + m_app->dialogs()->texts("error"), QStringList());
+        w->close();
+    }
+
+    // The lot search only finds the pages; the window lists them, with the name column only for a
+    // name prefix, and says how many in the list's caption.
+    void lotSearchFindsAndTheWindowLists()
+    {
+        start("clerk");
+        Tcard_view* w = open();
+        auto* box = qobject_cast<QGroupBox*>(w->results()->parentWidget());
+        QVERIFY(box);
+        w->part<QLineEdit>("xjuso3")->setText("12");
+        w->part<QLineEdit>("xjuso5")->setText("갑");
+        const QList<FoundPage> found = w->lotSearch()->findPages();
+        QCOMPARE(found.size(), 2);
+        for (const FoundPage& f : found)
+            QCOMPARE(f.shown.name, QString("갑"));
+        QCOMPARE(w->results()->dataRowCount(), 0);
+        QCOMPARE(box->title(), QString("검색된 토지대장"));
+
+        QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
+        QCOMPARE(w->results()->dataRowCount(), 2);
+        QVERIFY(!w->results()->isColumnHidden(4));
+        QCOMPARE(box->title(), QString("검색된 토지대장 (2건)"));
+        w->part<QLineEdit>("xjuso5")->clear();
+        search(w, "12");
+        QCOMPARE(w->results()->dataRowCount(), 6);
+        QVERIFY(w->results()->isColumnHidden(4));
+        QCOMPARE(box->title(), QString("검색된 토지대장 (6건)"));
         w->close();
     }
 

@@ -184,7 +184,7 @@ private slots:
 
     void changeResolutionWindow()
     {
-        auto w = openActive<Tidn_kind>();
+        auto w = openActive<Tidn_kind>(m());
         auto* pgrid = child<CodeGrid>(w.get(), "pgrid");
         auto* zcode = child<QLineEdit>(w.get(), "zcode");
         auto* zname = child<QLineEdit>(w.get(), "zname");
@@ -251,7 +251,7 @@ private slots:
 
     void replottingPlanWindow()
     {
-        auto w = openActive<Thz_kind>();
+        auto w = openActive<Thz_kind>(m());
         auto* zname = child<QLineEdit>(w.get(), "zname");
         QCOMPARE(w->windowTitle(), QString("환지계획서 문서 종류 관리"));
         QVERIFY(!child<QPushButton>(w.get(), "suiButton3")->isEnabled());

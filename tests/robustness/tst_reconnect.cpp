@@ -126,7 +126,7 @@ private slots:
         // Lost in the middle of a transaction: the statement is not run again on the new
         // connection (it would land outside the transaction); the work is refused whole.
         const QString cut = refusalOf([&] {
-            DbTransaction tx(module.ParzDB());
+            DbTransaction tx(module);
             DbQuery insert(module, "ExeQuery");
             insert.setSql({"insert into c_umgu (umguname) values (:aa)"});
             insert.bind(":aa", QString("끊긴읍"));

@@ -214,11 +214,11 @@ private slots:
     void transactionRollsBackUnlessCommitted()
     {
         {
-            DbTransaction tx(m_module->ParzDB());
+            DbTransaction tx(*m_module);
             addVillage("41001", 1, "중앙리");
         }
         {
-            DbTransaction tx(m_module->ParzDB());
+            DbTransaction tx(*m_module);
             addVillage("41002", 1, "동문리");
             tx.commit();
         }
@@ -227,6 +227,20 @@ private slots:
         t.open();
         QCOMPARE(t.recordCount(), 1);
         QCOMPARE(t.text("xcode"), QString("41002"));
+    }
+
+    // A transaction belongs to the module it is opened on, whatever other module was made since
+    // (the setup tool's own, one a check makes and drops): a connection lost in the middle of it
+    // is told as work cut off, not quietly reopened under it.
+    void transactionIsCountedOnItsOwnModule()
+    {
+        delete new Tmodule;
+        QVERIFY2(m_module->openDatabase(m_db->config()), qPrintable(m_module->lastError()));
+        {
+            DbTransaction tx(*m_module);
+            QCOMPARE(m_module->openTransactions(), 1);
+        }
+        QCOMPARE(m_module->openTransactions(), 0);
     }
 
     // Lot numbers are texts of digits; they order and compare as numbers, an empty text as 0.

@@ -38,7 +38,7 @@ class TestStartSettings : public QObject {
 
     void insertRows(const QString& sql, int rows, const QVariant& value = {})
     {
-        DbTransaction tx(m_module->ParzDB());
+        DbTransaction tx(*m_module);
         QSqlQuery q(m_module->ParzDB());
         QVERIFY(q.prepare(sql));
         for (int i = 0; i < rows; ++i) {

@@ -96,15 +96,15 @@ inline bool showActive(QWidget* window)
     return QTest::qWaitForWindowActive(window);
 }
 
-// A new window of that class, shown and active.
+// A new window of that class on this data module, shown and active.
 template <class W>
-std::unique_ptr<W> openActive()
+std::unique_ptr<W> openActive(Tmodule& module)
 {
     // Built as the window table builds it: handed the data module, the running session (if
     // there is one) and the help topic of its row.
     Tmain* main = Tmain::instance();
     const WindowRow* row = WindowTable::find(W::staticMetaObject.className());
-    const WindowContext context{main ? main->module() : *Tmodule::instance(), main ? main->session() : Session(),
+    const WindowContext context{module, main ? main->session() : Session(),
                                 row ? row->entry.helpTopic : QString()};
     auto w = std::make_unique<W>(context);
     if (!showActive(w.get()))

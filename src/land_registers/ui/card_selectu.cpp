@@ -247,7 +247,7 @@ void Tcard_select::SearchCardPagesToEdit()
 
     m_searched = true;
     // Row 1 is loaded as a click would, so "수정" changes exactly what is shown.
-    m_lotSearch->listPages(*m_found, m_resultPanel);
+    showFoundPages(m_lotSearch->findPages(), !m_lotSearch->name()->text().isEmpty(), *m_found, m_resultPanel);
     if (m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();
 }

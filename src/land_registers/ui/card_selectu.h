@@ -1,6 +1,7 @@
 #pragma once
 #include "land_registers/cardpages.h"
 #include "land_registers/ui/cardlotpanel.h"
+#include "land_registers/ui/foundpages.h"
 #include "shell/ui/childwindow.h"
 
 #include <optional>

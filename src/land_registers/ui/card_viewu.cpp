@@ -199,7 +199,7 @@ void Tcard_view::SearchCardPages()
         return;
     ResetSearchView();
     m_searched = true;
-    m_lotSearch->listPages(*m_found, m_resultPanel);
+    showFoundPages(m_lotSearch->findPages(), !m_lotSearch->name()->text().isEmpty(), *m_found, m_resultPanel);
     // Found pages: the list takes the keys, so that Enter opens the page as a double click does.
     if (!ygrid->focusFoundRows() && m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();

@@ -2,6 +2,7 @@
 #include "land_registers/cardpages.h"
 #include "land_registers/cardview.h"
 #include "land_registers/ui/cardlotpanel.h"
+#include "land_registers/ui/foundpages.h"
 #include "shell/ui/childwindow.h"
 #include "viewer/printpicture.h"
 

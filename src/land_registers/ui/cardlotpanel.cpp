@@ -5,7 +5,6 @@
 #include "lots/ui/regionpicker.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
-#include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
@@ -17,11 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-QStringList foundPageTexts(const FoundPage& f)
-{
-    return {f.shown.gubun1, f.shown.gubun2, f.shown.gubun3, f.shown.side, f.shown.name, f.page.path + f.page.name};
-}
 
 CardLotSearch::CardLotSearch(Tmodule& module, QWidget* window, std::function<void()> search)
     : QObject(window), m_module(module), m_window(window)
@@ -84,24 +78,13 @@ bool CardLotSearch::acceptSearch()
     return true;
 }
 
-
-void CardLotSearch::listPages(GridRows<FoundPage>& rows, QGroupBox* panel) const
+QList<FoundPage> CardLotSearch::findPages() const
 {
-    QList<FoundPage> found;
-    // The pages of the lot the fields name, with the name prefix when one is typed.
     const QList<CardPages::Row> pages =
         CardPages::pagesOfLot(m_module, region()->regionCode(), main()->text(), sub()->text(), xjuso5->text());
     const QList<CardView::Listed> shown = CardView::listed(m_module, pages);
+    QList<FoundPage> found;
     for (qsizetype i = 0; i < pages.size(); ++i)
         found.append({pages[i], shown[i]});
-    constexpr int kNameColumn = 4;
-    CodeGrid* grid = rows.grid();
-    grid->setColumnHidden(kNameColumn, xjuso5->text().isEmpty());
-    if (!xjuso5->text().isEmpty())
-        grid->setColumnWidth(kNameColumn, 200);
-    rows.show(found);
-    panel->setTitle(QString("검색된 토지대장 (%1건)").arg(rows.size()));
-    if (!rows.isEmpty())
-        grid->selectRow(0);
+    return found;
 }
-

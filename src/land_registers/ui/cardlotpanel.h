@@ -1,13 +1,10 @@
 #pragma once
-#include "land_registers/cardpages.h"
-#include "land_registers/cardview.h"
-#include "shell/ui/gridrows.h"
+#include "land_registers/ui/foundpages.h"
 
 #include <QObject>
 
 #include <functional>
 
-class CodeGrid;
 class EnterOrder;
 class LotSearchPanel;
 class QGroupBox;
@@ -16,15 +13,6 @@ class QPushButton;
 class QWidget;
 class RegionPicker;
 class Tmodule;
-
-// A page found by the lot search, with what it is listed as. What a window opens, prints or
-// changes is the page; the listed names only show it and decide the print pairing.
-struct FoundPage {
-    CardPages::Row page;
-    CardView::Listed shown;
-};
-// The texts of a found page's row: 구분1, 구분2, 구분3, 면, 집합건물명, path + name.
-QStringList foundPageTexts(const FoundPage& found);
 
 // The panel "지번 검색" of the land-register windows that list the pages of one lot: the lot
 // search panel (xjuso1 to xjuso4 and the arrows) with the name prefix (xjuso5) and "검색"
@@ -47,11 +35,8 @@ public:
     // The check before a search: a sub-number "0" is emptied; a refused entry shows its
     // message and gets the focus back, and false is returned.
     bool acceptSearch();
-    // Lists the pages of the lot the fields name: the name column (4) shown, 200 wide, only for a
-    // name prefix; the panel captioned "검색된 토지대장 (n건)"; the first row selected (as a click
-    // would).
-    void listPages(GridRows<FoundPage>& rows, QGroupBox* panel) const;
-
+    // The pages of the lot the fields name, with the name prefix when one is typed.
+    QList<FoundPage> findPages() const;
 
 private:
     Tmodule& m_module;

@@ -48,7 +48,7 @@ bool CodeTableForm::runChange(const Change& c)
     if (!Dialogs::current().question(c.question, kQuestionCaption))
         return false;
     {
-        DbTransaction transaction(module().ParzDB());
+        DbTransaction transaction(module());
         c.write();
         transaction.commit();
     }
