@@ -1,5 +1,6 @@
 #include "drawings/opendrawing.h"
 #include "drawings/ui/attachmentlistpanel.h"
+#include "drawings/ui/correctionattachmentpanel.h"
 #include "drawings/ui/correctionlotpanel.h"
 #include "drawings/ui/correctionview.h"
 #include "drawings/ui/drawingattributepanel.h"
@@ -238,10 +239,8 @@ private slots:
         const qint64 twin = q.insertReturningKey("xcode");
         auto opened = open(DrawingKind::Ck, m_data->b.xbun);
         DrawingAttributePanel panel(opened->view, nullptr);
-        int searches = 0;
-        panel.modified = [&] { ++searches; };
+        QSignalSpy searches(&opened->drawing, &OpenDrawing::changed);
         panel.fillKinds(DrawingSearch::kinds(module()));
-        panel.showOpenDrawing();
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         auto* kinds = panel.findChild<QComboBox*>("mxkind");
@@ -255,7 +254,35 @@ private slots:
         QTest::mouseClick(panel.findChild<QPushButton*>("suiButton15"), Qt::LeftButton);
         QCOMPARE(m_dialogs->texts("message"), QStringList{"수정이 완료되었습니다."});
         QCOMPARE(opened->drawing.store().record(m_data->b.xbun).xkind, int(twin));
-        QCOMPARE(searches, 1);
+        QCOMPARE(searches.size(), 1);
+    }
+
+    // The correction panels made over a drawing not yet open follow it as it opens and closes,
+    // with nothing asked of them: its attributes, lots and attachments shown while it is open,
+    // and emptied again when it closes.
+    void correctionPanelsFollowTheDrawingAsItOpensAndCloses()
+    {
+        m_data = std::make_unique<DrawingFixture>(module(), DrawingKind::Ck, m_dir->archive(), m_dir->scans());
+        OpenDrawing drawing(module(), DrawingKind::Ck, m_dir->archive(), m_dir->restore());
+        ImageViewerPane viewer(viewerHostConfig(drawing.kind().selectHost));
+        CorrectionView view{drawing, &viewer, nullptr};
+        DrawingAttributePanel attributes(view, nullptr);
+        CorrectionLotPanel lots(view, nullptr);
+        CorrectionAttachmentPanel attachments(view, nullptr);
+        auto* year = attributes.findChild<QLineEdit*>("mdate");
+        auto* sheet = attributes.findChild<QLineEdit*>("mdoho");
+
+        drawing.open(drawing.store().record(m_data->a.xbun), 0);
+        QCOMPARE(QStringList({year->text(), sheet->text()}), QStringList({"1985", "7"}));
+        QCOMPARE(lots.grid()->dataRowCount(), 3);
+        QCOMPARE(lots.grid()->selectedRow(), 0);
+        QCOMPARE(attachments.grid()->dataRowCount(), 2);
+
+        drawing.close();
+        QCOMPARE(QStringList({year->text(), sheet->text()}),
+                 QStringList({QString::number(QDate::currentDate().year()), "0"}));
+        QVERIFY(!lots.grid()->hasData());
+        QVERIFY(!attachments.grid()->hasData());
     }
 
     // The search box of the viewing windows: what is typed and picked becomes the query, the kind

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -164,7 +165,7 @@ void Tck_select::buildWindow()
     (new QVBoxLayout(m_resultPanel))->addWidget(xgrid);
     column->addWidget(m_resultPanel, 1);
     m_attributes = new DrawingAttributePanel(*m_view, first);
-    m_attributes->modified = [this] { SearchBundlesToEdit(); };
+    connect(m_drawing.get(), &OpenDrawing::changed, this, [this] { SearchBundlesToEdit(); });
     column->addWidget(m_attributes);
     xsel->addTab(first, "조회/정보수정");
 
@@ -334,10 +335,6 @@ void Tck_select::ResetEditFields()
         ImgBar->setValue(0);
         ImgBar->hide();
     }
-    m_attributes->clear();
-    m_lots->clear();
-    if (m_attachments)
-        m_attachments->clear();
 }
 
 void Tck_select::ResetSearchView()
@@ -402,11 +399,9 @@ void Tck_select::LoadBundleForEdit(int row)
     loading.step(30);
     loading.load(m_drawing->store().imageFile(opened));
     loading.restoreZoom();
+    m_view->loading = &loading;
+    const auto unset = qScopeGuard([this] { m_view->loading = nullptr; });
     m_drawing->open(opened, row);
-    m_attributes->showOpenDrawing();
-    m_lots->reload(&loading);
-    if (m_attachments)
-        m_attachments->reload();
     loading.step(100);
     if (marked && marked->isChecked() && sel->currentIndex() == 0)
         m_lots->markSelectedLot();

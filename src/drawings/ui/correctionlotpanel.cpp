@@ -47,6 +47,10 @@ bool ask(const QString& question)
 CorrectionLotPanel::CorrectionLotPanel(CorrectionView& view, QWidget* parent) : QWidget(parent), m_view(view)
 {
     build();
+    connect(&view.drawing, &OpenDrawing::opened, this, &CorrectionLotPanel::reload);
+    connect(&view.drawing, &OpenDrawing::closed, this, &CorrectionLotPanel::clear);
+    if (view.drawing.isOpen())
+        reload();
 }
 
 void CorrectionLotPanel::build()
@@ -145,8 +149,9 @@ bool CorrectionLotPanel::refused(const CheckResult& r)
     return bool(r);
 }
 
-void CorrectionLotPanel::reload(PageLoading* loading)
+void CorrectionLotPanel::reload()
 {
+    PageLoading* loading = m_view.loading;
     m_lotsReady = false;
     rexjuso3->clear();
     rexjuso4->clear();

@@ -8,7 +8,6 @@
 
 class CodeGrid;
 class LotMarkerPanel;
-class PageLoading;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -37,10 +36,9 @@ public:
     std::function<void()> reopenDrawing;
 
     void fillChoosers(const QStringList& categoryNames, const QStringList& categoryCodes);
-    void clear();
     // The open drawing's lots read again, the searched one (or the first) chosen, the bar of a
-    // loading drawing running on while they are read.
-    void reload(PageLoading* loading = nullptr);
+    // drawing being opened running on while they are read. Done by itself when a drawing opens.
+    void reload();
     // The chosen lot's marker burnt into the shown bitmap, never into the file.
     void markSelectedLot();
 
@@ -53,6 +51,7 @@ public:
 
 private:
     void build();
+    void clear();
     bool refused(const CheckResult& r);
     DrawingCorrection::LotEntry lotEntry() const;
     DrawingRecords::Lot selectedLot() const;
