@@ -335,7 +335,10 @@ private slots:
         const QString front = m_dir->scan("front.bmp", QSize(40, 30), qRgb(1, 1, 1), "BMP");
         const QString back = m_dir->scan("x/back.bmp", QSize(40, 30), qRgb(2, 2, 2), "BMP");
         const auto native = [](const QString& f) { return QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath()); };
-        AttachmentListPanel panel(nullptr);
+        DrawingDraft draft;
+        draft.pickDrawing(native(front));
+        draft.addLot(DrawingDraft::ListedLot{});
+        AttachmentListPanel panel(draft, nullptr);
         QStringList picks{back, back, front};
         QStringList shown;
         panel.pickFile = [&] { return picks.takeFirst(); };
@@ -343,8 +346,6 @@ private slots:
             shown << (listed ? "listed " : "picked ") + QFileInfo(f).fileName();
             return true;
         };
-        panel.lotsListed = [] { return true; };
-        panel.pickedDrawing = [&] { return native(front); };
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         const auto click = [&](const char* name) { QTest::mouseClick(panel.findChild<QPushButton*>(name), Qt::LeftButton); };
@@ -368,6 +369,53 @@ private slots:
         QCOMPARE(panel.grid()->dataRowCount(), 1);
 
         QCOMPARE(shown, (QStringList{"picked back.bmp", "listed back.bmp", "picked back.bmp", "picked front.bmp"}));
+    }
+
+    // The front and the attachment list made on their own over one draft, nothing between them:
+    // an attachment is picked once a lot is listed, a lot chosen shows the drawing again and lets
+    // go of the picked attachment, a listed attachment alone refuses another drawing, and "신규"
+    // empties the list.
+    void registrationPanelsWorkTogetherThroughTheDraft()
+    {
+        const QString scan = m_dir->scan("12_1985_7.jpg", QSize(400, 300), qRgb(220, 220, 200), "JPG");
+        const QString back = m_dir->scan("back.bmp", QSize(40, 30), qRgb(2, 2, 2), "BMP");
+        Front f(module(), DrawingKind::Ck, m_dir->scans());
+        auto* attachments = new AttachmentListPanel(f.view.draft, &f.host);
+        f.host.layout()->addWidget(attachments);
+        attachments->pickFile = [&] { return f.view.pickFile(); };
+        attachments->showFile = [&](const QString& file, bool) {
+            return f.view.show(file, RegistrationView::ZoomAfter::Kept);
+        };
+        QVERIFY(showActive(&f.host));
+        const auto click = [&](const char* name) { QTest::mouseClick(f.part<QPushButton>(name), Qt::LeftButton); };
+        auto* picked = f.part<QLineEdit>("imgname2");
+
+        m_dialogs->pickedPaths << scan;
+        click("suiButton7");
+        f.typeLot("41001", "7", "", "대");
+        m_dialogs->pickedPaths << back;
+        click("suiButton11");
+        QCOMPARE(picked->text(), QString("back.bmp"));
+        QCOMPARE(f.view.viewer->page().size(), QSize(40, 30));
+        clickRow(f.panel->lotList(), 0);
+        QCOMPARE(f.view.viewer->page().size(), QSize(400, 300));
+        QVERIFY(picked->text().isEmpty());
+
+        m_dialogs->pickedPaths << back;
+        click("suiButton11");
+        click("suiButton15");
+        QCOMPARE(attachments->grid()->dataRowCount(), 1);
+        m_dialogs->answers = {true};
+        click("suiButton5");
+        QVERIFY(!f.panel->lotList()->hasData());
+        m_dialogs->pickedPaths << scan;
+        click("suiButton7");
+        QCOMPARE(m_dialogs->texts("message"),
+                 QStringList{"이미 등록 중입니다! 신규 버튼을 누르고 이미지를 선택하십시오."});
+        QCOMPARE(m_dialogs->pickedPaths.size(), 1);   // no picker shown
+
+        f.panel->startNewSeries();
+        QVERIFY(!attachments->grid()->hasData());
     }
 
     // The front of the drawing registration window, driven on its own over the drawing being
@@ -394,7 +442,7 @@ private slots:
         QTest::mouseClick(f.part<QPushButton>("suiButton7"), Qt::LeftButton);
         QCOMPARE(xsel->currentIndex(), 0);
         QCOMPARE(f.part<QLineEdit>("imgname")->text(), QString("12_1985_7.jpg"));
-        QCOMPARE(f.view.pickedDrawing, QDir::toNativeSeparators(QFileInfo(scan).absoluteFilePath()));
+        QCOMPARE(f.view.draft.pickedDrawing(), QDir::toNativeSeparators(QFileInfo(scan).absoluteFilePath()));
         QCOMPARE(f.view.viewer->page().size(), QSize(400, 300));
         QCOMPARE(f.part<QLineEdit>("mdate")->text(), QString("1985"));
         QCOMPARE(f.part<QLineEdit>("mxno")->text(), QString("12"));
@@ -428,7 +476,7 @@ private slots:
         const DrawingEntry::Bundle b = f.panel->bundle();
         QCOMPARE(checked(f.view.kind, b), QString("accepted"));
         DrawingRecords::Store store(module(), DrawingKind::Ck, archive);
-        const qint64 xbun = store.registerBundle(f.panel->record(b), f.panel->lots(), f.view.pickedDrawing, {}, 1).xbun;
+        const qint64 xbun = store.registerBundle(f.panel->record(b), f.panel->lots(), f.view.draft.pickedDrawing(), {}, 1).xbun;
         const DrawingRecords::Record stored = store.record(xbun);
         QCOMPARE(QStringList({stored.xdate, QString::number(stored.xno), stored.name}),
                  QStringList({"1985", "12", "12_1985_7.jpg"}));
@@ -444,7 +492,7 @@ private slots:
         QCOMPARE(m_dialogs->pickedPaths.size(), 1);   // no picker shown
 
         f.panel->startNewSeries();
-        QVERIFY(!grid->hasData() && f.view.pickedDrawing.isEmpty() && f.view.viewer->isEmpty());
+        QVERIFY(!grid->hasData() && f.view.draft.pickedDrawing().isEmpty() && f.view.viewer->isEmpty());
         QCOMPARE(QStringList({f.part<QLineEdit>("imgname")->text(), f.part<QLineEdit>("mdate")->text(),
                               f.part<QLineEdit>("mxno")->text()}),
                  QStringList({"", "0", "0"}));

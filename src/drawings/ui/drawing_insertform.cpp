@@ -68,17 +68,12 @@ void DrawingInsert::buildWindow()
 void DrawingInsert::buildBackPanels()
 {
     if (m_desc.has(DrawingPanel::Attachments)) {
-        m_attachments = new AttachmentListPanel(sel);
+        m_attachments = new AttachmentListPanel(m_view.draft, sel);
         m_attachments->pickFile = [this] { return m_view.pickFile(); };
         m_attachments->showFile = [this](const QString& file, bool listed) {
             return listed ? m_view.show(file, RegistrationView::ZoomAfter::HundredPercent, 60)
                           : m_view.show(file, RegistrationView::ZoomAfter::Kept);
         };
-        m_attachments->lotsListed = [this] { return m_front->hasLots(); };
-        m_attachments->pickedDrawing = [this] { return m_view.pickedDrawing; };
-        m_attachments->attachmentShown = [this] { m_view.attachmentShown = true; };
-        m_front->attachmentsListed = [this] { return !m_attachments->isEmpty(); };
-        m_front->drawingShownAgain = [this] { m_attachments->clearPick(); };
         sel->addTab(m_attachments, "뒷면, 첨부서류");
     }
     if (m_desc.has(DrawingPanel::IndexSheets)) {

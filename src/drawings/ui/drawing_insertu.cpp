@@ -156,15 +156,14 @@ void DrawingInsert::RegisterBundle()
         return;
 
     QList<AttachmentSource> attachments;
-    if (m_attachments)
-        for (const AttachmentListPanel::ListedAttachment& a : m_attachments->rows())
-            attachments << AttachmentSource{a.kind, a.file()};
+    for (const DrawingDraft::ListedAttachment& a : m_view.draft.attachments())
+        attachments << AttachmentSource{a.kind, a.file()};
     Tmodule& module = this->module();
     const MainState* state = ChildWindow::stateOf(this);
     const int member = m_desc.registrantIsLoginCode ? (state ? state->LoginCode : 0)
                                                     : P8_Lib::MemberCodeOfId(module, state ? state->LoginId : QString());
     Store(module, m_desc.kind, m_archiveRoot)
-        .registerBundle(m_front->record(b), m_front->lots(), m_view.pickedDrawing, attachments, member);
+        .registerBundle(m_front->record(b), m_front->lots(), m_view.draft.pickedDrawing(), attachments, member);
     Dialogs::current().message("등록이 완료되었습니다.");
     ResetAfterRegistration();
     part<QPushButton>("suiButton7")->setFocus();
@@ -176,22 +175,16 @@ void DrawingInsert::suiButton2Click()
     part<QPushButton>("suiButton7")->setFocus();
 }
 
-// What every reset empties behind the front, the front shown again.
-void DrawingInsert::clearBackPanels()
-{
-    if (m_attachments)
-        m_attachments->clear();
-    sel->setCurrentIndex(0);
-}
-
+// Every reset shows the front again; emptying the front lets go of the draft, and the panels
+// behind it follow the draft.
 void DrawingInsert::ResetRegistration()
 {
-    clearBackPanels();
+    sel->setCurrentIndex(0);
     m_front->startNewSeries();
 }
 
 void DrawingInsert::ResetAfterRegistration()
 {
-    clearBackPanels();
+    sel->setCurrentIndex(0);
     m_front->clear();
 }

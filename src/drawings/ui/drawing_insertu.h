@@ -58,7 +58,6 @@ private:
     void addFunctionKeys();
     void ResetRegistration();
     void ResetAfterRegistration();
-    void clearBackPanels();
 
     const DrawingDescription& m_desc;
     RegistrationView m_view{module(), m_desc};
