@@ -5,6 +5,7 @@
 #include "drawings/ui/correctionview.h"
 #include "drawings/ui/drawingattributepanel.h"
 #include "drawings/ui/drawingfrontpanel.h"
+#include "drawings/ui/drawingtabs.h"
 #include "drawings/ui/drawingviewsearch.h"
 #include "drawings/ui/registrationview.h"
 #include "drawings/ui/sheetfields.h"
@@ -283,6 +284,58 @@ private slots:
                  QStringList({QString::number(QDate::currentDate().year()), "0"}));
         QVERIFY(!lots.grid()->hasData());
         QVERIFY(!attachments.grid()->hasData());
+    }
+
+    // The tabs behind the fixed ones come from the kind's parts, one factory each, in the kind's
+    // order: the volume restore hidden from anyone but the administrator, and the run buttons out
+    // of sight while a tab without them is chosen.
+    void partTabsComeFromTheKindsParts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("correction");
+        QTest::addColumn<QStringList>("registration");
+        QTest::newRow("survey drawing") << int(DrawingKind::Ck) << QStringList{"뒤/첨부", "일괄", "색인표"}
+                                        << QStringList{"뒷면, 첨부서류", "색인표"};
+        QTest::newRow("area book") << int(DrawingKind::Mz) << QStringList() << QStringList();
+    }
+
+    void partTabsComeFromTheKindsParts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, correction);
+        QFETCH(QStringList, registration);
+        const auto captions = [](const QList<DrawingTab>& tabs) {
+            QStringList texts;
+            for (const DrawingTab& tab : tabs)
+                texts << tab.caption;
+            return texts;
+        };
+        OpenDrawing drawing(module(), DrawingKind(kind), m_dir->archive(), m_dir->restore());
+        ImageViewerPane viewer(viewerHostConfig(drawing.kind().selectHost));
+        CorrectionView view{drawing, &viewer, nullptr};
+        QWidget window;
+        auto* tabs = new QTabWidget(&window);
+        auto* run = new QWidget(&window);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(tabs);
+        column->addWidget(run);
+        tabs->addTab(new QWidget(tabs), "조회/정보수정");
+        const QList<DrawingTab> added = DrawingTabs::correctionTabs(view, [] {}, tabs);
+        QCOMPARE(captions(added), correction);
+        DrawingTabs::place(tabs, added, run, false);
+        QVERIFY(showActive(&window));
+        QStringList shown;
+        for (int i = 1; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            shown << tabs->tabText(i) + (run->isVisible() ? " +run" : "");
+        }
+        QCOMPARE(shown, kind == int(DrawingKind::Ck) ? QStringList({"뒤/첨부 +run", "색인표"}) : QStringList());
+
+        RegistrationView registering(module(), DrawingDescription::of(DrawingKind(kind)));
+        registering.viewer = &viewer;
+        QCOMPARE(captions(DrawingTabs::registrationTabs(registering, m_dir->archive(), &window)), registration);
     }
 
     // The search box of the viewing windows: what is typed and picked becomes the query, the kind

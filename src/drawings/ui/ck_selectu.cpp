@@ -2,11 +2,10 @@
 
 #include "drawings/drawingsearch.h"
 #include "drawings/opendrawing.h"
-#include "drawings/ui/correctionattachmentpanel.h"
 #include "drawings/ui/correctionlotpanel.h"
 #include "drawings/ui/correctionview.h"
 #include "drawings/ui/drawingattributepanel.h"
-#include "drawings/ui/indexsheetpanel.h"
+#include "drawings/ui/drawingtabs.h"
 #include "drawings/ui/pageloading.h"
 #include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotnumberkeys.h"
@@ -82,10 +81,6 @@ Tck_select::Tck_select(const WindowContext& context, DrawingKind kind)
     buildWindow();
     if (marked)
         marked->setChecked(settings.ckMarked());
-    const MainState* main = ChildWindow::stateOf(this);
-    // Restoring a whole volume is for the managing administrator only.
-    if (m_desc.has(DrawingPanel::VolumeNumber) && main && main->LoginPower != 0)
-        xsel->setTabVisible(3, false);
     m_viewer->SelectZoomItem(m_desc.keepsZoomOnOpen ? 9 : m_viewer->viewerScale());
     ResetSearchView();
     guarded([this] {
@@ -119,12 +114,12 @@ CodeGrid* Tck_select::lotGrid() const
 
 CodeGrid* Tck_select::attachmentGrid() const
 {
-    return m_attachments ? m_attachments->grid() : nullptr;
+    return findChild<CodeGrid*>("ygrid");
 }
 
 CodeGrid* Tck_select::indexGrid() const
 {
-    return m_indexSheets ? m_indexSheets->grid() : nullptr;
+    return findChild<CodeGrid*>("igrid");
 }
 
 bool Tck_select::documentOpen() const
@@ -143,7 +138,7 @@ void Tck_select::buildWindow()
 
     xsel = new QTabWidget(this);
     xsel->setObjectName("xsel");
-    auto* first = new QWidget(xsel);
+    auto* first = m_searchPage = new QWidget(xsel);
     auto* column = new QVBoxLayout(first);
     column->addWidget(buildSearchTab());
     m_resultPanel = new QGroupBox("검색된 " + m_desc.noun, first);
@@ -171,26 +166,9 @@ void Tck_select::buildWindow()
 
     m_lots = new CorrectionLotPanel(*m_view, xsel);
     m_lots->isSearched = [this](const DrawingRecords::Lot& lot) { return isSearchedLot(lot); };
-    m_lots->reopenDrawing = [this] {
-        if (m_attachments)
-            m_attachments->clearPick();
-        LoadBundleForEdit(m_drawing->resultRow());
-    };
+    // The open drawing is read again (a picked attachment let go of as it closes).
+    m_lots->reopenDrawing = [this] { LoadBundleForEdit(m_drawing->resultRow()); };
     xsel->addTab(m_lots, m_desc.lotTabCaption);
-    if (m_desc.has(DrawingPanel::Attachments)) {
-        m_attachments = new CorrectionAttachmentPanel(*m_view, xsel);
-        m_attachments->backToSearch = [this] {
-            xsel->setCurrentIndex(0);
-            EnterOrder::focusField(m_search->village());
-        };
-        xsel->addTab(m_attachments, "뒤/첨부");
-    }
-    if (m_desc.has(DrawingPanel::VolumeNumber))
-        xsel->addTab(buildVolumeTab(), "일괄");
-    if (m_desc.has(DrawingPanel::IndexSheets)) {
-        m_indexSheets = new IndexSheetPanel(*m_view, xsel);
-        xsel->addTab(m_indexSheets, "색인표");
-    }
 
     auto* run = new QGroupBox("실행", this);
     m_runPanel = run;
@@ -198,7 +176,14 @@ void Tck_select::buildWindow()
     restore->setToolTip("입력 폴더로 복구");
     connect(restore, &QPushButton::clicked, this, guard([this] { RestoreBundle(); }));
     (new QVBoxLayout(run))->addWidget(restore);
-    connect(xsel, &QTabWidget::currentChanged, this, [this](int tab) { m_runPanel->setVisible(tab < 3); });
+    const auto backToSearch = [this] {
+        xsel->setCurrentWidget(m_searchPage);
+        EnterOrder::focusField(m_search->village());
+    };
+    m_tabs = DrawingTabs::correctionTabs(*m_view, backToSearch, xsel);
+    // Restoring a whole volume is for the managing administrator only.
+    const MainState* main = ChildWindow::stateOf(this);
+    DrawingTabs::place(xsel, m_tabs, m_runPanel, !main || main->LoginPower == 0);
 
     auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
@@ -286,30 +271,12 @@ QWidget* Tck_select::buildSearchTab()
     return box;
 }
 
-QWidget* Tck_select::buildVolumeTab()
-{
-    auto* panel = new QGroupBox("권 일괄 삭제 (복구)", this);
-    auto* form = new QFormLayout(panel);
-    batxno = edit("batxno", panel, 3);
-    batxno->setText("0");
-    batxno->setToolTip("최대 숫자3자리");
-    auto* run = button("suiButton16", "일괄복구", panel);
-    run->setToolTip("입력 폴더로 복구");
-    connect(run, &QPushButton::clicked, this, guard([this] { RestoreBundlesOfVolume(); }));
-    suiProgressBar1 = new QProgressBar(panel);
-    suiProgressBar1->setObjectName("suiProgressBar1");
-    suiProgressBar1->setRange(0, 100);
-    form->addRow("권 번호 :", FormKit::inRow({batxno, run}));
-    form->addRow(suiProgressBar1);
-    return panel;
-}
-
 void Tck_select::firstShow()
 {
     guarded([this] {
         m_lots->region()->townshipSelect();
         m_search->townshipSelect();
-        xsel->setCurrentIndex(0);
+        xsel->setCurrentWidget(m_searchPage);
         sel->setCurrentIndex(0);
         m_search->township()->setFocus();
     });
@@ -339,8 +306,8 @@ void Tck_select::ResetEditFields()
 
 void Tck_select::ResetSearchView()
 {
-    if (suiProgressBar1)
-        suiProgressBar1->setValue(0);
+    for (const DrawingTab& tab : m_tabs)
+        tab.clear();
     m_results.clear();
     ResetEditFields();
 }
@@ -417,17 +384,6 @@ void Tck_select::RestoreBundle()
         return;
     m_drawing->corrector().restoreBundle(m_drawing->xbun());
     Dialogs::current().message("한 묶음의 복구가 완료되었습니다.");
-    xsel->setCurrentIndex(0);
+    xsel->setCurrentWidget(m_searchPage);
     SearchBundlesToEdit();
-}
-
-void Tck_select::RestoreBundlesOfVolume()
-{
-    if (batxno->text() == "0")
-        return;
-    if (!ask("입력한 권번호를 일괄 복구하겠습니까?"))
-        return;
-    m_drawing->corrector().restoreVolume(batxno->text().toInt(),
-                                         [this](int percent) { suiProgressBar1->setValue(percent); });
-    Dialogs::current().message("한 권의 일괄복구가 완료되었습니다.");
 }

@@ -6,6 +6,7 @@
 #include "drawings/ui/indexsheetentrypanel.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
+#include "shell/ui/codegrid.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/refuseentry.h"
 #include "shell/ui/runsettings.h"
@@ -79,7 +80,7 @@ CodeGrid* DrawingInsert::lotList() const
 
 CodeGrid* DrawingInsert::attachmentList() const
 {
-    return m_attachments ? m_attachments->grid() : nullptr;
+    return findChild<CodeGrid*>("xgrid");
 }
 
 bool DrawingInsert::markerPending() const
@@ -114,22 +115,22 @@ void DrawingInsert::ApplyLotMarker()
 
 void DrawingInsert::PickAttachmentFile()
 {
-    m_attachments->PickAttachmentFile();
+    findChild<AttachmentListPanel*>()->PickAttachmentFile();
 }
 
 void DrawingInsert::AddAttachmentToList()
 {
-    m_attachments->AddAttachmentToList();
+    findChild<AttachmentListPanel*>()->AddAttachmentToList();
 }
 
 void DrawingInsert::PickIndexSheetFile()
 {
-    m_indexSheets->PickIndexSheetFile();
+    findChild<IndexSheetEntryPanel*>()->PickIndexSheetFile();
 }
 
 void DrawingInsert::RegisterIndexSheet()
 {
-    m_indexSheets->RegisterIndexSheet();
+    findChild<IndexSheetEntryPanel*>()->RegisterIndexSheet();
 }
 
 void DrawingInsert::CapturePrint()
@@ -146,7 +147,7 @@ void DrawingInsert::CapturePrint()
 
 void DrawingInsert::RegisterBundle()
 {
-    sel->setCurrentIndex(0);
+    sel->setCurrentWidget(m_frontPage);
     const DrawingEntry::Bundle b = m_front->bundle();
     if (const CheckResult refused = DrawingEntry::registerCheck(m_desc, b, QDate::currentDate().year())) {
         refuseEntry(this, *refused);
@@ -179,12 +180,12 @@ void DrawingInsert::suiButton2Click()
 // behind it follow the draft.
 void DrawingInsert::ResetRegistration()
 {
-    sel->setCurrentIndex(0);
+    sel->setCurrentWidget(m_frontPage);
     m_front->startNewSeries();
 }
 
 void DrawingInsert::ResetAfterRegistration()
 {
-    sel->setCurrentIndex(0);
+    sel->setCurrentWidget(m_frontPage);
     m_front->clear();
 }
