@@ -38,7 +38,7 @@
 #include <type_traits>
 
 // The sheet search is handed its data module: there is no form that finds one for itself.
-static_assert(!std::is_constructible_v<SheetSearchPanel, QWidget*, std::function<void()>>);
+static_assert(!std::is_constructible_v<SheetSearchFields, QWidget*, std::function<void()>>);
 
 // The panels of the drawing windows made on their own (the correction panels around an open
 // drawing), as a window makes them, and driven as a clerk drives them.
@@ -616,7 +616,7 @@ private slots:
     {
         QWidget host;
         int searches = 0;
-        auto* search = new SheetSearchPanel(module(), &host, [&] { ++searches; });
+        auto* search = new SheetSearchFields(module(), &host, [&] { ++searches; });
         (new QVBoxLayout(&host))->addWidget(search->panel());
         search->region()->fillTownships();
         QVERIFY(showActive(&host));

@@ -9,7 +9,7 @@
 #include "drawings/ui/pageloading.h"
 #include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotnumberkeys.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/ui/runsettings.h"
 #include "shell/dialogs.h"
@@ -206,13 +206,13 @@ QWidget* Tck_select::buildSearchTab()
 {
     sel = new QTabWidget(this);
     sel->setObjectName("sel");
-    LotPanelConfig config;
+    LotSearchConfig config;
     config.sanName = "san";
     config.rules = DrawingCorrection::stepRules();
     config.source = [this] { return m_drawing->corrector().lotSource(san->isChecked(), years()); };
     config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
     config.afterStep = [this] { SearchBundlesToEdit(); };
-    m_lot = new LotSearchPanel(module(), this, sel, config);
+    m_lot = new LotSearchFields(module(), this, sel, config);
     QWidget* lotPage = m_lot->widget();
     m_search = m_lot->region();
     san = m_lot->san();

@@ -10,7 +10,7 @@ class CodeGrid;
 class CorrectionLotPanel;
 class DrawingAttributePanel;
 class ImageViewerPane;
-class LotSearchPanel;
+class LotSearchFields;
 class OpenDrawing;
 class QCheckBox;
 class QComboBox;
@@ -70,7 +70,7 @@ private:
     QWidget* m_searchPage = nullptr;   // "조회/정보수정", where the window goes back to
     QTabWidget* sel = nullptr;
     QWidget* m_runPanel = nullptr;
-    LotSearchPanel* m_lot = nullptr;
+    LotSearchFields* m_lot = nullptr;
     RegionPicker* m_search = nullptr;
     QCheckBox* san = nullptr;
     QLineEdit* xjuso3 = nullptr;

@@ -4,9 +4,9 @@
 #include "drawings/lotmarkers.h"
 #include "drawings/opendrawing.h"
 #include "drawings/ui/correctionview.h"
-#include "drawings/ui/lotmarkerpanel.h"
+#include "drawings/ui/lotmarkertool.h"
 #include "drawings/ui/pageloading.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
@@ -86,7 +86,7 @@ void CorrectionLotPanel::build()
     auto* buttons = new QHBoxLayout;
     QPushButton* add = nullptr;
     if (kind.has(DrawingPanel::Markers)) {
-        m_markers = new LotMarkerPanel(m_view.viewer, {"suiButton7", "suiButton4"}, entry);
+        m_markers = new LotMarkerTool(m_view.viewer, {"suiButton7", "suiButton4"}, entry);
         add = m_markers->startButton();
         connect(add, &QPushButton::clicked, this, guard([this] { StartLotMarker(); }));
         connect(m_markers->applyButton(), &QPushButton::clicked, this, guard([this] { AddRegisteredLot(); }));

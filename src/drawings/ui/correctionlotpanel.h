@@ -7,7 +7,7 @@
 #include <functional>
 
 class CodeGrid;
-class LotMarkerPanel;
+class LotMarkerTool;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -71,5 +71,5 @@ private:
     QLineEdit* rexjuso4 = nullptr;
     QComboBox* zimok2 = nullptr;
     QRadioButton* m_batchRegion = nullptr;
-    LotMarkerPanel* m_markers = nullptr;   // where the kind has markers
+    LotMarkerTool* m_markers = nullptr;   // where the kind has markers
 };

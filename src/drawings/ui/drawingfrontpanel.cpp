@@ -2,7 +2,7 @@
 
 #include "drawings/drawingsearch.h"
 #include "drawings/lotmarkers.h"
-#include "drawings/ui/lotmarkerpanel.h"
+#include "drawings/ui/lotmarkertool.h"
 #include "drawings/ui/registrationview.h"
 #include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotnumberkeys.h"
@@ -209,7 +209,7 @@ QGroupBox* DrawingFrontPanel::buildLotEntry()
     buttons->addWidget(m_add);
     buttons->addWidget(remove);
     if (m_view.kind.has(DrawingPanel::Markers)) {
-        m_markers = new LotMarkerPanel(m_view.viewer, {"suiButton6", "suiButton16"}, entry);
+        m_markers = new LotMarkerTool(m_view.viewer, {"suiButton6", "suiButton16"}, entry);
         connect(m_markers->startButton(), &QPushButton::clicked, this, guard([this] { StartLotMarker(); }));
         connect(m_markers->applyButton(), &QPushButton::clicked, this, guard([this] { ApplyLotMarker(); }));
         buttons->addWidget(m_markers->startButton());

@@ -10,7 +10,7 @@
 
 class CodeGrid;
 class EnterOrder;
-class LotMarkerPanel;
+class LotMarkerTool;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -94,7 +94,7 @@ private:
     QLineEdit* xjuso4 = nullptr;
     QComboBox* zimok = nullptr;
     QPushButton* m_add = nullptr;
-    LotMarkerPanel* m_markers = nullptr;   // where the kind has a marker panel
+    LotMarkerTool* m_markers = nullptr;   // where the kind has a marker panel
     CodeGrid* jusogrid = nullptr;
     GridRows<ListedLot> m_lots{nullptr, GridRows<ListedLot>::Texts()};
     QStringList m_categoryCodes;   // the code of each item of zimok

@@ -9,7 +9,7 @@
 
 class CodeGrid;
 class EnterOrder;
-class LotSearchPanel;
+class LotSearchFields;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -56,7 +56,7 @@ public:
 private:
     Tmodule& m_module;
     QWidget* m_window;
-    LotSearchPanel* m_lot = nullptr;
+    LotSearchFields* m_lot = nullptr;
     QLineEdit* xjuso5 = nullptr;
     QPushButton* m_searchButton = nullptr;
 };

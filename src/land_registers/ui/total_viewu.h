@@ -8,7 +8,7 @@
 
 class CodeGrid;
 class ImageViewerPane;
-class LotSearchPanel;
+class LotSearchFields;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -60,7 +60,7 @@ private:
 
     bool m_searched = false;
 
-    LotSearchPanel* m_lot = nullptr;
+    LotSearchFields* m_lot = nullptr;
     RegionPicker* m_region = nullptr;
     QCheckBox* san = nullptr;
     QLineEdit* xjuso3 = nullptr;

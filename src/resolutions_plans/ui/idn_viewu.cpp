@@ -1,7 +1,7 @@
 #include "resolutions_plans/ui/idn_viewu.h"
 
 #include "lots/ui/lotnumberkeys.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/ui/volumepagespanel.h"
@@ -65,7 +65,7 @@ VolumeViewForm::VolumeViewForm(const WindowContext& context, DocKind kind, Viewe
     ogrid->setColumnHidden(0, m_kind.planned);
     guarded([this] { lotRegion()->fillTownships(); });
 
-    LotSearchPanel* lot = m_search->lot();
+    LotSearchFields* lot = m_search->lot();
     addFunctionKey(Qt::Key_F1, [lot] { LotNumberKeys::countUp(lot->main()); });
     addFunctionKey(Qt::Key_F2, [lot] { LotNumberKeys::countUp(lot->sub()); });
     addFunctionKey(Qt::Key_F3, [lot] { lot->sub()->clear(); });
