@@ -286,6 +286,35 @@ private slots:
         QVERIFY(!attachments.grid()->hasData());
     }
 
+    // The lot tab of a correction window gives the window its keys: the number keys, F8 adding
+    // the lot, and F7 placing a marker where the kind has markers.
+    void correctionLotPanelGivesItsKeys_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("markers");
+        QTest::newRow("survey drawing") << int(DrawingKind::Ck) << true;
+        QTest::newRow("area book") << int(DrawingKind::Mz) << false;
+    }
+
+    void correctionLotPanelGivesItsKeys()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, markers);
+        OpenDrawing drawing(module(), DrawingKind(kind), m_dir->archive(), m_dir->restore());
+        ImageViewerPane viewer(viewerHostConfig(drawing.kind().selectHost));
+        CorrectionView view{drawing, &viewer, nullptr};
+        CorrectionLotPanel panel(view, nullptr);
+        QList<int> keys;
+        for (const LotNumberKeys::FunctionKey& key : panel.functionKeys())
+            keys << key.first;
+        std::sort(keys.begin(), keys.end());
+        QList<int> expected{Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F8, Qt::Key_F9};
+        if (markers)
+            expected << Qt::Key_F7;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(keys, expected);
+    }
+
     // The tabs behind the fixed ones come from the kind's parts, one factory each, in the kind's
     // order: the volume restore hidden from anyone but the administrator, and the run buttons out
     // of sight while a tab without them is chosen.

@@ -91,16 +91,8 @@ Tck_select::Tck_select(const WindowContext& context, DrawingKind kind)
         m_lots->fillChoosers(P8_Lib::ZimokNames(module()), P8_Lib::ZimokCodes(module()));
     });
 
-    QLineEdit* main3 = m_lots->mainNumber();
-    QLineEdit* sub4 = m_lots->subNumber();
-    addFunctionKey(Qt::Key_F1, [main3] { LotNumberKeys::countUp(main3); });
-    addFunctionKey(Qt::Key_F2, [main3] { LotNumberKeys::countDown(main3); });
-    addFunctionKey(Qt::Key_F3, [sub4] { sub4->clear(); });
-    addFunctionKey(Qt::Key_F5, [sub4] { LotNumberKeys::countUp(sub4); });
-    addFunctionKey(Qt::Key_F9, [sub4] { LotNumberKeys::countDown(sub4); });
-    if (m_desc.has(DrawingPanel::Markers))
-        addFunctionKey(Qt::Key_F7, [this] { m_lots->StartLotMarker(); });
-    addFunctionKey(Qt::Key_F8, [this] { m_lots->AddRegisteredLot(); });
+    for (const LotNumberKeys::FunctionKey& key : m_lots->functionKeys())
+        addFunctionKey(key.first, key.second);
     for (int key : {Qt::Key_F10, Qt::Key_F11})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
 }
@@ -131,8 +123,7 @@ void Tck_select::buildWindow()
 {
     resize(1280, 900);
     m_viewer = new ImageViewerPane(viewerHostConfig(m_desc.selectHost), this);
-    QWidget* viewColumn =
-        m_desc.has(DrawingPanel::Markers) ? PageLoading::viewWithBar(m_viewer, ImgBar, this) : m_viewer;
+    QWidget* viewColumn = PageLoading::viewFor(m_desc, m_viewer, ImgBar, this);
     m_view = std::make_unique<CorrectionView>(CorrectionView{*m_drawing, m_viewer, ImgBar});
     m_output = new ViewFormOutput(this, m_viewer, ViewFormOutput::Config{});
 

@@ -126,6 +126,14 @@ void CorrectionLotPanel::build()
     column->addWidget(entry);
 }
 
+QList<LotNumberKeys::FunctionKey> CorrectionLotPanel::functionKeys()
+{
+    QList<LotNumberKeys::FunctionKey> keys = LotNumberKeys::numberKeys(rexjuso3, rexjuso4);
+    if (m_markers)
+        keys << LotNumberKeys::FunctionKey{Qt::Key_F7, [this] { StartLotMarker(); }};
+    return keys << LotNumberKeys::FunctionKey{Qt::Key_F8, [this] { AddRegisteredLot(); }};
+}
+
 void CorrectionLotPanel::fillChoosers(const QStringList& categoryNames, const QStringList& categoryCodes)
 {
     m_edit->fillTownships();

@@ -1,5 +1,6 @@
 #pragma once
 #include "drawings/drawingcorrection.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "shell/ui/gridrows.h"
 
 #include <QWidget>
@@ -35,6 +36,8 @@ public:
     // A lot chosen while another image is shown: the drawing opened again as its result row opens it.
     std::function<void()> reopenDrawing;
 
+    // The keys of the lot entry, which the window binds wherever the focus is.
+    QList<LotNumberKeys::FunctionKey> functionKeys();
     void fillChoosers(const QStringList& categoryNames, const QStringList& categoryCodes);
     // The open drawing's lots read again, the searched one (or the first) chosen, the bar of a
     // drawing being opened running on while they are read. Done by itself when a drawing opens.

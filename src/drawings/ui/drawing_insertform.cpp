@@ -56,7 +56,7 @@ void DrawingInsert::buildWindow()
     rightColumn->addWidget(m_runPanel);
     rightColumn->addLayout(buildPrintRow());
     auto* split = new QSplitter(this);
-    split->addWidget(m_desc.has(DrawingPanel::Markers) ? PageLoading::viewWithBar(viewer, m_view.bar, this) : viewer);
+    split->addWidget(PageLoading::viewFor(m_desc, viewer, m_view.bar, this));
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     auto* layout = new QVBoxLayout(this);

@@ -276,14 +276,8 @@ void DrawingFrontPanel::addEnterOrder()
 
 QList<DrawingFrontPanel::FunctionKey> DrawingFrontPanel::functionKeys()
 {
-    QList<FunctionKey> keys = {
-        {Qt::Key_F1, [this] { LotNumberKeys::countUp(xjuso3); }},
-        {Qt::Key_F2, [this] { LotNumberKeys::countDown(xjuso3); }},
-        {Qt::Key_F3, [this] { xjuso4->clear(); }},
-        {Qt::Key_F5, [this] { LotNumberKeys::countUp(xjuso4); }},
-        {Qt::Key_F6, [this] { AddLotToList(); }},
-        {Qt::Key_F9, [this] { LotNumberKeys::countDown(xjuso4); }},
-    };
+    QList<FunctionKey> keys = LotNumberKeys::numberKeys(xjuso3, xjuso4);
+    keys << FunctionKey{Qt::Key_F6, [this] { AddLotToList(); }};
     if (m_markers)
         keys << FunctionKey{Qt::Key_F7, [this] { StartLotMarker(); }} << FunctionKey{Qt::Key_F8, [this] { ApplyLotMarker(); }};
     return keys;

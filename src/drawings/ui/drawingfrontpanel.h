@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/drawingdraft.h"
 #include "drawings/drawingentry.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "shell/ui/gridrows.h"
 
 #include <QWidget>
@@ -28,7 +29,7 @@ class DrawingFrontPanel : public QWidget {
     Q_OBJECT
 public:
     using ListedLot = DrawingDraft::ListedLot;
-    using FunctionKey = std::pair<int, std::function<void()>>;
+    using FunctionKey = LotNumberKeys::FunctionKey;
 
     DrawingFrontPanel(RegistrationView& view, QWidget* parent);
 
