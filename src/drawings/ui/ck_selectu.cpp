@@ -133,19 +133,11 @@ void Tck_select::buildWindow()
     auto* column = new QVBoxLayout(first);
     column->addWidget(buildSearchTab());
     m_resultPanel = new QGroupBox("검색된 " + m_desc.noun, first);
-    QStringList headings{"연도", "종목", "축척", "도호", "지번수", "xbun", "path", "name"};
-    if (m_desc.has(DrawingPanel::VolumeNumber))
-        headings << "xno";
+    const QStringList headings = resultHeadings(m_desc);
     xgrid = new CodeGrid("xgrid", m_resultPanel->title(), headings, m_resultPanel);
     for (int c = Xbun; c < headings.size(); ++c)
         xgrid->setColumnHidden(c, true);
-    m_results = GridRows<Record>(xgrid, [this](const Record& r) {
-        QStringList row = DrawingSearch::resultRow(
-            module(), m_desc.kind, DrawingSearch::Found{r.xbun, r.xdate, r.xkind, r.xscale, r.doho, r.path, r.name});
-        if (m_desc.has(DrawingPanel::VolumeNumber))
-            row << QString::number(r.xno);
-        return row;
-    });
+    m_results = GridRows<Record>(xgrid, [this](const Record& r) { return resultRow(module(), m_desc, r); });
     m_results.setColour(CodeGrid::lighterRow());
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadBundleForEdit(r); }); });
     (new QVBoxLayout(m_resultPanel))->addWidget(xgrid);
