@@ -1,5 +1,6 @@
 #include "drawings/drawingcorrection.h"
 
+#include "drawings/drawingsearch.h"
 #include "lots/lotnumbers.h"
 #include "platform/dberror.h"
 #include "platform/filemove.h"
@@ -73,6 +74,23 @@ QList<qint64> keysOf(DbQuery& q)
 } // namespace
 
 // ---------------------------------------------------------------- checks
+
+QStringList resultHeadings(const DrawingDescription& kind)
+{
+    QStringList headings{"연도", "종목", "축척", "도호", "지번수", "xbun", "path", "name"};
+    if (kind.has(DrawingPanel::VolumeNumber))
+        headings << "xno";
+    return headings;
+}
+
+QStringList resultRow(Tmodule& module, const DrawingDescription& kind, const Record& r)
+{
+    QStringList row = DrawingSearch::resultRow(
+        module, kind.kind, DrawingSearch::Found{r.xbun, r.xdate, r.xkind, r.xscale, r.doho, r.path, r.name});
+    if (kind.has(DrawingPanel::VolumeNumber))
+        row << QString::number(r.xno);
+    return row;
+}
 
 CheckResult searchCheck(DrawingKind kind, SearchTab tab, const LotQuery& lot, const YearRange& years,
                         const QString& fileName)

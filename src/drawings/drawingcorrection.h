@@ -45,6 +45,11 @@ enum class SearchTab { Lot, Kind, FileName };
 CheckResult searchCheck(DrawingKind kind, SearchTab tab, const LotQuery& lot, const YearRange& years,
                         const QString& fileName);
 
+// The result grid of the correction window: the columns of the search's results and, where the
+// kind keeps volumes, the volume number (xno) after them.
+QStringList resultHeadings(const DrawingDescription& kind);
+QStringList resultRow(Tmodule& module, const DrawingDescription& kind, const Record& r);
+
 // ---------------------------------------------------------------- lot edit checks
 
 // The lot edit fields turned into codes.

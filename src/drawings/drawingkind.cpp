@@ -100,7 +100,7 @@ DrawingDescription drawings()
         d.fileColumns << corner;
     d.fileColumns << QStringList{"remark", "path", "name", "iuser", "idate", "itime"};
     d.lotColumns = {"xcode", "san", "juso1", "juso2", "zimok", "xv", "yv"};
-    d.panels = {DrawingPanel::Markers, DrawingPanel::Attachments, DrawingPanel::IndexSheets, DrawingPanel::VolumeNumber,
+    d.panels = {DrawingPanel::Markers, DrawingPanel::Attachments, DrawingPanel::VolumeNumber, DrawingPanel::IndexSheets,
                 DrawingPanel::Corners, DrawingPanel::FileNameSearch, DrawingPanel::ForestBatch};
     d.hasRegistrant = d.checksDigitsFirst = true;
     d.shortName = "ck";

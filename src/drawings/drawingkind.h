@@ -46,7 +46,8 @@ struct DrawingDescription {
     QStringList lotColumns;      // the lot row's columns except its key
 
     // The parts the kind's windows are built of beyond the attributes and the lot list; a window
-    // makes the panel of each part listed here and nothing else asks which kind it holds.
+    // makes the panel of each part listed here, its tabs in this order, and nothing else asks which
+    // kind it holds.
     QList<DrawingPanel> panels;
     bool has(DrawingPanel panel) const { return panels.contains(panel); }
     bool hasRegistrant = false;    // iuser, idate, itime kept on the row

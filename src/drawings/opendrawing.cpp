@@ -12,6 +12,7 @@ void OpenDrawing::open(const DrawingRecords::Record& stored, int resultRow)
 {
     m_record = stored;
     m_resultRow = resultRow;
+    emit opened();
 }
 
 void OpenDrawing::close()
@@ -19,6 +20,13 @@ void OpenDrawing::close()
     m_record = DrawingRecords::Record();
     m_resultRow = -1;
     otherImageShown = false;
+    emit closed();
+}
+
+void OpenDrawing::modify(const DrawingRecords::Record& edited, int memberCode)
+{
+    m_record = m_corrector.modifyBundle(edited, memberCode);
+    emit changed(Part::Attributes);
 }
 
 QString OpenDrawing::restoredMessage(const QString& restoredFile) const

@@ -1,15 +1,18 @@
 #pragma once
 #include "drawings/drawingcorrection.h"
 
+#include <QObject>
 #include <QString>
 
 class Tmodule;
 
 // The drawing (or area book) open in a correction window, as the window's panels work on it: the
 // stored row as it was read when opened, its row in the result list and the operations on it.
-// Each panel holds this record rather than the window, so a panel can be made and driven on its
-// own; nothing here knows a widget.
-class OpenDrawing {
+// It announces its opening, closing and rewrites; each panel listens to this record rather than
+// being driven by the window, so a panel can be made and driven on its own; nothing here knows a
+// widget.
+class OpenDrawing : public QObject {
+    Q_OBJECT
 public:
     OpenDrawing(Tmodule& module, DrawingKind kind, QString archiveRoot, QString restoreFolder);
 
@@ -29,10 +32,21 @@ public:
 
     // The stored row read (store().record) and shown, listed at resultRow of the results.
     void open(const DrawingRecords::Record& stored, int resultRow);
+    // Announced even when nothing was open: whoever listens starts empty.
     void close();
+
+    // The open drawing's attributes rewritten (a changed year moves its files) and read back.
+    void modify(const DrawingRecords::Record& edited, int memberCode);
 
     // Another image (an attachment, an index sheet, a picked file) is shown in the drawing's place.
     bool otherImageShown = false;
+
+    enum class Part { Attributes };
+
+signals:
+    void opened();
+    void closed();
+    void changed(OpenDrawing::Part part);
 
 private:
     Tmodule& m_module;

@@ -18,6 +18,7 @@ void ViewedVolume::open(Tmodule& module, const VolumeView::FoundVolume& found)
     m_pages = VolumeSearch::pageRows(module, m_kind, code);
     m_found = found;
     m_open = true;
+    emit opened();
 }
 
 void ViewedVolume::close()
@@ -26,6 +27,7 @@ void ViewedVolume::close()
     m_found = {};
     m_pages.clear();
     m_summary.clear();
+    emit closed();
 }
 
 QString ViewedVolume::storedFile(int row) const

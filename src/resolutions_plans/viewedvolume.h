@@ -2,15 +2,17 @@
 #include "resolutions_plans/volumeview.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 class Tmodule;
 
 // The volume open in a reading window: the found row it was opened from, its pages in page order,
-// its summary (replotting plans) and where each page's file is stored. The window's lists show it
-// and its panels print from it.
-class ViewedVolume {
+// its summary (replotting plans) and where each page's file is stored. It announces its opening
+// and closing; the window's lists and boxes show it as it does, and its panels print from it.
+class ViewedVolume : public QObject {
+    Q_OBJECT
 public:
     ViewedVolume(const VolumeKind& t, QString archiveRoot);
 
@@ -27,6 +29,10 @@ public:
     // The summary's lines ("면적:", "필지:", …); none for a kind without one or a volume gone.
     QStringList summary() const { return m_summary; }
     QString storedFile(int row) const;
+
+signals:
+    void opened();
+    void closed();
 
 private:
     const VolumeKind& m_kind;

@@ -149,6 +149,20 @@ private slots:
         QCOMPARE(c.searchByFileName("a.jpg", {}).size(), 0);
     }
 
+    // The correction window's result row ends in the volume number where the kind keeps volumes;
+    // a book's row stops at the file name.
+    void resultRowEndsInTheVolumeWhereTheKindKeepsOne()
+    {
+        Corrector c = corrector(DrawingKind::Ck);
+        const Record a = c.store().record(storeDrawing(c, "a.jpg", "1985", 12, false).xbun);
+        const DrawingDescription& drawing = DrawingDescription::of(DrawingKind::Ck);
+        const DrawingDescription& book = DrawingDescription::of(DrawingKind::Mz);
+        QCOMPARE(resultHeadings(drawing).mid(7), (QStringList{"name", "xno"}));
+        QCOMPARE(resultHeadings(book).mid(7), QStringList{"name"});
+        QCOMPARE(resultRow(*m_module, drawing, a).mid(7), (QStringList{a.name, "12"}));
+        QCOMPARE(resultRow(*m_module, book, a).mid(7), QStringList{a.name});
+    }
+
     void steppingSkipsLotsOfDrawingsOutsideTheYears()
     {
         Corrector c = corrector(DrawingKind::Ck);

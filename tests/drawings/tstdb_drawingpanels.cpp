@@ -1,9 +1,11 @@
 #include "drawings/opendrawing.h"
 #include "drawings/ui/attachmentlistpanel.h"
+#include "drawings/ui/correctionattachmentpanel.h"
 #include "drawings/ui/correctionlotpanel.h"
 #include "drawings/ui/correctionview.h"
 #include "drawings/ui/drawingattributepanel.h"
 #include "drawings/ui/drawingfrontpanel.h"
+#include "drawings/ui/drawingtabs.h"
 #include "drawings/ui/drawingviewsearch.h"
 #include "drawings/ui/registrationview.h"
 #include "drawings/ui/sheetfields.h"
@@ -36,7 +38,7 @@
 #include <type_traits>
 
 // The sheet search is handed its data module: there is no form that finds one for itself.
-static_assert(!std::is_constructible_v<SheetSearchPanel, QWidget*, std::function<void()>>);
+static_assert(!std::is_constructible_v<SheetSearchFields, QWidget*, std::function<void()>>);
 
 // The panels of the drawing windows made on their own (the correction panels around an open
 // drawing), as a window makes them, and driven as a clerk drives them.
@@ -238,10 +240,8 @@ private slots:
         const qint64 twin = q.insertReturningKey("xcode");
         auto opened = open(DrawingKind::Ck, m_data->b.xbun);
         DrawingAttributePanel panel(opened->view, nullptr);
-        int searches = 0;
-        panel.modified = [&] { ++searches; };
+        QSignalSpy searches(&opened->drawing, &OpenDrawing::changed);
         panel.fillKinds(DrawingSearch::kinds(module()));
-        panel.showOpenDrawing();
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         auto* kinds = panel.findChild<QComboBox*>("mxkind");
@@ -255,7 +255,116 @@ private slots:
         QTest::mouseClick(panel.findChild<QPushButton*>("suiButton15"), Qt::LeftButton);
         QCOMPARE(m_dialogs->texts("message"), QStringList{"수정이 완료되었습니다."});
         QCOMPARE(opened->drawing.store().record(m_data->b.xbun).xkind, int(twin));
-        QCOMPARE(searches, 1);
+        QCOMPARE(searches.size(), 1);
+    }
+
+    // The correction panels made over a drawing not yet open follow it as it opens and closes,
+    // with nothing asked of them: its attributes, lots and attachments shown while it is open,
+    // and emptied again when it closes.
+    void correctionPanelsFollowTheDrawingAsItOpensAndCloses()
+    {
+        m_data = std::make_unique<DrawingFixture>(module(), DrawingKind::Ck, m_dir->archive(), m_dir->scans());
+        OpenDrawing drawing(module(), DrawingKind::Ck, m_dir->archive(), m_dir->restore());
+        ImageViewerPane viewer(viewerHostConfig(drawing.kind().selectHost));
+        CorrectionView view{drawing, &viewer, nullptr};
+        DrawingAttributePanel attributes(view, nullptr);
+        CorrectionLotPanel lots(view, nullptr);
+        CorrectionAttachmentPanel attachments(view, nullptr);
+        auto* year = attributes.findChild<QLineEdit*>("mdate");
+        auto* sheet = attributes.findChild<QLineEdit*>("mdoho");
+
+        drawing.open(drawing.store().record(m_data->a.xbun), 0);
+        QCOMPARE(QStringList({year->text(), sheet->text()}), QStringList({"1985", "7"}));
+        QCOMPARE(lots.grid()->dataRowCount(), 3);
+        QCOMPARE(lots.grid()->selectedRow(), 0);
+        QCOMPARE(attachments.grid()->dataRowCount(), 2);
+
+        drawing.close();
+        QCOMPARE(QStringList({year->text(), sheet->text()}),
+                 QStringList({QString::number(QDate::currentDate().year()), "0"}));
+        QVERIFY(!lots.grid()->hasData());
+        QVERIFY(!attachments.grid()->hasData());
+    }
+
+    // The lot tab of a correction window gives the window its keys: the number keys, F8 adding
+    // the lot, and F7 placing a marker where the kind has markers.
+    void correctionLotPanelGivesItsKeys_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("markers");
+        QTest::newRow("survey drawing") << int(DrawingKind::Ck) << true;
+        QTest::newRow("area book") << int(DrawingKind::Mz) << false;
+    }
+
+    void correctionLotPanelGivesItsKeys()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, markers);
+        OpenDrawing drawing(module(), DrawingKind(kind), m_dir->archive(), m_dir->restore());
+        ImageViewerPane viewer(viewerHostConfig(drawing.kind().selectHost));
+        CorrectionView view{drawing, &viewer, nullptr};
+        CorrectionLotPanel panel(view, nullptr);
+        QList<int> keys;
+        for (const LotNumberKeys::FunctionKey& key : panel.functionKeys())
+            keys << key.first;
+        std::sort(keys.begin(), keys.end());
+        QList<int> expected{Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F8, Qt::Key_F9};
+        if (markers)
+            expected << Qt::Key_F7;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(keys, expected);
+    }
+
+    // The tabs behind the fixed ones come from the kind's parts, one factory each, in the kind's
+    // order: the volume restore hidden from anyone but the administrator, and the run buttons out
+    // of sight while a tab without them is chosen.
+    void partTabsComeFromTheKindsParts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("correction");
+        QTest::addColumn<QStringList>("registration");
+        QTest::newRow("survey drawing") << int(DrawingKind::Ck) << QStringList{"뒤/첨부", "일괄", "색인표"}
+                                        << QStringList{"뒷면, 첨부서류", "색인표"};
+        QTest::newRow("area book") << int(DrawingKind::Mz) << QStringList() << QStringList();
+    }
+
+    void partTabsComeFromTheKindsParts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, correction);
+        QFETCH(QStringList, registration);
+        const auto captions = [](const QList<DrawingTab>& tabs) {
+            QStringList texts;
+            for (const DrawingTab& tab : tabs)
+                texts << tab.caption;
+            return texts;
+        };
+        OpenDrawing drawing(module(), DrawingKind(kind), m_dir->archive(), m_dir->restore());
+        ImageViewerPane viewer(viewerHostConfig(drawing.kind().selectHost));
+        CorrectionView view{drawing, &viewer, nullptr};
+        QWidget window;
+        auto* tabs = new QTabWidget(&window);
+        auto* run = new QWidget(&window);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(tabs);
+        column->addWidget(run);
+        tabs->addTab(new QWidget(tabs), "조회/정보수정");
+        const QList<DrawingTab> added = DrawingTabs::correctionTabs(view, [] {}, tabs);
+        QCOMPARE(captions(added), correction);
+        DrawingTabs::place(tabs, added, run, false);
+        QVERIFY(showActive(&window));
+        QStringList shown;
+        for (int i = 1; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            shown << tabs->tabText(i) + (run->isVisible() ? " +run" : "");
+        }
+        QCOMPARE(shown, kind == int(DrawingKind::Ck) ? QStringList({"뒤/첨부 +run", "색인표"}) : QStringList());
+
+        RegistrationView registering(module(), DrawingDescription::of(DrawingKind(kind)));
+        registering.viewer = &viewer;
+        QCOMPARE(captions(DrawingTabs::registrationTabs(registering, m_dir->archive(), &window)), registration);
     }
 
     // The search box of the viewing windows: what is typed and picked becomes the query, the kind
@@ -308,7 +417,10 @@ private slots:
         const QString front = m_dir->scan("front.bmp", QSize(40, 30), qRgb(1, 1, 1), "BMP");
         const QString back = m_dir->scan("x/back.bmp", QSize(40, 30), qRgb(2, 2, 2), "BMP");
         const auto native = [](const QString& f) { return QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath()); };
-        AttachmentListPanel panel(nullptr);
+        DrawingDraft draft;
+        draft.pickDrawing(native(front));
+        draft.addLot(DrawingDraft::ListedLot{});
+        AttachmentListPanel panel(draft, nullptr);
         QStringList picks{back, back, front};
         QStringList shown;
         panel.pickFile = [&] { return picks.takeFirst(); };
@@ -316,8 +428,6 @@ private slots:
             shown << (listed ? "listed " : "picked ") + QFileInfo(f).fileName();
             return true;
         };
-        panel.lotsListed = [] { return true; };
-        panel.pickedDrawing = [&] { return native(front); };
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         const auto click = [&](const char* name) { QTest::mouseClick(panel.findChild<QPushButton*>(name), Qt::LeftButton); };
@@ -341,6 +451,53 @@ private slots:
         QCOMPARE(panel.grid()->dataRowCount(), 1);
 
         QCOMPARE(shown, (QStringList{"picked back.bmp", "listed back.bmp", "picked back.bmp", "picked front.bmp"}));
+    }
+
+    // The front and the attachment list made on their own over one draft, nothing between them:
+    // an attachment is picked once a lot is listed, a lot chosen shows the drawing again and lets
+    // go of the picked attachment, a listed attachment alone refuses another drawing, and "신규"
+    // empties the list.
+    void registrationPanelsWorkTogetherThroughTheDraft()
+    {
+        const QString scan = m_dir->scan("12_1985_7.jpg", QSize(400, 300), qRgb(220, 220, 200), "JPG");
+        const QString back = m_dir->scan("back.bmp", QSize(40, 30), qRgb(2, 2, 2), "BMP");
+        Front f(module(), DrawingKind::Ck, m_dir->scans());
+        auto* attachments = new AttachmentListPanel(f.view.draft, &f.host);
+        f.host.layout()->addWidget(attachments);
+        attachments->pickFile = [&] { return f.view.pickFile(); };
+        attachments->showFile = [&](const QString& file, bool) {
+            return f.view.show(file, RegistrationView::ZoomAfter::Kept);
+        };
+        QVERIFY(showActive(&f.host));
+        const auto click = [&](const char* name) { QTest::mouseClick(f.part<QPushButton>(name), Qt::LeftButton); };
+        auto* picked = f.part<QLineEdit>("imgname2");
+
+        m_dialogs->pickedPaths << scan;
+        click("suiButton7");
+        f.typeLot("41001", "7", "", "대");
+        m_dialogs->pickedPaths << back;
+        click("suiButton11");
+        QCOMPARE(picked->text(), QString("back.bmp"));
+        QCOMPARE(f.view.viewer->page().size(), QSize(40, 30));
+        clickRow(f.panel->lotList(), 0);
+        QCOMPARE(f.view.viewer->page().size(), QSize(400, 300));
+        QVERIFY(picked->text().isEmpty());
+
+        m_dialogs->pickedPaths << back;
+        click("suiButton11");
+        click("suiButton15");
+        QCOMPARE(attachments->grid()->dataRowCount(), 1);
+        m_dialogs->answers = {true};
+        click("suiButton5");
+        QVERIFY(!f.panel->lotList()->hasData());
+        m_dialogs->pickedPaths << scan;
+        click("suiButton7");
+        QCOMPARE(m_dialogs->texts("message"),
+                 QStringList{"이미 등록 중입니다! 신규 버튼을 누르고 이미지를 선택하십시오."});
+        QCOMPARE(m_dialogs->pickedPaths.size(), 1);   // no picker shown
+
+        f.panel->startNewSeries();
+        QVERIFY(!attachments->grid()->hasData());
     }
 
     // The front of the drawing registration window, driven on its own over the drawing being
@@ -367,7 +524,7 @@ private slots:
         QTest::mouseClick(f.part<QPushButton>("suiButton7"), Qt::LeftButton);
         QCOMPARE(xsel->currentIndex(), 0);
         QCOMPARE(f.part<QLineEdit>("imgname")->text(), QString("12_1985_7.jpg"));
-        QCOMPARE(f.view.pickedDrawing, QDir::toNativeSeparators(QFileInfo(scan).absoluteFilePath()));
+        QCOMPARE(f.view.draft.pickedDrawing(), QDir::toNativeSeparators(QFileInfo(scan).absoluteFilePath()));
         QCOMPARE(f.view.viewer->page().size(), QSize(400, 300));
         QCOMPARE(f.part<QLineEdit>("mdate")->text(), QString("1985"));
         QCOMPARE(f.part<QLineEdit>("mxno")->text(), QString("12"));
@@ -401,7 +558,7 @@ private slots:
         const DrawingEntry::Bundle b = f.panel->bundle();
         QCOMPARE(checked(f.view.kind, b), QString("accepted"));
         DrawingRecords::Store store(module(), DrawingKind::Ck, archive);
-        const qint64 xbun = store.registerBundle(f.panel->record(b), f.panel->lots(), f.view.pickedDrawing, {}, 1).xbun;
+        const qint64 xbun = store.registerBundle(f.panel->record(b), f.panel->lots(), f.view.draft.pickedDrawing(), {}, 1).xbun;
         const DrawingRecords::Record stored = store.record(xbun);
         QCOMPARE(QStringList({stored.xdate, QString::number(stored.xno), stored.name}),
                  QStringList({"1985", "12", "12_1985_7.jpg"}));
@@ -417,7 +574,7 @@ private slots:
         QCOMPARE(m_dialogs->pickedPaths.size(), 1);   // no picker shown
 
         f.panel->startNewSeries();
-        QVERIFY(!grid->hasData() && f.view.pickedDrawing.isEmpty() && f.view.viewer->isEmpty());
+        QVERIFY(!grid->hasData() && f.view.draft.pickedDrawing().isEmpty() && f.view.viewer->isEmpty());
         QCOMPARE(QStringList({f.part<QLineEdit>("imgname")->text(), f.part<QLineEdit>("mdate")->text(),
                               f.part<QLineEdit>("mxno")->text()}),
                  QStringList({"", "0", "0"}));
@@ -488,7 +645,7 @@ private slots:
     {
         QWidget host;
         int searches = 0;
-        auto* search = new SheetSearchPanel(module(), &host, [&] { ++searches; });
+        auto* search = new SheetSearchFields(module(), &host, [&] { ++searches; });
         (new QVBoxLayout(&host))->addWidget(search->panel());
         search->region()->fillTownships();
         QVERIFY(showActive(&host));

@@ -2,7 +2,7 @@
 // lists, and the focus handed to the host's next field.
 #include "admin/regioncodes.h"
 #include "shell/ui/listchooser.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/dbquery.h"
 
@@ -24,7 +24,7 @@ template <class Host>
 concept FieldsWithoutModule = requires(Host* host) { LotFields::build(host, QString(), QString(), host); };
 static_assert(!std::is_constructible_v<RegionPicker, QWidget*>);
 static_assert(!std::is_constructible_v<RegionPicker, QWidget*, QString, QString>);
-static_assert(!std::is_constructible_v<LotSearchPanel, QWidget*, QWidget*, LotPanelConfig>);
+static_assert(!std::is_constructible_v<LotSearchFields, QWidget*, QWidget*, LotSearchConfig>);
 static_assert(!FieldsWithoutModule<QWidget>);
 
 // A window carrying one picker and the main-number edit after it.

@@ -170,6 +170,24 @@ private slots:
         panel->clear();
         QCOMPARE(panel->grid()->dataRowCount(), 0);
     }
+
+    // The page list made beside a volume follows it with nothing asked of it: the pages listed as
+    // the volume opens again, and the list emptied as it closes.
+    void pagesPanelFollowsTheVolumeAsItOpensAndCloses()
+    {
+        const std::unique_ptr<ViewedVolume> volume = openPlan();
+        const VolumeView::FoundVolume found = volume->found();
+        volume->close();
+        ImageViewerPane viewer(viewerHostConfig(ViewerHost::Thz_view));
+        VolumePagesPanel panel(*volume, &viewer, nullptr);
+        QCOMPARE(panel.grid()->dataRowCount(), 0);
+
+        volume->open(m_app->module(), found);
+        QCOMPARE(panel.grid()->dataRowCount(), 3);
+        QCOMPARE(panel.grid()->cell(2, 0), QString("3"));
+        volume->close();
+        QCOMPARE(panel.grid()->dataRowCount(), 0);
+    }
 };
 
 QTEST_MAIN(TestVolumeViewPanels)

@@ -19,7 +19,7 @@
 
 using DrawingRecords::attachmentKindText;
 
-AttachmentListPanel::AttachmentListPanel(QWidget* parent) : QWidget(parent)
+AttachmentListPanel::AttachmentListPanel(DrawingDraft& draft, QWidget* parent) : QWidget(parent), m_draft(draft)
 {
     auto* pick = FormKit::button("suiButton11", "도면선택", this);
     connect(pick, &QPushButton::clicked, this, guard([this] { PickAttachmentFile(); }));
@@ -50,6 +50,14 @@ AttachmentListPanel::AttachmentListPanel(QWidget* parent) : QWidget(parent)
     column->addWidget(imgname2);
     column->addLayout(buttons);
     column->addWidget(xgrid, 1);
+    connect(&draft, &DrawingDraft::changed, this, [this](DrawingDraft::Part part) {
+        if (part == DrawingDraft::Part::Attachments)
+            m_attachments.show(m_draft.attachments());
+        else if (part == DrawingDraft::Part::Shown && !m_draft.attachmentShown())
+            clearPick();   // the drawing is shown again: nothing picked to add
+    });
+    connect(&draft, &DrawingDraft::cleared, this, &AttachmentListPanel::clear);
+    clear();
 }
 
 void AttachmentListPanel::clearPick()
@@ -62,21 +70,20 @@ void AttachmentListPanel::clearPick()
 void AttachmentListPanel::clear()
 {
     clearPick();
-    m_attachments.clear();
+    m_attachments.show(m_draft.attachments());
     kindbox->setCurrentIndex(0);
     suiButton15->setEnabled(false);
 }
 
 void AttachmentListPanel::PickAttachmentFile()
 {
-    if (const CheckResult r = DrawingEntry::pickAttachmentCheck(lotsListed && lotsListed()))
+    if (const CheckResult r = DrawingEntry::pickAttachmentCheck(!m_draft.lots().isEmpty()))
         return refuseEntry(window(), *r);
     const QString file = pickFile ? pickFile() : QString();
     if (file.isEmpty())
         return;
     clearPick();
-    if (attachmentShown)
-        attachmentShown();   // the front is no longer shown, whether the file is taken or not
+    m_draft.setAttachmentShown(true);   // the front is no longer shown, whether the file is taken or not
     if (!showFile(file, false))
         return;
     showPickedFile(pathname2, imgname2, file);
@@ -89,19 +96,16 @@ void AttachmentListPanel::AddAttachmentToList()
     if (m_picked.isEmpty())
         return;
     const QString file = m_picked;
-    bool listed = pickedDrawing && file == pickedDrawing();
-    for (const ListedAttachment& a : m_attachments.rows())
-        listed = listed || a.file() == file;
-    if (listed) {
+    if (m_draft.holds(file)) {
         Dialogs::current().message("이미 추가한 도면입니다! 확인하십시오.");
         clearPick();
         findChild<QPushButton*>("suiButton11")->setFocus();
         return;
     }
     const QFileInfo picked(file);
-    m_attachments.append(ListedAttachment{kindbox->currentIndex(),
-                                          QDir::toNativeSeparators(picked.absolutePath()) + QDir::separator(),
-                                          picked.fileName()});
+    m_draft.addAttachment(ListedAttachment{kindbox->currentIndex(),
+                                           QDir::toNativeSeparators(picked.absolutePath()) + QDir::separator(),
+                                           picked.fileName()});
     xgrid->selectRow(int(m_attachments.size()) - 1);
     suiButton15->setEnabled(false);
     clearPick();
@@ -112,13 +116,13 @@ void AttachmentListPanel::RemoveAttachmentFromList()
     const int row = xgrid->selectedRow();
     if (row < 0 || !Dialogs::current().question("추가한 첨부 서류를 취소하겠습니까?", "확인"))
         return;
-    m_attachments.removeAt(row);
+    m_draft.removeAttachment(row);
     if (!m_attachments.isEmpty())
         xgrid->selectRow(int(m_attachments.size()) - 1);
 }
 
 void AttachmentListPanel::xgridClick(int row)
 {
-    if (m_attachments.contains(row) && showFile(m_attachments.at(row).file(), true) && attachmentShown)
-        attachmentShown();
+    if (m_attachments.contains(row) && showFile(m_attachments.at(row).file(), true))
+        m_draft.setAttachmentShown(true);
 }

@@ -2,15 +2,14 @@
 
 #include "drawings/drawingsearch.h"
 #include "drawings/opendrawing.h"
-#include "drawings/ui/correctionattachmentpanel.h"
 #include "drawings/ui/correctionlotpanel.h"
 #include "drawings/ui/correctionview.h"
 #include "drawings/ui/drawingattributepanel.h"
-#include "drawings/ui/indexsheetpanel.h"
+#include "drawings/ui/drawingtabs.h"
 #include "drawings/ui/pageloading.h"
 #include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotnumberkeys.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/ui/runsettings.h"
 #include "shell/dialogs.h"
@@ -35,6 +34,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -81,10 +81,6 @@ Tck_select::Tck_select(const WindowContext& context, DrawingKind kind)
     buildWindow();
     if (marked)
         marked->setChecked(settings.ckMarked());
-    const MainState* main = ChildWindow::stateOf(this);
-    // Restoring a whole volume is for the managing administrator only.
-    if (m_desc.has(DrawingPanel::VolumeNumber) && main && main->LoginPower != 0)
-        xsel->setTabVisible(3, false);
     m_viewer->SelectZoomItem(m_desc.keepsZoomOnOpen ? 9 : m_viewer->viewerScale());
     ResetSearchView();
     guarded([this] {
@@ -95,16 +91,8 @@ Tck_select::Tck_select(const WindowContext& context, DrawingKind kind)
         m_lots->fillChoosers(P8_Lib::ZimokNames(module()), P8_Lib::ZimokCodes(module()));
     });
 
-    QLineEdit* main3 = m_lots->mainNumber();
-    QLineEdit* sub4 = m_lots->subNumber();
-    addFunctionKey(Qt::Key_F1, [main3] { LotNumberKeys::countUp(main3); });
-    addFunctionKey(Qt::Key_F2, [main3] { LotNumberKeys::countDown(main3); });
-    addFunctionKey(Qt::Key_F3, [sub4] { sub4->clear(); });
-    addFunctionKey(Qt::Key_F5, [sub4] { LotNumberKeys::countUp(sub4); });
-    addFunctionKey(Qt::Key_F9, [sub4] { LotNumberKeys::countDown(sub4); });
-    if (m_desc.has(DrawingPanel::Markers))
-        addFunctionKey(Qt::Key_F7, [this] { m_lots->StartLotMarker(); });
-    addFunctionKey(Qt::Key_F8, [this] { m_lots->AddRegisteredLot(); });
+    for (const LotNumberKeys::FunctionKey& key : m_lots->functionKeys())
+        addFunctionKey(key.first, key.second);
     for (int key : {Qt::Key_F10, Qt::Key_F11})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
 }
@@ -118,12 +106,12 @@ CodeGrid* Tck_select::lotGrid() const
 
 CodeGrid* Tck_select::attachmentGrid() const
 {
-    return m_attachments ? m_attachments->grid() : nullptr;
+    return findChild<CodeGrid*>("ygrid");
 }
 
 CodeGrid* Tck_select::indexGrid() const
 {
-    return m_indexSheets ? m_indexSheets->grid() : nullptr;
+    return findChild<CodeGrid*>("igrid");
 }
 
 bool Tck_select::documentOpen() const
@@ -135,61 +123,35 @@ void Tck_select::buildWindow()
 {
     resize(1280, 900);
     m_viewer = new ImageViewerPane(viewerHostConfig(m_desc.selectHost), this);
-    QWidget* viewColumn =
-        m_desc.has(DrawingPanel::Markers) ? PageLoading::viewWithBar(m_viewer, ImgBar, this) : m_viewer;
+    QWidget* viewColumn = PageLoading::viewFor(m_desc, m_viewer, ImgBar, this);
     m_view = std::make_unique<CorrectionView>(CorrectionView{*m_drawing, m_viewer, ImgBar});
     m_output = new ViewFormOutput(this, m_viewer, ViewFormOutput::Config{});
 
     xsel = new QTabWidget(this);
     xsel->setObjectName("xsel");
-    auto* first = new QWidget(xsel);
+    auto* first = m_searchPage = new QWidget(xsel);
     auto* column = new QVBoxLayout(first);
     column->addWidget(buildSearchTab());
     m_resultPanel = new QGroupBox("검색된 " + m_desc.noun, first);
-    QStringList headings{"연도", "종목", "축척", "도호", "지번수", "xbun", "path", "name"};
-    if (m_desc.has(DrawingPanel::VolumeNumber))
-        headings << "xno";
+    const QStringList headings = resultHeadings(m_desc);
     xgrid = new CodeGrid("xgrid", m_resultPanel->title(), headings, m_resultPanel);
     for (int c = Xbun; c < headings.size(); ++c)
         xgrid->setColumnHidden(c, true);
-    m_results = GridRows<Record>(xgrid, [this](const Record& r) {
-        QStringList row = DrawingSearch::resultRow(
-            module(), m_desc.kind, DrawingSearch::Found{r.xbun, r.xdate, r.xkind, r.xscale, r.doho, r.path, r.name});
-        if (m_desc.has(DrawingPanel::VolumeNumber))
-            row << QString::number(r.xno);
-        return row;
-    });
+    m_results = GridRows<Record>(xgrid, [this](const Record& r) { return resultRow(module(), m_desc, r); });
     m_results.setColour(CodeGrid::lighterRow());
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadBundleForEdit(r); }); });
     (new QVBoxLayout(m_resultPanel))->addWidget(xgrid);
     column->addWidget(m_resultPanel, 1);
     m_attributes = new DrawingAttributePanel(*m_view, first);
-    m_attributes->modified = [this] { SearchBundlesToEdit(); };
+    connect(m_drawing.get(), &OpenDrawing::changed, this, [this] { SearchBundlesToEdit(); });
     column->addWidget(m_attributes);
     xsel->addTab(first, "조회/정보수정");
 
     m_lots = new CorrectionLotPanel(*m_view, xsel);
     m_lots->isSearched = [this](const DrawingRecords::Lot& lot) { return isSearchedLot(lot); };
-    m_lots->reopenDrawing = [this] {
-        if (m_attachments)
-            m_attachments->clearPick();
-        LoadBundleForEdit(m_drawing->resultRow());
-    };
+    // The open drawing is read again (a picked attachment let go of as it closes).
+    m_lots->reopenDrawing = [this] { LoadBundleForEdit(m_drawing->resultRow()); };
     xsel->addTab(m_lots, m_desc.lotTabCaption);
-    if (m_desc.has(DrawingPanel::Attachments)) {
-        m_attachments = new CorrectionAttachmentPanel(*m_view, xsel);
-        m_attachments->backToSearch = [this] {
-            xsel->setCurrentIndex(0);
-            EnterOrder::focusField(m_search->village());
-        };
-        xsel->addTab(m_attachments, "뒤/첨부");
-    }
-    if (m_desc.has(DrawingPanel::VolumeNumber))
-        xsel->addTab(buildVolumeTab(), "일괄");
-    if (m_desc.has(DrawingPanel::IndexSheets)) {
-        m_indexSheets = new IndexSheetPanel(*m_view, xsel);
-        xsel->addTab(m_indexSheets, "색인표");
-    }
 
     auto* run = new QGroupBox("실행", this);
     m_runPanel = run;
@@ -197,7 +159,14 @@ void Tck_select::buildWindow()
     restore->setToolTip("입력 폴더로 복구");
     connect(restore, &QPushButton::clicked, this, guard([this] { RestoreBundle(); }));
     (new QVBoxLayout(run))->addWidget(restore);
-    connect(xsel, &QTabWidget::currentChanged, this, [this](int tab) { m_runPanel->setVisible(tab < 3); });
+    const auto backToSearch = [this] {
+        xsel->setCurrentWidget(m_searchPage);
+        EnterOrder::focusField(m_search->village());
+    };
+    m_tabs = DrawingTabs::correctionTabs(*m_view, backToSearch, xsel);
+    // Restoring a whole volume is for the managing administrator only.
+    const MainState* main = ChildWindow::stateOf(this);
+    DrawingTabs::place(xsel, m_tabs, m_runPanel, !main || main->LoginPower == 0);
 
     auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
@@ -220,13 +189,13 @@ QWidget* Tck_select::buildSearchTab()
 {
     sel = new QTabWidget(this);
     sel->setObjectName("sel");
-    LotPanelConfig config;
+    LotSearchConfig config;
     config.sanName = "san";
     config.rules = DrawingCorrection::stepRules();
     config.source = [this] { return m_drawing->corrector().lotSource(san->isChecked(), years()); };
     config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
     config.afterStep = [this] { SearchBundlesToEdit(); };
-    m_lot = new LotSearchPanel(module(), this, sel, config);
+    m_lot = new LotSearchFields(module(), this, sel, config);
     QWidget* lotPage = m_lot->widget();
     m_search = m_lot->region();
     san = m_lot->san();
@@ -285,30 +254,12 @@ QWidget* Tck_select::buildSearchTab()
     return box;
 }
 
-QWidget* Tck_select::buildVolumeTab()
-{
-    auto* panel = new QGroupBox("권 일괄 삭제 (복구)", this);
-    auto* form = new QFormLayout(panel);
-    batxno = edit("batxno", panel, 3);
-    batxno->setText("0");
-    batxno->setToolTip("최대 숫자3자리");
-    auto* run = button("suiButton16", "일괄복구", panel);
-    run->setToolTip("입력 폴더로 복구");
-    connect(run, &QPushButton::clicked, this, guard([this] { RestoreBundlesOfVolume(); }));
-    suiProgressBar1 = new QProgressBar(panel);
-    suiProgressBar1->setObjectName("suiProgressBar1");
-    suiProgressBar1->setRange(0, 100);
-    form->addRow("권 번호 :", FormKit::inRow({batxno, run}));
-    form->addRow(suiProgressBar1);
-    return panel;
-}
-
 void Tck_select::firstShow()
 {
     guarded([this] {
         m_lots->region()->townshipSelect();
         m_search->townshipSelect();
-        xsel->setCurrentIndex(0);
+        xsel->setCurrentWidget(m_searchPage);
         sel->setCurrentIndex(0);
         m_search->township()->setFocus();
     });
@@ -334,16 +285,12 @@ void Tck_select::ResetEditFields()
         ImgBar->setValue(0);
         ImgBar->hide();
     }
-    m_attributes->clear();
-    m_lots->clear();
-    if (m_attachments)
-        m_attachments->clear();
 }
 
 void Tck_select::ResetSearchView()
 {
-    if (suiProgressBar1)
-        suiProgressBar1->setValue(0);
+    for (const DrawingTab& tab : m_tabs)
+        tab.clear();
     m_results.clear();
     ResetEditFields();
 }
@@ -402,11 +349,9 @@ void Tck_select::LoadBundleForEdit(int row)
     loading.step(30);
     loading.load(m_drawing->store().imageFile(opened));
     loading.restoreZoom();
+    m_view->loading = &loading;
+    const auto unset = qScopeGuard([this] { m_view->loading = nullptr; });
     m_drawing->open(opened, row);
-    m_attributes->showOpenDrawing();
-    m_lots->reload(&loading);
-    if (m_attachments)
-        m_attachments->reload();
     loading.step(100);
     if (marked && marked->isChecked() && sel->currentIndex() == 0)
         m_lots->markSelectedLot();
@@ -422,17 +367,6 @@ void Tck_select::RestoreBundle()
         return;
     m_drawing->corrector().restoreBundle(m_drawing->xbun());
     Dialogs::current().message("한 묶음의 복구가 완료되었습니다.");
-    xsel->setCurrentIndex(0);
+    xsel->setCurrentWidget(m_searchPage);
     SearchBundlesToEdit();
-}
-
-void Tck_select::RestoreBundlesOfVolume()
-{
-    if (batxno->text() == "0")
-        return;
-    if (!ask("입력한 권번호를 일괄 복구하겠습니까?"))
-        return;
-    m_drawing->corrector().restoreVolume(batxno->text().toInt(),
-                                         [this](int percent) { suiProgressBar1->setValue(percent); });
-    Dialogs::current().message("한 권의 일괄복구가 완료되었습니다.");
 }

@@ -1,17 +1,16 @@
 #pragma once
 #include "drawings/drawingcorrection.h"
+#include "drawings/ui/drawingtabs.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/gridrows.h"
 
 #include <memory>
 
 class CodeGrid;
-class CorrectionAttachmentPanel;
 class CorrectionLotPanel;
 class DrawingAttributePanel;
 class ImageViewerPane;
-class IndexSheetPanel;
-class LotSearchPanel;
+class LotSearchFields;
 class OpenDrawing;
 class QCheckBox;
 class QComboBox;
@@ -45,7 +44,6 @@ public:
     void SearchBundlesToEdit();
     void LoadBundleForEdit(int row);
     void RestoreBundle();
-    void RestoreBundlesOfVolume();
 
 protected:
     void firstShow() override;
@@ -54,7 +52,6 @@ protected:
 private:
     void buildWindow();
     QWidget* buildSearchTab();
-    QWidget* buildVolumeTab();
     void ResetEditFields();
     void ResetSearchView();
     bool isSearchedLot(const DrawingRecords::Lot& lot) const;
@@ -70,9 +67,10 @@ private:
     QProgressBar* ImgBar = nullptr;   // under the view while a drawing of this kind loads
     ViewFormOutput* m_output = nullptr;
     QTabWidget* xsel = nullptr;
+    QWidget* m_searchPage = nullptr;   // "조회/정보수정", where the window goes back to
     QTabWidget* sel = nullptr;
     QWidget* m_runPanel = nullptr;
-    LotSearchPanel* m_lot = nullptr;
+    LotSearchFields* m_lot = nullptr;
     RegionPicker* m_search = nullptr;
     QCheckBox* san = nullptr;
     QLineEdit* xjuso3 = nullptr;
@@ -87,10 +85,7 @@ private:
     CodeGrid* xgrid = nullptr;
     DrawingAttributePanel* m_attributes = nullptr;
     CorrectionLotPanel* m_lots = nullptr;
-    CorrectionAttachmentPanel* m_attachments = nullptr;   // where the kind has attachments
-    IndexSheetPanel* m_indexSheets = nullptr;              // where the kind has index sheets
-    QLineEdit* batxno = nullptr;
-    QProgressBar* suiProgressBar1 = nullptr;
+    QList<DrawingTab> m_tabs;   // those of the kind's parts
 };
 
 class Tmz_select : public Tck_select {

@@ -4,7 +4,7 @@
 #include "drawings/ui/drawingviewoutputs.h"
 #include "drawings/ui/drawingviewsearch.h"
 #include "lots/ui/lotnumberkeys.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
 #include "shell/ui/runsettings.h"

@@ -70,6 +70,9 @@ CorrectionAttachmentPanel::CorrectionAttachmentPanel(CorrectionView& view, QWidg
     form->addRow("종류 :", kindbox);
     form->addRow(FormKit::inRow({pick, m_addAttachment, change, restore}));
     column->addWidget(box);
+    connect(&view.drawing, &OpenDrawing::opened, this, &CorrectionAttachmentPanel::reload);
+    connect(&view.drawing, &OpenDrawing::closed, this, &CorrectionAttachmentPanel::clear);
+    view.drawing.isOpen() ? reload() : clear();
 }
 
 void CorrectionAttachmentPanel::clearPick()

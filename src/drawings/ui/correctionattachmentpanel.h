@@ -13,7 +13,8 @@ class QPushButton;
 struct CorrectionView;
 
 // "뒤/첨부" of the drawing correction window: the back side and attached papers of the open
-// drawing, shown in its place, another picked and added, a kind changed, one restored.
+// drawing, listed while it is open, shown in its place, another picked and added, a kind changed,
+// one restored.
 class CorrectionAttachmentPanel : public QWidget {
     Q_OBJECT
 public:
@@ -23,10 +24,8 @@ public:
     // A file picked while no drawing is open: the window goes back to its search.
     std::function<void()> backToSearch;
 
-    void clear();
     // The picked file let go of: nothing to add.
     void clearPick();
-    void reload();
 
     void ShowAttachmentForEdit(int row);
     void PickAttachmentFile();      // suiButton11
@@ -35,6 +34,9 @@ public:
     void RestoreAttachment();       // suiButton2
 
 private:
+    void clear();
+    void reload();
+
     CorrectionView& m_view;
     bool m_attachmentsReady = false;
     GridRows<DrawingRecords::Attachment> m_attachments{nullptr, GridRows<DrawingRecords::Attachment>::Texts()};

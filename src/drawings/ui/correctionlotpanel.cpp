@@ -4,9 +4,9 @@
 #include "drawings/lotmarkers.h"
 #include "drawings/opendrawing.h"
 #include "drawings/ui/correctionview.h"
-#include "drawings/ui/lotmarkerpanel.h"
+#include "drawings/ui/lotmarkertool.h"
 #include "drawings/ui/pageloading.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
@@ -47,6 +47,10 @@ bool ask(const QString& question)
 CorrectionLotPanel::CorrectionLotPanel(CorrectionView& view, QWidget* parent) : QWidget(parent), m_view(view)
 {
     build();
+    connect(&view.drawing, &OpenDrawing::opened, this, &CorrectionLotPanel::reload);
+    connect(&view.drawing, &OpenDrawing::closed, this, &CorrectionLotPanel::clear);
+    if (view.drawing.isOpen())
+        reload();
 }
 
 void CorrectionLotPanel::build()
@@ -82,7 +86,7 @@ void CorrectionLotPanel::build()
     auto* buttons = new QHBoxLayout;
     QPushButton* add = nullptr;
     if (kind.has(DrawingPanel::Markers)) {
-        m_markers = new LotMarkerPanel(m_view.viewer, {"suiButton7", "suiButton4"}, entry);
+        m_markers = new LotMarkerTool(m_view.viewer, {"suiButton7", "suiButton4"}, entry);
         add = m_markers->startButton();
         connect(add, &QPushButton::clicked, this, guard([this] { StartLotMarker(); }));
         connect(m_markers->applyButton(), &QPushButton::clicked, this, guard([this] { AddRegisteredLot(); }));
@@ -122,6 +126,14 @@ void CorrectionLotPanel::build()
     column->addWidget(entry);
 }
 
+QList<LotNumberKeys::FunctionKey> CorrectionLotPanel::functionKeys()
+{
+    QList<LotNumberKeys::FunctionKey> keys = LotNumberKeys::numberKeys(rexjuso3, rexjuso4);
+    if (m_markers)
+        keys << LotNumberKeys::FunctionKey{Qt::Key_F7, [this] { StartLotMarker(); }};
+    return keys << LotNumberKeys::FunctionKey{Qt::Key_F8, [this] { AddRegisteredLot(); }};
+}
+
 void CorrectionLotPanel::fillChoosers(const QStringList& categoryNames, const QStringList& categoryCodes)
 {
     m_edit->fillTownships();
@@ -145,8 +157,9 @@ bool CorrectionLotPanel::refused(const CheckResult& r)
     return bool(r);
 }
 
-void CorrectionLotPanel::reload(PageLoading* loading)
+void CorrectionLotPanel::reload()
 {
+    PageLoading* loading = m_view.loading;
     m_lotsReady = false;
     rexjuso3->clear();
     rexjuso4->clear();

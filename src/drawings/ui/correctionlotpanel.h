@@ -1,5 +1,6 @@
 #pragma once
 #include "drawings/drawingcorrection.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "shell/ui/gridrows.h"
 
 #include <QWidget>
@@ -7,8 +8,7 @@
 #include <functional>
 
 class CodeGrid;
-class LotMarkerPanel;
-class PageLoading;
+class LotMarkerTool;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -36,11 +36,12 @@ public:
     // A lot chosen while another image is shown: the drawing opened again as its result row opens it.
     std::function<void()> reopenDrawing;
 
+    // The keys of the lot entry, which the window binds wherever the focus is.
+    QList<LotNumberKeys::FunctionKey> functionKeys();
     void fillChoosers(const QStringList& categoryNames, const QStringList& categoryCodes);
-    void clear();
     // The open drawing's lots read again, the searched one (or the first) chosen, the bar of a
-    // loading drawing running on while they are read.
-    void reload(PageLoading* loading = nullptr);
+    // drawing being opened running on while they are read. Done by itself when a drawing opens.
+    void reload();
     // The chosen lot's marker burnt into the shown bitmap, never into the file.
     void markSelectedLot();
 
@@ -53,6 +54,7 @@ public:
 
 private:
     void build();
+    void clear();
     bool refused(const CheckResult& r);
     DrawingCorrection::LotEntry lotEntry() const;
     DrawingRecords::Lot selectedLot() const;
@@ -72,5 +74,5 @@ private:
     QLineEdit* rexjuso4 = nullptr;
     QComboBox* zimok2 = nullptr;
     QRadioButton* m_batchRegion = nullptr;
-    LotMarkerPanel* m_markers = nullptr;   // where the kind has markers
+    LotMarkerTool* m_markers = nullptr;   // where the kind has markers
 };

@@ -3,6 +3,7 @@
 
 class ImageViewerPane;
 class OpenDrawing;
+class PageLoading;
 class QProgressBar;
 
 // The viewer of a correction window as its panels share it: the open drawing is shown there, or
@@ -11,6 +12,8 @@ struct CorrectionView {
     OpenDrawing& drawing;
     ImageViewerPane* viewer = nullptr;
     QProgressBar* bar = nullptr;   // under the view while a drawing of the kind loads; null where none
+    // The load of the drawing being opened, while it opens: a panel reading its part steps the bar on.
+    PageLoading* loading = nullptr;
 
     // A drawing open and its picture shown: what every change of it asks first.
     bool drawingShown() const;

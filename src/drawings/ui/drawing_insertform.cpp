@@ -1,8 +1,7 @@
 #include "drawings/ui/drawing_insertu.h"
 
-#include "drawings/ui/attachmentlistpanel.h"
 #include "drawings/ui/drawingfrontpanel.h"
-#include "drawings/ui/indexsheetentrypanel.h"
+#include "drawings/ui/drawingtabs.h"
 #include "drawings/ui/pageloading.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
@@ -34,8 +33,8 @@ void DrawingInsert::buildWindow()
     sel->setObjectName("sel");
     m_front = new DrawingFrontPanel(m_view, sel);
     // The lot entry is dense: on a short screen it scrolls, and the run panel stays in sight below.
-    sel->addTab(new VerticalScroll(m_front, sel), "앞면");
-    buildBackPanels();
+    m_frontPage = new VerticalScroll(m_front, sel);
+    sel->addTab(m_frontPage, "앞면");
 
     m_runPanel = new QGroupBox("실행", this);
     m_runPanel->setObjectName("Panel_run");
@@ -48,7 +47,7 @@ void DrawingInsert::buildWindow()
     runRow->addWidget(registerButton);
     runRow->addWidget(restart);
     runRow->addWidget(closeButton);
-    connect(sel, &QTabWidget::currentChanged, this, [this](int page) { m_runPanel->setVisible(page != 2); });
+    DrawingTabs::place(sel, DrawingTabs::registrationTabs(m_view, m_archiveRoot, sel), m_runPanel, true);
 
     auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
@@ -57,38 +56,11 @@ void DrawingInsert::buildWindow()
     rightColumn->addWidget(m_runPanel);
     rightColumn->addLayout(buildPrintRow());
     auto* split = new QSplitter(this);
-    split->addWidget(m_desc.has(DrawingPanel::Markers) ? PageLoading::viewWithBar(viewer, m_view.bar, this) : viewer);
+    split->addWidget(PageLoading::viewFor(m_desc, viewer, m_view.bar, this));
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
-}
-
-// The tabs behind the front, each where the kind has it.
-void DrawingInsert::buildBackPanels()
-{
-    if (m_desc.has(DrawingPanel::Attachments)) {
-        m_attachments = new AttachmentListPanel(sel);
-        m_attachments->pickFile = [this] { return m_view.pickFile(); };
-        m_attachments->showFile = [this](const QString& file, bool listed) {
-            return listed ? m_view.show(file, RegistrationView::ZoomAfter::HundredPercent, 60)
-                          : m_view.show(file, RegistrationView::ZoomAfter::Kept);
-        };
-        m_attachments->lotsListed = [this] { return m_front->hasLots(); };
-        m_attachments->pickedDrawing = [this] { return m_view.pickedDrawing; };
-        m_attachments->attachmentShown = [this] { m_view.attachmentShown = true; };
-        m_front->attachmentsListed = [this] { return !m_attachments->isEmpty(); };
-        m_front->drawingShownAgain = [this] { m_attachments->clearPick(); };
-        sel->addTab(m_attachments, "뒷면, 첨부서류");
-    }
-    if (m_desc.has(DrawingPanel::IndexSheets)) {
-        m_indexSheets = new IndexSheetEntryPanel(module(), m_desc, m_archiveRoot, m_view.viewer, sel);
-        m_indexSheets->pickFile = [this] { return m_view.pickFile(); };
-        m_indexSheets->showPicked = [this](const QString& file) {
-            return m_view.show(file, RegistrationView::ZoomAfter::Kept);
-        };
-        sel->addTab(m_indexSheets, "색인표");
-    }
 }
 
 // "출력": the drawing window prints the captured view while " 캡쳐출력" is ticked, otherwise the page.

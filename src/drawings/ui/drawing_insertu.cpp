@@ -6,6 +6,7 @@
 #include "drawings/ui/indexsheetentrypanel.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
+#include "shell/ui/codegrid.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/refuseentry.h"
 #include "shell/ui/runsettings.h"
@@ -79,7 +80,7 @@ CodeGrid* DrawingInsert::lotList() const
 
 CodeGrid* DrawingInsert::attachmentList() const
 {
-    return m_attachments ? m_attachments->grid() : nullptr;
+    return findChild<CodeGrid*>("xgrid");
 }
 
 bool DrawingInsert::markerPending() const
@@ -114,22 +115,22 @@ void DrawingInsert::ApplyLotMarker()
 
 void DrawingInsert::PickAttachmentFile()
 {
-    m_attachments->PickAttachmentFile();
+    findChild<AttachmentListPanel*>()->PickAttachmentFile();
 }
 
 void DrawingInsert::AddAttachmentToList()
 {
-    m_attachments->AddAttachmentToList();
+    findChild<AttachmentListPanel*>()->AddAttachmentToList();
 }
 
 void DrawingInsert::PickIndexSheetFile()
 {
-    m_indexSheets->PickIndexSheetFile();
+    findChild<IndexSheetEntryPanel*>()->PickIndexSheetFile();
 }
 
 void DrawingInsert::RegisterIndexSheet()
 {
-    m_indexSheets->RegisterIndexSheet();
+    findChild<IndexSheetEntryPanel*>()->RegisterIndexSheet();
 }
 
 void DrawingInsert::CapturePrint()
@@ -146,7 +147,7 @@ void DrawingInsert::CapturePrint()
 
 void DrawingInsert::RegisterBundle()
 {
-    sel->setCurrentIndex(0);
+    sel->setCurrentWidget(m_frontPage);
     const DrawingEntry::Bundle b = m_front->bundle();
     if (const CheckResult refused = DrawingEntry::registerCheck(m_desc, b, QDate::currentDate().year())) {
         refuseEntry(this, *refused);
@@ -156,15 +157,14 @@ void DrawingInsert::RegisterBundle()
         return;
 
     QList<AttachmentSource> attachments;
-    if (m_attachments)
-        for (const AttachmentListPanel::ListedAttachment& a : m_attachments->rows())
-            attachments << AttachmentSource{a.kind, a.file()};
+    for (const DrawingDraft::ListedAttachment& a : m_view.draft.attachments())
+        attachments << AttachmentSource{a.kind, a.file()};
     Tmodule& module = this->module();
     const MainState* state = ChildWindow::stateOf(this);
     const int member = m_desc.registrantIsLoginCode ? (state ? state->LoginCode : 0)
                                                     : P8_Lib::MemberCodeOfId(module, state ? state->LoginId : QString());
     Store(module, m_desc.kind, m_archiveRoot)
-        .registerBundle(m_front->record(b), m_front->lots(), m_view.pickedDrawing, attachments, member);
+        .registerBundle(m_front->record(b), m_front->lots(), m_view.draft.pickedDrawing(), attachments, member);
     Dialogs::current().message("등록이 완료되었습니다.");
     ResetAfterRegistration();
     part<QPushButton>("suiButton7")->setFocus();
@@ -176,22 +176,16 @@ void DrawingInsert::suiButton2Click()
     part<QPushButton>("suiButton7")->setFocus();
 }
 
-// What every reset empties behind the front, the front shown again.
-void DrawingInsert::clearBackPanels()
-{
-    if (m_attachments)
-        m_attachments->clear();
-    sel->setCurrentIndex(0);
-}
-
+// Every reset shows the front again; emptying the front lets go of the draft, and the panels
+// behind it follow the draft.
 void DrawingInsert::ResetRegistration()
 {
-    clearBackPanels();
+    sel->setCurrentWidget(m_frontPage);
     m_front->startNewSeries();
 }
 
 void DrawingInsert::ResetAfterRegistration()
 {
-    clearBackPanels();
+    sel->setCurrentWidget(m_frontPage);
     m_front->clear();
 }

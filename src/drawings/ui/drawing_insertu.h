@@ -3,11 +3,9 @@
 #include "drawings/ui/registrationview.h"
 #include "shell/ui/childwindow.h"
 
-class AttachmentListPanel;
 class CodeGrid;
 class DrawingFrontPanel;
 class ImageViewerPane;
-class IndexSheetEntryPanel;
 class QCheckBox;
 class QLayout;
 class QTabWidget;
@@ -53,12 +51,10 @@ protected:
 
 private:
     void buildWindow();
-    void buildBackPanels();
     QLayout* buildPrintRow();
     void addFunctionKeys();
     void ResetRegistration();
     void ResetAfterRegistration();
-    void clearBackPanels();
 
     const DrawingDescription& m_desc;
     RegistrationView m_view{module(), m_desc};
@@ -68,8 +64,7 @@ private:
     QTabWidget* sel = nullptr;
     QCheckBox* capck = nullptr;
     DrawingFrontPanel* m_front = nullptr;
-    AttachmentListPanel* m_attachments = nullptr;   // where the kind has attachments
-    IndexSheetEntryPanel* m_indexSheets = nullptr;   // where the kind has index sheets
+    QWidget* m_frontPage = nullptr;   // "앞면", where every reset goes back to
     QWidget* m_runPanel = nullptr;
 };
 

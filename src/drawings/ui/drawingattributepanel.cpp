@@ -41,6 +41,15 @@ DrawingAttributePanel::DrawingAttributePanel(CorrectionView& view, QWidget* pare
     : QGroupBox(view.drawing.kind().noun + " 정보 수정", parent), m_view(view)
 {
     build();
+    OpenDrawing* drawing = &view.drawing;
+    connect(drawing, &OpenDrawing::opened, this, &DrawingAttributePanel::showOpenDrawing);
+    connect(drawing, &OpenDrawing::closed, this, &DrawingAttributePanel::clear);
+    // Listening before the window does, the panel says so before the window searches again.
+    connect(drawing, &OpenDrawing::changed, this, [this] {
+        showOpenDrawing();
+        Dialogs::current().message("수정이 완료되었습니다.");
+    });
+    drawing->isOpen() ? showOpenDrawing() : clear();
 }
 
 void DrawingAttributePanel::build()
@@ -101,6 +110,8 @@ void DrawingAttributePanel::build()
 void DrawingAttributePanel::fillKinds(const QList<DrawingSearch::SurveyKind>& kinds)
 {
     SurveyKindBox::fill(mxkind, kinds);
+    if (m_view.drawing.isOpen())
+        SurveyKindBox::choose(mxkind, m_view.drawing.record().xkind);
 }
 
 void DrawingAttributePanel::clear()
@@ -151,8 +162,5 @@ void DrawingAttributePanel::ModifyBundle()
     edited.remark = remark->toPlainText();
     const MainState* main = ChildWindow::stateOf(this);
     const int member = main ? P8_Lib::MemberCodeOfId(drawing.module(), main->LoginId) : 0;
-    drawing.corrector().modifyBundle(edited, member);
-    Dialogs::current().message("수정이 완료되었습니다.");
-    if (modified)
-        modified();
+    drawing.modify(edited, member);
 }

@@ -3,30 +3,25 @@
 
 #include <QGroupBox>
 
-#include <functional>
-
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 struct CorrectionView;
 
 // "… 정보 수정" of the correction windows: the open drawing's year, survey kind, sheet number,
-// scale, volume number, corners and remark, rewritten by "수정".
+// scale, volume number, corners and remark, shown while a drawing is open and rewritten by "수정".
 class DrawingAttributePanel : public QGroupBox {
     Q_OBJECT
 public:
     DrawingAttributePanel(CorrectionView& view, QWidget* parent);
 
-    // After a rewrite: the window searches again.
-    std::function<void()> modified;
-
     void fillKinds(const QList<DrawingSearch::SurveyKind>& kinds);
-    void clear();
-    void showOpenDrawing();
     void ModifyBundle();   // suiButton15
 
 private:
     void build();
+    void clear();
+    void showOpenDrawing();
 
     CorrectionView& m_view;
     QLineEdit* mdate = nullptr;

@@ -2,7 +2,7 @@
 
 #include "drawings/drawingsearch.h"
 #include "drawings/lotmarkers.h"
-#include "drawings/ui/lotmarkerpanel.h"
+#include "drawings/ui/lotmarkertool.h"
 #include "drawings/ui/registrationview.h"
 #include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotnumberkeys.h"
@@ -209,7 +209,7 @@ QGroupBox* DrawingFrontPanel::buildLotEntry()
     buttons->addWidget(m_add);
     buttons->addWidget(remove);
     if (m_view.kind.has(DrawingPanel::Markers)) {
-        m_markers = new LotMarkerPanel(m_view.viewer, {"suiButton6", "suiButton16"}, entry);
+        m_markers = new LotMarkerTool(m_view.viewer, {"suiButton6", "suiButton16"}, entry);
         connect(m_markers->startButton(), &QPushButton::clicked, this, guard([this] { StartLotMarker(); }));
         connect(m_markers->applyButton(), &QPushButton::clicked, this, guard([this] { ApplyLotMarker(); }));
         buttons->addWidget(m_markers->startButton());
@@ -231,6 +231,23 @@ void DrawingFrontPanel::buildLotList()
     jusogrid->setColumnHidden(headings.size() - 1, true);
     connect(jusogrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { jusogridClick(row); }); });
     m_lots = GridRows<ListedLot>(jusogrid, [this](const ListedLot& l) { return lotTexts(l); });
+    connect(&m_view.draft, &DrawingDraft::changed, this, [this](DrawingDraft::Part part) {
+        if (part == DrawingDraft::Part::Lots)
+            showLots();
+    });
+    connect(&m_view.draft, &DrawingDraft::cleared, this, &DrawingFrontPanel::showLots);
+}
+
+// The draft's lots listed; a lot rewritten in place keeps the grid's selection.
+void DrawingFrontPanel::showLots()
+{
+    const QList<ListedLot>& lots = m_view.draft.lots();
+    if (lots.size() != m_lots.size()) {
+        m_lots.show(lots);
+        return;
+    }
+    for (int i = 0; i < lots.size(); ++i)
+        m_lots.update(i, lots[i]);
 }
 
 void DrawingFrontPanel::addEnterOrder()
@@ -259,14 +276,8 @@ void DrawingFrontPanel::addEnterOrder()
 
 QList<DrawingFrontPanel::FunctionKey> DrawingFrontPanel::functionKeys()
 {
-    QList<FunctionKey> keys = {
-        {Qt::Key_F1, [this] { LotNumberKeys::countUp(xjuso3); }},
-        {Qt::Key_F2, [this] { LotNumberKeys::countDown(xjuso3); }},
-        {Qt::Key_F3, [this] { xjuso4->clear(); }},
-        {Qt::Key_F5, [this] { LotNumberKeys::countUp(xjuso4); }},
-        {Qt::Key_F6, [this] { AddLotToList(); }},
-        {Qt::Key_F9, [this] { LotNumberKeys::countDown(xjuso4); }},
-    };
+    QList<FunctionKey> keys = LotNumberKeys::numberKeys(xjuso3, xjuso4);
+    keys << FunctionKey{Qt::Key_F6, [this] { AddLotToList(); }};
     if (m_markers)
         keys << FunctionKey{Qt::Key_F7, [this] { StartLotMarker(); }} << FunctionKey{Qt::Key_F8, [this] { ApplyLotMarker(); }};
     return keys;
@@ -292,16 +303,14 @@ void DrawingFrontPanel::clear()
     ImageViewerPane* viewer = m_view.viewer;
     viewer->CancelTool();   // a pending marker ends with the tool
     viewer->PanMode = 1;
-    m_view.attachmentShown = false;
     pathname->clear();
     imgname->clear();
-    m_view.pickedDrawing.clear();
+    m_view.draft.clear();
     if (!viewer->isEmpty())
         viewer->ClearViewer();
     xjuso3->clear();
     xjuso4->clear();
     remark->clear();
-    m_lots.clear();
     for (QLineEdit* c : m_corners)
         c->setText("0");
     if (m_view.kind.entryKeepsYear)
@@ -323,13 +332,13 @@ void DrawingFrontPanel::startNewSeries()
 DrawingEntry::Bundle DrawingFrontPanel::bundle() const
 {
     DrawingEntry::Bundle b;
-    b.filePicked = !m_view.pickedDrawing.isEmpty();
+    b.filePicked = !m_view.draft.pickedDrawing().isEmpty();
     b.lotCount = int(m_lots.size());
     b.year = mdate->text();
     b.kindCode = SurveyKindBox::chosenCode(m_view.module, mxkind);
     // A category removed since the lot was listed no longer counts as one.
     const QStringList categories = P8_Lib::ZimokCodes(m_view.module);
-    for (const ListedLot& l : m_lots.rows()) {
+    for (const ListedLot& l : m_view.draft.lots()) {
         b.unmarkedLot = b.unmarkedLot || !l.marked;
         b.unknownCategory = b.unknownCategory || !categories.contains(l.lot.zimok);
     }
@@ -354,14 +363,14 @@ Record DrawingFrontPanel::record(const DrawingEntry::Bundle& checked) const
 QList<DrawingRecords::Lot> DrawingFrontPanel::lots() const
 {
     QList<DrawingRecords::Lot> lots;
-    for (const ListedLot& l : m_lots.rows())
+    for (const ListedLot& l : m_view.draft.lots())
         lots << l.lot;
     return lots;
 }
 
 void DrawingFrontPanel::PickDrawingFile()
 {
-    const bool rowsListed = !m_lots.isEmpty() || (attachmentsListed && attachmentsListed());
+    const bool rowsListed = !m_view.draft.lots().isEmpty() || !m_view.draft.attachments().isEmpty();
     if (const CheckResult r = DrawingEntry::pickDrawingCheck(rowsListed)) {
         refuseEntry(window(), *r);
         return;
@@ -373,13 +382,13 @@ void DrawingFrontPanel::PickDrawingFile()
     // A refused file is not taken: no lot can be listed or marked on it, and it is never stored.
     pathname->clear();
     imgname->clear();
-    m_view.pickedDrawing.clear();
+    m_view.draft.pickDrawing(QString());
     if (!m_view.show(file, RegistrationView::ZoomAfter::Kept)) {
         m_view.viewer->ClearViewer();
         return;
     }
     showPickedFile(pathname, imgname, file);
-    m_view.pickedDrawing = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    m_view.draft.pickDrawing(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
     if (dminsck && dminsck->isChecked()) {
         const QString name = QFileInfo(file).fileName();
         mdate->setText(DrawingEntry::ParseStandbyFileName(name, DrawingEntry::NamePart::Year));
@@ -401,7 +410,7 @@ bool DrawingFrontPanel::IsLotListed() const
     const QString entered =
         DrawingEntry::lotListKey(m_region->townshipText(), m_region->villageText(), san->isChecked() ? kForest : kLand,
                                  xjuso3->text(), xjuso4->text(), zimok->currentText());
-    for (const ListedLot& l : m_lots.rows())
+    for (const ListedLot& l : m_view.draft.lots())
         if (DrawingEntry::lotListKey(l.township, l.village, l.lot.san ? kForest : kLand, l.lot.juso1, l.lot.juso2,
                                      l.category)
             == entered)
@@ -411,7 +420,7 @@ bool DrawingFrontPanel::IsLotListed() const
 
 void DrawingFrontPanel::AddLotToList()
 {
-    const bool picked = !m_view.pickedDrawing.isEmpty();
+    const bool picked = !m_view.draft.pickedDrawing().isEmpty();
     if (const CheckResult r = DrawingEntry::addLotCheck(picked, m_region->villageText(), xjuso3->text(),
                                                         xjuso4->text(), picked && IsLotListed())) {
         refuseEntry(window(), *r);
@@ -427,7 +436,7 @@ void DrawingFrontPanel::AddLotToList()
     l.township = m_region->townshipText();
     l.village = m_region->villageText();
     l.category = zimok->currentText();
-    m_lots.append(l);
+    m_view.draft.addLot(l);
     jusogrid->selectRow(int(m_lots.size()) - 1);
     EnterOrder::focusField(xjuso3, true);
 }
@@ -455,7 +464,7 @@ void DrawingFrontPanel::RemoveLotFromList()
         m_view.viewer->SelectLayer(layer);
         m_view.viewer->FlattenLayers();
     }
-    m_lots.removeAt(row);
+    m_view.draft.removeLot(row);
     if (!m_lots.isEmpty())
         jusogrid->selectRow(int(m_lots.size()) - 1);
 }
@@ -468,7 +477,7 @@ bool DrawingFrontPanel::markerPending() const
 void DrawingFrontPanel::StartLotMarker()
 {
     const ListedLot* l = selectedLot();
-    if (!m_markers || m_view.pickedDrawing.isEmpty() || m_markers->isPending() || m_view.attachmentShown || !l
+    if (!m_markers || m_view.draft.pickedDrawing().isEmpty() || m_markers->isPending() || m_view.draft.attachmentShown() || !l
         || l->marked)
         return;
     m_markers->start(LotMarkers::lotLabel(l->township, l->village, l->lot.san,
@@ -485,7 +494,7 @@ void DrawingFrontPanel::ApplyLotMarker()
     marked.lot.xv = centre.x();
     marked.lot.yv = centre.y();
     marked.marked = true;
-    m_lots.update(row, marked);
+    m_view.draft.replaceLot(row, marked);
     m_markers->end();
     if (row + 1 < m_lots.size())
         jusogrid->selectRow(row + 1);
@@ -493,12 +502,10 @@ void DrawingFrontPanel::ApplyLotMarker()
 
 void DrawingFrontPanel::showDrawingAgain()
 {
-    if (!m_view.attachmentShown)
+    if (!m_view.draft.attachmentShown())
         return;
-    m_view.show(m_view.pickedDrawing, RegistrationView::ZoomAfter::HundredPercent);
-    if (drawingShownAgain)
-        drawingShownAgain();
-    m_view.attachmentShown = false;
+    m_view.show(m_view.draft.pickedDrawing(), RegistrationView::ZoomAfter::HundredPercent);
+    m_view.draft.setAttachmentShown(false);
 }
 
 // A lot chosen brings the drawing back where an attachment stood, and a marked lot into the

@@ -1,6 +1,7 @@
 #pragma once
+#include "drawings/drawingdraft.h"
 #include "drawings/drawingentry.h"
-#include "drawings/drawingrecords.h"
+#include "lots/ui/lotnumberkeys.h"
 #include "shell/ui/gridrows.h"
 
 #include <QWidget>
@@ -10,7 +11,7 @@
 
 class CodeGrid;
 class EnterOrder;
-class LotMarkerPanel;
+class LotMarkerTool;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -27,27 +28,13 @@ struct RegistrationView;
 class DrawingFrontPanel : public QWidget {
     Q_OBJECT
 public:
-    // A lot of the list as it will be stored, with the names it is shown by.
-    struct ListedLot {
-        DrawingRecords::Lot lot;   // codes, numbers and (once marked) the marker position
-        QString township;
-        QString village;
-        QString category;
-        bool marked = false;
-    };
-    using FunctionKey = std::pair<int, std::function<void()>>;
+    using ListedLot = DrawingDraft::ListedLot;
+    using FunctionKey = LotNumberKeys::FunctionKey;
 
     DrawingFrontPanel(RegistrationView& view, QWidget* parent);
 
-    // Attachments are listed for the drawing: another drawing is then refused.
-    std::function<bool()> attachmentsListed;
-    // The drawing is shown again where an attachment stood.
-    std::function<void()> drawingShownAgain;
-
     RegionPicker* region() const { return m_region; }
     CodeGrid* lotList() const { return jusogrid; }
-    const QList<ListedLot>& listedLots() const { return m_lots.rows(); }
-    bool hasLots() const { return !m_lots.isEmpty(); }
     bool markerPending() const;
     // " 도면정보 자동입력", kept in the settings; null where the kind has no volume number.
     QCheckBox* autoEntry() const { return dminsck; }
@@ -57,7 +44,7 @@ public:
     void fillChoosers();
     // The villages of the first township and the focus on "도면선택": the window's first showing.
     void startEntry();
-    // What every reset empties: the pick and the viewer, the lot entry and the lots.
+    // What every reset empties: the draft, the viewer and the lot entry.
     void clear();
     // "신규": cleared, and a new series begins at year (unless the kind keeps it), sheet and volume "0".
     void startNewSeries();
@@ -84,6 +71,7 @@ private:
     bool IsLotListed() const;
     const ListedLot* selectedLot() const;
     void showDrawingAgain();
+    void showLots();
 
     RegistrationView& m_view;
     QPushButton* m_pick = nullptr;
@@ -107,7 +95,7 @@ private:
     QLineEdit* xjuso4 = nullptr;
     QComboBox* zimok = nullptr;
     QPushButton* m_add = nullptr;
-    LotMarkerPanel* m_markers = nullptr;   // where the kind has a marker panel
+    LotMarkerTool* m_markers = nullptr;   // where the kind has a marker panel
     CodeGrid* jusogrid = nullptr;
     GridRows<ListedLot> m_lots{nullptr, GridRows<ListedLot>::Texts()};
     QStringList m_categoryCodes;   // the code of each item of zimok

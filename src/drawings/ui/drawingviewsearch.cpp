@@ -1,7 +1,7 @@
 #include "drawings/ui/drawingviewsearch.h"
 
 #include "drawings/ui/surveykindbox.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/enterorder.h"
@@ -19,7 +19,7 @@
 DrawingViewSearch::DrawingViewSearch(const DrawingDescription& kind, Tmodule& module, QWidget* window)
     : QObject(window), m_kind(kind), m_module(module), m_window(window)
 {
-    LotPanelConfig config;
+    LotSearchConfig config;
     config.caption = "지번 검색";
     config.sanName = "san";
     config.rules = DrawingSearch::stepRules();
@@ -29,7 +29,7 @@ DrawingViewSearch::DrawingViewSearch(const DrawingDescription& kind, Tmodule& mo
         if (search)
             search();
     };
-    m_lot = new LotSearchPanel(module, window, window, config);
+    m_lot = new LotSearchFields(module, window, window, config);
     QWidget* panel = m_lot->widget();
     QFormLayout* form = m_lot->form();
     san = m_lot->san();

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class LotSearchPanel;
+class LotSearchFields;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -43,7 +43,7 @@ private:
     const DrawingDescription& m_kind;
     Tmodule& m_module;
     QWidget* m_window;
-    LotSearchPanel* m_lot = nullptr;
+    LotSearchFields* m_lot = nullptr;
     QCheckBox* san = nullptr;
     QLineEdit* xjuso3 = nullptr;
     QLineEdit* xjuso4 = nullptr;

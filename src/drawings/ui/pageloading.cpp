@@ -1,5 +1,6 @@
 #include "drawings/ui/pageloading.h"
 
+#include "drawings/drawingkind.h"
 #include "platform/dberror.h"
 #include "shell/picturecheck.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -52,8 +53,11 @@ void PageLoading::restoreZoom()
     m_viewer.ScaleComboChange();
 }
 
-QWidget* PageLoading::viewWithBar(ImageViewerPane* viewer, QProgressBar*& bar, QWidget* parent)
+QWidget* PageLoading::viewFor(const DrawingDescription& kind, ImageViewerPane* viewer, QProgressBar*& bar,
+                              QWidget* parent)
 {
+    if (!kind.has(DrawingPanel::Markers))
+        return viewer;
     auto* column = new QWidget(parent);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

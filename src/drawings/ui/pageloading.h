@@ -4,6 +4,7 @@
 class ImageViewerPane;
 class QProgressBar;
 class QWidget;
+struct DrawingDescription;
 
 // A page put into the viewer the way the drawing windows do it: the zoom shown is remembered, the
 // wait picture stands at 100% while the file is read, and the progress bar, where the window has
@@ -26,8 +27,10 @@ public:
     // An item of the zoom list, applied.
     void zoomItem(int index);
 
-    // The view with the bar under it, hidden until a page loads; bar receives it.
-    static QWidget* viewWithBar(ImageViewerPane* viewer, QProgressBar*& bar, QWidget* parent);
+    // The view, with the bar under it (hidden until a page loads) where the kind marks its lots on
+    // its large drawings; bar receives it, and stays null for another kind.
+    static QWidget* viewFor(const DrawingDescription& kind, ImageViewerPane* viewer, QProgressBar*& bar,
+                            QWidget* parent);
 
 private:
     ImageViewerPane& m_viewer;

@@ -1,4 +1,6 @@
 #pragma once
+#include "drawings/drawingdraft.h"
+
 #include <QString>
 
 class ImageViewerPane;
@@ -6,9 +8,9 @@ class QProgressBar;
 class Tmodule;
 struct DrawingDescription;
 
-// The drawing being registered, as the panels of a registration window share it: the scan picked
-// for it, the viewer that shows it (or an attachment in its place) and the picker of scans, which
-// remembers where the clerk picked last. Each panel holds this rather than the window, so a panel
+// The drawing being registered, as the panels of a registration window share it: its draft (the
+// scan picked, the lots and attachments listed), the viewer that shows it (or an attachment in its
+// place) and the picker of scans, which remembers where the clerk picked last. Each panel holds this rather than the window, so a panel
 // can be made and driven on its own.
 struct RegistrationView {
     RegistrationView(Tmodule& module, const DrawingDescription& kind) : module(module), kind(kind) {}
@@ -18,10 +20,8 @@ struct RegistrationView {
     ImageViewerPane* viewer = nullptr;
     QProgressBar* bar = nullptr;   // under the view while a drawing's file loads; null where none
 
-    // The picked drawing, as its native path; the two boxes of the front only show it.
-    QString pickedDrawing;
-    // An attachment stands in the drawing's place.
-    bool attachmentShown = false;
+    // What is registered; the boxes and lists of the panels only show it.
+    DrawingDraft draft;
 
     // Where the picker opens and whether it shows a preview (the kind's settings), and the folder
     // of the last file picked, kept in the settings when the window closes.

@@ -90,7 +90,7 @@ QStringList sheetGridRow(const MapSheets::Row& r)
     return {r.doho, P8_Lib::ScaleText(r.xscale), r.remark, QString::number(r.xbun), r.path, r.name};
 }
 
-SheetSearchPanel::SheetSearchPanel(Tmodule& module, QWidget* window, std::function<void()> search) : QObject(window)
+SheetSearchFields::SheetSearchFields(Tmodule& module, QWidget* window, std::function<void()> search) : QObject(window)
 {
     m_panel = new QGroupBox("검색", window);
     m_region = new RegionPicker(module, window, "xjuso1", "xjuso2", RegionPicker::Shape::Sheet);
@@ -111,17 +111,17 @@ SheetSearchPanel::SheetSearchPanel(Tmodule& module, QWidget* window, std::functi
     m_form->addRow(m_search);
 }
 
-void SheetSearchPanel::addRow(QCheckBox* tick, QWidget* from, QWidget* to)
+void SheetSearchFields::addRow(QCheckBox* tick, QWidget* from, QWidget* to)
 {
     m_form->insertRow(m_form->rowCount() - 1, tick, FormKit::inRow({from, new QLabel("~", m_panel), to}));
 }
 
-void SheetSearchPanel::addEnterOrder(EnterOrder* enter) const
+void SheetSearchFields::addEnterOrder(EnterOrder* enter) const
 {
     enter->add({f_doho1, f_doho2, m_search});
 }
 
-MapSheets::SheetRange SheetSearchPanel::range() const
+MapSheets::SheetRange SheetSearchFields::range() const
 {
     return {dohock->isChecked(), numberOf(f_doho1), numberOf(f_doho2)};
 }

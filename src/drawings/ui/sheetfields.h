@@ -31,11 +31,12 @@ QComboBox* scaleChooser(const QString& name, QWidget* parent);
 CodeGrid* sheetGrid(const QString& caption, QWidget* parent);
 QStringList sheetGridRow(const MapSheets::Row& row);
 
-// Region picker, " 도호범위 :" with its two bounds, and "검색" (suiButton18).
-class SheetSearchPanel : public QObject {
+// The fields of a sheet search, made in a box of their own (panel()): region picker, " 도호범위 :"
+// with its two bounds, and "검색" (suiButton18).
+class SheetSearchFields : public QObject {
     Q_OBJECT
 public:
-    SheetSearchPanel(Tmodule& module, QWidget* window, std::function<void()> search);
+    SheetSearchFields(Tmodule& module, QWidget* window, std::function<void()> search);
 
     QGroupBox* panel() const { return m_panel; }
     RegionPicker* region() const { return m_region; }

@@ -74,7 +74,7 @@ void Twd_select::buildWindow()
         viewerHostConfig(MapSheets::info(m_kind).selectHost), this);
     addReopenItem(m_viewer, this, [this] { ReopenSelectedRow(); });
 
-    m_search = new SheetSearchPanel(module(), this, [this] { SearchSheets(); });
+    m_search = new SheetSearchFields(module(), this, [this] { SearchSheets(); });
     auto* enter = new EnterOrder(this);
     m_search->addEnterOrder(enter);
 

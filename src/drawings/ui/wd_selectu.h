@@ -11,7 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class RegionPicker;
-class SheetSearchPanel;
+class SheetSearchFields;
 class ViewFormOutput;
 
 // 세부측량원도 수정 (Twd_select) and 지적/폐도 수정 (Tpd_select): the sheets of a region are
@@ -26,7 +26,7 @@ public:
     T* part(const QString& name) const { return findChild<T*>(name); }
     CodeGrid* results() const { return xgrid; }
     ImageViewerPane* viewer() const { return m_viewer; }
-    SheetSearchPanel* search() const { return m_search; }
+    SheetSearchFields* search() const { return m_search; }
     RegionPicker* editRegion() const { return m_edit; }
 
     void SearchSheets();
@@ -52,7 +52,7 @@ private:
     bool m_listReady = false;
     GridRows<MapSheets::Row> m_rows{nullptr, GridRows<MapSheets::Row>::Texts()};
 
-    SheetSearchPanel* m_search = nullptr;
+    SheetSearchFields* m_search = nullptr;
     QGroupBox* m_resultPanel = nullptr;
     CodeGrid* xgrid = nullptr;
     QProgressBar* ingbar = nullptr;

@@ -99,7 +99,7 @@ void Twd_view::buildWindow()
     m_viewer = new ImageViewerPane(viewerHostConfig(kind.host), this);
     addReopenItem(m_viewer, this, [this] { ReopenSelectedRow(); });
 
-    m_search = new SheetSearchPanel(module(), this, [this] { SearchSheets(); });
+    m_search = new SheetSearchFields(module(), this, [this] { SearchSheets(); });
     auto* enter = new EnterOrder(this);
     m_search->addEnterOrder(enter);
     if (org) {

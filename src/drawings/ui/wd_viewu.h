@@ -10,7 +10,7 @@ class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
-class SheetSearchPanel;
+class SheetSearchFields;
 class ViewFormOutput;
 
 // 세부측량원도 조회 (Twd_view), 지적/폐도 조회 (Tpd_view) and 최초지적원도 조회 (Torgwd_view): the
@@ -27,7 +27,7 @@ public:
     T* part(const QString& name) const { return findChild<T*>(name); }
     CodeGrid* results() const { return xgrid; }
     ImageViewerPane* viewer() const { return m_viewer; }
-    SheetSearchPanel* search() const { return m_search; }
+    SheetSearchFields* search() const { return m_search; }
 
     void SearchSheets();
     void OpenSheet(int row);
@@ -60,7 +60,7 @@ private:
     bool m_listReady = false;
     GridRows<ListedSheet> m_list{nullptr, GridRows<ListedSheet>::Texts()};
 
-    SheetSearchPanel* m_search = nullptr;
+    SheetSearchFields* m_search = nullptr;
     QCheckBox* stck = nullptr;
     QCheckBox* edck = nullptr;
     QLineEdit* sdate1 = nullptr;

@@ -1,7 +1,7 @@
 #include "land_registers/ui/cardlotpanel.h"
 
 #include "land_registers/cardentry.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/textwidth.h"
 #include "shell/tmodule.h"
@@ -20,12 +20,12 @@
 CardLotSearch::CardLotSearch(Tmodule& module, QWidget* window, std::function<void()> search)
     : QObject(window), m_module(module), m_window(window)
 {
-    LotPanelConfig config;
+    LotSearchConfig config;
     config.caption = "지번 검색";
     config.rules = CardPages::stepRules();
     config.source = [this] { return CardPages::lotSource(xjuso5->text()); };
     config.afterStep = search;
-    m_lot = new LotSearchPanel(module, window, window, config);
+    m_lot = new LotSearchFields(module, window, window, config);
 
     QWidget* box = m_lot->widget();
     xjuso5 = FormKit::byteLimitedEdit("xjuso5", 80, box, "최대 한글 40자리");

@@ -6,7 +6,7 @@
 #include <functional>
 
 class EnterOrder;
-class LotSearchPanel;
+class LotSearchFields;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -41,7 +41,7 @@ public:
 private:
     Tmodule& m_module;
     QWidget* m_window;
-    LotSearchPanel* m_lot = nullptr;
+    LotSearchFields* m_lot = nullptr;
     QLineEdit* xjuso5 = nullptr;
     QPushButton* m_searchButton = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "land_registers/cardentry.h"
 #include "lots/lotnumbers.h"
 #include "lots/ui/lotnumberkeys.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "shell/certifiedfooter.h"
@@ -85,13 +85,13 @@ Ttotal_view::Ttotal_view(const WindowContext& context) : ChildWindow(context, "t
 QGroupBox* Ttotal_view::buildSearchPanel()
 {
     // The lot arrows of the other views stand here too, hidden.
-    LotPanelConfig config;
+    LotSearchConfig config;
     config.caption = "지번 검색";
     config.sanName = "san";
     config.upHint.clear();
     config.downHint.clear();
     config.noStep = [this] { StepToHigherLot(); };
-    m_lot = new LotSearchPanel(module(), this, this, config);
+    m_lot = new LotSearchFields(module(), this, this, config);
     auto* panel = static_cast<QGroupBox*>(m_lot->widget());
     m_region = m_lot->region();
     san = m_lot->san();

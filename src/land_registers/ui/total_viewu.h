@@ -8,7 +8,7 @@
 
 class CodeGrid;
 class ImageViewerPane;
-class LotSearchPanel;
+class LotSearchFields;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -61,7 +61,7 @@ private:
     bool m_searched = false;
     QString m_searchedLot;      // the lot of the last search, as the prints' names in the queue say it
 
-    LotSearchPanel* m_lot = nullptr;
+    LotSearchFields* m_lot = nullptr;
     RegionPicker* m_region = nullptr;
     QCheckBox* san = nullptr;
     QLineEdit* xjuso3 = nullptr;

@@ -22,4 +22,15 @@ void countDown(QLineEdit* box)
     box->setText(LotNumbers::decremented(box->text()));
 }
 
+QList<FunctionKey> numberKeys(QLineEdit* main, QLineEdit* sub)
+{
+    return {
+        {Qt::Key_F1, [main] { countUp(main); }},
+        {Qt::Key_F2, [main] { countDown(main); }},
+        {Qt::Key_F3, [sub] { sub->clear(); }},
+        {Qt::Key_F5, [sub] { countUp(sub); }},
+        {Qt::Key_F9, [sub] { countDown(sub); }},
+    };
+}
+
 } // namespace LotNumberKeys

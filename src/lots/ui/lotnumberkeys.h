@@ -1,4 +1,8 @@
 #pragma once
+#include <QList>
+
+#include <functional>
+#include <utility>
 
 class QLineEdit;
 
@@ -11,5 +15,10 @@ namespace LotNumberKeys {
 void countUp(QLineEdit* box);
 // One less; emptied from empty, "0" or "1".
 void countDown(QLineEdit* box);
+
+// A function key and what it does, bound by the window wherever the focus is.
+using FunctionKey = std::pair<int, std::function<void()>>;
+// F1/F2 count the main number up and down, F3 empties the sub-number, F5/F9 count it up and down.
+QList<FunctionKey> numberKeys(QLineEdit* main, QLineEdit* sub);
 
 } // namespace LotNumberKeys

@@ -1,12 +1,12 @@
 #include "resolutions_plans/ui/idn_selectu.h"
 
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/dberror.h"
 #include "shell/ui/runsettings.h"
 #include "resolutions_plans/ui/pageinputpanel.h"
 #include "resolutions_plans/ui/volumefields.h"
-#include "resolutions_plans/ui/volumemaintenancepanel.h"
+#include "resolutions_plans/ui/volumerepairtabs.h"
 #include "resolutions_plans/volumeview.h"
 #include "shell/archivepath.h"
 #include "shell/dialogs.h"
@@ -220,11 +220,11 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     new EnterKey(f_regcode, [this] { f_regcodeEnter(); });
 
     if (m_kind.inputSearchesByLot) {
-        LotPanelConfig config = volumeLotPanel("s", "ssan", "sjusock", m_kind.beforeNoun, m_kind.afterNoun);
+        LotSearchConfig config = volumeLotPanel("s", "ssan", "sjusock", m_kind.beforeNoun, m_kind.afterNoun);
         config.rules = VolumeSearch::stepRules();
         config.source = [this] { return VolumeView::lotSource(m_kind, m_lot->afterSide(), m_lot->forest()); };
         config.afterStep = [this] { SearchVolumesForInput(); };
-        m_lot = new LotSearchPanel(module(), this, f_sel, config);
+        m_lot = new LotSearchFields(module(), this, f_sel, config);
         sjusock = m_lot->sides();
         m_lotRegion = m_lot->region();
         ssan = m_lot->san();
@@ -301,7 +301,7 @@ void VolumeSelectForm::buildWindow(ViewerHost host)
     sel->setObjectName("sel");
     m_input = new PageInputPanel(module(), m_kind, m_viewer, sel);
     sel->addTab(m_input, "서류속성입력 및 수정");
-    m_maintenance = new VolumeMaintenancePanel(module(), m_kind, m_viewer, sel);
+    m_maintenance = new VolumeRepairTabs(module(), m_kind, m_viewer, sel);
     m_pagePanel->layout()->addWidget(m_maintenance->restorePageButton());
 
     auto* split = new QSplitter(this);

@@ -17,9 +17,9 @@ class QGroupBox;
 class QLineEdit;
 class QProgressBar;
 class QTabWidget;
-class LotSearchPanel;
+class LotSearchFields;
 class RegionPicker;
-class VolumeMaintenancePanel;
+class VolumeRepairTabs;
 
 // Page input of one volume kind: find a volume (by attributes, by its registration code among
 // the volumes with standby pages, or — change resolutions — by a lot its pages list), open it
@@ -38,7 +38,7 @@ public:
     QTabWidget* searchTabs() const { return f_sel; }
     QTabWidget* workTabs() const { return sel; }
     PageInputPanel* input() const { return m_input; }
-    VolumeMaintenancePanel* maintenance() const { return m_maintenance; }
+    VolumeRepairTabs* maintenance() const { return m_maintenance; }
 
     bool SearchVolumesForInput();      // suiButton18 "검색"; true when volumes are listed
     void FillStandbyCodes();           // also suiButton7
@@ -75,7 +75,7 @@ private:
     QLineEdit* f_second = nullptr;   // f_kname or f_zname
     QComboBox* f_regcode = nullptr;
     QButtonGroup* sjusock = nullptr;
-    LotSearchPanel* m_lot = nullptr;
+    LotSearchFields* m_lot = nullptr;
     RegionPicker* m_lotRegion = nullptr;
     QCheckBox* ssan = nullptr;
     QLineEdit* sjuso3 = nullptr;
@@ -93,7 +93,7 @@ private:
     ImageViewerPane* m_viewer = nullptr;
     QTabWidget* sel = nullptr;
     PageInputPanel* m_input = nullptr;
-    VolumeMaintenancePanel* m_maintenance = nullptr;
+    VolumeRepairTabs* m_maintenance = nullptr;
 };
 
 // "이동결의서 입력 및 수정"

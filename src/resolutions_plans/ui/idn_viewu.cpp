@@ -1,11 +1,12 @@
 #include "resolutions_plans/ui/idn_viewu.h"
 
 #include "lots/ui/lotnumberkeys.h"
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/ui/volumepagespanel.h"
 #include "resolutions_plans/ui/volumeprintpanel.h"
+#include "resolutions_plans/ui/volumesummarybox.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/codegrid.h"
@@ -36,8 +37,6 @@ using namespace VolumeView;
 
 namespace {
 
-const QString kSummaryDesign = "면적:\n필지:\n소유자:\n비고:";
-
 ViewFormOutput::Config outputConfig()
 {
     using Op = ViewFormOutput::Op;
@@ -65,7 +64,7 @@ VolumeViewForm::VolumeViewForm(const WindowContext& context, DocKind kind, Viewe
     ogrid->setColumnHidden(0, m_kind.planned);
     guarded([this] { lotRegion()->fillTownships(); });
 
-    LotSearchPanel* lot = m_search->lot();
+    LotSearchFields* lot = m_search->lot();
     addFunctionKey(Qt::Key_F1, [lot] { LotNumberKeys::countUp(lot->main()); });
     addFunctionKey(Qt::Key_F2, [lot] { LotNumberKeys::countUp(lot->sub()); });
     addFunctionKey(Qt::Key_F3, [lot] { lot->sub()->clear(); });
@@ -123,17 +122,6 @@ void VolumeViewForm::buildWindow(ViewerHost host)
     (new QVBoxLayout(ownPanel))->addWidget(ogrid);
     ownPanel->hide();
 
-    if (m_kind.planned) {
-        memo1 = new QPlainTextEdit(kSummaryDesign, this);
-        memo1->setObjectName("memo1");
-        memo1->setReadOnly(true);
-        // The design's four lines, without a scroll bar, and no more: the page list takes the
-        // rest of the column.
-        memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo1->setFixedHeight(4 * memo1->fontMetrics().lineSpacing() + 2 * memo1->frameWidth() +
-                              2 * int(memo1->document()->documentMargin()) + 2);
-    }
-
     m_print = new VolumePrintPanel(module(), m_open, m_viewer, this);
     m_print->selectedPage = [this] { return fgrid->selectedIndex(); };
     m_print->progress = [this](int percent) { m_search->progress()->setValue(percent); };
@@ -169,8 +157,7 @@ void VolumeViewForm::buildWindow(ViewerHost host)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_search);
     column->addWidget(m_volumePanel, 1);
-    if (memo1)
-        column->addWidget(memo1);
+    VolumeSummaryBox::place(m_open, column, panels);
     column->addWidget(m_pagePanel, 3);
     auto* printRow = new QHBoxLayout;
     printRow->addWidget(m_print, 1);
@@ -215,7 +202,6 @@ void VolumeViewForm::ResetSearchView()
     m_print->clearRange();
     m_volumes->clear();
     m_open.close();
-    m_pagePanel->clear();
     m_matches->clear();
 }
 
@@ -256,23 +242,22 @@ void VolumeViewForm::SearchVolumes()
         m_viewer->ScaleCombo->setFocus();
 }
 
+QPlainTextEdit* VolumeViewForm::summary() const
+{
+    return findChild<QPlainTextEdit*>("memo1");
+}
+
 void VolumeViewForm::OpenVolume(int row)
 {
     if (!m_volumes->contains(row) || !m_volumesReady)
         return;
     const FoundVolume found = m_volumes->at(row);
     m_open.close();
-    m_pagePanel->clear();
-    if (memo1) {
-        memo1->clear();
+    if (m_kind.planned)
         m_print->clearRange();
-    }
     m_open.open(module(), found);
-    if (memo1)
-        memo1->setPlainText(m_open.summary().join('\n'));
     const QList<VolumeSearch::ListedPage>& rows = m_open.pages();
     m_print->showWholeRange(int(rows.size()));
-    m_pagePanel->showPages();
 
     if (searchTabs()->currentIndex() == VolumeTab) {
         if (!rows.isEmpty())

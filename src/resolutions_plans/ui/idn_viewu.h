@@ -38,7 +38,7 @@ public:
     CodeGrid* pages() const { return fgrid; }
     CodeGrid* matches() const { return ogrid; }
     QGroupBox* matchPanel() const { return ownPanel; }
-    QPlainTextEdit* summary() const { return memo1; }
+    QPlainTextEdit* summary() const;
     ImageViewerPane* viewer() const { return m_viewer; }
     ViewFormOutput* output() const { return m_output; }
     RegionPicker* lotRegion() const;
@@ -76,7 +76,6 @@ private:
     std::unique_ptr<GridRows<VolumeView::FoundVolume>> m_volumes;
     std::unique_ptr<GridRows<VolumeView::PageMatch>> m_matches;
     QGroupBox* ownPanel = nullptr;
-    QPlainTextEdit* memo1 = nullptr;
     ImageViewerPane* m_viewer = nullptr;
     ViewFormOutput* m_output = nullptr;
 };

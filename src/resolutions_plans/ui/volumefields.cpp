@@ -245,10 +245,10 @@ QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const
     return b;
 }
 
-LotPanelConfig volumeLotPanel(const QString& prefix, const QString& sanName, const QString& sideGroupName,
+LotSearchConfig volumeLotPanel(const QString& prefix, const QString& sanName, const QString& sideGroupName,
                               const QString& beforeText, const QString& afterText)
 {
-    LotPanelConfig c;
+    LotSearchConfig c;
     c.prefix = prefix;
     c.sanName = sanName;
     c.sideGroupName = sideGroupName;

@@ -1,5 +1,5 @@
 #pragma once
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/volumes.h"
 #include "resolutions_plans/volumesearch.h"
@@ -102,7 +102,7 @@ void readAttributeQuery(Query& q, const QButtonGroup* choice, const YearBox* yea
 // The lot tab as it stands, into a query of either volume search; no region while no village
 // is chosen, so that the search refuses it.
 template <class Query>
-void readLotQuery(Query& q, const LotSearchPanel& lot)
+void readLotQuery(Query& q, const LotSearchFields& lot)
 {
     using By = decltype(q.by);
     q.by = By::Lot;
@@ -129,5 +129,5 @@ QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const
 // The lot tab of the volume windows: the side radios sideGroupName + "0" / "1", the fields
 // prefix + "juso1" .. "juso4", "산" and whole-number boxes, the arrows hinted "전 부번" and
 // "후 부번". The window adds the rules, the source and its search.
-LotPanelConfig volumeLotPanel(const QString& prefix, const QString& sanName, const QString& sideGroupName,
+LotSearchConfig volumeLotPanel(const QString& prefix, const QString& sanName, const QString& sideGroupName,
                               const QString& beforeText, const QString& afterText);

@@ -23,6 +23,10 @@ VolumePagesPanel::VolumePagesPanel(const ViewedVolume& volume, ImageViewerPane* 
     auto* column = new QVBoxLayout(this);
     column->addWidget(fgrid);
     column->addWidget(suiProgressBar2);
+    connect(&volume, &ViewedVolume::opened, this, &VolumePagesPanel::showPages);
+    connect(&volume, &ViewedVolume::closed, this, &VolumePagesPanel::clear);
+    if (volume.isOpen())
+        showPages();
 }
 
 int VolumePagesPanel::selectedRow() const

@@ -21,7 +21,8 @@ public:
     CodeGrid* grid() const { return fgrid; }
     int selectedRow() const;
 
-    // Lists the open volume's pages, counted in the caption once shown() is called.
+    // Lists the open volume's pages (done by itself as the volume opens and closes), counted in
+    // the caption once showCount() is called.
     void showPages();
     void showCount();
     void clear();

@@ -1,6 +1,6 @@
 #include "resolutions_plans/ui/volumeprintpanel.h"
 
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "resolutions_plans/viewedvolume.h"
 #include "resolutions_plans/volumekind.h"
 #include "shell/certifiedfooter.h"

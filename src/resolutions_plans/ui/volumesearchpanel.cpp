@@ -1,6 +1,6 @@
 #include "resolutions_plans/ui/volumesearchpanel.h"
 
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "resolutions_plans/ui/volumefields.h"
 #include "shell/dialogs.h"
@@ -36,11 +36,11 @@ VolumeSearchPanel::VolumeSearchPanel(Tmodule& module, const VolumeKind& t, QWidg
     f_sel->addTab(volumes.tab, "대장검색");
     f_sdate->setValue(QDate::currentDate().toString("yyyy"));
 
-    LotPanelConfig config = volumeLotPanel("x", "xsan", "jusock", m_kind.beforeNoun, m_kind.afterNoun);
+    LotSearchConfig config = volumeLotPanel("x", "xsan", "jusock", m_kind.beforeNoun, m_kind.afterNoun);
     config.rules = stepRules(m_kind);
     config.source = [this] { return lotSource(m_kind, m_lot->afterSide(), m_lot->forest()); };
     config.afterStep = [this] { search(); };
-    m_lot = new LotSearchPanel(module, this, f_sel, config);
+    m_lot = new LotSearchFields(module, this, f_sel, config);
     f_sel->addTab(m_lot->widget(), "지번검색");
 
     auto* owners = new QWidget(f_sel);

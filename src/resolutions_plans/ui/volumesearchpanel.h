@@ -6,7 +6,7 @@
 #include <functional>
 
 class DigitsMaskBox;
-class LotSearchPanel;
+class LotSearchFields;
 class QButtonGroup;
 class QLineEdit;
 class QProgressBar;
@@ -32,7 +32,7 @@ public:
     std::function<void(int tab)> tabChosen;
 
     QTabWidget* tabs() const { return f_sel; }
-    LotSearchPanel* lot() const { return m_lot; }
+    LotSearchFields* lot() const { return m_lot; }
     RegionPicker* lotRegion() const;
     QProgressBar* progress() const { return suiProgressBar1; }
 
@@ -47,7 +47,7 @@ private:
     QButtonGroup* djck = nullptr;
     YearBox* f_sdate = nullptr;
     QLineEdit* f_second = nullptr;   // f_zname or f_kname
-    LotSearchPanel* m_lot = nullptr;
+    LotSearchFields* m_lot = nullptr;
     QButtonGroup* ock = nullptr;
     QLineEdit* f_pname = nullptr;
     DigitsMaskBox* f_pid = nullptr;

@@ -1,4 +1,4 @@
-#include "drawings/ui/lotmarkerpanel.h"
+#include "drawings/ui/lotmarkertool.h"
 
 #include "drawings/lotmarkers.h"
 #include "shell/ui/formkit.h"
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-LotMarkerPanel::LotMarkerPanel(ImageViewerPane* viewer, const Names& names, QWidget* parent)
+LotMarkerTool::LotMarkerTool(ImageViewerPane* viewer, const Names& names, QWidget* parent)
     : QObject(parent), m_viewer(viewer)
 {
     m_start = FormKit::button(names.start, "마커", parent);
@@ -17,12 +17,12 @@ LotMarkerPanel::LotMarkerPanel(ImageViewerPane* viewer, const Names& names, QWid
     connect(m_viewer, &ImageViewerPane::toolCancelled, this, [this] { end(); });
 }
 
-bool LotMarkerPanel::isPlaced() const
+bool LotMarkerTool::isPlaced() const
 {
     return m_pending && !vx->text().isEmpty() && !vy->text().isEmpty();
 }
 
-void LotMarkerPanel::start(const QString& label)
+void LotMarkerTool::start(const QString& label)
 {
     m_viewer->PanMode = 0;
     m_pending = true;
@@ -35,14 +35,14 @@ void LotMarkerPanel::start(const QString& label)
     m_viewer->SelectLayer(layer);
 }
 
-QPoint LotMarkerPanel::burnIn()
+QPoint LotMarkerTool::burnIn()
 {
     m_pending = false;
     m_viewer->FlattenLayers();   // leaves the marker's image-pixel centre in the boxes
     return QPoint(vx->text().toInt(), vy->text().toInt());
 }
 
-void LotMarkerPanel::end()
+void LotMarkerTool::end()
 {
     m_pending = false;
     vx->clear();

@@ -20,10 +20,10 @@ class Tmodule;
 // position, the volume's attributes corrected, the whole volume restored) and, for change
 // resolutions, "이미지 수정" (the shown page saved as rotated in the viewer); also the page
 // list's "복구" button, which the window places beside its list.
-class VolumeMaintenancePanel : public QObject {
+class VolumeRepairTabs : public QObject {
     Q_OBJECT
 public:
-    VolumeMaintenancePanel(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer, QTabWidget* tabs);
+    VolumeRepairTabs(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer, QTabWidget* tabs);
 
     // The open volume's code (0: none open) and the number of the selected page (0: none).
     std::function<qint64()> openVolume;

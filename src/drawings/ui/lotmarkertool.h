@@ -12,15 +12,15 @@ class QWidget;
 // "마커" puts a pending marker at the centre of the view, the clerk drags it onto the lot and its
 // centre in image pixels shows in the two boxes until it is burnt into the shown picture or
 // cancelled (a cancelled tool of the view ends it too). The owner decides what a marker is for
-// and places the buttons and boxes; the panel keeps the marker's state.
-class LotMarkerPanel : public QObject {
+// and places the buttons and boxes; the tool keeps the marker's state.
+class LotMarkerTool : public QObject {
     Q_OBJECT
 public:
     struct Names {
         QString start;   // "마커"
         QString apply;   // "적용"
     };
-    LotMarkerPanel(ImageViewerPane* viewer, const Names& names, QWidget* parent);
+    LotMarkerTool(ImageViewerPane* viewer, const Names& names, QWidget* parent);
 
     QPushButton* startButton() const { return m_start; }
     QPushButton* applyButton() const { return m_apply; }

@@ -1,4 +1,4 @@
-#include "lots/ui/lotsearchpanel.h"
+#include "lots/ui/lotsearchfields.h"
 
 #include "lots/ui/regionpicker.h"
 #include "shell/ui/guard.h"
@@ -30,10 +30,10 @@ QRadioButton* sideRadio(QButtonGroup* group, int id, const QString& text, const 
 
 } // namespace
 
-LotSearchPanel::LotSearchPanel(Tmodule& module, QWidget* window, QWidget* parent, LotPanelConfig config)
+LotSearchFields::LotSearchFields(Tmodule& module, QWidget* window, QWidget* parent, LotSearchConfig config)
     : QObject(window), m_module(module), m_window(window), m_config(std::move(config))
 {
-    const LotPanelConfig& c = m_config;
+    const LotSearchConfig& c = m_config;
     m_widget = c.caption.isEmpty() ? new QWidget(parent) : new QGroupBox(c.caption, parent);
     m_form = new QFormLayout(m_widget);
     if (!c.sideGroupName.isEmpty()) {
@@ -68,22 +68,22 @@ LotSearchPanel::LotSearchPanel(Tmodule& module, QWidget* window, QWidget* parent
     m_form->addRow(lotLabel, m_lotRow);
 }
 
-void LotSearchPanel::addToLotRow(QWidget* widget)
+void LotSearchFields::addToLotRow(QWidget* widget)
 {
     m_lotRow->addWidget(widget);
 }
 
-bool LotSearchPanel::afterSide() const
+bool LotSearchFields::afterSide() const
 {
     return m_sides && m_sides->checkedId() == 1;
 }
 
-bool LotSearchPanel::forest() const
+bool LotSearchFields::forest() const
 {
     return m_san && m_san->isChecked();
 }
 
-void LotSearchPanel::stepLot(bool higher)
+void LotSearchFields::stepLot(bool higher)
 {
     const CheckResult kindCheck = m_config.kindCheck ? m_config.kindCheck() : CheckResult();
     const StepOutcome out = LotStep::step(m_module, m_config.source(), m_config.rules, higher,
@@ -104,12 +104,12 @@ void LotSearchPanel::stepLot(bool higher)
         m_config.afterStep();
 }
 
-void LotSearchPanel::StepToHigherLot()
+void LotSearchFields::StepToHigherLot()
 {
     stepLot(true);
 }
 
-void LotSearchPanel::StepToLowerLot()
+void LotSearchFields::StepToLowerLot()
 {
     stepLot(false);
 }

@@ -1,4 +1,4 @@
-#include "resolutions_plans/ui/volumemaintenancepanel.h"
+#include "resolutions_plans/ui/volumerepairtabs.h"
 
 #include "platform/dberror.h"
 #include "shell/ui/runsettings.h"
@@ -71,7 +71,7 @@ private:
 
 } // namespace
 
-VolumeMaintenancePanel::VolumeMaintenancePanel(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer,
+VolumeRepairTabs::VolumeRepairTabs(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer,
                                                QTabWidget* tabs)
     : QObject(tabs), m_module(module), m_kind(t), m_viewer(viewer)
 {
@@ -89,7 +89,7 @@ VolumeMaintenancePanel::VolumeMaintenancePanel(Tmodule& module, const VolumeKind
     m_restorePage = button("복구", "suiButton1", "복구 폴더로 서류 복구", tabs, [this] { RestoreVolumePage(); });
 }
 
-QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
+QWidget* VolumeRepairTabs::buildVolumeTab(QWidget* parent)
 {
     auto* tab = new QWidget(parent);
     tab->setObjectName("volumeMaintenance");
@@ -136,7 +136,7 @@ QWidget* VolumeMaintenancePanel::buildVolumeTab(QWidget* parent)
     return tab;
 }
 
-QWidget* VolumeMaintenancePanel::buildImageTab(QWidget* parent)
+QWidget* VolumeRepairTabs::buildImageTab(QWidget* parent)
 {
     auto* tab = new QWidget(parent);
     tab->setObjectName("imageMaintenance");
@@ -154,13 +154,13 @@ QWidget* VolumeMaintenancePanel::buildImageTab(QWidget* parent)
     return tab;
 }
 
-void VolumeMaintenancePanel::loadVolume(const Volume& v)
+void VolumeRepairTabs::loadVolume(const Volume& v)
 {
     s_sdate->setValue(v.sdate);
     m_fields.show(v);
 }
 
-Volume VolumeMaintenancePanel::editedVolume(qint64 code) const
+Volume VolumeRepairTabs::editedVolume(qint64 code) const
 {
     Volume v;
     v.xcode = code;
@@ -169,7 +169,7 @@ Volume VolumeMaintenancePanel::editedVolume(qint64 code) const
     return v;
 }
 
-void VolumeMaintenancePanel::ChoosePageFile()
+void VolumeRepairTabs::ChoosePageFile()
 {
     if (openVolume() == 0)
         return;
@@ -188,12 +188,12 @@ void VolumeMaintenancePanel::ChoosePageFile()
     }
 }
 
-bool VolumeMaintenancePanel::IsPageNumberTaken(int page) const
+bool VolumeRepairTabs::IsPageNumberTaken(int page) const
 {
     return VolumeMaintenance::IsPageNumberTaken(m_module, m_kind, openVolume(), page);
 }
 
-void VolumeMaintenancePanel::InsertPageAt()
+void VolumeRepairTabs::InsertPageAt()
 {
     const qint64 code = openVolume();
     if (code == 0)
@@ -221,7 +221,7 @@ void VolumeMaintenancePanel::InsertPageAt()
         runSearch();
 }
 
-void VolumeMaintenancePanel::RestoreVolumePage()
+void VolumeRepairTabs::RestoreVolumePage()
 {
     const qint64 code = openVolume();
     const int page = selectedPage();
@@ -245,7 +245,7 @@ void VolumeMaintenancePanel::RestoreVolumePage()
     reopenVolume(page - 1);
 }
 
-void VolumeMaintenancePanel::RestoreVolume()
+void VolumeRepairTabs::RestoreVolume()
 {
     const qint64 code = openVolume();
     if (!volumesListed() || code == 0)
@@ -262,7 +262,7 @@ void VolumeMaintenancePanel::RestoreVolume()
     runSearch();
 }
 
-void VolumeMaintenancePanel::ModifyVolume()
+void VolumeRepairTabs::ModifyVolume()
 {
     const qint64 code = openVolume();
     if (code == 0)
@@ -284,7 +284,7 @@ void VolumeMaintenancePanel::ModifyVolume()
     runSearch();
 }
 
-void VolumeMaintenancePanel::SaveRotatedPageImage()
+void VolumeRepairTabs::SaveRotatedPageImage()
 {
     const qint64 code = openVolume();
     if (code == 0 || m_viewer->isEmpty())

@@ -16,8 +16,8 @@ class QWidget;
 class RegionPicker;
 class Tmodule;
 
-// How one kind's lot search panel is made and what its arrows do.
-struct LotPanelConfig {
+// How one kind's lot search fields are made and what their arrows do.
+struct LotSearchConfig {
     QString prefix = QStringLiteral("x");   // fields prefix + "juso1" .. "juso4"
     QString caption;                        // the group box title; empty: a plain tab page
     QString sanName;                        // the "산" box; empty: none
@@ -39,13 +39,14 @@ struct LotPanelConfig {
     std::function<void()> noStep;
 };
 
-// The panel that names one lot in a search window: region picker, optional "산" and sides,
-// main and sub-number and the arrows (SuiArrowButton1 up to the next higher lot,
-// SuiArrowButton2 down). The window adds its own rows to form() and keeps its search.
-class LotSearchPanel : public QObject {
+// The fields that name one lot in a search window, made on a page of their own (widget()): region
+// picker, optional "산" and sides, main and sub-number and the arrows (SuiArrowButton1 up to the
+// next higher lot, SuiArrowButton2 down). The window adds its own rows to form() and keeps its
+// search.
+class LotSearchFields : public QObject {
     Q_OBJECT
 public:
-    LotSearchPanel(Tmodule& module, QWidget* window, QWidget* parent, LotPanelConfig config);
+    LotSearchFields(Tmodule& module, QWidget* window, QWidget* parent, LotSearchConfig config);
 
     QWidget* widget() const { return m_widget; }
     QFormLayout* form() const { return m_form; }
@@ -67,7 +68,7 @@ private:
 
     Tmodule& m_module;
     QWidget* m_window;
-    LotPanelConfig m_config;
+    LotSearchConfig m_config;
     QWidget* m_widget = nullptr;
     QFormLayout* m_form = nullptr;
     QHBoxLayout* m_lotRow = nullptr;

@@ -1,0 +1,111 @@
+#include "drawings/ui/drawingtabs.h"
+
+#include "drawings/opendrawing.h"
+#include "drawings/ui/attachmentlistpanel.h"
+#include "drawings/ui/correctionattachmentpanel.h"
+#include "drawings/ui/correctionview.h"
+#include "drawings/ui/indexsheetentrypanel.h"
+#include "drawings/ui/indexsheetpanel.h"
+#include "drawings/ui/registrationview.h"
+#include "drawings/ui/volumerestorepanel.h"
+
+#include <QSet>
+#include <QTabWidget>
+
+#include <map>
+
+namespace {
+
+using CorrectionFactory = std::function<DrawingTab(CorrectionView&, const std::function<void()>&, QWidget*)>;
+using RegistrationFactory = std::function<DrawingTab(RegistrationView&, const QString&, QWidget*)>;
+
+const std::map<DrawingPanel, CorrectionFactory>& correctionFactories()
+{
+    static const std::map<DrawingPanel, CorrectionFactory> factories{
+        {DrawingPanel::Attachments,
+         [](CorrectionView& view, const std::function<void()>& back, QWidget* parent) {
+             auto* panel = new CorrectionAttachmentPanel(view, parent);
+             panel->backToSearch = back;
+             return DrawingTab{panel, "뒤/첨부"};
+         }},
+        {DrawingPanel::VolumeNumber,
+         [](CorrectionView& view, const std::function<void()>&, QWidget* parent) {
+             auto* panel = new VolumeRestorePanel(view.drawing, parent);
+             return DrawingTab{panel, "일괄", false, true, [panel] { panel->clear(); }};
+         }},
+        {DrawingPanel::IndexSheets,
+         [](CorrectionView& view, const std::function<void()>&, QWidget* parent) {
+             return DrawingTab{new IndexSheetPanel(view, parent), "색인표", false};
+         }},
+    };
+    return factories;
+}
+
+const std::map<DrawingPanel, RegistrationFactory>& registrationFactories()
+{
+    static const std::map<DrawingPanel, RegistrationFactory> factories{
+        {DrawingPanel::Attachments,
+         [](RegistrationView& view, const QString&, QWidget* parent) {
+             auto* panel = new AttachmentListPanel(view.draft, parent);
+             panel->pickFile = [&view] { return view.pickFile(); };
+             panel->showFile = [&view](const QString& file, bool listed) {
+                 return listed ? view.show(file, RegistrationView::ZoomAfter::HundredPercent, 60)
+                               : view.show(file, RegistrationView::ZoomAfter::Kept);
+             };
+             return DrawingTab{panel, "뒷면, 첨부서류"};
+         }},
+        {DrawingPanel::IndexSheets,
+         [](RegistrationView& view, const QString& archiveRoot, QWidget* parent) {
+             auto* panel = new IndexSheetEntryPanel(view.module, view.kind, archiveRoot, view.viewer, parent);
+             panel->pickFile = [&view] { return view.pickFile(); };
+             panel->showPicked = [&view](const QString& file) {
+                 return view.show(file, RegistrationView::ZoomAfter::Kept);
+             };
+             return DrawingTab{panel, "색인표", false};
+         }},
+    };
+    return factories;
+}
+
+// The tabs of the parts that have a factory, in the kind's order.
+template <class Factories, class Make>
+QList<DrawingTab> tabsOf(const DrawingDescription& kind, const Factories& factories, Make make)
+{
+    QList<DrawingTab> tabs;
+    for (DrawingPanel part : kind.panels)
+        if (const auto factory = factories.find(part); factory != factories.end())
+            tabs << make(factory->second);
+    return tabs;
+}
+
+} // namespace
+
+namespace DrawingTabs {
+
+QList<DrawingTab> correctionTabs(CorrectionView& view, const std::function<void()>& backToSearch, QWidget* parent)
+{
+    return tabsOf(view.drawing.kind(), correctionFactories(),
+                  [&](const CorrectionFactory& make) { return make(view, backToSearch, parent); });
+}
+
+QList<DrawingTab> registrationTabs(RegistrationView& view, const QString& archiveRoot, QWidget* parent)
+{
+    return tabsOf(view.kind, registrationFactories(),
+                  [&](const RegistrationFactory& make) { return make(view, archiveRoot, parent); });
+}
+
+void place(QTabWidget* tabs, const QList<DrawingTab>& added, QWidget* runPanel, bool administrator)
+{
+    QSet<QWidget*> withoutRun;
+    for (const DrawingTab& tab : added) {
+        const int index = tabs->addTab(tab.page, tab.caption);
+        tabs->setTabVisible(index, administrator || !tab.administratorOnly);
+        if (!tab.withRun)
+            withoutRun << tab.page;
+    }
+    QObject::connect(tabs, &QTabWidget::currentChanged, runPanel, [tabs, runPanel, withoutRun](int index) {
+        runPanel->setVisible(!withoutRun.contains(tabs->widget(index)));
+    });
+}
+
+} // namespace DrawingTabs

@@ -1,0 +1,39 @@
+#pragma once
+#include "drawings/drawingkind.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QTabWidget;
+class QWidget;
+struct CorrectionView;
+struct RegistrationView;
+
+// A tab a part of the drawing kind adds to a window behind the tabs every kind has. Each part
+// with a tab has one factory; a window makes the tabs of its kind's parts in the kind's order and
+// never asks which part it made.
+struct DrawingTab {
+    QWidget* page = nullptr;
+    QString caption;
+    bool withRun = true;                   // the window's run buttons stay in sight under it
+    bool administratorOnly = false;        // shown to the managing administrator only
+    std::function<void()> clear = [] {};   // what a new search empties
+};
+
+namespace DrawingTabs {
+
+// The correction window's tabs of the kind's parts; backToSearch is the window's way back to its
+// search, for a tab that needs an open drawing first.
+QList<DrawingTab> correctionTabs(CorrectionView& view, const std::function<void()>& backToSearch, QWidget* parent);
+// The registration window's tabs of the kind's parts, over its draft; archiveRoot receives what
+// a tab registers on its own.
+QList<DrawingTab> registrationTabs(RegistrationView& view, const QString& archiveRoot, QWidget* parent);
+
+// The tabs added; a tab for the administrator only is hidden from anyone else, and runPanel is
+// hidden while a tab without the run buttons is chosen.
+void place(QTabWidget* tabs, const QList<DrawingTab>& added, QWidget* runPanel, bool administrator);
+
+} // namespace DrawingTabs
