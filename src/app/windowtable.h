@@ -14,11 +14,12 @@ class Tmodule;
 struct WindowContext;
 
 // The one table of the windows the main window opens: the entry that opens each, its class,
-// caption, guards and help topic, the viewer pane it carries, and how it is made.
+// caption, guards and help topic, how it is made, and how its viewer pane behaves (none: the
+// window has no pane).
 struct WindowRow {
     DispatchEntry entry;
-    std::optional<ViewerHost> viewer;
     std::function<QWidget*(const WindowContext&)> make;
+    std::optional<ViewerHostConfig> viewer;
 };
 
 namespace WindowTable {
@@ -27,6 +28,9 @@ namespace WindowTable {
 // entries (the main window's menus, a test listing the windows) finds them.
 const QList<WindowRow>& rows();
 const WindowRow* find(const QString& windowClass);
+// What the window of a class is handed when it is made: the data module, the session, and its
+// row's help topic and viewer values (none for a class not in the table).
+WindowContext contextOf(const QString& windowClass, Tmodule& module, const Session& session);
 
 } // namespace WindowTable
 

@@ -20,6 +20,7 @@
 #include "formdriving.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
+#include "windowviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ class TestDrawingPanels : public QObject {
         CorrectionView view{drawing, &viewer, nullptr};
 
         Opened(Tmodule& m, DrawingKind kind, const QString& archive, const QString& restore, qint64 xbun)
-            : drawing(m, kind, archive, restore), viewer(viewerHostConfig(DrawingDescription::of(kind).selectHost))
+            : drawing(m, kind, archive, restore), viewer(viewerOfWindow("T" + DrawingDescription::of(kind).shortName + "_select"))
         {
             const DrawingRecords::Record stored = drawing.store().record(xbun);
             viewer.LoadFile(drawing.store().imageFile(stored));
@@ -93,7 +94,7 @@ class TestDrawingPanels : public QObject {
 
         Front(Tmodule& module, DrawingKind kind, const QString& scans) : view{module, DrawingDescription::of(kind)}
         {
-            view.viewer = new ImageViewerPane(viewerHostConfig(view.kind.insertHost), &host);
+            view.viewer = new ImageViewerPane(viewerOfWindow("T" + view.kind.shortName + "_insert"), &host);
             view.sourceFolder = scans;
             panel = new DrawingFrontPanel(view, &host);
             auto* row = new QHBoxLayout(&host);
