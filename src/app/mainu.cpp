@@ -118,37 +118,25 @@ struct MenuEntry {
 struct Menu {
     const char* name;
     const char* caption;
-    QList<MenuEntry> entries;
+    QList<MenuEntry> entries;   // the main window's own, after the windows' entries
 };
 
+// The menu bar: each menu holds the entries the window table places in it, in the table's
+// order, and then the main window's own.
 const QList<Menu>& mainMenu()
 {
     static const QList<Menu> menus = {
-        {"N9", "통합검색", {{"N17", "지번 통합 검색", "N17Click"}}},
-        {"N37", "토지대장", {{"N2", "토지대장 조회", "N2Click"}, {"", "", ""},
-                             {"N1", "토지대장 등록", "N1Click"}, {"N3", "토지대장 수정", "N3Click"}}},
-        {"N38", "이동결의서", {{"N44", "이동결의서 조회", "N44Click"}, {"", "", ""},
-                               {"N40", "이동결의서 등록", "N40Click"}, {"N42", "이동결의서 수정", "N42Click"}}},
-        {"N31", "환지계획서", {{"N35", "환지계획서 조회", "N35Click"}, {"", "", ""},
-                               {"N32", "환지계획서 등록", "N32Click"}, {"N33", "환지계획서 수정", "N33Click"}}},
-        {"N18", "면적측정부", {{"N53", "면적측정부 조회", "N53Click"}, {"", "", ""},
-                               {"N55", "면적측정부 등록", "N55Click"}, {"N58", "면적측정부 수정", "N58Click"}}},
-        {"N11", "측량결과도", {{"N14", "측량결과도 조회", "N14Click"}, {"", "", ""},
-                               {"N12", "측량결과도 등록", "N12Click"}, {"N15", "측량결과도 수정", "N15Click"}}},
-        {"N75", "최초지적원도", {{"N76", "최초지적원도 조회", "N76Click"}}},
-        {"N63", "세부측량원도", {{"N64", "세부측량원도 조회", "N64Click"}, {"", "", ""},
-                                 {"N66", "세부측량원도 등록", "N66Click"}, {"N67", "세부측량원도 수정", "N67Click"}}},
-        {"N51", "지적/폐도", {{"N69", "지적/폐도 조회", "N69Click"}, {"", "", ""},
-                              {"N71", "지적/폐도 등록", "N71Click"}, {"N72", "지적/폐도 수정", "N72Click"}}},
-        {"N19", "분석/관리", {{"N24", "파일 분석 관리", "N24Click"}, {"N74", "작업자 등록 현황 조회", "N74Click"},
-                              {"", "", ""}, {"N39", "토지대장 구분 관리", "N39Click"},
-                              {"N50", "이동결의서 구분 관리", "N50Click"}, {"N45", "환지계획서 구분 관리", "N45Click"},
-                              {"N57", "측량결과도 종목 관리", "N57Click"}, {"N29", "지목 리스트 관리", "N29Click"},
-                              {"", "", ""}, {"N52", "토지대장 지역 일괄 수정", "N52Click"}, {"", "", ""},
-                              {"N13", "소관청 코드 관리", "N13Click"}, {"", "", ""},
-                              {"N26", "사용자 관리", "N26Click"}}},
-        {"N5", "시스템", {{"N10", "환경 설정", "N10Click"}, {"", "", ""}, {"N49", "파일명 변환", "N49Click"},
-                          {"N7", "도움말", "N7Click"}, {"about1", "about...", "about1Click"}, {"", "", ""},
+        {"N9", "통합검색", {}},
+        {"N37", "토지대장", {}},
+        {"N38", "이동결의서", {}},
+        {"N31", "환지계획서", {}},
+        {"N18", "면적측정부", {}},
+        {"N11", "측량결과도", {}},
+        {"N75", "최초지적원도", {}},
+        {"N63", "세부측량원도", {}},
+        {"N51", "지적/폐도", {}},
+        {"N19", "분석/관리", {}},
+        {"N5", "시스템", {{"N7", "도움말", "N7Click"}, {"about1", "about...", "about1Click"}, {"", "", ""},
                           {"N6", "기술 문의", "suiImageButton1Click"}}},
         {"N36", "종료", {{"N25", "프로그램 종료", "N25Click"}}},
     };
@@ -207,6 +195,13 @@ void Tmain::buildWindow()
     for (const Menu& m : mainMenu()) {
         QMenu* menu = menuBar()->addMenu(m.caption);
         menu->setObjectName(m.name);
+        for (const WindowRow& row : WindowTable::rows()) {
+            if (row.menu.menu != m.name)
+                continue;
+            if (row.menu.separatorBefore)
+                menu->addSeparator();
+            addEntry(menu, QString(row.entry.handler).remove("Click"), row.menu.caption, row.entry.handler);
+        }
         for (const MenuEntry& e : m.entries)
             addEntry(menu, e.name, e.caption, e.handler);
     }

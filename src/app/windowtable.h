@@ -13,12 +13,21 @@ class QWidget;
 class Tmodule;
 struct WindowContext;
 
+// Where the main window's menu bar shows the entry that opens a window; the entry's object name
+// is its handler's without "Click" ("N2").
+struct MenuPlace {
+    QString menu;       // the object name of the menu ("N37")
+    QString caption;    // the entry's text
+    bool separatorBefore = false;
+};
+
 // The one table of the windows the main window opens: the entry that opens each, its class,
-// caption, guards and help topic, how it is made, and how its viewer pane behaves (none: the
-// window has no pane).
+// caption, guards, role gate and help topic, how it is made, its place in the menus, and how its
+// viewer pane behaves (none: the window has no pane).
 struct WindowRow {
     DispatchEntry entry;
     std::function<QWidget*(const WindowContext&)> make;
+    MenuPlace menu;
     std::optional<ViewerHostConfig> viewer;
 };
 
