@@ -159,31 +159,6 @@ const QList<MenuEntry>& registrationPopup()
     return entries;
 }
 
-struct ToolEntry {
-    const char* name;      // empty for a separator
-    const char* hint;
-    const char* handler;
-    QStyle::StandardPixmap icon;   // SP_CustomBase: the program draws it (ToolPictures)
-};
-
-const QList<ToolEntry>& toolBar()
-{
-    static const QList<ToolEntry> tools = {
-        {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton21", "지번 통합 검색", "N17Click", QStyle::SP_FileDialogContentsView},
-        {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton1", "토지대장 조회", "N2Click", QStyle::SP_CustomBase},
-        {"ToolButton6", "이동결의서 조회", "N44Click", QStyle::SP_CustomBase},
-        {"ToolButton11", "환지계획서 조회", "N35Click", QStyle::SP_CustomBase},
-        {"ToolButton12", "면적측정부 조회", "N53Click", QStyle::SP_CustomBase},
-        {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton7", "측량결과도 조회", "N14Click", QStyle::SP_CustomBase},
-        {"ToolButton18", "최초지적원도 조회", "N76Click", QStyle::SP_CustomBase},
-        {"ToolButton14", "세부측량원도 조회", "N64Click", QStyle::SP_CustomBase},
-    };
-    return tools;
-}
-
 } // namespace
 
 void Tmain::buildWindow()
@@ -211,20 +186,25 @@ void Tmain::buildWindow()
     bar->setMovable(false);
     bar->setIconSize(QSize(35, 35));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto addTools = [this, bar](const QList<ToolEntry>& tools) {
-        for (const ToolEntry& t : tools) {
-            if (!*t.name) {
-                bar->addSeparator();
+    auto addTool = [this, bar](const QString& name, const QString& hint, const QString& handler,
+                               QStyle::StandardPixmap icon) {
+        const QIcon drawn = ToolPictures::of(name);
+        QAction* a = bar->addAction(drawn.isNull() ? style()->standardIcon(icon) : drawn, hint);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        bindHandler(a, handler);
+    };
+    // The buttons the window table places, before or after the drop-down.
+    auto addWindowTools = [&](bool afterRegistration) {
+        for (const WindowRow& row : WindowTable::rows()) {
+            if (row.tool.name.isEmpty() || row.tool.afterRegistration != afterRegistration)
                 continue;
-            }
-            const QIcon drawn = ToolPictures::of(t.name);
-            QAction* a = bar->addAction(drawn.isNull() ? style()->standardIcon(t.icon) : drawn, t.hint);
-            a->setObjectName(t.name);
-            a->setToolTip(t.hint);
-            bindHandler(a, t.handler);
+            if (row.tool.separatorBefore)
+                bar->addSeparator();
+            addTool(row.tool.name, row.menu.caption, row.entry.handler, row.tool.icon);
         }
     };
-    addTools(toolBar());
+    addWindowTools(false);
     bar->addSeparator();   // ToolButton8
     auto* popup = new QMenu(this);
     popup->setObjectName("suiPopupMenu1");
@@ -239,16 +219,13 @@ void Tmain::buildWindow()
     m_registrationButton = bar->addWidget(drop);
     m_registrationButton->setObjectName("ToolButton9");
     m_registrationTrailer = bar->addSeparator();      // ToolButton10
-    const QList<ToolEntry> tail = {
-        {"ToolButton2", "환경 설정", "N10Click", QStyle::SP_FileDialogDetailedView},
-        {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton13", "도움말", "N7Click", QStyle::SP_DialogHelpButton},
-        {"ToolButton16", "기술 문의", "suiImageButton1Click", QStyle::SP_MessageBoxQuestion},
-        {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton15", "종료", "N25Click", QStyle::SP_DialogCloseButton},
-        {"", "", "", QStyle::SP_CustomBase},
-    };
-    addTools(tail);
+    addWindowTools(true);
+    bar->addSeparator();
+    addTool("ToolButton13", "도움말", "N7Click", QStyle::SP_DialogHelpButton);
+    addTool("ToolButton16", "기술 문의", "suiImageButton1Click", QStyle::SP_MessageBoxQuestion);
+    bar->addSeparator();
+    addTool("ToolButton15", "종료", "N25Click", QStyle::SP_DialogCloseButton);
+    bar->addSeparator();
     m_ingicon = new QLabel(bar);
     m_ingicon->setObjectName("ingicon");
     m_ingicon->setFixedSize(ConnectionPicture::kSize, ConnectionPicture::kSize);

@@ -4,6 +4,7 @@
 #include "viewer/viewerhost.h"
 
 #include <QList>
+#include <QStyle>
 #include <QString>
 
 #include <functional>
@@ -21,14 +22,24 @@ struct MenuPlace {
     bool separatorBefore = false;
 };
 
+// Where the main window's tool bar shows a button that opens a window, with the menu entry's text
+// as its hint.
+struct ToolPlace {
+    QString name;   // the button's object name ("ToolButton1"); empty: the window has no button
+    bool separatorBefore = false;
+    bool afterRegistration = false;   // after the "문서 등록" drop-down, not before it
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;   // SP_CustomBase: the program draws it
+};
+
 // The one table of the windows the main window opens: the entry that opens each, its class,
-// caption, guards, role gate and help topic, how it is made, its place in the menus, and how its
-// viewer pane behaves (none: the window has no pane).
+// caption, guards, role gate and help topic, how it is made, its place in the menus, how its
+// viewer pane behaves (none: the window has no pane) and its tool-bar button.
 struct WindowRow {
     DispatchEntry entry;
     std::function<QWidget*(const WindowContext&)> make;
     MenuPlace menu;
     std::optional<ViewerHostConfig> viewer;
+    ToolPlace tool;
 };
 
 namespace WindowTable {

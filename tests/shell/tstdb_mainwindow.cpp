@@ -263,6 +263,23 @@ private slots:
         main->close();
     }
 
+    // The tool bar as the clerk reads it: its buttons with their hints, and its separators.
+    void toolBarLayout()
+    {
+        auto main = m_app->startAs("admin", "s3cret!");
+        QStringList shown;
+        for (QAction* a : main->findChild<QToolBar*>("suiToolBar1")->actions())
+            shown << (a->isSeparator() ? QString("-") : a->objectName() + ' ' + a->toolTip());
+        const QStringList expected = {"-", "ToolButton21 지번 통합 검색", "-", "ToolButton1 토지대장 조회",
+                                      "ToolButton6 이동결의서 조회", "ToolButton11 환지계획서 조회",
+                                      "ToolButton12 면적측정부 조회", "-", "ToolButton7 측량결과도 조회",
+                                      "ToolButton18 최초지적원도 조회", "ToolButton14 세부측량원도 조회", "-",
+                                      "ToolButton9 ", "-", "ToolButton2 환경 설정", "-", "ToolButton13 도움말",
+                                      "ToolButton16 기술 문의", "-", "ToolButton15 종료", "-", " "};
+        QCOMPARE(shown, expected);
+        main->close();
+    }
+
     // For the officer, an entry is enabled exactly when its window is part of the program.
     void entriesOfMissingWindowsStayDisabled()
     {
