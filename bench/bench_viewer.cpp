@@ -30,6 +30,7 @@
 
 #include "benchkit.h"
 #include "preparedblock.h"
+#include "windowviewer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -198,7 +199,7 @@ class PaneBench {
 public:
     explicit PaneBench(const QString& appDir)
     {
-        ViewerHostConfig config = viewerHostConfig(ViewerHost::Tck_view);
+        ViewerHostConfig config = viewerOfWindow("Tck_view");
         config.appDir = appDir;
         config.viewerScale = 1;   // "10%": the whole sheet in the window
         m_pane = std::make_unique<ImageViewerPane>(config);

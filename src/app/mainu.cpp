@@ -119,37 +119,25 @@ struct MenuEntry {
 struct Menu {
     const char* name;
     const char* caption;
-    QList<MenuEntry> entries;
+    QList<MenuEntry> entries;   // the main window's own, after the windows' entries
 };
 
+// The menu bar: each menu holds the entries the window table places in it, in the table's
+// order, and then the main window's own.
 const QList<Menu>& mainMenu()
 {
     static const QList<Menu> menus = {
-        {"N9", "통합검색", {{"N17", "지번 통합 검색", "N17Click"}}},
-        {"N37", "토지대장", {{"N2", "토지대장 조회", "N2Click"}, {"", "", ""},
-                             {"N1", "토지대장 등록", "N1Click"}, {"N3", "토지대장 수정", "N3Click"}}},
-        {"N38", "이동결의서", {{"N44", "이동결의서 조회", "N44Click"}, {"", "", ""},
-                               {"N40", "이동결의서 등록", "N40Click"}, {"N42", "이동결의서 수정", "N42Click"}}},
-        {"N31", "환지계획서", {{"N35", "환지계획서 조회", "N35Click"}, {"", "", ""},
-                               {"N32", "환지계획서 등록", "N32Click"}, {"N33", "환지계획서 수정", "N33Click"}}},
-        {"N18", "면적측정부", {{"N53", "면적측정부 조회", "N53Click"}, {"", "", ""},
-                               {"N55", "면적측정부 등록", "N55Click"}, {"N58", "면적측정부 수정", "N58Click"}}},
-        {"N11", "측량결과도", {{"N14", "측량결과도 조회", "N14Click"}, {"", "", ""},
-                               {"N12", "측량결과도 등록", "N12Click"}, {"N15", "측량결과도 수정", "N15Click"}}},
-        {"N75", "최초지적원도", {{"N76", "최초지적원도 조회", "N76Click"}}},
-        {"N63", "세부측량원도", {{"N64", "세부측량원도 조회", "N64Click"}, {"", "", ""},
-                                 {"N66", "세부측량원도 등록", "N66Click"}, {"N67", "세부측량원도 수정", "N67Click"}}},
-        {"N51", "지적/폐도", {{"N69", "지적/폐도 조회", "N69Click"}, {"", "", ""},
-                              {"N71", "지적/폐도 등록", "N71Click"}, {"N72", "지적/폐도 수정", "N72Click"}}},
-        {"N19", "분석/관리", {{"N24", "파일 분석 관리", "N24Click"}, {"N74", "작업자 등록 현황 조회", "N74Click"},
-                              {"", "", ""}, {"N39", "토지대장 구분 관리", "N39Click"},
-                              {"N50", "이동결의서 구분 관리", "N50Click"}, {"N45", "환지계획서 구분 관리", "N45Click"},
-                              {"N57", "측량결과도 종목 관리", "N57Click"}, {"N29", "지목 리스트 관리", "N29Click"},
-                              {"", "", ""}, {"N52", "토지대장 지역 일괄 수정", "N52Click"}, {"", "", ""},
-                              {"N13", "소관청 코드 관리", "N13Click"}, {"", "", ""},
-                              {"N26", "사용자 관리", "N26Click"}}},
-        {"N5", "시스템", {{"N10", "환경 설정", "N10Click"}, {"", "", ""}, {"N49", "파일명 변환", "N49Click"},
-                          {"N7", "도움말", "N7Click"}, {"about1", "about...", "about1Click"}, {"", "", ""},
+        {"N9", "통합검색", {}},
+        {"N37", "토지대장", {}},
+        {"N38", "이동결의서", {}},
+        {"N31", "환지계획서", {}},
+        {"N18", "면적측정부", {}},
+        {"N11", "측량결과도", {}},
+        {"N75", "최초지적원도", {}},
+        {"N63", "세부측량원도", {}},
+        {"N51", "지적/폐도", {}},
+        {"N19", "분석/관리", {}},
+        {"N5", "시스템", {{"N7", "도움말", "N7Click"}, {"about1", "about...", "about1Click"}, {"", "", ""},
                           {"N6", "기술 문의", "suiImageButton1Click"}}},
         {"N36", "종료", {{"N25", "프로그램 종료", "N25Click"}}},
     };
@@ -172,31 +160,6 @@ const QList<MenuEntry>& registrationPopup()
     return entries;
 }
 
-struct ToolEntry {
-    const char* name;      // empty for a separator
-    const char* hint;
-    const char* handler;
-    QStyle::StandardPixmap icon;   // SP_CustomBase: the program draws it (ToolPictures)
-};
-
-const QList<ToolEntry>& toolBar()
-{
-    static const QList<ToolEntry> tools = {
-        {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton21", "지번 통합 검색", "N17Click", QStyle::SP_FileDialogContentsView},
-        {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton1", "토지대장 조회", "N2Click", QStyle::SP_CustomBase},
-        {"ToolButton6", "이동결의서 조회", "N44Click", QStyle::SP_CustomBase},
-        {"ToolButton11", "환지계획서 조회", "N35Click", QStyle::SP_CustomBase},
-        {"ToolButton12", "면적측정부 조회", "N53Click", QStyle::SP_CustomBase},
-        {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton7", "측량결과도 조회", "N14Click", QStyle::SP_CustomBase},
-        {"ToolButton18", "최초지적원도 조회", "N76Click", QStyle::SP_CustomBase},
-        {"ToolButton14", "세부측량원도 조회", "N64Click", QStyle::SP_CustomBase},
-    };
-    return tools;
-}
-
 } // namespace
 
 void Tmain::buildWindow()
@@ -208,6 +171,13 @@ void Tmain::buildWindow()
     for (const Menu& m : mainMenu()) {
         QMenu* menu = menuBar()->addMenu(m.caption);
         menu->setObjectName(m.name);
+        for (const WindowRow& row : WindowTable::rows()) {
+            if (row.menu.menu != m.name)
+                continue;
+            if (row.menu.separatorBefore)
+                menu->addSeparator();
+            addEntry(menu, QString(row.entry.handler).remove("Click"), row.menu.caption, row.entry.handler);
+        }
         for (const MenuEntry& e : m.entries)
             addEntry(menu, e.name, e.caption, e.handler);
     }
@@ -217,20 +187,25 @@ void Tmain::buildWindow()
     bar->setMovable(false);
     bar->setIconSize(QSize(35, 35));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto addTools = [this, bar](const QList<ToolEntry>& tools) {
-        for (const ToolEntry& t : tools) {
-            if (!*t.name) {
-                bar->addSeparator();
+    auto addTool = [this, bar](const QString& name, const QString& hint, const QString& handler,
+                               QStyle::StandardPixmap icon) {
+        const QIcon drawn = ToolPictures::of(name);
+        QAction* a = bar->addAction(drawn.isNull() ? style()->standardIcon(icon) : drawn, hint);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        bindHandler(a, handler);
+    };
+    // The buttons the window table places, before or after the drop-down.
+    auto addWindowTools = [&](bool afterRegistration) {
+        for (const WindowRow& row : WindowTable::rows()) {
+            if (row.tool.name.isEmpty() || row.tool.afterRegistration != afterRegistration)
                 continue;
-            }
-            const QIcon drawn = ToolPictures::of(t.name);
-            QAction* a = bar->addAction(drawn.isNull() ? style()->standardIcon(t.icon) : drawn, t.hint);
-            a->setObjectName(t.name);
-            a->setToolTip(t.hint);
-            bindHandler(a, t.handler);
+            if (row.tool.separatorBefore)
+                bar->addSeparator();
+            addTool(row.tool.name, row.menu.caption, row.entry.handler, row.tool.icon);
         }
     };
-    addTools(toolBar());
+    addWindowTools(false);
     bar->addSeparator();   // ToolButton8
     auto* popup = new QMenu(this);
     popup->setObjectName("suiPopupMenu1");
@@ -245,16 +220,13 @@ void Tmain::buildWindow()
     m_registrationButton = bar->addWidget(drop);
     m_registrationButton->setObjectName("ToolButton9");
     m_registrationTrailer = bar->addSeparator();      // ToolButton10
-    const QList<ToolEntry> tail = {
-        {"ToolButton2", "환경 설정", "N10Click", QStyle::SP_FileDialogDetailedView},
-        {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton13", "도움말", "N7Click", QStyle::SP_DialogHelpButton},
-        {"ToolButton16", "기술 문의", "suiImageButton1Click", QStyle::SP_MessageBoxQuestion},
-        {"", "", "", QStyle::SP_CustomBase},
-        {"ToolButton15", "종료", "N25Click", QStyle::SP_DialogCloseButton},
-        {"", "", "", QStyle::SP_CustomBase},
-    };
-    addTools(tail);
+    addWindowTools(true);
+    bar->addSeparator();
+    addTool("ToolButton13", "도움말", "N7Click", QStyle::SP_DialogHelpButton);
+    addTool("ToolButton16", "기술 문의", "suiImageButton1Click", QStyle::SP_MessageBoxQuestion);
+    bar->addSeparator();
+    addTool("ToolButton15", "종료", "N25Click", QStyle::SP_DialogCloseButton);
+    bar->addSeparator();
     m_ingicon = new QLabel(bar);
     m_ingicon->setObjectName("ingicon");
     m_ingicon->setFixedSize(ConnectionPicture::kSize, ConnectionPicture::kSize);

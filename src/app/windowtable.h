@@ -4,6 +4,7 @@
 #include "viewer/viewerhost.h"
 
 #include <QList>
+#include <QStyle>
 #include <QString>
 
 #include <functional>
@@ -13,12 +14,32 @@ class QWidget;
 class Tmodule;
 struct WindowContext;
 
+// Where the main window's menu bar shows the entry that opens a window; the entry's object name
+// is its handler's without "Click" ("N2").
+struct MenuPlace {
+    QString menu;       // the object name of the menu ("N37")
+    QString caption;    // the entry's text
+    bool separatorBefore = false;
+};
+
+// Where the main window's tool bar shows a button that opens a window, with the menu entry's text
+// as its hint.
+struct ToolPlace {
+    QString name;   // the button's object name ("ToolButton1"); empty: the window has no button
+    bool separatorBefore = false;
+    bool afterRegistration = false;   // after the "문서 등록" drop-down, not before it
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;   // SP_CustomBase: the program draws it
+};
+
 // The one table of the windows the main window opens: the entry that opens each, its class,
-// caption, guards and help topic, the viewer pane it carries, and how it is made.
+// caption, guards, role gate and help topic, how it is made, its place in the menus, how its
+// viewer pane behaves (none: the window has no pane) and its tool-bar button.
 struct WindowRow {
     DispatchEntry entry;
-    std::optional<ViewerHost> viewer;
     std::function<QWidget*(const WindowContext&)> make;
+    MenuPlace menu;
+    std::optional<ViewerHostConfig> viewer;
+    ToolPlace tool;
 };
 
 namespace WindowTable {
@@ -27,6 +48,9 @@ namespace WindowTable {
 // entries (the main window's menus, a test listing the windows) finds them.
 const QList<WindowRow>& rows();
 const WindowRow* find(const QString& windowClass);
+// What the window of a class is handed when it is made: the data module, the session, and its
+// row's help topic and viewer values (none for a class not in the table).
+WindowContext contextOf(const QString& windowClass, Tmodule& module, const Session& session);
 
 } // namespace WindowTable
 

@@ -111,9 +111,6 @@ DrawingDescription drawings()
     d.deleteLotQuestion = "선택한 지번의 좌표를 삭제하겠습니까?";
     d.lotTabCaption = "지번";
     d.printCaption = "도면 출력";
-    d.insertHost = ViewerHost::Tck_insert;
-    d.selectHost = ViewerHost::Tck_select;
-    d.viewHost = ViewerHost::Tck_view;
     d.sendsToCad = d.keepsZoomOnOpen = d.opensOnDoubleClick = d.registrantIsLoginCode = d.printsToScreenRatio = true;
     d.parcelCount = P8_Lib::CkParcelCount;
     return d;
@@ -136,9 +133,6 @@ DrawingDescription books()
     d.deleteLotQuestion = "선택한 지번을 삭제하겠습니까?";
     d.lotTabCaption = "지번수정";
     d.printCaption = "출력";
-    d.insertHost = ViewerHost::Tmz_insert;
-    d.selectHost = ViewerHost::Tmz_select;
-    d.viewHost = ViewerHost::Tmz_view;
     d.entryKeepsYear = d.reopensFromMenu = true;
     d.parcelCount = P8_Lib::MzParcelCount;
     return d;

@@ -1,7 +1,6 @@
 #pragma once
 #include "shell/mainstate.h"
 #include "shell/storednames.h"
-#include "viewer/viewerhost.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,9 +63,6 @@ struct DrawingDescription {
     QString printCaption;          // the view window's print button
 
     // How the windows of the kind answer.
-    ViewerHost insertHost = ViewerHost::Tck_insert;
-    ViewerHost selectHost = ViewerHost::Tck_select;
-    ViewerHost viewHost = ViewerHost::Tck_view;
     bool sendsToCad = false;          // the view window sends the shown image to the CAD program
     bool keepsZoomOnOpen = false;     // a document opens at the zoom chosen, not at the default one
     bool opensOnDoubleClick = false;  // a click selects a result (for the overlay), a double click opens it

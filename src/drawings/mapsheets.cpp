@@ -60,10 +60,8 @@ void addIntRange(DbQuery& q, const QString& column, const QVariant& from, const 
 
 const KindInfo& info(Kind kind)
 {
-    static const KindInfo wd{"c_wdfile", DocKind::Wd, "세부측량원도", "세부측량원도를", "wd",
-                             ViewerHost::Twd_insert, ViewerHost::Twd_select};
-    static const KindInfo pd{"c_pdfile", DocKind::Pd, "지적/폐도", "지적/폐도를", "pd",
-                             ViewerHost::Tpd_insert, ViewerHost::Tpd_select};
+    static const KindInfo wd{"c_wdfile", DocKind::Wd, "세부측량원도", "세부측량원도를", "wd"};
+    static const KindInfo pd{"c_pdfile", DocKind::Pd, "지적/폐도", "지적/폐도를", "pd"};
     return kind == Kind::Wd ? wd : pd;
 }
 

@@ -2,7 +2,6 @@
 #include "shell/mainstate.h"
 #include "shell/refusal.h"
 #include "shell/storednames.h"
-#include "viewer/viewerhost.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,8 +24,6 @@ struct KindInfo {
     QString noun;        // "세부측량원도", "지적/폐도": the windows' captions and questions
     QString nounObject;  // the noun with its object particle ("세부측량원도를", "지적/폐도를")
     QString shortName;   // "wd", "pd": the windows' object names ("wd_insert")
-    ViewerHost insertHost;
-    ViewerHost selectHost;
 };
 const KindInfo& info(Kind kind);
 

@@ -42,20 +42,30 @@ bool guardHolds(const MainState& state, const DispatchEntry& entry)
 
 namespace RoleGating {
 
+namespace {
+
+bool admits(RoleGate gate, int power)
+{
+    switch (gate) {
+    case RoleGate::Everyone:
+        return true;
+    case RoleGate::Administrators:
+        return power == 0 || power == 1;
+    case RoleGate::TopAdministrator:
+        break;
+    }
+    return power == 0;
+}
+
+} // namespace
+
 QStringList disabledEntries(int power)
 {
-    static const QStringList administrator = {"N13", "N24", "N29", "N39", "N45", "N50", "N57"};
-    static const QStringList user = {"N1",  "N3",  "N12", "N13", "N15", "N24", "N29", "N32",
-                                     "N33", "N39", "N40", "N42", "N45", "N49", "N50", "N52",
-                                     "N55", "N57", "N58", "N66", "N67", "N71", "N72", "N74"};
-    switch (power) {
-    case 0:
-        return {};
-    case 1:
-        return administrator;
-    default:
-        return user;
-    }
+    QStringList names;
+    for (const DispatchEntry& e : Dispatch::entries())
+        if (!admits(e.roles, power))
+            names << QString(e.handler).remove("Click");
+    return names;
 }
 
 bool registrationDropDownHidden(int power)

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+// Which roles may open a window: every role, the two administrator roles, or only the top
+// administrator (login power 0).
+enum class RoleGate { Everyone, Administrators, TopAdministrator };
+
 // What each entry of the main window opens, and under which guard.
 struct DispatchEntry {
     QString handler;          // "N2Click"
@@ -13,6 +17,7 @@ struct DispatchEntry {
     QString helpTopic;        // the page F12 opens in the window
     bool needsDb;             // guard: the database is connected
     QList<DocKind> kinds;     // guard: these kinds' archive folders exist
+    RoleGate roles = RoleGate::Everyone;
 };
 
 // The program's table of windows. It lives where the windows are known (the application,
@@ -39,8 +44,8 @@ bool guardHolds(const MainState& state, const DispatchEntry& entry);
 // The role rules of the main window, applied once when it is first shown.
 namespace RoleGating {
 
-// Object names of the menu entries disabled for a role; an unknown role counts as the most
-// restricted one.
+// Object names of the menu entries disabled for a role, from the gates of the table's entries;
+// an unknown role counts as the most restricted one.
 QStringList disabledEntries(int power);
 // Whether the "문서 등록" drop-down button and its separator are hidden.
 bool registrationDropDownHidden(int power);

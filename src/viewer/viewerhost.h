@@ -1,16 +1,8 @@
 #pragma once
 #include <QColor>
+#include <Qt>
 #include <QList>
 #include <QString>
-
-// The 25 windows that carry the image viewer pane.
-enum class ViewerHost {
-    Tcard_view, Tcard_insert, Tcard_select, Tcard_sm, Ttotal_view,
-    Tidn_view, Tidn_insert, Tidn_select, Thz_view, Thz_insert, Thz_select,
-    Tmz_view, Tmz_insert, Tmz_select, Tck_view, Tck_insert, Tck_select,
-    Twd_view, Twd_insert, Twd_select, Tpd_view, Tpd_insert, Tpd_select,
-    Torgwd_view, Tfconv
-};
 
 // Where the four magnifier controls stand.
 enum class MagnifierPanel {
@@ -31,12 +23,12 @@ enum class ViewerCommand {
 struct ViewerMenuItem {
     QString text;
     ViewerCommand command;
+    bool operator==(const ViewerMenuItem&) const = default;
 };
 
-// How one host window's copy of the pane differs from the others.
+// How one host window's copy of the pane differs from the others. The window table's row of
+// each window carries its values; the pane reads them and never asks which window it is in.
 struct ViewerHostConfig {
-    ViewerHost host = ViewerHost::Tck_view;
-
     // The program folder (for "Lib\msg01.jpg" and "Tools\imgtemp.bmp") and the default zoom
     // item. Left empty / negative, they are read at run time from the main window's state, or
     // from resolveAppDir() and 0 when there is no main window.
@@ -49,8 +41,8 @@ struct ViewerHostConfig {
     bool fifteenPercent = true;
     QColor background = Qt::black;
     bool crossCursor = false;
-    int zoomUpKey = 0;              // Qt::Key, 0 for none
-    int zoomDownKey = 0;
+    int zoomUpKey = Qt::Key_F7;     // Qt::Key, 0 for none
+    int zoomDownKey = Qt::Key_F8;
     int startMagnifierKey = 0;
     int cancelToolKey = 0;
     bool interpolateFocusesZoom = false;
@@ -69,6 +61,7 @@ struct ViewerHostConfig {
 
     // Tools of the viewing windows.
     bool modifiedOutputBox = false;        // "수정출력" (CheckBox1)
+    QString modifiedOutputCaption = "수정출력";
     bool applyAndStamp = false;            // "마커" and "적용"
     bool brightness = false;               // "명도:" with its spin button
     bool brightnessTicksModified = false;
@@ -80,6 +73,16 @@ struct ViewerHostConfig {
     bool progressBar = false;              // ImgBar of "파일열기"
     bool overlay = false;                  // overpan "오버랩"
     bool flattenResetsPanMode = false;
+
+    bool operator==(const ViewerHostConfig&) const = default;
 };
 
-ViewerHostConfig viewerHostConfig(ViewerHost host);
+// The pop-up menus of the view that several windows share.
+namespace ViewerMenus {
+QList<ViewerMenuItem> viewing();              // the land-register and volume viewing windows
+QList<ViewerMenuItem> registering();          // the land-register and volume registering windows
+QList<ViewerMenuItem> magnifier();            // the sheet windows and the area-book viewing window
+QList<ViewerMenuItem> drawingRegistering();   // the drawing registering windows
+// The search windows' menu; the lot search also shows its marker and output panels from it.
+QList<ViewerMenuItem> fullView(bool markerAndOutput);
+} // namespace ViewerMenus

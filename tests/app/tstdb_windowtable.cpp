@@ -43,7 +43,13 @@ private slots:
                 QVERIFY2(panes.isEmpty(), qPrintable(row.entry.window));
             } else {
                 QCOMPARE(panes.size(), 1);
-                QVERIFY2(panes[0]->config().host == *row.viewer, qPrintable(row.entry.window));
+                // What the window fills in at run time (the program folder, the zoom, the stamp)
+                // is no part of the row.
+                ViewerHostConfig shown = panes[0]->config();
+                shown.appDir = row.viewer->appDir;
+                shown.viewerScale = row.viewer->viewerScale;
+                shown.markerFile = row.viewer->markerFile;
+                QVERIFY2(shown == *row.viewer, qPrintable(row.entry.window));
             }
             w->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

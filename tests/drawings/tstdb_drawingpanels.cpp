@@ -22,6 +22,7 @@
 #include "formdriving.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
+#include "windowviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +59,7 @@ class TestDrawingPanels : public QObject {
         CorrectionView view{drawing, &viewer, nullptr};
 
         Opened(Tmodule& m, DrawingKind kind, const QString& archive, const QString& restore, qint64 xbun)
-            : drawing(m, kind, archive, restore), viewer(viewerHostConfig(DrawingDescription::of(kind).selectHost))
+            : drawing(m, kind, archive, restore), viewer(viewerOfWindow("T" + DrawingDescription::of(kind).shortName + "_select"))
         {
             const DrawingRecords::Record stored = drawing.store().record(xbun);
             viewer.LoadFile(drawing.store().imageFile(stored));
@@ -95,7 +96,7 @@ class TestDrawingPanels : public QObject {
 
         Front(Tmodule& module, DrawingKind kind, const QString& scans) : view{module, DrawingDescription::of(kind)}
         {
-            view.viewer = new ImageViewerPane(viewerHostConfig(view.kind.insertHost), &host);
+            view.viewer = new ImageViewerPane(viewerOfWindow("T" + view.kind.shortName + "_insert"), &host);
             view.sourceFolder = scans;
             panel = new DrawingFrontPanel(view, &host);
             auto* row = new QHBoxLayout(&host);
@@ -265,7 +266,7 @@ private slots:
     {
         m_data = std::make_unique<DrawingFixture>(module(), DrawingKind::Ck, m_dir->archive(), m_dir->scans());
         OpenDrawing drawing(module(), DrawingKind::Ck, m_dir->archive(), m_dir->restore());
-        ImageViewerPane viewer(viewerHostConfig(drawing.kind().selectHost));
+        ImageViewerPane viewer(viewerOfWindow("T" + drawing.kind().shortName + "_select"));
         CorrectionView view{drawing, &viewer, nullptr};
         DrawingAttributePanel attributes(view, nullptr);
         CorrectionLotPanel lots(view, nullptr);
@@ -301,7 +302,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, markers);
         OpenDrawing drawing(module(), DrawingKind(kind), m_dir->archive(), m_dir->restore());
-        ImageViewerPane viewer(viewerHostConfig(drawing.kind().selectHost));
+        ImageViewerPane viewer(viewerOfWindow("T" + drawing.kind().shortName + "_select"));
         CorrectionView view{drawing, &viewer, nullptr};
         CorrectionLotPanel panel(view, nullptr);
         QList<int> keys;
@@ -340,7 +341,7 @@ private slots:
             return texts;
         };
         OpenDrawing drawing(module(), DrawingKind(kind), m_dir->archive(), m_dir->restore());
-        ImageViewerPane viewer(viewerHostConfig(drawing.kind().selectHost));
+        ImageViewerPane viewer(viewerOfWindow("T" + drawing.kind().shortName + "_select"));
         CorrectionView view{drawing, &viewer, nullptr};
         QWidget window;
         auto* tabs = new QTabWidget(&window);

@@ -14,6 +14,7 @@
 #include "testrows.h"
 #include "archivefixture.h"
 #include "formdriving.h"
+#include "windowviewer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -116,7 +117,7 @@ private slots:
         QVERIFY(!volume.summary().isEmpty());
 
         m_host = std::make_unique<QWidget>();
-        auto* viewer = new ImageViewerPane(viewerHostConfig(ViewerHost::Thz_view), m_host.get());
+        auto* viewer = new ImageViewerPane(viewerOfWindow("Thz_view"), m_host.get());
         auto* panel = new VolumePrintPanel(m_app->module(), volume, viewer, m_host.get());
         panel->selectedPage = [] { return 0; };
         QList<int> progress;
@@ -149,7 +150,7 @@ private slots:
     {
         const std::unique_ptr<ViewedVolume> volume = openPlan();
         m_host = std::make_unique<QWidget>();
-        auto* viewer = new ImageViewerPane(viewerHostConfig(ViewerHost::Thz_view), m_host.get());
+        auto* viewer = new ImageViewerPane(viewerOfWindow("Thz_view"), m_host.get());
         auto* panel = new VolumePagesPanel(*volume, viewer, m_host.get());
         auto* column = new QVBoxLayout(m_host.get());
         column->addWidget(viewer, 1);
@@ -178,7 +179,7 @@ private slots:
         const std::unique_ptr<ViewedVolume> volume = openPlan();
         const VolumeView::FoundVolume found = volume->found();
         volume->close();
-        ImageViewerPane viewer(viewerHostConfig(ViewerHost::Thz_view));
+        ImageViewerPane viewer(viewerOfWindow("Thz_view"));
         VolumePagesPanel panel(*volume, &viewer, nullptr);
         QCOMPARE(panel.grid()->dataRowCount(), 0);
 

@@ -233,6 +233,53 @@ private slots:
         main->close();
     }
 
+    // The menu bar as the clerk reads it: each menu's entries, their texts and separators, in order.
+    void menuBarLayout()
+    {
+        auto main = m_app->startAs("admin", "s3cret!");
+        QStringList shown;
+        for (QAction* m : main->menuBar()->actions()) {
+            QStringList items;
+            for (QAction* a : m->menu()->actions())
+                items << (a->isSeparator() ? QString("-") : a->objectName() + ' ' + a->text());
+            shown << m->menu()->objectName() + ' ' + m->text() + ": " + items.join(" | ");
+        }
+        const QStringList expected = QStringList()
+        << "N9 통합검색: N17 지번 통합 검색"
+        << "N37 토지대장: N2 토지대장 조회 | - | N1 토지대장 등록 | N3 토지대장 수정"
+        << "N38 이동결의서: N44 이동결의서 조회 | - | N40 이동결의서 등록 | N42 이동결의서 수정"
+        << "N31 환지계획서: N35 환지계획서 조회 | - | N32 환지계획서 등록 | N33 환지계획서 수정"
+        << "N18 면적측정부: N53 면적측정부 조회 | - | N55 면적측정부 등록 | N58 면적측정부 수정"
+        << "N11 측량결과도: N14 측량결과도 조회 | - | N12 측량결과도 등록 | N15 측량결과도 수정"
+        << "N75 최초지적원도: N76 최초지적원도 조회"
+        << "N63 세부측량원도: N64 세부측량원도 조회 | - | N66 세부측량원도 등록 | N67 세부측량원도 수정"
+        << "N51 지적/폐도: N69 지적/폐도 조회 | - | N71 지적/폐도 등록 | N72 지적/폐도 수정"
+        << "N19 분석/관리: N24 파일 분석 관리 | N74 작업자 등록 현황 조회 | - | N39 토지대장 구분 관리 | "
+           "N50 이동결의서 구분 관리 | N45 환지계획서 구분 관리 | N57 측량결과도 종목 관리 | N29 지목 리스트 관리 | - | "
+           "N52 토지대장 지역 일괄 수정 | - | N13 소관청 코드 관리 | - | N26 사용자 관리"
+        << "N5 시스템: N10 환경 설정 | - | N49 파일명 변환 | N7 도움말 | about1 about... | - | N6 기술 문의"
+        << "N36 종료: N25 프로그램 종료";
+        QCOMPARE(shown, expected);
+        main->close();
+    }
+
+    // The tool bar as the clerk reads it: its buttons with their hints, and its separators.
+    void toolBarLayout()
+    {
+        auto main = m_app->startAs("admin", "s3cret!");
+        QStringList shown;
+        for (QAction* a : main->findChild<QToolBar*>("suiToolBar1")->actions())
+            shown << (a->isSeparator() ? QString("-") : a->objectName() + ' ' + a->toolTip());
+        const QStringList expected = {"-", "ToolButton21 지번 통합 검색", "-", "ToolButton1 토지대장 조회",
+                                      "ToolButton6 이동결의서 조회", "ToolButton11 환지계획서 조회",
+                                      "ToolButton12 면적측정부 조회", "-", "ToolButton7 측량결과도 조회",
+                                      "ToolButton18 최초지적원도 조회", "ToolButton14 세부측량원도 조회", "-",
+                                      "ToolButton9 ", "-", "ToolButton2 환경 설정", "-", "ToolButton13 도움말",
+                                      "ToolButton16 기술 문의", "-", "ToolButton15 종료", "-", " "};
+        QCOMPARE(shown, expected);
+        main->close();
+    }
+
     // For the officer, an entry is enabled exactly when its window is part of the program.
     void entriesOfMissingWindowsStayDisabled()
     {

@@ -15,7 +15,10 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
+#include <typeinfo>
 
 // Driving a window as a user does, for the tests of the windows.
 
@@ -101,12 +104,14 @@ template <class W>
 std::unique_ptr<W> openActive(Tmodule& module)
 {
     // Built as the window table builds it: handed the data module, the running session (if
-    // there is one) and the help topic of its row.
+    // there is one), and the help topic and viewer values of its row, found by the C++ class
+    // name (a window of a kind may have no meta-object of its own).
     Tmain* main = Tmain::instance();
-    const WindowRow* row = WindowTable::find(W::staticMetaObject.className());
-    const WindowContext context{module, main ? main->session() : Session(),
-                                row ? row->entry.helpTopic : QString()};
-    auto w = std::make_unique<W>(context);
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(W).name(), nullptr, nullptr, &status);
+    const QString windowClass = QString::fromLatin1(name);
+    std::free(name);
+    auto w = std::make_unique<W>(WindowTable::contextOf(windowClass, module, main ? main->session() : Session()));
     if (!showActive(w.get()))
         qFatal("window not active");
     return w;

@@ -7,6 +7,7 @@
 #include "viewer/ui/imageviewerpane.h"
 
 #include "scripteddialogs.h"
+#include "windowviewer.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,7 +248,7 @@ private slots:
         CadLink::CadLinkClick({"Tck_view", true, false, source, false}, s, appDir());
         QCOMPARE(m_dialogs->shown.size(), 1);
 
-        ViewerHostConfig config = viewerHostConfig(ViewerHost::Twd_view);
+        ViewerHostConfig config = viewerOfWindow("Twd_view");
         config.appDir = appDir();
         ImageViewerPane pane(config);
         CadLinkClick(&pane, {"Twd_view", true, false, source, false});   // the pane shows no page

@@ -7,6 +7,7 @@
 
 #include "pdfprints.h"
 #include "scripteddialogs.h"
+#include "windowviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,9 +28,9 @@ struct Host {
     QWidget window;
     ImageViewerPane* pane = nullptr;
 
-    Host(const QString& appDir, ViewerHost host)
+    Host(const QString& appDir, const QString& host)
     {
-        ViewerHostConfig config = viewerHostConfig(host);
+        ViewerHostConfig config = viewerOfWindow(host);
         config.appDir = appDir;
         config.viewerScale = 9;   // 100%
         pane = new ImageViewerPane(config, &window);
@@ -94,7 +95,7 @@ class TestDrawingPrint : public QObject {
         s.setPrnQrt(prnqrt);
     }
 
-    std::unique_ptr<Host> showing(ViewerHost kind, const QString& file)
+    std::unique_ptr<Host> showing(const QString& kind, const QString& file)
     {
         auto h = std::make_unique<Host>(appDir(), kind);
         h->window.show();
@@ -199,7 +200,7 @@ private slots:
         QFETCH(double, inkedWidth);
         settings(colour, pSize);
         const QString file = picture("page.png", page);
-        auto h = showing(ViewerHost::Twd_view, file);
+        auto h = showing("Twd_view", file);
         h->window.setWindowTitle("세부측량원도 조회");
         m_dialogs->answers = {true};
         PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), false});
@@ -229,7 +230,7 @@ private slots:
     {
         settings(true, true);
         const QString file = picture("page.png", QSize(1600, 1000));
-        auto h = showing(ViewerHost::Twd_view, file);
+        auto h = showing("Twd_view", file);
         h->pane->Rotate90();
         m_dialogs->answers = {true};
         PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), false});
@@ -262,7 +263,7 @@ private slots:
         QFETCH(QString, attachmentKind);
         settings(false, true);
         const QString file = picture("page.png", QSize(300, 400));
-        auto h = showing(ViewerHost::Tck_view, file);
+        auto h = showing("Tck_view", file);
         m_dialogs->answers = {yes};
         DrawingPrintClick click{file, listHasRows, std::nullopt, QString(), false};
         if (!attachmentKind.isEmpty())
@@ -274,7 +275,7 @@ private slots:
 
     void emptyPageDoesNothing()
     {
-        Host h(appDir(), ViewerHost::Tmz_view);
+        Host h(appDir(), "Tmz_view");
         PrintDrawingClick(h.pane, Rule::of("Tmz_view"), {picture("p.png", QSize(10, 10)), true, {}, {}, false});
         QVERIFY(m_prints->jobs.isEmpty());
     }
@@ -284,7 +285,7 @@ private slots:
     {
         settings(false, true);
         const QString file = picture("page.png", QSize(1200, 900));
-        auto h = showing(ViewerHost::Twd_view, file);
+        auto h = showing("Twd_view", file);
         h->pane->ScaleCombo->setEditText("50%");
         m_dialogs->answers = {true, true};
         PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), true});
@@ -316,7 +317,7 @@ private slots:
         scan.fill(90);
         const QString file = m_dir->filePath("scan.jpg");
         QVERIFY(scan.save(file, "JPEG"));
-        auto h = showing(ViewerHost::Twd_view, file);
+        auto h = showing("Twd_view", file);
         h->pane->ScaleCombo->setEditText(zoom);
         m_dialogs->answers = {true, true};
         PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), true});
@@ -333,7 +334,7 @@ private slots:
     {
         settings(false, true);
         const QString file = picture("page.png", QSize(300, 400));
-        auto h = showing(ViewerHost::Tidn_view, file);
+        auto h = showing("Tidn_view", file);
         m_prints->failPrints = true;
         PrintDrawingClick(h->pane, Rule::of("Tidn_view"), {file, true, std::nullopt, "신청서", false});
         QCOMPARE(m_dialogs->texts("message"), QStringList{"출력할 프린터 상태가 올바르지 않습니다!"});
@@ -355,7 +356,7 @@ private slots:
         const QString stored = picture("page.png", QSize(300, 400), Qt::red);
         const QString scratch = appDir() + "Tools/imgtemp.bmp";
 
-        auto h = showing(ViewerHost::Tidn_view, stored);
+        auto h = showing("Tidn_view", stored);
         PrintDrawingClick(h->pane, Rule::of("Tidn_view"), {stored, true, std::nullopt, "신청서", false});
         QVERIFY(!QFile::exists(scratch));
         QVERIFY(h->pane->CheckBox1);
@@ -364,7 +365,7 @@ private slots:
         QVERIFY(QFile::exists(scratch));
 
         QFile::remove(scratch);
-        auto insert = showing(ViewerHost::Tck_insert, stored);
+        auto insert = showing("Tck_insert", stored);
         PrintDrawingClick(insert->pane, Rule::of("Tck_insert"), {QString(), false, std::nullopt, QString(), false});
         QVERIFY(QFile::exists(scratch));
         QCOMPARE(m_prints->jobs.size(), 3);

@@ -5,6 +5,7 @@
 #include "viewer/viewerassets.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/viewerpage.h"
+#include "windowviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +26,6 @@
 #include <QtTest>
 
 #include <memory>
-
-Q_DECLARE_METATYPE(ViewerHost)
 
 namespace {
 
@@ -73,7 +72,7 @@ private slots:
     void scanOpensWhileTheWindowGoesOn();
 
 private:
-    ImageViewerPane* makePane(ViewerHost host, int viewerScale = 9);
+    ImageViewerPane* makePane(const QString& host, int viewerScale = 9);
     QString writeImage(const QImage& image, const QString& name, const char* format = "png");
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -93,9 +92,9 @@ void TstViewerPane::cleanup()
     m_dir.reset();
 }
 
-ImageViewerPane* TstViewerPane::makePane(ViewerHost host, int viewerScale)
+ImageViewerPane* TstViewerPane::makePane(const QString& host, int viewerScale)
 {
-    ViewerHostConfig config = viewerHostConfig(host);
+    ViewerHostConfig config = viewerOfWindow(host);
     config.appDir = m_dir->path();
     config.viewerScale = viewerScale;   // 9: "100%" (or "200%" in the short lists)
     m_pane = std::make_unique<ImageViewerPane>(config);
@@ -116,14 +115,14 @@ QString TstViewerPane::writeImage(const QImage& image, const QString& name, cons
 
 void TstViewerPane::showFileAppliesTheDefaultZoom()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tcard_view);
+    ImageViewerPane* pane = makePane("Tcard_view");
     pane->bright->setText("3");
     pane->ShowFile(writeImage(gradient(300, 200), "page.png"));
     QCOMPARE(pane->ScaleCombo->currentText(), QString("100%"));
     QCOMPARE(pane->scale(), 1.0);
     QCOMPARE(pane->bright->text(), QString("0"));
 
-    ImageViewerPane* shortList = makePane(ViewerHost::Thz_view);
+    ImageViewerPane* shortList = makePane("Thz_view");
     shortList->ShowFile(writeImage(gradient(300, 200), "page.png"));
     QCOMPARE(shortList->ScaleCombo->currentText(), QString("200%"));
     QCOMPARE(shortList->scale(), 2.0);
@@ -131,7 +130,7 @@ void TstViewerPane::showFileAppliesTheDefaultZoom()
 
 void TstViewerPane::typedZoomAppliesPerKeystroke()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* pane = makePane("Tck_view");
     pane->ShowFile(writeImage(gradient(300, 200), "page.png"));
     QLineEdit* edit = pane->ScaleCombo->lineEdit();
     edit->selectAll();
@@ -150,19 +149,19 @@ void TstViewerPane::typedZoomAppliesPerKeystroke()
 
 void TstViewerPane::zoomKeysOfTheHost_data()
 {
-    QTest::addColumn<ViewerHost>("host");
+    QTest::addColumn<QString>("host");
     QTest::addColumn<int>("up");
     QTest::addColumn<int>("down");
     QTest::addColumn<bool>("magnifierKeys");
-    QTest::newRow("Tck_view") << ViewerHost::Tck_view << int(Qt::Key_F7) << int(Qt::Key_F8) << true;
-    QTest::newRow("Tidn_select") << ViewerHost::Tidn_select << int(Qt::Key_F5) << int(Qt::Key_F6) << false;
-    QTest::newRow("Tck_insert") << ViewerHost::Tck_insert << int(Qt::Key_F10) << int(Qt::Key_F11) << false;
-    QTest::newRow("Tfconv") << ViewerHost::Tfconv << 0 << 0 << false;
+    QTest::newRow("Tck_view") << QString("Tck_view") << int(Qt::Key_F7) << int(Qt::Key_F8) << true;
+    QTest::newRow("Tidn_select") << QString("Tidn_select") << int(Qt::Key_F5) << int(Qt::Key_F6) << false;
+    QTest::newRow("Tck_insert") << QString("Tck_insert") << int(Qt::Key_F10) << int(Qt::Key_F11) << false;
+    QTest::newRow("Tfconv") << QString("Tfconv") << 0 << 0 << false;
 }
 
 void TstViewerPane::zoomKeysOfTheHost()
 {
-    QFETCH(ViewerHost, host);
+    QFETCH(QString, host);
     QFETCH(int, up);
     QFETCH(int, down);
     QFETCH(bool, magnifierKeys);
@@ -192,7 +191,7 @@ void TstViewerPane::zoomKeysOfTheHost()
 
 void TstViewerPane::dragPansWithinLimits()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* pane = makePane("Tck_view");
     pane->ShowFile(writeImage(gradient(3000, 2000), "page.png"));
     QWidget* vp = pane->ImgView->viewport();
     QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(300, 300));
@@ -225,7 +224,7 @@ void TstViewerPane::dragPansWithinLimits()
 
 void TstViewerPane::magnifierSizeFollowsTheRealScale()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* pane = makePane("Tck_view");
     pane->StartMagnifier();   // an empty page: nothing
     QCOMPARE(pane->layers().count(), 0);
     pane->ShowFile(writeImage(gradient(3000, 2000), "page.png"));
@@ -246,7 +245,7 @@ void TstViewerPane::magnifierSizeFollowsTheRealScale()
 
 void TstViewerPane::twoMagnifiersAndCancel()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* pane = makePane("Tck_view");
     pane->ShowFile(writeImage(gradient(3000, 2000), "page.png"));
     pane->StartMagnifier();
     ViewerLayer* first = pane->SelectedLayer;
@@ -273,7 +272,7 @@ void TstViewerPane::twoMagnifiersAndCancel()
 
 void TstViewerPane::ctrlDragResizesAboutTheCentre()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* pane = makePane("Tck_view");
     pane->ShowFile(writeImage(gradient(3000, 2000), "page.png"));
     pane->StartMagnifier();
     ViewerLayer* magnifier = pane->SelectedLayer;
@@ -295,7 +294,7 @@ void TstViewerPane::ctrlDragResizesAboutTheCentre()
 
 void TstViewerPane::applyBurnsInAndReturnsToPanning()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tcard_view);
+    ImageViewerPane* pane = makePane("Tcard_view");
     QImage page(600, 400, QImage::Format_RGB32);
     page.fill(qRgb(0, 0, 255));
     pane->ShowFile(writeImage(page, "page.png"));
@@ -319,7 +318,7 @@ void TstViewerPane::applyBurnsInAndReturnsToPanning()
 
 void TstViewerPane::brightnessSpin()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tmz_view);
+    ImageViewerPane* pane = makePane("Tmz_view");
     QImage white(20, 20, QImage::Format_RGB32);
     white.fill(Qt::white);
     const QString path = writeImage(white, "white.png");
@@ -344,7 +343,7 @@ void TstViewerPane::brightnessSpin()
     QCOMPARE(pane->currentPage().pixel(5, 5), qRgb(245, 245, 245));
 
     // The survey drawing view has no "수정출력" to tick.
-    ImageViewerPane* ck = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* ck = makePane("Tck_view");
     ck->ShowFile(path);
     ck->SpinButtonFactorDownClick();
     ck->SpinButtonFactorUpClick();
@@ -354,7 +353,7 @@ void TstViewerPane::brightnessSpin()
 
 void TstViewerPane::brightnessSpinRejectsNonNumbers()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tcard_view);
+    ImageViewerPane* pane = makePane("Tcard_view");
     pane->ShowFile(writeImage(gradient(20, 20), "page.png"));
     pane->bright->setText("abc");
     QTest::mouseClick(pane->findChild<QToolButton*>("SpinButtonFactorUp"), Qt::LeftButton);
@@ -364,7 +363,7 @@ void TstViewerPane::brightnessSpinRejectsNonNumbers()
 
 void TstViewerPane::brightPresetTwiceReloads()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* pane = makePane("Tck_view");
     const QImage original = gradient(50, 40);
     const QString path = writeImage(original, "page.png");
     pane->ShowFile(path);
@@ -385,7 +384,7 @@ void TstViewerPane::brightPresetTwiceReloads()
 
 void TstViewerPane::fitToWidth()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Ttotal_view);
+    ImageViewerPane* pane = makePane("Ttotal_view");
     pane->SelectZoomItem(5);
     pane->FitToWidth();   // no page: the zoom stays
     QCOMPARE(pane->scale(), 0.5);
@@ -402,7 +401,7 @@ void TstViewerPane::fitToWidth()
 
 void TstViewerPane::markerStamp()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tidn_view);
+    ImageViewerPane* pane = makePane("Tidn_view");
     QCOMPARE(pane->MarkerFile, QDir(m_dir->path()).filePath("Tools/NameMarker01.bmp"));
     pane->PlaceMarkerStamp();   // empty page: not even the message
     QVERIFY(m_dialogs->shown.isEmpty());
@@ -435,7 +434,7 @@ void TstViewerPane::drawnAssetsFillAMissingProgramFolder()
     QImageReader stamp(ViewerAssets::markerStampPath(m_dir->path()));
     QCOMPARE(stamp.format(), QByteArray("bmp"));
 
-    ImageViewerPane* pane = makePane(ViewerHost::Tcard_view);
+    ImageViewerPane* pane = makePane("Tcard_view");
     pane->ShowFile(writeImage(gradient(600, 400), "page.png"));
     pane->PlaceMarkerStamp();
     QVERIFY(m_dialogs->shown.isEmpty());
@@ -444,7 +443,7 @@ void TstViewerPane::drawnAssetsFillAMissingProgramFolder()
 
 void TstViewerPane::openImageFile()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* pane = makePane("Tck_view");
     pane->SelectZoomItem(3);
     pane->OpenImageFile();   // cancelled: nothing
     QCOMPARE(pane->scale(), 0.2);
@@ -476,7 +475,7 @@ void TstViewerPane::openImageFile()
 
 void TstViewerPane::overlayOfASecondDrawing()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* pane = makePane("Tck_view");
     pane->ShowFile(writeImage(gradient(800, 600), "page.png"));
     const QString second = writeImage(gradient(200, 100), "second.png");
     pane->OverlayDrawing(second);
@@ -505,7 +504,7 @@ void TstViewerPane::overlayOfASecondDrawing()
 
 void TstViewerPane::clearViewerAndClearImage()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tidn_view);
+    ImageViewerPane* pane = makePane("Tidn_view");
     pane->ShowFile(writeImage(gradient(120, 80), "page.png"));
     pane->SelectZoomItem(12);
     pane->StartMagnifier();
@@ -516,7 +515,7 @@ void TstViewerPane::clearViewerAndClearImage()
     QCOMPARE(pane->ScaleCombo->currentText(), QString("400%"));   // the box is not touched
     QVERIFY(pane->isEmpty());
 
-    ImageViewerPane* ck = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* ck = makePane("Tck_view");
     ck->ShowFile(writeImage(gradient(120, 80), "page.png"));
     ck->StartMagnifier();
     ck->ClearImage();
@@ -526,18 +525,18 @@ void TstViewerPane::clearViewerAndClearImage()
 
 void TstViewerPane::emptyViewIsTheSameInEveryWindow_data()
 {
-    QTest::addColumn<int>("host");
-    QTest::newRow("이동결의서 조회 (black around pages)") << int(ViewerHost::Tidn_view);
-    QTest::newRow("측량결과도 등록 (black around pages)") << int(ViewerHost::Tck_insert);
-    QTest::newRow("토지대장 등록 (grey around pages)") << int(ViewerHost::Tcard_insert);
-    QTest::newRow("환지계획서 등록 (grey around pages)") << int(ViewerHost::Thz_insert);
+    QTest::addColumn<QString>("host");
+    QTest::newRow("이동결의서 조회 (black around pages)") << QString("Tidn_view");
+    QTest::newRow("측량결과도 등록 (black around pages)") << QString("Tck_insert");
+    QTest::newRow("토지대장 등록 (grey around pages)") << QString("Tcard_insert");
+    QTest::newRow("환지계획서 등록 (grey around pages)") << QString("Thz_insert");
 }
 
 // Whatever colour a window puts around its pages, its empty view, at the start and after the
 // page is taken away, is the one empty view of every window.
 void TstViewerPane::emptyViewIsTheSameInEveryWindow()
 {
-    QFETCH(int, host);
+    QFETCH(QString, host);
     const auto allOf = [](const QImage& shown, QColor colour) {
         const QImage rgb = shown.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rgb.height(); y += 7)
@@ -546,7 +545,7 @@ void TstViewerPane::emptyViewIsTheSameInEveryWindow()
                     return false;
         return !rgb.isNull();
     };
-    ImageViewerPane* pane = makePane(ViewerHost(host));
+    ImageViewerPane* pane = makePane(host);
     QVERIFY(allOf(pane->view()->render(), ImageView::emptyViewColour()));
     pane->ShowFile(writeImage(gradient(120, 80), "page.png"));
     QVERIFY(!allOf(pane->view()->render(), ImageView::emptyViewColour()));
@@ -557,7 +556,7 @@ void TstViewerPane::emptyViewIsTheSameInEveryWindow()
 
 void TstViewerPane::rotationLeavesLayers()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tidn_select);
+    ImageViewerPane* pane = makePane("Tidn_select");
     QCOMPARE(pane->rotate90Second->objectName(), QString("suiButton16"));
     QImage tiny(3, 2, QImage::Format_RGB32);
     tiny.fill(Qt::white);
@@ -575,7 +574,7 @@ void TstViewerPane::rotationLeavesLayers()
 
 void TstViewerPane::scratchImage()
 {
-    ImageViewerPane* pane = makePane(ViewerHost::Tck_view);
+    ImageViewerPane* pane = makePane("Tck_view");
     const QString stored = writeImage(gradient(64, 32), "stored.jpg", "jpeg");
     pane->ShowFile(stored);
     pane->Rotate90();
@@ -598,7 +597,7 @@ void TstViewerPane::popupMenuOfTheHost()
             out << a->text();
         return out;
     };
-    QCOMPARE(texts(makePane(ViewerHost::Ttotal_view)->PopupMenu),
+    QCOMPARE(texts(makePane("Ttotal_view")->PopupMenu),
              QStringList({"전체화면", "90도 회전", "180도 회전", "이미지 조정", "마커", "출력", "명도15 + 보정", "돋보기",
                           "기능 취소", "레이어 삭제", "파일열기"}));
     ImageViewerPane* pane = m_pane.get();
@@ -609,12 +608,12 @@ void TstViewerPane::popupMenuOfTheHost()
     QCOMPARE(pane->bright->parentWidget(), pane->imgpan);
     QCOMPARE(pane->suiButton17->parentWidget(), pane->markpan);
 
-    ImageViewerPane* card = makePane(ViewerHost::Tcard_view);
+    ImageViewerPane* card = makePane("Tcard_view");
     QSignalSpy capture(card, &ImageViewerPane::capturePrintRequested);
     QCOMPARE(card->PopupMenu->actions().last()->text(), QString("마커 실행"));
     card->PopupMenu->actions().last()->trigger();
     QCOMPARE(capture.count(), 1);
-    QVERIFY(!makePane(ViewerHost::Tck_select)->PopupMenu);
+    QVERIFY(!makePane("Tck_select")->PopupMenu);
 }
 
 QTEST_MAIN(TstViewerPane)
@@ -648,7 +647,7 @@ void TstViewerPane::scanOpensWhileTheWindowGoesOn()
     QImageWriter writer(path, format);
     writer.setCompression(1);   // TIFF: LZW
     QVERIFY(writer.write(scan));
-    ImageViewerPane* pane = makePane(ViewerHost::Tck_view, 1);   // "10%": the whole sheet in view
+    ImageViewerPane* pane = makePane("Tck_view", 1);   // "10%": the whole sheet in view
     ImageView* view = pane->view();
     // Rows not decoded yet show the window's colour around pages, not the empty view.
     const QRgb background = view->background().rgb();

@@ -7,6 +7,7 @@
 #include "pdfprints.h"
 #include "scripteddialogs.h"
 #include "zipentries.h"
+#include "windowviewer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,7 +34,7 @@ struct Host {
 
     Host(const QString& appDir, int loginPower)
     {
-        ViewerHostConfig config = viewerHostConfig(ViewerHost::Tcard_view);
+        ViewerHostConfig config = viewerOfWindow("Tcard_view");
         config.appDir = appDir;
         config.viewerScale = 9;   // 100%
         pane = new ImageViewerPane(config, &window);

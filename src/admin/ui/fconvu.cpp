@@ -51,7 +51,7 @@ void Tfconv::buildWindow()
     connect(m_browser, &SourceBrowser::filePicked, this, guard([this] { ShellListView1Click(); }));
 
     auto* viewerPanel = new QGroupBox("이미지 뷰어", this);
-    m_viewer = new ImageViewerPane(viewerHostConfig(ViewerHost::Tfconv), viewerPanel);
+    m_viewer = new ImageViewerPane(viewerBehaviour(), viewerPanel);
     (new QVBoxLayout(viewerPanel))->addWidget(m_viewer);
 
     auto* stagedPanel = new QGroupBox("추가된 서류 (한 권)", this);

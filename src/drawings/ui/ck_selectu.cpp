@@ -122,7 +122,7 @@ bool Tck_select::documentOpen() const
 void Tck_select::buildWindow()
 {
     resize(1280, 900);
-    m_viewer = new ImageViewerPane(viewerHostConfig(m_desc.selectHost), this);
+    m_viewer = new ImageViewerPane(viewerBehaviour(), this);
     QWidget* viewColumn = PageLoading::viewFor(m_desc, m_viewer, ImgBar, this);
     m_view = std::make_unique<CorrectionView>(CorrectionView{*m_drawing, m_viewer, ImgBar});
     m_output = new ViewFormOutput(this, m_viewer, ViewFormOutput::Config{});

@@ -110,7 +110,7 @@ ViewFormOutput* Tck_view::output() const
 void Tck_view::buildWindow()
 {
     resize(1280, 900);
-    ViewerHostConfig config = viewerHostConfig(m_desc.viewHost);
+    ViewerHostConfig config = viewerBehaviour();
     {
         config.markerFile = RunSettings(this).settings.marker();   // used where the pane has its stamp
     }

@@ -25,7 +25,7 @@ using FormKit::button;
 void DrawingInsert::buildWindow()
 {
     resize(1280, 900);
-    ImageViewerPane* viewer = m_view.viewer = new ImageViewerPane(viewerHostConfig(m_desc.insertHost), this);
+    ImageViewerPane* viewer = m_view.viewer = new ImageViewerPane(viewerBehaviour(), this);
     m_output = new ViewFormOutput(this, viewer, ViewFormOutput::Config{});
     connect(viewer, &ImageViewerPane::capturePrintRequested, this, guard([this] { CapturePrint(); }));
 

@@ -60,7 +60,7 @@ void Twd_insert::buildWindow()
     const QString noun = MapSheets::info(m_kind).noun;
     resize(1280, 900);
     m_viewer = new ImageViewerPane(
-        viewerHostConfig(MapSheets::info(m_kind).insertHost), this);
+        viewerBehaviour(), this);
 
     auto* entry = new QGroupBox(noun + " 정보 입력", this);
     m_region = new RegionPicker(module(), this, "xjuso1", "xjuso2", RegionPicker::Shape::Sheet);

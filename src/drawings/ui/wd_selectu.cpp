@@ -71,7 +71,7 @@ void Twd_select::buildWindow()
     const QString noun = MapSheets::info(m_kind).noun;
     resize(1280, 900);
     m_viewer = new ImageViewerPane(
-        viewerHostConfig(MapSheets::info(m_kind).selectHost), this);
+        viewerBehaviour(), this);
     addReopenItem(m_viewer, this, [this] { ReopenSelectedRow(); });
 
     m_search = new SheetSearchFields(module(), this, [this] { SearchSheets(); });

@@ -44,20 +44,19 @@ enum OrgColumn { StartDate, EndDate, OrgScale, OrgDoho, OrgPath, OrgName };
 struct Kind {
     QString form, caption, noun, windowClass;
     DocKind docKind;
-    ViewerHost host;
 };
 
 Kind kindOf(Twd_view::Sheets s)
 {
     switch (s) {
     case Twd_view::Sheets::Wd:
-        return {"wd_view", "세부측량원도 조회", "세부측량원도", "Twd_view", DocKind::Wd, ViewerHost::Twd_view};
+        return {"wd_view", "세부측량원도 조회", "세부측량원도", "Twd_view", DocKind::Wd};
     case Twd_view::Sheets::Pd:
-        return {"pd_view", "지적/폐도 조회", "지적/폐도", "Tpd_view", DocKind::Pd, ViewerHost::Tpd_view};
+        return {"pd_view", "지적/폐도 조회", "지적/폐도", "Tpd_view", DocKind::Pd};
     case Twd_view::Sheets::Orgwd:
         break;
     }
-    return {"orgwd_view", "최초지적원도 조회", "최초지적원도", "Torgwd_view", DocKind::Orgwd, ViewerHost::Torgwd_view};
+    return {"orgwd_view", "최초지적원도 조회", "최초지적원도", "Torgwd_view", DocKind::Orgwd};
 }
 
 MapSheets::Kind tableOf(Twd_view::Sheets s)
@@ -96,7 +95,7 @@ void Twd_view::buildWindow()
     const Kind kind = kindOf(m_sheets);
     const bool org = m_sheets == Sheets::Orgwd;
     resize(1280, 900);
-    m_viewer = new ImageViewerPane(viewerHostConfig(kind.host), this);
+    m_viewer = new ImageViewerPane(viewerBehaviour(), this);
     addReopenItem(m_viewer, this, [this] { ReopenSelectedRow(); });
 
     m_search = new SheetSearchFields(module(), this, [this] { SearchSheets(); });

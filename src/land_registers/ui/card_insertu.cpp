@@ -88,7 +88,7 @@ void Tcard_insert::buildWindow()
     m_browser = m_files->browser();
     connect(m_browser, &SourceBrowser::filePicked, this, guard([this] { FileListBox1Click(); }));
 
-    m_viewer = new ImageViewerPane(viewerHostConfig(ViewerHost::Tcard_insert), this);
+    m_viewer = new ImageViewerPane(viewerBehaviour(), this);
 
     // The description of the page.
     auto* entry = new QGroupBox("서류 입력", this);

@@ -95,7 +95,7 @@ void Tcard_select::buildWindow()
 {
     resize(1280, 900);
     m_viewer = new ImageViewerPane(
-        viewerHostConfig(m_mode == Mode::Regional ? ViewerHost::Tcard_sm : ViewerHost::Tcard_select), this);
+        viewerBehaviour(), this);
 
     m_lotSearch = new CardLotSearch(module(), this, [this] { SearchCardPagesToEdit(); });
     auto* searchBox = m_lotSearch->panel();

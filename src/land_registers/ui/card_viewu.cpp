@@ -74,7 +74,7 @@ Tcard_view::Tcard_view(const WindowContext& context) : ChildWindow(context, "car
 void Tcard_view::buildWindow()
 {
     resize(1280, 900);
-    ViewerHostConfig config = viewerHostConfig(ViewerHost::Tcard_view);
+    ViewerHostConfig config = viewerBehaviour();
     config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
 

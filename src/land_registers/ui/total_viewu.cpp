@@ -110,7 +110,7 @@ QGroupBox* Ttotal_view::buildSearchPanel()
 void Ttotal_view::buildWindow()
 {
     resize(1280, 900);
-    ViewerHostConfig config = viewerHostConfig(ViewerHost::Ttotal_view);
+    ViewerHostConfig config = viewerBehaviour();
     config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
     connect(m_viewer, &ImageViewerPane::reloadRequested, this,

@@ -38,14 +38,14 @@ enum Column { Page, Folder, FileName };
 
 } // namespace
 
-VolumeInsertForm::VolumeInsertForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+VolumeInsertForm::VolumeInsertForm(const WindowContext& context, DocKind kind, const QString& formName,
                                        const QString& caption)
     : ChildWindow(context, formName, caption), m_kind(VolumeKind::of(kind))
 {
     RunSettings run(this);
     Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(kind);
-    buildWindow(host);
+    buildWindow();
 
     const QString source = settings.openDir(kind);
     m_browser->setFolder(QFileInfo(source).isDir() ? source : QDir::homePath());
@@ -80,7 +80,7 @@ QWidget* VolumeInsertForm::buildVolumeFields()
     return box;
 }
 
-void VolumeInsertForm::buildWindow(ViewerHost host)
+void VolumeInsertForm::buildWindow()
 {
     resize(1280, 900);
 
@@ -94,7 +94,7 @@ void VolumeInsertForm::buildWindow(ViewerHost host)
     connect(m_browser, &SourceBrowser::filePicked, this, guard([this] { ShellListView1Click(); }));
     connect(m_browser, &SourceBrowser::folderChanged, this, guard([this] { ShellTreeView1Click(); }));
 
-    m_viewer = new ImageViewerPane(viewerHostConfig(host), this);
+    m_viewer = new ImageViewerPane(viewerBehaviour(), this);
 
     auto* stagedBox = new QGroupBox("추가된 서류 (한 권)", this);
     fgrid = new CodeGrid("fgrid", "추가된 서류 (한 권)", {"순번", "파일경로", "파일명"}, stagedBox);

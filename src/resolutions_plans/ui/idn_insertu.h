@@ -39,7 +39,7 @@ public:
     void fgridClick(int row);
 
 protected:
-    VolumeInsertForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+    VolumeInsertForm(const WindowContext& context, DocKind kind, const QString& formName,
                      const QString& caption);
     void firstShow() override;
     void closeEvent(QCloseEvent* event) override;
@@ -51,7 +51,7 @@ private:
         QString name;
     };
 
-    void buildWindow(ViewerHost host);
+    void buildWindow();
     QWidget* buildVolumeFields();
     void ResetVolumeRegistration();
     void ClearVolumeStaging();
@@ -79,7 +79,7 @@ class Tidn_insert : public VolumeInsertForm {
     Q_OBJECT
 public:
     explicit Tidn_insert(const WindowContext& context)
-        : VolumeInsertForm(context, DocKind::Idn, ViewerHost::Tidn_insert, "idn_insert", "이동결의서 등록 및 대기")
+        : VolumeInsertForm(context, DocKind::Idn, "idn_insert", "이동결의서 등록 및 대기")
     {
     }
 };
@@ -89,7 +89,7 @@ class Thz_insert : public VolumeInsertForm {
     Q_OBJECT
 public:
     explicit Thz_insert(const WindowContext& context)
-        : VolumeInsertForm(context, DocKind::Hz, ViewerHost::Thz_insert, "hz_insert", "환지계획서 등록 및 대기")
+        : VolumeInsertForm(context, DocKind::Hz, "hz_insert", "환지계획서 등록 및 대기")
     {
     }
 };

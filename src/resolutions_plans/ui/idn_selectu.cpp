@@ -74,14 +74,14 @@ private:
 
 } // namespace
 
-VolumeSelectForm::VolumeSelectForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+VolumeSelectForm::VolumeSelectForm(const WindowContext& context, DocKind kind, const QString& formName,
                                        const QString& caption)
     : ChildWindow(context, formName, caption), m_kind(VolumeKind::of(kind))
 {
     RunSettings run(this);
     Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(kind);
-    buildWindow(host);
+    buildWindow();
     guarded([&] {
         if (!QFileInfo(settings.reDir(kind)).isDir())
             Dialogs::current().message("복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.");
@@ -253,7 +253,7 @@ QWidget* VolumeSelectForm::buildSearchPanel()
     return panel;
 }
 
-void VolumeSelectForm::buildWindow(ViewerHost host)
+void VolumeSelectForm::buildWindow()
 {
     resize(1280, 900);
     m_volumePanel = new QGroupBox("검색된 대장", this);
@@ -288,7 +288,7 @@ void VolumeSelectForm::buildWindow(ViewerHost host)
     (new QVBoxLayout(ownPanel))->addWidget(ogrid);
     ownPanel->hide();
 
-    m_viewer = new ImageViewerPane(viewerHostConfig(host), this);
+    m_viewer = new ImageViewerPane(viewerBehaviour(), this);
 
     auto* left = new QWidget(this);
     auto* leftColumn = new QVBoxLayout(left);

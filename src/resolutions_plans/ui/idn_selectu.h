@@ -47,12 +47,12 @@ public:
     void f_regcodeEnter();
 
 protected:
-    VolumeSelectForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+    VolumeSelectForm(const WindowContext& context, DocKind kind, const QString& formName,
                      const QString& caption);
     void firstShow() override;
 
 private:
-    void buildWindow(ViewerHost host);
+    void buildWindow();
     const VolumeSearch::ListedPage* selectedPage() const;
     QWidget* buildSearchPanel();
     void ResetInputForm();
@@ -101,7 +101,7 @@ class Tidn_select : public VolumeSelectForm {
     Q_OBJECT
 public:
     explicit Tidn_select(const WindowContext& context)
-        : VolumeSelectForm(context, DocKind::Idn, ViewerHost::Tidn_select, "idn_select", "이동결의서 입력 및 수정")
+        : VolumeSelectForm(context, DocKind::Idn, "idn_select", "이동결의서 입력 및 수정")
     {
     }
 };
@@ -111,7 +111,7 @@ class Thz_select : public VolumeSelectForm {
     Q_OBJECT
 public:
     explicit Thz_select(const WindowContext& context)
-        : VolumeSelectForm(context, DocKind::Hz, ViewerHost::Thz_select, "hz_select", "환지계획서 입력 및 수정")
+        : VolumeSelectForm(context, DocKind::Hz, "hz_select", "환지계획서 입력 및 수정")
     {
     }
 };

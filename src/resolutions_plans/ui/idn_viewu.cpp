@@ -51,13 +51,13 @@ ViewFormOutput::Config outputConfig()
 
 } // namespace
 
-VolumeViewForm::VolumeViewForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+VolumeViewForm::VolumeViewForm(const WindowContext& context, DocKind kind, const QString& formName,
                                    const QString& caption)
     : ChildWindow(context, formName, caption),
       m_kind(VolumeKind::of(kind)),
       m_open(m_kind, RunSettings(this).settings.saveDir(kind))
 {
-    buildWindow(host);
+    buildWindow();
     ResetSearchView();
     xgrid->setColumnHidden(Book, true);
     // A plan's matches are told apart by district and serial numbers, not by page number.
@@ -87,10 +87,10 @@ QAction* VolumeViewForm::printAction() const
     return m_print->printAction();
 }
 
-void VolumeViewForm::buildWindow(ViewerHost host)
+void VolumeViewForm::buildWindow()
 {
     resize(1280, 900);
-    ViewerHostConfig config = viewerHostConfig(host);
+    ViewerHostConfig config = viewerBehaviour();
     config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
 

@@ -52,12 +52,12 @@ public:
     void ReopenSelectedRow();
 
 protected:
-    VolumeViewForm(const WindowContext& context, DocKind kind, ViewerHost host, const QString& formName,
+    VolumeViewForm(const WindowContext& context, DocKind kind, const QString& formName,
                    const QString& caption);
     void firstShow() override;
 
 private:
-    void buildWindow(ViewerHost host);
+    void buildWindow();
     void ResetSearchView();
     void showMatchPanel(bool show);
 
@@ -85,7 +85,7 @@ class Tidn_view : public VolumeViewForm {
     Q_OBJECT
 public:
     explicit Tidn_view(const WindowContext& context)
-        : VolumeViewForm(context, DocKind::Idn, ViewerHost::Tidn_view, "idn_view", "이동결의서 조회")
+        : VolumeViewForm(context, DocKind::Idn, "idn_view", "이동결의서 조회")
     {
     }
 };
@@ -95,7 +95,7 @@ class Thz_view : public VolumeViewForm {
     Q_OBJECT
 public:
     explicit Thz_view(const WindowContext& context)
-        : VolumeViewForm(context, DocKind::Hz, ViewerHost::Thz_view, "hz_view", "환지계획서 조회")
+        : VolumeViewForm(context, DocKind::Hz, "hz_view", "환지계획서 조회")
     {
     }
 };

@@ -12,7 +12,7 @@
 
 ChildWindow::ChildWindow(const WindowContext& context, const QString& formName, const QString& caption)
     : QWidget(nullptr, Qt::Window), m_module(context.module), m_helpTopic(context.helpTopic),
-      m_session(context.session)
+      m_session(context.session), m_viewer(context.viewer)
 {
     setObjectName(formName);
     setWindowTitle(caption);

@@ -15,6 +15,9 @@ public:
     ChildWindow(const WindowContext& context, const QString& formName, const QString& caption);
 
     QString helpTopic() const { return m_helpTopic; }
+    // How the window's viewer pane behaves, from its row of the window table; only a window
+    // whose row carries a pane asks.
+    const ViewerHostConfig& viewerBehaviour() const { return *m_viewer; }
 
     // A function key of the window, wherever the focus is inside it; its handler is guarded.
     void addFunctionKey(int key, std::function<void()> handler);
@@ -46,5 +49,6 @@ private:
     Tmodule& m_module;
     QString m_helpTopic;
     Session m_session;
+    const ViewerHostConfig* m_viewer;
     bool m_shown = false;
 };

@@ -21,7 +21,8 @@ class QToolButton;
 class QWidget;
 
 // The image viewer that every document window carries, with the tools of the viewing windows.
-// One class for all 25 hosts: what differs between them comes from the host's ViewerHostConfig.
+// One class for all 25 hosts: what differs between them comes from the ViewerHostConfig the host
+// window's row of the window table carries.
 //
 // For a host:
 //   - ShowFile(path) shows a document file (load, default zoom item, brightness count "0");

@@ -117,8 +117,7 @@ void ImageViewerPane::buildTools(QWidget* toolRow)
     }
 
     if (m_config.modifiedOutputBox) {
-        const bool total = m_config.host == ViewerHost::Ttotal_view;
-        CheckBox1 = new QCheckBox(total ? "수정 출력" : "수정출력");
+        CheckBox1 = new QCheckBox(m_config.modifiedOutputCaption);
         CheckBox1->setObjectName("CheckBox1");
         CheckBox1->setToolTip("수정된 이미지 출력");
         (prnpan ? prnpan->layout() : row)->addWidget(CheckBox1);
