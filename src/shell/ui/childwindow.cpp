@@ -91,3 +91,10 @@ void ChildWindow::closeEvent(QCloseEvent* event)
     if (m_session.childClosed)
         m_session.childClosed();
 }
+
+const ViewerHostConfig& ChildWindow::viewerBehaviour() const
+{
+    if (!m_viewer)
+        qFatal("%s has no viewer values in its row of the window table", metaObject()->className());
+    return *m_viewer;
+}

@@ -17,7 +17,9 @@ public:
     QString helpTopic() const { return m_helpTopic; }
     // How the window's viewer pane behaves, from its row of the window table; only a window
     // whose row carries a pane asks.
-    const ViewerHostConfig& viewerBehaviour() const { return *m_viewer; }
+    // Only a window whose row of the window table names viewer values has them: asking for them
+    // elsewhere is a mistake in the program, stopped with the window's name.
+    const ViewerHostConfig& viewerBehaviour() const;
 
     // A function key of the window, wherever the focus is inside it; its handler is guarded.
     void addFunctionKey(int key, std::function<void()> handler);
