@@ -205,9 +205,14 @@ QStringList CkKindNames(Tmodule& m)
     return column(m, {"select xname from c_ckkind ", " order by xcode"}, {}, "xname");
 }
 
-QStringList ZimokNames(Tmodule& m)
+QList<Zimok> Zimoks(Tmodule& m)
 {
-    return column(m, {"select xcode, xname from c_zimok order by xcode"}, {}, "xname");
+    DbQuery q(m, "TempQuery");
+    found(q, {"select xcode, xname from c_zimok order by xcode"}, {});
+    QList<Zimok> out;
+    for (; !q.eof(); q.next())
+        out << Zimok{q.text("xcode"), q.text("xname")};
+    return out;
 }
 
 QStringList ZimokCodes(Tmodule& m)

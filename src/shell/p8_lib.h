@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +34,12 @@ int CkKindCode(Tmodule& m, const QString& name);
 QStringList CkKindNames(Tmodule& m);                      // by code, as the choosers offer them
 QString ZimokCodeOfName(Tmodule& m, const QString& name); // "00"
 QString ZimokNameOfCode(Tmodule& m, const QString& code); // "자료없슴"
-QStringList ZimokNames(Tmodule& m);                       // by code, as the choosers offer them
-QStringList ZimokCodes(Tmodule& m);                       // in the same order: the code of each name
+struct Zimok {
+    QString code;
+    QString name;
+};
+QList<Zimok> Zimoks(Tmodule& m);                          // by code, as the choosers offer them
+QStringList ZimokCodes(Tmodule& m);                       // the codes that stand today
 
 // --- Land-register classification (c_gubun1 > c_gubun2 > c_gubun3) ---
 QString Gubun1Name(Tmodule& m, int code1);               // "자료없슴"

@@ -196,7 +196,7 @@ private slots:
         m_data = std::make_unique<DrawingFixture>(module(), DrawingKind::Mz, m_dir->archive(), m_dir->scans());
         auto opened = open(DrawingKind::Mz, m_data->a.xbun);
         CorrectionLotPanel panel(opened->view, nullptr);
-        panel.fillChoosers(P8_Lib::ZimokNames(module()), P8_Lib::ZimokCodes(module()));
+        panel.fillChoosers(P8_Lib::Zimoks(module()));
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         panel.reload();

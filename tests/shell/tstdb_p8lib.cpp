@@ -231,13 +231,16 @@ private slots:
     // The choosers offer names by code (not by name), and only the children of the chosen parent.
     void chooserLists()
     {
+        QStringList categoryNames;
+        for (const Zimok& z : Zimoks(m()))
+            categoryNames << z.name;
         compareAll({
             {"level 1", Gubun1Names(m()), QStringList({"토지", "임야"})},
             {"level 2 of a level 1", Gubun2Names(m(), "임야"), QStringList({"도면"})},
             {"level 2 of an unknown level 1", Gubun2Names(m(), "건물"), QStringList()},
             {"level 3 of a level 2", Gubun3Names(m(), "토지", "대장"), QStringList({"구대장"})},
             {"level 3 under another level 1", Gubun3Names(m(), "임야", "대장"), QStringList()},
-            {"land categories", ZimokNames(m()), QStringList({"전", "대"})},
+            {"land categories", categoryNames, QStringList({"전", "대"})},
             {"survey kinds", CkKindNames(m()), QStringList({"지적측량"})},
         });
     }

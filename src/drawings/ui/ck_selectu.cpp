@@ -88,7 +88,7 @@ Tck_select::Tck_select(const WindowContext& context, DrawingKind kind)
         const QList<DrawingSearch::SurveyKind> kinds = DrawingSearch::kinds(module());
         SurveyKindBox::fill(xkind, kinds);
         m_attributes->fillKinds(kinds);
-        m_lots->fillChoosers(P8_Lib::ZimokNames(module()), P8_Lib::ZimokCodes(module()));
+        m_lots->fillChoosers(P8_Lib::Zimoks(module()));
     });
 
     for (const LotNumberKeys::FunctionKey& key : m_lots->functionKeys())

@@ -4,6 +4,7 @@
 #include "drawings/lotmarkers.h"
 #include "drawings/opendrawing.h"
 #include "drawings/ui/correctionview.h"
+#include "drawings/ui/landcategorybox.h"
 #include "drawings/ui/lotmarkertool.h"
 #include "drawings/ui/pageloading.h"
 #include "lots/ui/lotsearchfields.h"
@@ -134,11 +135,10 @@ QList<LotNumberKeys::FunctionKey> CorrectionLotPanel::functionKeys()
     return keys << LotNumberKeys::FunctionKey{Qt::Key_F8, [this] { AddRegisteredLot(); }};
 }
 
-void CorrectionLotPanel::fillChoosers(const QStringList& categoryNames, const QStringList& categoryCodes)
+void CorrectionLotPanel::fillChoosers(const QList<P8_Lib::Zimok>& categories)
 {
     m_edit->fillTownships();
-    zimok2->addItems(categoryNames);
-    m_categoryCodes = categoryCodes;
+    LandCategoryBox::fill(zimok2, categories);
 }
 
 void CorrectionLotPanel::clear()
@@ -213,8 +213,7 @@ void CorrectionLotPanel::LoadLotForEdit(int row)
     resan->setChecked(lot.san);
     rexjuso3->setText(lot.juso1);
     rexjuso4->setText(lot.juso2);
-    if (const int category = int(m_categoryCodes.indexOf(lot.zimok)); category >= 0)
-        zimok2->setCurrentIndex(category);
+    LandCategoryBox::choose(zimok2, lot.zimok);
     if (m_markers && !m_view.viewer->isEmpty()) {
         ImageView* view = m_view.viewer->view();
         const double scale = view->scale();
@@ -232,7 +231,7 @@ LotEntry CorrectionLotPanel::lotEntry() const
     lot.juso1 = rexjuso3->text();
     lot.juso2 = rexjuso4->text();
     // The code of the picked item (two categories may share a name), while it still names one.
-    const QString category = m_categoryCodes.value(zimok2->currentIndex());
+    const QString category = LandCategoryBox::chosenCode(zimok2);
     lot.zimok = P8_Lib::ZimokCodes(m_view.drawing.module()).contains(category) ? category : QString("00");
     return LotEntry{m_edit->villageText(), lot};
 }

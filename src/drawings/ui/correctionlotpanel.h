@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/drawingcorrection.h"
 #include "lots/ui/lotnumberkeys.h"
+#include "shell/p8_lib.h"
 #include "shell/ui/gridrows.h"
 
 #include <QWidget>
@@ -38,7 +39,7 @@ public:
 
     // The keys of the lot entry, which the window binds wherever the focus is.
     QList<LotNumberKeys::FunctionKey> functionKeys();
-    void fillChoosers(const QStringList& categoryNames, const QStringList& categoryCodes);
+    void fillChoosers(const QList<P8_Lib::Zimok>& categories);
     // The open drawing's lots read again, the searched one (or the first) chosen, the bar of a
     // drawing being opened running on while they are read. Done by itself when a drawing opens.
     void reload();
@@ -64,7 +65,6 @@ private:
     CorrectionView& m_view;
     bool m_lotsReady = false;
     GridRows<DrawingRecords::Lot> m_lots{nullptr, GridRows<DrawingRecords::Lot>::Texts()};
-    QStringList m_categoryCodes;   // the code of each item of zimok2
 
     QGroupBox* m_lotPanel = nullptr;
     CodeGrid* zgrid = nullptr;

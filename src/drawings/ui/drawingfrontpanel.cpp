@@ -2,6 +2,7 @@
 
 #include "drawings/drawingsearch.h"
 #include "drawings/lotmarkers.h"
+#include "drawings/ui/landcategorybox.h"
 #include "drawings/ui/lotmarkertool.h"
 #include "drawings/ui/registrationview.h"
 #include "drawings/ui/surveykindbox.h"
@@ -287,8 +288,7 @@ void DrawingFrontPanel::fillChoosers()
 {
     m_region->fillTownships();
     SurveyKindBox::fill(mxkind, DrawingSearch::kinds(m_view.module));
-    zimok->addItems(P8_Lib::ZimokNames(m_view.module));
-    m_categoryCodes = P8_Lib::ZimokCodes(m_view.module);
+    LandCategoryBox::fill(zimok, P8_Lib::Zimoks(m_view.module));
     zimok->setCurrentIndex(0);
 }
 
@@ -432,7 +432,7 @@ void DrawingFrontPanel::AddLotToList()
     l.lot.juso1 = xjuso3->text();
     l.lot.juso2 = xjuso4->text();
     // The code of the picked item: two categories may share a name.
-    l.lot.zimok = m_categoryCodes.value(zimok->currentIndex(), "00");
+    l.lot.zimok = LandCategoryBox::chosenCode(zimok, "00");
     l.township = m_region->townshipText();
     l.village = m_region->villageText();
     l.category = zimok->currentText();

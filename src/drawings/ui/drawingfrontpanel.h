@@ -98,5 +98,4 @@ private:
     LotMarkerTool* m_markers = nullptr;   // where the kind has a marker panel
     CodeGrid* jusogrid = nullptr;
     GridRows<ListedLot> m_lots{nullptr, GridRows<ListedLot>::Texts()};
-    QStringList m_categoryCodes;   // the code of each item of zimok
 };
