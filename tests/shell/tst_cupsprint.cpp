@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cups/cups.h>
@@ -211,10 +212,11 @@ private slots:
             QTRY_VERIFY(qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()));
             QWidget* dialog = QApplication::activeModalWidget();
             const QString caption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-            for (QAction* a : dialog->findChildren<QAction*>())
-                if (a->text() == caption && !pressed) {
+            // The clerk clicks the tool bar's print button.
+            for (QToolButton* b : dialog->findChildren<QToolButton*>())
+                if (b->defaultAction() && b->defaultAction()->text() == caption && !pressed) {
                     pressed = true;
-                    a->trigger();
+                    QTest::mouseClick(b, Qt::LeftButton);
                 }
             if (dialog->isVisible())
                 QTest::keyClick(dialog, Qt::Key_Escape);

@@ -34,8 +34,9 @@ CupsJob::Options jobOptionsOf(const PrintLayout& layout)
     return {layout.landscape(), layout.colorOption == PrintLayout::kColour, layout.quality};
 }
 
-// The print's own PDF goes to CUPS as it is; the temporary file goes either way.
-void printOnCups(const PrintLayout& layout, const QString& printer)
+// The print's own PDF goes to the default printer as it is (read now, so a choice made a moment
+// ago applies); the temporary file goes either way.
+void printOnCups(const PrintLayout& layout)
 {
     QTemporaryDir folder(QDir(QDir::tempPath()).filePath("nuridoc-print-XXXXXX"));
     if (!folder.isValid())
@@ -45,7 +46,7 @@ void printOnCups(const PrintLayout& layout, const QString& printer)
                        folder.errorString());
     const QString pdf = folder.filePath("print.pdf");
     printToPdf(layout, pdf);
-    CupsJob::submitPdf(printer, pdf, layout.title(), jobOptionsOf(layout));
+    CupsJob::submitPdf(QString(), pdf, layout.title(), jobOptionsOf(layout));
 }
 
 // The preview's print button prints the program's PDF of the page on the default printer, as a
@@ -60,7 +61,7 @@ void printFromPreview(QPrintPreviewDialog& dialog, const PrintLayout& layout)
         QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &layout] {
             bool printed = false;
             guarded([&layout, &printed] {
-                printOnCups(layout, QString());
+                printOnCups(layout);
                 printed = true;
             });
             if (printed)
@@ -112,8 +113,7 @@ void printAsSet(PrintLayout layout, const Settings& settings)
 
 void QtPrintOutput::print(const PrintLayout& layout)
 {
-    // The default printer is read now, so a choice made a moment ago applies.
-    printOnCups(layout, QString());
+    printOnCups(layout);
 }
 
 void QtPrintOutput::preview(const PrintLayout& layout, QWidget* owner, QSize windowSize)
