@@ -3,6 +3,7 @@
 #include "drawings/lotmarkers.h"
 #include "drawings/ui/drawingviewoutputs.h"
 #include "drawings/ui/drawingviewsearch.h"
+#include "drawings/ui/searchedlotmark.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
@@ -82,8 +83,7 @@ Tck_view::Tck_view(const WindowContext& context, DrawingKind kind)
     Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(m_desc.archive);
     buildWindow();
-    if (QCheckBox* marked = m_search->markedBox())
-        marked->setChecked(settings.ckMarked());
+    m_search->mark()->restore(settings);
     m_viewer->SelectZoomItem(kWaitZoomItem);
     for (int c : {Xbun, Path, Name})
         xgrid->setColumnHidden(c, true);
@@ -230,9 +230,8 @@ void Tck_view::firstShow()
 
 void Tck_view::closeEvent(QCloseEvent* event)
 {
-    if (QCheckBox* marked = m_search->markedBox()) {
-        RunSettings(this).settings.setCkMarked(marked->isChecked());
-    }
+    RunSettings run(this);
+    m_search->mark()->keep(run.settings);
     if (m_desc.sendsToCad)
         CadLink::DeleteCadLinkFiles();
     ChildWindow::closeEvent(event);
@@ -304,7 +303,7 @@ void Tck_view::LocateSearchedLot()
     if (row < 0)
         return;
     zgrid->selectRow(row);
-    if (m_search->marksSearchedLot())
+    if (m_search->mark()->wanted())
         MarkSelectedLot();
 }
 
@@ -387,7 +386,7 @@ void Tck_view::OpenBundle(int row)
     if (searched >= 0) {
         zgrid->selectRow(searched);
         zgrid->scrollToItem(zgrid->item(searched, 0));
-        if (m_search->marksSearchedLot())
+        if (m_search->mark()->wanted())
             MarkSelectedLot();
     }
     m_lotPanel->setTitle(QString("등록된 지번 (%1건)").arg(m_lots.size()));

@@ -10,6 +10,7 @@
 #include "lots/ui/regionpicker.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
+#include "shell/settings.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
@@ -109,6 +110,18 @@ DrawingFrontPanel::DrawingFrontPanel(RegistrationView& view, QWidget* parent) : 
         legend->setObjectName("suiMemo1");
         column->addWidget(legend);
     }
+}
+
+void DrawingFrontPanel::restore(const Settings& settings)
+{
+    if (dminsck)
+        dminsck->setChecked(settings.ckDmins());
+}
+
+void DrawingFrontPanel::keep(Settings& settings) const
+{
+    if (dminsck)
+        settings.setCkDmins(dminsck->isChecked());
 }
 
 QTabWidget* DrawingFrontPanel::buildDescription()

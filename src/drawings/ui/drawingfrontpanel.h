@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class RegionPicker;
+class Settings;
 struct RegistrationView;
 
 // "앞면" of the registration windows: the scan picked for the drawing, its description (year,
@@ -36,8 +37,9 @@ public:
     RegionPicker* region() const { return m_region; }
     CodeGrid* lotList() const { return jusogrid; }
     bool markerPending() const;
-    // " 도면정보 자동입력", kept in the settings; null where the kind has no volume number.
-    QCheckBox* autoEntry() const { return dminsck; }
+    // " 도면정보 자동입력" (where the kind has a volume number) as the settings keep it.
+    void restore(const Settings& settings);
+    void keep(Settings& settings) const;
     // The keys of the lot entry, which the window binds wherever the focus is.
     QList<FunctionKey> functionKeys();
 

@@ -9,10 +9,17 @@
 #include "drawings/ui/registrationview.h"
 #include "drawings/ui/volumerestorepanel.h"
 
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
 
 #include <map>
+
+QString SearchPage::text() const
+{
+    return typed ? typed->text() : QString();
+}
 
 namespace {
 
@@ -67,11 +74,28 @@ const std::map<DrawingPanel, RegistrationFactory>& registrationFactories()
     return factories;
 }
 
+using SearchFactory = std::function<SearchPage(QWidget*)>;
+
+const std::map<DrawingPanel, SearchFactory>& searchFactories()
+{
+    static const std::map<DrawingPanel, SearchFactory> factories{
+        {DrawingPanel::FileNameSearch,
+         [](QWidget* parent) {
+             auto* page = new QWidget(parent);
+             auto* name = new QLineEdit(page);
+             name->setObjectName("finddate");
+             (new QFormLayout(page))->addRow("파일명 :", name);
+             return SearchPage{page, "파일명", DrawingCorrection::SearchTab::FileName, name, name};
+         }},
+    };
+    return factories;
+}
+
 // The tabs of the parts that have a factory, in the kind's order.
 template <class Factories, class Make>
-QList<DrawingTab> tabsOf(const DrawingDescription& kind, const Factories& factories, Make make)
+auto tabsOf(const DrawingDescription& kind, const Factories& factories, Make make)
 {
-    QList<DrawingTab> tabs;
+    QList<decltype(make(factories.begin()->second))> tabs;
     for (DrawingPanel part : kind.panels)
         if (const auto factory = factories.find(part); factory != factories.end())
             tabs << make(factory->second);
@@ -92,6 +116,11 @@ QList<DrawingTab> registrationTabs(RegistrationView& view, const QString& archiv
 {
     return tabsOf(view.kind, registrationFactories(),
                   [&](const RegistrationFactory& make) { return make(view, archiveRoot, parent); });
+}
+
+QList<SearchPage> correctionSearchPages(const DrawingDescription& kind, QWidget* parent)
+{
+    return tabsOf(kind, searchFactories(), [&](const SearchFactory& make) { return make(parent); });
 }
 
 void place(QTabWidget* tabs, const QList<DrawingTab>& added, QWidget* runPanel, bool administrator)

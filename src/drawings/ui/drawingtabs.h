@@ -1,4 +1,5 @@
 #pragma once
+#include "drawings/drawingcorrection.h"
 #include "drawings/drawingkind.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QTabWidget;
 class QWidget;
 struct CorrectionView;
@@ -23,7 +25,21 @@ struct DrawingTab {
     std::function<void()> clear = [] {};   // what a new search empties
 };
 
+// A page of the correction window's search: what it searches by, the field the focus goes to
+// when it is chosen and, where it searches by a typed text, that text.
+struct SearchPage {
+    QWidget* page = nullptr;
+    QString caption;
+    DrawingCorrection::SearchTab tab = DrawingCorrection::SearchTab::Lot;
+    QWidget* focus = nullptr;
+    QLineEdit* typed = nullptr;
+    QString text() const;
+};
+
 namespace DrawingTabs {
+
+// The search pages the kind's parts add behind the lot and survey-kind pages every kind has.
+QList<SearchPage> correctionSearchPages(const DrawingDescription& kind, QWidget* parent);
 
 // The correction window's tabs of the kind's parts; backToSearch is the window's way back to its
 // search, for a tab that needs an open drawing first.

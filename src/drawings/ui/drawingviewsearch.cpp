@@ -1,5 +1,6 @@
 #include "drawings/ui/drawingviewsearch.h"
 
+#include "drawings/ui/searchedlotmark.h"
 #include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
@@ -73,13 +74,8 @@ DrawingViewSearch::DrawingViewSearch(const DrawingDescription& kind, Tmodule& mo
 
     form->addRow(dhck, xkind);
     form->addRow(extck, FormKit::inRow({fdate, new QLabel("~", panel), rdate}));
-    if (m_kind.has(DrawingPanel::Markers)) {
-        marked = new QCheckBox(" 검색 지번 마커 표기", panel);
-        marked->setObjectName("marked");
-        form->addRow(marked, m_searchButton);
-    } else {
-        form->addRow(new QWidget(panel), m_searchButton);
-    }
+    m_mark = new SearchedLotMark(kind, panel);
+    form->addRow(m_mark, m_searchButton);
 }
 
 QWidget* DrawingViewSearch::widget() const
@@ -90,11 +86,6 @@ QWidget* DrawingViewSearch::widget() const
 RegionPicker* DrawingViewSearch::region() const
 {
     return m_lot->region();
-}
-
-bool DrawingViewSearch::marksSearchedLot() const
-{
-    return marked && marked->isChecked();
 }
 
 void DrawingViewSearch::fillChoosers()

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class RegionPicker;
+class SearchedLotMark;
 class Tmodule;
 
 // "지번 검색" of the viewing windows: the lot the drawings are searched by, the survey kind and the
@@ -30,8 +31,7 @@ public:
     QLineEdit* mainNumber() const { return xjuso3; }
     QLineEdit* subNumber() const { return xjuso4; }
     QPushButton* searchButton() const { return m_searchButton; }
-    QCheckBox* markedBox() const { return marked; }   // null where the kind has no markers
-    bool marksSearchedLot() const;
+    SearchedLotMark* mark() const { return m_mark; }
 
     void fillChoosers();
     DrawingSearch::Query query() const;
@@ -52,6 +52,6 @@ private:
     QCheckBox* extck = nullptr;
     QLineEdit* fdate = nullptr;
     QLineEdit* rdate = nullptr;
-    QCheckBox* marked = nullptr;
+    SearchedLotMark* m_mark = nullptr;
     QPushButton* m_searchButton = nullptr;
 };
