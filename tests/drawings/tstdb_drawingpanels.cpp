@@ -1,4 +1,5 @@
 #include "drawings/opendrawing.h"
+#include "drawings/vieweddrawing.h"
 #include "drawings/ui/attachmentlistpanel.h"
 #include "drawings/ui/correctionattachmentpanel.h"
 #include "drawings/ui/correctionlotpanel.h"
@@ -29,6 +30,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -366,6 +368,65 @@ private slots:
         RegistrationView registering(module(), DrawingDescription::of(DrawingKind(kind)));
         registering.viewer = &viewer;
         QCOMPARE(captions(DrawingTabs::registrationTabs(registering, m_dir->archive(), &window)), registration);
+    }
+
+    // The viewing window's tabs beside the lots come from the kind's parts and follow the viewed
+    // drawing with nothing asked of them: filled as it opens, emptied as it closes, and a row
+    // opened asks the drawing for its image in the drawing's place, at the zoom its kind takes.
+    void viewTabsFollowTheViewedDrawing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("survey drawing") << int(DrawingKind::Ck) << QStringList{"뒤/첨부", "비고", "색인표"};
+        QTest::newRow("area book") << int(DrawingKind::Mz) << QStringList();
+    }
+
+    void viewTabsFollowTheViewedDrawing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, captions);
+        m_data = std::make_unique<DrawingFixture>(module(), DrawingKind(kind), m_dir->archive(), m_dir->scans());
+        ViewedDrawing drawing(module(), DrawingKind(kind), m_dir->archive());
+        QWidget window;
+        auto* tabs = new QTabWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(tabs);
+        const QList<DrawingTab> parts = DrawingTabs::viewTabs(drawing, tabs);
+        QStringList shown;
+        for (const DrawingTab& part : parts) {
+            tabs->addTab(part.page, part.caption);
+            shown << part.caption;
+        }
+        QCOMPARE(shown, captions);
+        if (parts.isEmpty())
+            return;
+        QVERIFY(showActive(&window));
+
+        drawing.open(m_data->a.xbun);
+        auto* attachments = window.findChild<CodeGrid*>("ygrid");
+        auto* remark = window.findChild<QPlainTextEdit*>("remark");
+        QCOMPARE(attachments->dataRowCount(), 2);
+        QCOMPARE(attachments->parentWidget()->property("title").toString(), QString("등록된 첨부 서류 (2건)"));
+        QCOMPARE(remark->toPlainText(), QString("권 번호 : 12\n\n") + m_data->a.remark);
+        QCOMPARE(window.findChild<CodeGrid*>("igrid")->dataRowCount(), 1);
+
+        QSignalSpy chosen(&drawing, &ViewedDrawing::otherChosen);
+        for (int row : {0, 1}) {
+            tabs->setCurrentWidget(parts[0].page);
+            const QPoint at = attachments->visualRect(attachments->model()->index(row, 0)).center();
+            QTest::mousePress(attachments->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(attachments->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(chosen.size(), row + 1);
+            QVERIFY(drawing.other());
+            QCOMPARE(QFileInfo(drawing.other()->file).exists(), true);
+            QCOMPARE(drawing.other()->kindText, row == 0 ? QString("뒷면") : QString("첨부 서류"));
+            QCOMPARE(drawing.other()->atChosenZoom, row == 0);
+        }
+
+        drawing.close();
+        QVERIFY(!drawing.other());
+        QVERIFY(!attachments->hasData());
+        QVERIFY(remark->toPlainText().isEmpty());
+        QVERIFY(!window.findChild<CodeGrid*>("igrid")->hasData());
     }
 
     // The search box of the viewing windows: what is typed and picked becomes the query, the kind

@@ -1,12 +1,14 @@
 #include "drawings/ui/drawingtabs.h"
 
 #include "drawings/opendrawing.h"
+#include "drawings/vieweddrawing.h"
 #include "drawings/ui/attachmentlistpanel.h"
 #include "drawings/ui/correctionattachmentpanel.h"
 #include "drawings/ui/correctionview.h"
 #include "drawings/ui/indexsheetentrypanel.h"
 #include "drawings/ui/indexsheetpanel.h"
 #include "drawings/ui/registrationview.h"
+#include "drawings/ui/viewedpartpanels.h"
 #include "drawings/ui/volumerestorepanel.h"
 
 #include <QFormLayout>
@@ -91,6 +93,27 @@ const std::map<DrawingPanel, SearchFactory>& searchFactories()
     return factories;
 }
 
+using ViewFactory = std::function<DrawingTab(ViewedDrawing&, QWidget*)>;
+
+template <class P>
+ViewFactory viewPanel()
+{
+    return [](ViewedDrawing& drawing, QWidget* parent) {
+        auto* panel = new P(drawing, parent);
+        return DrawingTab{panel, panel->caption(), true, false, [panel] { panel->clear(); }};
+    };
+}
+
+const std::map<DrawingPanel, ViewFactory>& viewFactories()
+{
+    static const std::map<DrawingPanel, ViewFactory> factories{
+        {DrawingPanel::Attachments, viewPanel<ViewedAttachmentPanel>()},
+        {DrawingPanel::VolumeNumber, viewPanel<ViewedRemarkPanel>()},
+        {DrawingPanel::IndexSheets, viewPanel<ViewedIndexPanel>()},
+    };
+    return factories;
+}
+
 // The tabs of the parts that have a factory, in the kind's order.
 template <class Factories, class Make>
 auto tabsOf(const DrawingDescription& kind, const Factories& factories, Make make)
@@ -118,6 +141,11 @@ QList<DrawingTab> registrationTabs(RegistrationView& view, const QString& archiv
                   [&](const RegistrationFactory& make) { return make(view, archiveRoot, parent); });
 }
 
+QList<DrawingTab> viewTabs(ViewedDrawing& drawing, QWidget* parent)
+{
+    return tabsOf(drawing.kind(), viewFactories(), [&](const ViewFactory& make) { return make(drawing, parent); });
+}
+
 QList<SearchPage> correctionSearchPages(const DrawingDescription& kind, QWidget* parent)
 {
     return tabsOf(kind, searchFactories(), [&](const SearchFactory& make) { return make(parent); });
@@ -135,6 +163,15 @@ void place(QTabWidget* tabs, const QList<DrawingTab>& added, QWidget* runPanel, 
     QObject::connect(tabs, &QTabWidget::currentChanged, runPanel, [tabs, runPanel, withoutRun](int index) {
         runPanel->setVisible(!withoutRun.contains(tabs->widget(index)));
     });
+}
+
+void bringForward(QWidget* page)
+{
+    for (QWidget* up = page->parentWidget(); up; up = up->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(up); tabs && tabs->indexOf(page) >= 0) {
+            tabs->setCurrentWidget(page);
+            return;
+        }
 }
 
 } // namespace DrawingTabs

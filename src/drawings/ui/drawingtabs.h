@@ -13,6 +13,7 @@ class QTabWidget;
 class QWidget;
 struct CorrectionView;
 struct RegistrationView;
+class ViewedDrawing;
 
 // A tab a part of the drawing kind adds to a window behind the tabs every kind has. Each part
 // with a tab has one factory; a window makes the tabs of its kind's parts in the kind's order and
@@ -48,8 +49,14 @@ QList<DrawingTab> correctionTabs(CorrectionView& view, const std::function<void(
 // a tab registers on its own.
 QList<DrawingTab> registrationTabs(RegistrationView& view, const QString& archiveRoot, QWidget* parent);
 
+// The viewing window's tabs of the kind's parts beside its lots, following the viewed drawing.
+QList<DrawingTab> viewTabs(ViewedDrawing& drawing, QWidget* parent);
+
 // The tabs added; a tab for the administrator only is hidden from anyone else, and runPanel is
 // hidden while a tab without the run buttons is chosen.
 void place(QTabWidget* tabs, const QList<DrawingTab>& added, QWidget* runPanel, bool administrator);
+
+// The page chosen in the tabs it is placed in, if it is placed in any.
+void bringForward(QWidget* page);
 
 } // namespace DrawingTabs
