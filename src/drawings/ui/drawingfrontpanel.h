@@ -4,6 +4,7 @@
 #include "lots/ui/lotnumberkeys.h"
 #include "shell/ui/gridrows.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -80,6 +81,8 @@ private:
     QLineEdit* pathname = nullptr;
     QLineEdit* imgname = nullptr;
     QTabWidget* xsel = nullptr;
+    QWidget* m_infoPage = nullptr;              // "도면정보", where every new entry starts
+    QHash<QWidget*, QWidget*> m_firstField;     // a page of xsel and the field its choosing focuses
     QLineEdit* mdate = nullptr;
     QComboBox* mxkind = nullptr;
     QLineEdit* mdoho = nullptr;
