@@ -289,6 +289,45 @@ private slots:
         QVERIFY(!attachments.grid()->hasData());
     }
 
+    // The correction panels ask the open drawing for what they lack, never the window: the lot
+    // the drawing was found by is chosen as its lots are read, a lot chosen while another image
+    // is shown asks for the drawing again, and an attachment picked with no drawing open asks
+    // for one to be found first.
+    void correctionPanelsAskTheDrawingForWhatTheyLack()
+    {
+        m_data = std::make_unique<DrawingFixture>(module(), DrawingKind::Ck, m_dir->archive(), m_dir->scans());
+        OpenDrawing drawing(module(), DrawingKind::Ck, m_dir->archive(), m_dir->restore());
+        ImageViewerPane viewer(viewerOfWindow("T" + drawing.kind().shortName + "_select"));
+        CorrectionView view{drawing, &viewer, nullptr};
+        QWidget window;
+        auto* lots = new CorrectionLotPanel(view, &window);
+        auto* attachments = new CorrectionAttachmentPanel(view, &window);
+        auto* column = new QHBoxLayout(&window);
+        column->addWidget(lots);
+        column->addWidget(attachments);
+        QVERIFY(showActive(&window));
+        QSignalSpy drawingAsked(&drawing, &OpenDrawing::drawingAsked);
+        QSignalSpy showAgainAsked(&drawing, &OpenDrawing::showAgainAsked);
+
+        QTest::mouseClick(attachments->findChild<QPushButton*>("suiButton11"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts("message"), QStringList{"수정할 측량결과도를 먼저 선택하십시오!"});
+        QCOMPARE(drawingAsked.size(), 1);
+
+        const QList<DrawingRecords::Lot> stored = drawing.store().lots(m_data->a.xbun);
+        DrawingRecords::Lot searched = stored.last();
+        searched.zimok.clear();   // found by its place and numbers, whatever its category
+        drawing.open(drawing.store().record(m_data->a.xbun), 0, searched);
+        QCOMPARE(lots->grid()->selectedRow(), int(stored.size()) - 1);
+
+        // Whoever answers shows the drawing again, as the window's opening does.
+        QObject::connect(&drawing, &OpenDrawing::showAgainAsked, [&] { drawing.otherImageShown = false; });
+        drawing.otherImageShown = true;
+        clickRow(lots->grid(), 0);
+        QCOMPARE(showAgainAsked.size(), 1);
+        QCOMPARE(lots->grid()->selectedRow(), 0);
+        QCOMPARE(drawingAsked.size(), 1);
+    }
+
     // The lot tab of a correction window gives the window its keys: the number keys, F8 adding
     // the lot, and F7 placing a marker where the kind has markers.
     void correctionLotPanelGivesItsKeys_data()
@@ -352,7 +391,7 @@ private slots:
         column->addWidget(tabs);
         column->addWidget(run);
         tabs->addTab(new QWidget(tabs), "조회/정보수정");
-        const QList<DrawingTab> added = DrawingTabs::correctionTabs(view, [] {}, tabs);
+        const QList<DrawingTab> added = DrawingTabs::correctionTabs(view, tabs);
         QCOMPARE(captions(added), correction);
         DrawingTabs::place(tabs, added, run, false);
         QVERIFY(showActive(&window));
@@ -438,10 +477,10 @@ private slots:
         DrawingViewSearch search(DrawingDescription::of(DrawingKind::Ck), module(), &window);
         (new QVBoxLayout(&window))->addWidget(search.widget());
         QList<DrawingSearch::Query> queries;
-        search.search = [&] {
+        QObject::connect(&search, &DrawingViewSearch::searchAsked, [&] {
             if (!search.refused())
                 queries << search.query();
-        };
+        });
         search.fillChoosers();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

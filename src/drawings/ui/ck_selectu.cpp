@@ -139,9 +139,8 @@ void Tck_select::buildWindow()
     xsel->addTab(first, "조회/정보수정");
 
     m_lots = new CorrectionLotPanel(*m_view, xsel);
-    m_lots->isSearched = [this](const DrawingRecords::Lot& lot) { return isSearchedLot(lot); };
     // The open drawing is read again (a picked attachment let go of as it closes).
-    m_lots->reopenDrawing = [this] { LoadBundleForEdit(m_drawing->resultRow()); };
+    connect(m_drawing.get(), &OpenDrawing::showAgainAsked, this, [this] { LoadBundleForEdit(m_drawing->resultRow()); });
     xsel->addTab(m_lots, m_desc.lotTabCaption);
 
     auto* run = new QGroupBox("실행", this);
@@ -150,11 +149,11 @@ void Tck_select::buildWindow()
     restore->setToolTip("입력 폴더로 복구");
     connect(restore, &QPushButton::clicked, this, guard([this] { RestoreBundle(); }));
     (new QVBoxLayout(run))->addWidget(restore);
-    const auto backToSearch = [this] {
+    connect(m_drawing.get(), &OpenDrawing::drawingAsked, this, [this] {
         xsel->setCurrentWidget(m_searchPage);
         EnterOrder::focusField(m_search->village());
-    };
-    m_tabs = DrawingTabs::correctionTabs(*m_view, backToSearch, xsel);
+    });
+    m_tabs = DrawingTabs::correctionTabs(*m_view, xsel);
     // Restoring a whole volume is for the managing administrator only.
     const MainState* main = ChildWindow::stateOf(this);
     DrawingTabs::place(xsel, m_tabs, m_runPanel, !main || main->LoginPower == 0);
@@ -318,10 +317,17 @@ void Tck_select::SearchBundlesToEdit()
     m_viewer->setFocus();
 }
 
-bool Tck_select::isSearchedLot(const DrawingRecords::Lot& lot) const
+// The lot the drawings were found by, while the lot search is chosen.
+std::optional<DrawingRecords::Lot> Tck_select::searchedLot() const
 {
-    return currentSearch().tab == SearchTab::Lot && lot.san == san->isChecked() && lot.xcode == m_search->regionCode()
-           && lot.juso1 == xjuso3->text() && lot.juso2 == xjuso4->text();
+    if (currentSearch().tab != SearchTab::Lot)
+        return std::nullopt;
+    DrawingRecords::Lot lot;
+    lot.xcode = m_search->regionCode();
+    lot.san = san->isChecked();
+    lot.juso1 = xjuso3->text();
+    lot.juso2 = xjuso4->text();
+    return lot;
 }
 
 // --- Opening ------------------------------------------------------------------------------
@@ -340,7 +346,7 @@ void Tck_select::LoadBundleForEdit(int row)
     loading.restoreZoom();
     m_view->loading = &loading;
     const auto unset = qScopeGuard([this] { m_view->loading = nullptr; });
-    m_drawing->open(opened, row);
+    m_drawing->open(opened, row, searchedLot());
     loading.step(100);
     if (m_mark->wanted() && currentSearch().tab == SearchTab::Lot)
         m_lots->markSelectedLot();

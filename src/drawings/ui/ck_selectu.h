@@ -5,6 +5,7 @@
 #include "shell/ui/gridrows.h"
 
 #include <memory>
+#include <optional>
 
 class CodeGrid;
 class CorrectionLotPanel;
@@ -56,7 +57,7 @@ private:
     void ResetEditFields();
     void ResetSearchView();
     SearchPage currentSearch() const;
-    bool isSearchedLot(const DrawingRecords::Lot& lot) const;
+    std::optional<DrawingRecords::Lot> searchedLot() const;
     DrawingCorrection::YearRange years() const;
 
     const DrawingDescription& m_desc;

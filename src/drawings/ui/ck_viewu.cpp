@@ -147,7 +147,7 @@ void Tck_view::buildWindow()
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
     m_search = new DrawingViewSearch(m_desc, module(), this);
-    m_search->search = [this] { SearchBundles(); };
+    connect(m_search, &DrawingViewSearch::searchAsked, this, guard([this] { SearchBundles(); }));
     column->addWidget(m_search->widget());
     m_resultPanel = new QGroupBox("검색된 " + m_desc.noun, this);
     xgrid = new CodeGrid("xgrid", m_resultPanel->title(), {"연도", "종목", "축척", "도호", "지번", "xbun", "path", "name"},
@@ -178,8 +178,8 @@ void Tck_view::buildWindow()
     column->addWidget(m_resultPanel, 1);
     column->addWidget(buildLowerPart(), 1);
     m_outputs = new DrawingViewOutputs(m_desc, m_viewer, this, [this] { return storedFile(xgrid->selectedRow()); });
-    m_outputs->print = [this] { PrintDrawingClick(); };
-    m_outputs->sendToCad = [this] { suiButton2Click(); };
+    connect(m_outputs, &DrawingViewOutputs::printAsked, this, guard([this] { PrintDrawingClick(); }));
+    connect(m_outputs, &DrawingViewOutputs::sendToCadAsked, this, guard([this] { suiButton2Click(); }));
     column->addWidget(m_outputs);
 
     auto* split = new QSplitter(this);

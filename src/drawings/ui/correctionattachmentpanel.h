@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -21,8 +19,6 @@ public:
     CorrectionAttachmentPanel(CorrectionView& view, QWidget* parent);
 
     CodeGrid* grid() const { return ygrid; }
-    // A file picked while no drawing is open: the window goes back to its search.
-    std::function<void()> backToSearch;
 
     // The picked file let go of: nothing to add.
     void clearPick();

@@ -166,7 +166,7 @@ void CorrectionLotPanel::reload()
     const QList<DrawingLot> lots = m_view.drawing.store().lots(m_view.drawing.xbun());
     int searched = -1;
     for (int i = 0; i < lots.size(); ++i) {
-        if (isSearched && isSearched(lots[i]))
+        if (m_view.drawing.isSearched(lots[i]))
             searched = i;
         if (loading)
             loading->step(30 + (i + 1) * 60 / int(lots.size()));
@@ -200,8 +200,7 @@ void CorrectionLotPanel::LoadLotForEdit(int row)
     if (!m_lotsReady || !m_lots.contains(row))
         return;
     if (m_view.drawing.otherImageShown && m_view.drawing.isOpen()) {
-        if (reopenDrawing)
-            reopenDrawing();
+        m_view.drawing.askToShowAgain();
         zgrid->selectRow(row);
         return;
     }

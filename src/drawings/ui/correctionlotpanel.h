@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class CodeGrid;
 class LotMarkerTool;
 class QCheckBox;
@@ -31,11 +29,6 @@ public:
     RegionPicker* region() const { return m_edit; }
     QLineEdit* mainNumber() const { return rexjuso3; }
     QLineEdit* subNumber() const { return rexjuso4; }
-
-    // Whether a stored lot is the one the window searched for: it is chosen when the lots are read.
-    std::function<bool(const DrawingRecords::Lot&)> isSearched;
-    // A lot chosen while another image is shown: the drawing opened again as its result row opens it.
-    std::function<void()> reopenDrawing;
 
     // The keys of the lot entry, which the window binds wherever the focus is.
     QList<LotNumberKeys::FunctionKey> functionKeys();

@@ -25,25 +25,23 @@ QString SearchPage::text() const
 
 namespace {
 
-using CorrectionFactory = std::function<DrawingTab(CorrectionView&, const std::function<void()>&, QWidget*)>;
+using CorrectionFactory = std::function<DrawingTab(CorrectionView&, QWidget*)>;
 using RegistrationFactory = std::function<DrawingTab(RegistrationView&, const QString&, QWidget*)>;
 
 const std::map<DrawingPanel, CorrectionFactory>& correctionFactories()
 {
     static const std::map<DrawingPanel, CorrectionFactory> factories{
         {DrawingPanel::Attachments,
-         [](CorrectionView& view, const std::function<void()>& back, QWidget* parent) {
-             auto* panel = new CorrectionAttachmentPanel(view, parent);
-             panel->backToSearch = back;
-             return DrawingTab{panel, "뒤/첨부"};
+         [](CorrectionView& view, QWidget* parent) {
+             return DrawingTab{new CorrectionAttachmentPanel(view, parent), "뒤/첨부"};
          }},
         {DrawingPanel::VolumeNumber,
-         [](CorrectionView& view, const std::function<void()>&, QWidget* parent) {
+         [](CorrectionView& view, QWidget* parent) {
              auto* panel = new VolumeRestorePanel(view.drawing, parent);
              return DrawingTab{panel, "일괄", false, true, [panel] { panel->clear(); }};
          }},
         {DrawingPanel::IndexSheets,
-         [](CorrectionView& view, const std::function<void()>&, QWidget* parent) {
+         [](CorrectionView& view, QWidget* parent) {
              return DrawingTab{new IndexSheetPanel(view, parent), "색인표", false};
          }},
     };
@@ -129,10 +127,10 @@ auto tabsOf(const DrawingDescription& kind, const Factories& factories, Make mak
 
 namespace DrawingTabs {
 
-QList<DrawingTab> correctionTabs(CorrectionView& view, const std::function<void()>& backToSearch, QWidget* parent)
+QList<DrawingTab> correctionTabs(CorrectionView& view, QWidget* parent)
 {
     return tabsOf(view.drawing.kind(), correctionFactories(),
-                  [&](const CorrectionFactory& make) { return make(view, backToSearch, parent); });
+                  [&](const CorrectionFactory& make) { return make(view, parent); });
 }
 
 QList<DrawingTab> registrationTabs(RegistrationView& view, const QString& archiveRoot, QWidget* parent)

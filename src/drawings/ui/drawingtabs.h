@@ -42,9 +42,8 @@ namespace DrawingTabs {
 // The search pages the kind's parts add behind the lot and survey-kind pages every kind has.
 QList<SearchPage> correctionSearchPages(const DrawingDescription& kind, QWidget* parent);
 
-// The correction window's tabs of the kind's parts; backToSearch is the window's way back to its
-// search, for a tab that needs an open drawing first.
-QList<DrawingTab> correctionTabs(CorrectionView& view, const std::function<void()>& backToSearch, QWidget* parent);
+// The correction window's tabs of the kind's parts, over its open drawing.
+QList<DrawingTab> correctionTabs(CorrectionView& view, QWidget* parent);
 // The registration window's tabs of the kind's parts, over its draft; archiveRoot receives what
 // a tab registers on its own.
 QList<DrawingTab> registrationTabs(RegistrationView& view, const QString& archiveRoot, QWidget* parent);

@@ -19,11 +19,12 @@ public:
     DrawingViewOutputs(const DrawingDescription& kind, ImageViewerPane* viewer, QWidget* window,
                        std::function<QString()> storedFile);
 
-    std::function<void()> print;       // suiButton13, F9
-    std::function<void()> sendToCad;   // suiButton2
-
     ViewFormOutput* output() const { return m_output; }
     bool printsToScreenRatio() const;
+
+signals:
+    void printAsked();       // suiButton13
+    void sendToCadAsked();   // suiButton2
 
 private:
     ViewFormOutput* m_output = nullptr;

@@ -7,7 +7,6 @@
 #include "shell/p8_lib.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
-#include "shell/ui/guard.h"
 #include "shell/ui/refuseentry.h"
 
 #include <QCheckBox>
@@ -26,10 +25,7 @@ DrawingViewSearch::DrawingViewSearch(const DrawingDescription& kind, Tmodule& mo
     config.rules = DrawingSearch::stepRules();
     config.source = [this] { return DrawingSearch::lotSource(m_kind.kind, query()); };
     config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
-    config.afterStep = [this] {
-        if (search)
-            search();
-    };
+    config.afterStep = [this] { emit searchAsked(); };
     m_lot = new LotSearchFields(module, window, window, config);
     QWidget* panel = m_lot->widget();
     QFormLayout* form = m_lot->form();
@@ -52,10 +48,7 @@ DrawingViewSearch::DrawingViewSearch(const DrawingDescription& kind, Tmodule& mo
         connect(box, &QCheckBox::clicked, this, [this] { EnterOrder::focusField(fdate); });
     m_searchButton = new QPushButton("검색", panel);
     m_searchButton->setObjectName("suiButton18");
-    connect(m_searchButton, &QPushButton::clicked, this, guard([this] {
-        if (search)
-            search();
-    }));
+    connect(m_searchButton, &QPushButton::clicked, this, &DrawingViewSearch::searchAsked);
 
     auto* enter = new EnterOrder(this);
     enter->add({xjuso3, xjuso4, m_searchButton});

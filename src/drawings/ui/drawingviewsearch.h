@@ -3,8 +3,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class LotSearchFields;
 class QCheckBox;
 class QComboBox;
@@ -23,9 +21,6 @@ class DrawingViewSearch : public QObject {
 public:
     DrawingViewSearch(const DrawingDescription& kind, Tmodule& module, QWidget* window);
 
-    // "검색", and a lot reached by an arrow.
-    std::function<void()> search;
-
     QWidget* widget() const;
     RegionPicker* region() const;
     QLineEdit* mainNumber() const { return xjuso3; }
@@ -38,6 +33,10 @@ public:
     // The checks of "검색", the refused field given the focus; a sub-number "0" counts as none
     // once the lot itself has passed.
     bool refused();
+
+signals:
+    // "검색", and a lot reached by an arrow.
+    void searchAsked();
 
 private:
     const DrawingDescription& m_kind;
