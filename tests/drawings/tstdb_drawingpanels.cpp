@@ -518,17 +518,24 @@ private slots:
         const QString front = m_dir->scan("front.bmp", QSize(40, 30), qRgb(1, 1, 1), "BMP");
         const QString back = m_dir->scan("x/back.bmp", QSize(40, 30), qRgb(2, 2, 2), "BMP");
         const auto native = [](const QString& f) { return QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath()); };
-        DrawingDraft draft;
+        // The picker and the viewer the panel asks, answering from a list and noting what is shown.
+        struct Watched : RegistrationView {
+            using RegistrationView::RegistrationView;
+            QStringList picks;
+            mutable QStringList shown;
+            QString pickFile() override { return picks.takeFirst(); }
+            bool show(const QString& f, ZoomAfter zoom, int) const override
+            {
+                shown << (zoom == ZoomAfter::HundredPercent ? "listed " : "picked ") + QFileInfo(f).fileName();
+                return true;
+            }
+        } view(module(), DrawingDescription::of(DrawingKind::Ck));
+        DrawingDraft& draft = view.draft;
         draft.pickDrawing(native(front));
         draft.addLot(DrawingDraft::ListedLot{});
-        AttachmentListPanel panel(draft, nullptr);
-        QStringList picks{back, back, front};
-        QStringList shown;
-        panel.pickFile = [&] { return picks.takeFirst(); };
-        panel.showFile = [&](const QString& f, bool listed) {
-            shown << (listed ? "listed " : "picked ") + QFileInfo(f).fileName();
-            return true;
-        };
+        AttachmentListPanel panel(view, nullptr);
+        view.picks = QStringList{back, back, front};
+        QStringList& shown = view.shown;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         const auto click = [&](const char* name) { QTest::mouseClick(panel.findChild<QPushButton*>(name), Qt::LeftButton); };
@@ -563,12 +570,8 @@ private slots:
         const QString scan = m_dir->scan("12_1985_7.jpg", QSize(400, 300), qRgb(220, 220, 200), "JPG");
         const QString back = m_dir->scan("back.bmp", QSize(40, 30), qRgb(2, 2, 2), "BMP");
         Front f(module(), DrawingKind::Ck, m_dir->scans());
-        auto* attachments = new AttachmentListPanel(f.view.draft, &f.host);
+        auto* attachments = new AttachmentListPanel(f.view, &f.host);
         f.host.layout()->addWidget(attachments);
-        attachments->pickFile = [&] { return f.view.pickFile(); };
-        attachments->showFile = [&](const QString& file, bool) {
-            return f.view.show(file, RegistrationView::ZoomAfter::Kept);
-        };
         QVERIFY(showActive(&f.host));
         const auto click = [&](const char* name) { QTest::mouseClick(f.part<QPushButton>(name), Qt::LeftButton); };
         auto* picked = f.part<QLineEdit>("imgname2");

@@ -53,22 +53,11 @@ const std::map<DrawingPanel, RegistrationFactory>& registrationFactories()
     static const std::map<DrawingPanel, RegistrationFactory> factories{
         {DrawingPanel::Attachments,
          [](RegistrationView& view, const QString&, QWidget* parent) {
-             auto* panel = new AttachmentListPanel(view.draft, parent);
-             panel->pickFile = [&view] { return view.pickFile(); };
-             panel->showFile = [&view](const QString& file, bool listed) {
-                 return listed ? view.show(file, RegistrationView::ZoomAfter::HundredPercent, 60)
-                               : view.show(file, RegistrationView::ZoomAfter::Kept);
-             };
-             return DrawingTab{panel, "뒷면, 첨부서류"};
+             return DrawingTab{new AttachmentListPanel(view, parent), "뒷면, 첨부서류"};
          }},
         {DrawingPanel::IndexSheets,
          [](RegistrationView& view, const QString& archiveRoot, QWidget* parent) {
-             auto* panel = new IndexSheetEntryPanel(view.module, view.kind, archiveRoot, view.viewer, parent);
-             panel->pickFile = [&view] { return view.pickFile(); };
-             panel->showPicked = [&view](const QString& file) {
-                 return view.show(file, RegistrationView::ZoomAfter::Kept);
-             };
-             return DrawingTab{panel, "색인표", false};
+             return DrawingTab{new IndexSheetEntryPanel(view, archiveRoot, parent), "색인표", false};
          }},
     };
     return factories;
