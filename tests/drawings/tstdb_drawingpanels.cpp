@@ -378,7 +378,7 @@ private slots:
         const auto captions = [](const QList<DrawingTab>& tabs) {
             QStringList texts;
             for (const DrawingTab& tab : tabs)
-                texts << tab.caption;
+                texts << tab.panel->caption();
             return texts;
         };
         OpenDrawing drawing(module(), DrawingKind(kind), m_dir->archive(), m_dir->restore());
@@ -432,8 +432,8 @@ private slots:
         const QList<DrawingTab> parts = DrawingTabs::viewTabs(drawing, tabs);
         QStringList shown;
         for (const DrawingTab& part : parts) {
-            tabs->addTab(part.page, part.caption);
-            shown << part.caption;
+            tabs->addTab(part.page, part.panel->caption());
+            shown << part.panel->caption();
         }
         QCOMPARE(shown, captions);
         if (parts.isEmpty())

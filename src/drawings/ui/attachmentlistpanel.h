@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/drawingdraft.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QWidget>
 
@@ -12,7 +13,7 @@ struct RegistrationView;
 // "뒷면, 첨부서류" of the drawing registration window: the back side and attached papers picked
 // one by one and listed in the draft, each with its kind, to be registered with the drawing. A
 // picked file is kept as its path; the two boxes only show it.
-class AttachmentListPanel : public QWidget {
+class AttachmentListPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
     using ListedAttachment = DrawingDraft::ListedAttachment;
@@ -20,6 +21,10 @@ public:
     // Over the drawing being registered: its draft, the picker of scans and the viewer, where a
     // picked file is shown in the drawing's place at the zoom the clerk had and a listed one at 100%.
     AttachmentListPanel(RegistrationView& view, QWidget* parent);
+
+    QString caption() const override { return "뒷면, 첨부서류"; }
+    // Nothing picked; the list as the draft holds it.
+    void clear() override;
 
     CodeGrid* grid() const { return xgrid; }
     const QList<ListedAttachment>& rows() const { return m_draft.attachments(); }
@@ -30,7 +35,6 @@ public:
     void xgridClick(int row);
 
 private:
-    void clear();
     void clearPick();
 
     RegistrationView& m_view;

@@ -141,7 +141,7 @@ void Tck_select::buildWindow()
     m_lots = new CorrectionLotPanel(*m_view, xsel);
     // The open drawing is read again (a picked attachment let go of as it closes).
     connect(m_drawing.get(), &OpenDrawing::showAgainAsked, this, [this] { LoadBundleForEdit(m_drawing->resultRow()); });
-    xsel->addTab(m_lots, m_desc.lotTabCaption);
+    xsel->addTab(m_lots, m_lots->caption());
 
     auto* run = new QGroupBox("실행", this);
     m_runPanel = run;
@@ -269,7 +269,7 @@ void Tck_select::ResetEditFields()
 void Tck_select::ResetSearchView()
 {
     for (const DrawingTab& tab : m_tabs)
-        tab.clear();
+        tab.panel->clear();
     m_results.clear();
     ResetEditFields();
 }

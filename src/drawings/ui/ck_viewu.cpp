@@ -202,7 +202,7 @@ QWidget* Tck_view::buildLowerPart()
     tabs->setObjectName("suiPageControl1");
     tabs->addTab(m_lotList, m_lotList->caption());
     for (const DrawingTab& part : parts)
-        tabs->addTab(part.page, part.caption);
+        tabs->addTab(part.page, part.panel->caption());
     return tabs;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/drawingrecords.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QWidget>
 
@@ -13,10 +14,13 @@ struct CorrectionView;
 // "뒤/첨부" of the drawing correction window: the back side and attached papers of the open
 // drawing, listed while it is open, shown in its place, another picked and added, a kind changed,
 // one restored.
-class CorrectionAttachmentPanel : public QWidget {
+class CorrectionAttachmentPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
     CorrectionAttachmentPanel(CorrectionView& view, QWidget* parent);
+
+    QString caption() const override { return "뒤/첨부"; }
+    void clear() override;
 
     CodeGrid* grid() const { return ygrid; }
 
@@ -30,7 +34,6 @@ public:
     void RestoreAttachment();       // suiButton2
 
 private:
-    void clear();
     void reload();
 
     CorrectionView& m_view;

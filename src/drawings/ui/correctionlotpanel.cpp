@@ -141,6 +141,11 @@ void CorrectionLotPanel::fillChoosers(const QList<P8_Lib::Zimok>& categories)
     LandCategoryBox::fill(zimok2, categories);
 }
 
+QString CorrectionLotPanel::caption() const
+{
+    return m_view.drawing.kind().lotTabCaption;
+}
+
 void CorrectionLotPanel::clear()
 {
     if (m_markers)

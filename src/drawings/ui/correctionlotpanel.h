@@ -3,6 +3,7 @@
 #include "lots/ui/lotnumberkeys.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QWidget>
 
@@ -20,10 +21,13 @@ struct CorrectionView;
 // The lot tab of the correction windows: the stored lots of the open drawing and the entry that
 // adds, corrects, deletes and batch-corrects them; where the kind has markers, a lot is added by
 // placing its marker on the drawing.
-class CorrectionLotPanel : public QWidget {
+class CorrectionLotPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
     CorrectionLotPanel(CorrectionView& view, QWidget* parent);
+
+    QString caption() const override;   // the kind's own
+    void clear() override;
 
     CodeGrid* grid() const { return zgrid; }
     RegionPicker* region() const { return m_edit; }
@@ -48,7 +52,6 @@ public:
 
 private:
     void build();
-    void clear();
     bool refused(const CheckResult& r);
     DrawingCorrection::LotEntry lotEntry() const;
     DrawingRecords::Lot selectedLot() const;

@@ -34,7 +34,7 @@ void DrawingInsert::buildWindow()
     m_front = new DrawingFrontPanel(m_view, sel);
     // The lot entry is dense: on a short screen it scrolls, and the run panel stays in sight below.
     m_frontPage = new VerticalScroll(m_front, sel);
-    sel->addTab(m_frontPage, "앞면");
+    sel->addTab(m_frontPage, m_front->caption());
 
     m_runPanel = new QGroupBox("실행", this);
     m_runPanel->setObjectName("Panel_run");

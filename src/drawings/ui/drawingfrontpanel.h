@@ -3,6 +3,7 @@
 #include "drawings/drawingentry.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QHash>
 #include <QWidget>
@@ -27,7 +28,7 @@ struct RegistrationView;
 // kind, sheet, scale; by kind the volume number with the entry from the picked name, and the
 // corners) and its lots, listed one by one. Where the kind has a marker panel, every lot is given
 // its marker on the drawing before the bundle can be registered.
-class DrawingFrontPanel : public QWidget {
+class DrawingFrontPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
     using ListedLot = DrawingDraft::ListedLot;
@@ -47,8 +48,9 @@ public:
     void fillChoosers();
     // The villages of the first township and the focus on "도면선택": the window's first showing.
     void startEntry();
+    QString caption() const override { return "앞면"; }
     // What every reset empties: the draft, the viewer and the lot entry.
-    void clear();
+    void clear() override;
     // "신규": cleared, and a new series begins at year (unless the kind keeps it), sheet and volume "0".
     void startNewSeries();
 

@@ -33,16 +33,15 @@ const std::map<DrawingPanel, CorrectionFactory>& correctionFactories()
     static const std::map<DrawingPanel, CorrectionFactory> factories{
         {DrawingPanel::Attachments,
          [](CorrectionView& view, QWidget* parent) {
-             return DrawingTab{new CorrectionAttachmentPanel(view, parent), "뒤/첨부"};
+             return DrawingTab::of(new CorrectionAttachmentPanel(view, parent));
          }},
         {DrawingPanel::VolumeNumber,
          [](CorrectionView& view, QWidget* parent) {
-             auto* panel = new VolumeRestorePanel(view.drawing, parent);
-             return DrawingTab{panel, "일괄", false, true, [panel] { panel->clear(); }};
+             return DrawingTab::of(new VolumeRestorePanel(view.drawing, parent), false, true);
          }},
         {DrawingPanel::IndexSheets,
          [](CorrectionView& view, QWidget* parent) {
-             return DrawingTab{new IndexSheetPanel(view, parent), "색인표", false};
+             return DrawingTab::of(new IndexSheetPanel(view, parent), false);
          }},
     };
     return factories;
@@ -53,11 +52,11 @@ const std::map<DrawingPanel, RegistrationFactory>& registrationFactories()
     static const std::map<DrawingPanel, RegistrationFactory> factories{
         {DrawingPanel::Attachments,
          [](RegistrationView& view, const QString&, QWidget* parent) {
-             return DrawingTab{new AttachmentListPanel(view, parent), "뒷면, 첨부서류"};
+             return DrawingTab::of(new AttachmentListPanel(view, parent));
          }},
         {DrawingPanel::IndexSheets,
          [](RegistrationView& view, const QString& archiveRoot, QWidget* parent) {
-             return DrawingTab{new IndexSheetEntryPanel(view, archiveRoot, parent), "색인표", false};
+             return DrawingTab::of(new IndexSheetEntryPanel(view, archiveRoot, parent), false);
          }},
     };
     return factories;
@@ -85,10 +84,7 @@ using ViewFactory = std::function<DrawingTab(ViewedDrawing&, QWidget*)>;
 template <class P>
 ViewFactory viewPanel()
 {
-    return [](ViewedDrawing& drawing, QWidget* parent) {
-        auto* panel = new P(drawing, parent);
-        return DrawingTab{panel, panel->caption(), true, false, [panel] { panel->clear(); }};
-    };
+    return [](ViewedDrawing& drawing, QWidget* parent) { return DrawingTab::of(new P(drawing, parent)); };
 }
 
 const std::map<DrawingPanel, ViewFactory>& viewFactories()
@@ -142,7 +138,7 @@ void place(QTabWidget* tabs, const QList<DrawingTab>& added, QWidget* runPanel, 
 {
     QSet<QWidget*> withoutRun;
     for (const DrawingTab& tab : added) {
-        const int index = tabs->addTab(tab.page, tab.caption);
+        const int index = tabs->addTab(tab.page, tab.panel->caption());
         tabs->setTabVisible(index, administrator || !tab.administratorOnly);
         if (!tab.withRun)
             withoutRun << tab.page;

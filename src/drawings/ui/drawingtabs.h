@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/drawingcorrection.h"
 #include "drawings/drawingkind.h"
+#include "shell/ui/panel.h"
 
 #include <QList>
 #include <QString>
@@ -18,12 +19,18 @@ class ViewedDrawing;
 // A tab a part of the drawing kind adds to a window behind the tabs every kind has. Each part
 // with a tab has one factory; a window makes the tabs of its kind's parts in the kind's order and
 // never asks which part it made.
+// The page is a panel: its caption is the tab's label and its clear() is what a new search empties.
 struct DrawingTab {
     QWidget* page = nullptr;
-    QString caption;
-    bool withRun = true;                   // the window's run buttons stay in sight under it
-    bool administratorOnly = false;        // shown to the managing administrator only
-    std::function<void()> clear = [] {};   // what a new search empties
+    Panel* panel = nullptr;            // the page itself
+    bool withRun = true;               // the window's run buttons stay in sight under it
+    bool administratorOnly = false;    // shown to the managing administrator only
+
+    template <class P>
+    static DrawingTab of(P* page, bool withRun = true, bool administratorOnly = false)
+    {
+        return DrawingTab{page, page, withRun, administratorOnly};
+    }
 };
 
 // A page of the correction window's search: what it searches by, the field the focus goes to

@@ -61,6 +61,14 @@ void IndexSheetEntryPanel::PickIndexSheetFile()
     EnterOrder::focusField(idxno, true);
 }
 
+void IndexSheetEntryPanel::clear()
+{
+    pathname3->clear();
+    imgname3->clear();
+    m_picked.clear();
+    idxno->setText("0");
+}
+
 void IndexSheetEntryPanel::RegisterIndexSheet()
 {
     if (const CheckResult r = DrawingEntry::indexSheetCheck(!m_picked.isEmpty(), idxno->text()))
@@ -70,10 +78,7 @@ void IndexSheetEntryPanel::RegisterIndexSheet()
     const int member = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginCode : 0;
     DrawingRecords::Store(m_view.module, m_view.kind.kind, m_archiveRoot).registerIndexSheet(idxno->text().toInt(), m_picked, member);
     Dialogs::current().message("등록이 완료되었습니다.");
-    pathname3->clear();
-    imgname3->clear();
-    m_picked.clear();
-    idxno->setText("0");
+    clear();
     m_view.viewer->ClearViewer();
     findChild<QPushButton*>("suiButton17")->setFocus();
 }
