@@ -222,6 +222,7 @@ QWidget* Tck_select::buildSearchTab()
 
     auto* enter = new EnterOrder(this);
     enter->add({xjuso3, xjuso4, search});
+    // Behind the lot page, whose numbers lead to the button, each page's field leads there.
     for (const SearchPage& page : m_searchPages.mid(1))
         enter->add({page.focus, search});
     const auto yearEnter = [this](QLineEdit* year, QWidget* next) {
