@@ -8,17 +8,25 @@ OpenDrawing::OpenDrawing(Tmodule& module, DrawingKind kind, QString archiveRoot,
 {
 }
 
-void OpenDrawing::open(const DrawingRecords::Record& stored, int resultRow)
+void OpenDrawing::open(const DrawingRecords::Record& stored, int resultRow, std::optional<DrawingRecords::Lot> searchedLot)
 {
     m_record = stored;
     m_resultRow = resultRow;
+    m_searched = std::move(searchedLot);
     emit opened();
+}
+
+bool OpenDrawing::isSearched(const DrawingRecords::Lot& lot) const
+{
+    return m_searched && lot.san == m_searched->san && lot.xcode == m_searched->xcode
+           && lot.juso1 == m_searched->juso1 && lot.juso2 == m_searched->juso2;
 }
 
 void OpenDrawing::close()
 {
     m_record = DrawingRecords::Record();
     m_resultRow = -1;
+    m_searched.reset();
     otherImageShown = false;
     emit closed();
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class Tmodule;
 
 // The drawing (or area book) open in a correction window, as the window's panels work on it: the
@@ -30,8 +32,12 @@ public:
     qint64 xbun() const { return m_record.xbun; }
     int resultRow() const { return m_resultRow; }
 
-    // The stored row read (store().record) and shown, listed at resultRow of the results.
-    void open(const DrawingRecords::Record& stored, int resultRow);
+    // The stored row read (store().record) and shown, listed at resultRow of the results; found
+    // by searchedLot where it was found by a lot.
+    void open(const DrawingRecords::Record& stored, int resultRow,
+              std::optional<DrawingRecords::Lot> searchedLot = std::nullopt);
+    // The lot of the drawing's lots it was found by (its region, "산" and numbers).
+    bool isSearched(const DrawingRecords::Lot& lot) const;
     // Announced even when nothing was open: whoever listens starts empty.
     void close();
 
@@ -41,12 +47,19 @@ public:
     // Another image (an attachment, an index sheet, a picked file) is shown in the drawing's place.
     bool otherImageShown = false;
 
+    // What a panel asks of whoever finds and shows drawings: a drawing found first (none is
+    // open), or the open one shown again in place of another image.
+    void askForDrawing() { emit drawingAsked(); }
+    void askToShowAgain() { emit showAgainAsked(); }
+
     enum class Part { Attributes };
 
 signals:
     void opened();
     void closed();
     void changed(OpenDrawing::Part part);
+    void drawingAsked();
+    void showAgainAsked();
 
 private:
     Tmodule& m_module;
@@ -55,4 +68,5 @@ private:
     DrawingCorrection::Corrector m_corrector;
     DrawingRecords::Record m_record;   // xbun 0 when none is open
     int m_resultRow = -1;
+    std::optional<DrawingRecords::Lot> m_searched;
 };

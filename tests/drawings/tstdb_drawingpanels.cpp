@@ -1,4 +1,5 @@
 #include "drawings/opendrawing.h"
+#include "drawings/vieweddrawing.h"
 #include "drawings/ui/attachmentlistpanel.h"
 #include "drawings/ui/correctionattachmentpanel.h"
 #include "drawings/ui/correctionlotpanel.h"
@@ -29,6 +30,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -287,6 +289,45 @@ private slots:
         QVERIFY(!attachments.grid()->hasData());
     }
 
+    // The correction panels ask the open drawing for what they lack, never the window: the lot
+    // the drawing was found by is chosen as its lots are read, a lot chosen while another image
+    // is shown asks for the drawing again, and an attachment picked with no drawing open asks
+    // for one to be found first.
+    void correctionPanelsAskTheDrawingForWhatTheyLack()
+    {
+        m_data = std::make_unique<DrawingFixture>(module(), DrawingKind::Ck, m_dir->archive(), m_dir->scans());
+        OpenDrawing drawing(module(), DrawingKind::Ck, m_dir->archive(), m_dir->restore());
+        ImageViewerPane viewer(viewerOfWindow("T" + drawing.kind().shortName + "_select"));
+        CorrectionView view{drawing, &viewer, nullptr};
+        QWidget window;
+        auto* lots = new CorrectionLotPanel(view, &window);
+        auto* attachments = new CorrectionAttachmentPanel(view, &window);
+        auto* column = new QHBoxLayout(&window);
+        column->addWidget(lots);
+        column->addWidget(attachments);
+        QVERIFY(showActive(&window));
+        QSignalSpy drawingAsked(&drawing, &OpenDrawing::drawingAsked);
+        QSignalSpy showAgainAsked(&drawing, &OpenDrawing::showAgainAsked);
+
+        QTest::mouseClick(attachments->findChild<QPushButton*>("suiButton11"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts("message"), QStringList{"수정할 측량결과도를 먼저 선택하십시오!"});
+        QCOMPARE(drawingAsked.size(), 1);
+
+        const QList<DrawingRecords::Lot> stored = drawing.store().lots(m_data->a.xbun);
+        DrawingRecords::Lot searched = stored.last();
+        searched.zimok.clear();   // found by its place and numbers, whatever its category
+        drawing.open(drawing.store().record(m_data->a.xbun), 0, searched);
+        QCOMPARE(lots->grid()->selectedRow(), int(stored.size()) - 1);
+
+        // Whoever answers shows the drawing again, as the window's opening does.
+        QObject::connect(&drawing, &OpenDrawing::showAgainAsked, [&] { drawing.otherImageShown = false; });
+        drawing.otherImageShown = true;
+        clickRow(lots->grid(), 0);
+        QCOMPARE(showAgainAsked.size(), 1);
+        QCOMPARE(lots->grid()->selectedRow(), 0);
+        QCOMPARE(drawingAsked.size(), 1);
+    }
+
     // The lot tab of a correction window gives the window its keys: the number keys, F8 adding
     // the lot, and F7 placing a marker where the kind has markers.
     void correctionLotPanelGivesItsKeys_data()
@@ -337,7 +378,7 @@ private slots:
         const auto captions = [](const QList<DrawingTab>& tabs) {
             QStringList texts;
             for (const DrawingTab& tab : tabs)
-                texts << tab.caption;
+                texts << tab.panel->caption();
             return texts;
         };
         OpenDrawing drawing(module(), DrawingKind(kind), m_dir->archive(), m_dir->restore());
@@ -350,7 +391,7 @@ private slots:
         column->addWidget(tabs);
         column->addWidget(run);
         tabs->addTab(new QWidget(tabs), "조회/정보수정");
-        const QList<DrawingTab> added = DrawingTabs::correctionTabs(view, [] {}, tabs);
+        const QList<DrawingTab> added = DrawingTabs::correctionTabs(view, tabs);
         QCOMPARE(captions(added), correction);
         DrawingTabs::place(tabs, added, run, false);
         QVERIFY(showActive(&window));
@@ -368,6 +409,65 @@ private slots:
         QCOMPARE(captions(DrawingTabs::registrationTabs(registering, m_dir->archive(), &window)), registration);
     }
 
+    // The viewing window's tabs beside the lots come from the kind's parts and follow the viewed
+    // drawing with nothing asked of them: filled as it opens, emptied as it closes, and a row
+    // opened asks the drawing for its image in the drawing's place, at the zoom its kind takes.
+    void viewTabsFollowTheViewedDrawing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("survey drawing") << int(DrawingKind::Ck) << QStringList{"뒤/첨부", "비고", "색인표"};
+        QTest::newRow("area book") << int(DrawingKind::Mz) << QStringList();
+    }
+
+    void viewTabsFollowTheViewedDrawing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, captions);
+        m_data = std::make_unique<DrawingFixture>(module(), DrawingKind(kind), m_dir->archive(), m_dir->scans());
+        ViewedDrawing drawing(module(), DrawingKind(kind), m_dir->archive());
+        QWidget window;
+        auto* tabs = new QTabWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(tabs);
+        const QList<DrawingTab> parts = DrawingTabs::viewTabs(drawing, tabs);
+        QStringList shown;
+        for (const DrawingTab& part : parts) {
+            tabs->addTab(part.page, part.panel->caption());
+            shown << part.panel->caption();
+        }
+        QCOMPARE(shown, captions);
+        if (parts.isEmpty())
+            return;
+        QVERIFY(showActive(&window));
+
+        drawing.open(m_data->a.xbun);
+        auto* attachments = window.findChild<CodeGrid*>("ygrid");
+        auto* remark = window.findChild<QPlainTextEdit*>("remark");
+        QCOMPARE(attachments->dataRowCount(), 2);
+        QCOMPARE(attachments->parentWidget()->property("title").toString(), QString("등록된 첨부 서류 (2건)"));
+        QCOMPARE(remark->toPlainText(), QString("권 번호 : 12\n\n") + m_data->a.remark);
+        QCOMPARE(window.findChild<CodeGrid*>("igrid")->dataRowCount(), 1);
+
+        QSignalSpy chosen(&drawing, &ViewedDrawing::otherChosen);
+        for (int row : {0, 1}) {
+            tabs->setCurrentWidget(parts[0].page);
+            const QPoint at = attachments->visualRect(attachments->model()->index(row, 0)).center();
+            QTest::mousePress(attachments->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(attachments->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(chosen.size(), row + 1);
+            QVERIFY(drawing.other());
+            QCOMPARE(QFileInfo(drawing.other()->file).exists(), true);
+            QCOMPARE(drawing.other()->kindText, row == 0 ? QString("뒷면") : QString("첨부 서류"));
+            QCOMPARE(drawing.other()->atChosenZoom, row == 0);
+        }
+
+        drawing.close();
+        QVERIFY(!drawing.other());
+        QVERIFY(!attachments->hasData());
+        QVERIFY(remark->toPlainText().isEmpty());
+        QVERIFY(!window.findChild<CodeGrid*>("igrid")->hasData());
+    }
+
     // The search box of the viewing windows: what is typed and picked becomes the query, the kind
     // by the code its item carries and a sub-number "0" as none; a lot without its main number is
     // refused with the box's message and searches nothing.
@@ -377,10 +477,10 @@ private slots:
         DrawingViewSearch search(DrawingDescription::of(DrawingKind::Ck), module(), &window);
         (new QVBoxLayout(&window))->addWidget(search.widget());
         QList<DrawingSearch::Query> queries;
-        search.search = [&] {
+        QObject::connect(&search, &DrawingViewSearch::searchAsked, [&] {
             if (!search.refused())
                 queries << search.query();
-        };
+        });
         search.fillChoosers();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -418,17 +518,24 @@ private slots:
         const QString front = m_dir->scan("front.bmp", QSize(40, 30), qRgb(1, 1, 1), "BMP");
         const QString back = m_dir->scan("x/back.bmp", QSize(40, 30), qRgb(2, 2, 2), "BMP");
         const auto native = [](const QString& f) { return QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath()); };
-        DrawingDraft draft;
+        // The picker and the viewer the panel asks, answering from a list and noting what is shown.
+        struct Watched : RegistrationView {
+            using RegistrationView::RegistrationView;
+            QStringList picks;
+            mutable QStringList shown;
+            QString pickFile() override { return picks.takeFirst(); }
+            bool show(const QString& f, ZoomAfter zoom, int) const override
+            {
+                shown << (zoom == ZoomAfter::HundredPercent ? "listed " : "picked ") + QFileInfo(f).fileName();
+                return true;
+            }
+        } view(module(), DrawingDescription::of(DrawingKind::Ck));
+        DrawingDraft& draft = view.draft;
         draft.pickDrawing(native(front));
         draft.addLot(DrawingDraft::ListedLot{});
-        AttachmentListPanel panel(draft, nullptr);
-        QStringList picks{back, back, front};
-        QStringList shown;
-        panel.pickFile = [&] { return picks.takeFirst(); };
-        panel.showFile = [&](const QString& f, bool listed) {
-            shown << (listed ? "listed " : "picked ") + QFileInfo(f).fileName();
-            return true;
-        };
+        AttachmentListPanel panel(view, nullptr);
+        view.picks = QStringList{back, back, front};
+        QStringList& shown = view.shown;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         const auto click = [&](const char* name) { QTest::mouseClick(panel.findChild<QPushButton*>(name), Qt::LeftButton); };
@@ -463,12 +570,8 @@ private slots:
         const QString scan = m_dir->scan("12_1985_7.jpg", QSize(400, 300), qRgb(220, 220, 200), "JPG");
         const QString back = m_dir->scan("back.bmp", QSize(40, 30), qRgb(2, 2, 2), "BMP");
         Front f(module(), DrawingKind::Ck, m_dir->scans());
-        auto* attachments = new AttachmentListPanel(f.view.draft, &f.host);
+        auto* attachments = new AttachmentListPanel(f.view, &f.host);
         f.host.layout()->addWidget(attachments);
-        attachments->pickFile = [&] { return f.view.pickFile(); };
-        attachments->showFile = [&](const QString& file, bool) {
-            return f.view.show(file, RegistrationView::ZoomAfter::Kept);
-        };
         QVERIFY(showActive(&f.host));
         const auto click = [&](const char* name) { QTest::mouseClick(f.part<QPushButton>(name), Qt::LeftButton); };
         auto* picked = f.part<QLineEdit>("imgname2");

@@ -2,6 +2,7 @@
 
 #include "drawings/drawingentry.h"
 #include "drawings/drawingrecords.h"
+#include "drawings/ui/registrationview.h"
 #include "shell/dialogs.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/formkit.h"
@@ -19,7 +20,8 @@
 
 using DrawingRecords::attachmentKindText;
 
-AttachmentListPanel::AttachmentListPanel(DrawingDraft& draft, QWidget* parent) : QWidget(parent), m_draft(draft)
+AttachmentListPanel::AttachmentListPanel(RegistrationView& view, QWidget* parent)
+    : QWidget(parent), m_view(view), m_draft(view.draft)
 {
     auto* pick = FormKit::button("suiButton11", "도면선택", this);
     connect(pick, &QPushButton::clicked, this, guard([this] { PickAttachmentFile(); }));
@@ -50,13 +52,13 @@ AttachmentListPanel::AttachmentListPanel(DrawingDraft& draft, QWidget* parent) :
     column->addWidget(imgname2);
     column->addLayout(buttons);
     column->addWidget(xgrid, 1);
-    connect(&draft, &DrawingDraft::changed, this, [this](DrawingDraft::Part part) {
+    connect(&m_draft, &DrawingDraft::changed, this, [this](DrawingDraft::Part part) {
         if (part == DrawingDraft::Part::Attachments)
             m_attachments.show(m_draft.attachments());
         else if (part == DrawingDraft::Part::Shown && !m_draft.attachmentShown())
             clearPick();   // the drawing is shown again: nothing picked to add
     });
-    connect(&draft, &DrawingDraft::cleared, this, &AttachmentListPanel::clear);
+    connect(&m_draft, &DrawingDraft::cleared, this, &AttachmentListPanel::clear);
     clear();
 }
 
@@ -79,12 +81,12 @@ void AttachmentListPanel::PickAttachmentFile()
 {
     if (const CheckResult r = DrawingEntry::pickAttachmentCheck(!m_draft.lots().isEmpty()))
         return refuseEntry(window(), *r);
-    const QString file = pickFile ? pickFile() : QString();
+    const QString file = m_view.pickFile();
     if (file.isEmpty())
         return;
     clearPick();
     m_draft.setAttachmentShown(true);   // the front is no longer shown, whether the file is taken or not
-    if (!showFile(file, false))
+    if (!m_view.show(file, RegistrationView::ZoomAfter::Kept))
         return;
     showPickedFile(pathname2, imgname2, file);
     m_picked = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
@@ -123,6 +125,6 @@ void AttachmentListPanel::RemoveAttachmentFromList()
 
 void AttachmentListPanel::xgridClick(int row)
 {
-    if (m_attachments.contains(row) && showFile(m_attachments.at(row).file(), true))
+    if (m_attachments.contains(row) && m_view.show(m_attachments.at(row).file(), RegistrationView::ZoomAfter::HundredPercent, 60))
         m_draft.setAttachmentShown(true);
 }

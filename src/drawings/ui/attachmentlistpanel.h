@@ -1,30 +1,30 @@
 #pragma once
 #include "drawings/drawingdraft.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QWidget>
-
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+struct RegistrationView;
 
 // "뒷면, 첨부서류" of the drawing registration window: the back side and attached papers picked
 // one by one and listed in the draft, each with its kind, to be registered with the drawing. A
 // picked file is kept as its path; the two boxes only show it.
-class AttachmentListPanel : public QWidget {
+class AttachmentListPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
     using ListedAttachment = DrawingDraft::ListedAttachment;
 
-    AttachmentListPanel(DrawingDraft& draft, QWidget* parent);
+    // Over the drawing being registered: its draft, the picker of scans and the viewer, where a
+    // picked file is shown in the drawing's place at the zoom the clerk had and a listed one at 100%.
+    AttachmentListPanel(RegistrationView& view, QWidget* parent);
 
-    // The window's file picker (it remembers the folder).
-    std::function<QString()> pickFile;
-    // Shows a file in the drawing's place, a picked one at the zoom the clerk had, a listed one at
-    // 100%; answers whether it was a whole picture.
-    std::function<bool(const QString& file, bool listed)> showFile;
+    QString caption() const override { return "뒷면, 첨부서류"; }
+    // Nothing picked; the list as the draft holds it.
+    void clear() override;
 
     CodeGrid* grid() const { return xgrid; }
     const QList<ListedAttachment>& rows() const { return m_draft.attachments(); }
@@ -35,9 +35,9 @@ public:
     void xgridClick(int row);
 
 private:
-    void clear();
     void clearPick();
 
+    RegistrationView& m_view;
     DrawingDraft& m_draft;
     QString m_picked;
     QLineEdit* pathname2 = nullptr;

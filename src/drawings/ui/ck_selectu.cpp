@@ -7,6 +7,7 @@
 #include "drawings/ui/drawingattributepanel.h"
 #include "drawings/ui/drawingtabs.h"
 #include "drawings/ui/pageloading.h"
+#include "drawings/ui/searchedlotmark.h"
 #include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchfields.h"
@@ -46,15 +47,6 @@ namespace {
 
 enum ResultColumn { Year, KindName, ScaleName, Doho, LotCount, Xbun, Path, Name, Xno };
 
-QLineEdit* edit(const QString& name, QWidget* parent, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 using FormKit::button;
 
 bool ask(const QString& question)
@@ -79,8 +71,7 @@ Tck_select::Tck_select(const WindowContext& context, DrawingKind kind)
     }
     m_drawing = std::make_unique<OpenDrawing>(module(), m_desc.kind, settings.saveDir(doc), restoreFolder);
     buildWindow();
-    if (marked)
-        marked->setChecked(settings.ckMarked());
+    m_mark->restore(settings);
     m_viewer->SelectZoomItem(m_desc.keepsZoomOnOpen ? 9 : m_viewer->viewerScale());
     ResetSearchView();
     guarded([this] {
@@ -148,10 +139,9 @@ void Tck_select::buildWindow()
     xsel->addTab(first, "조회/정보수정");
 
     m_lots = new CorrectionLotPanel(*m_view, xsel);
-    m_lots->isSearched = [this](const DrawingRecords::Lot& lot) { return isSearchedLot(lot); };
     // The open drawing is read again (a picked attachment let go of as it closes).
-    m_lots->reopenDrawing = [this] { LoadBundleForEdit(m_drawing->resultRow()); };
-    xsel->addTab(m_lots, m_desc.lotTabCaption);
+    connect(m_drawing.get(), &OpenDrawing::showAgainAsked, this, [this] { LoadBundleForEdit(m_drawing->resultRow()); });
+    xsel->addTab(m_lots, m_lots->caption());
 
     auto* run = new QGroupBox("실행", this);
     m_runPanel = run;
@@ -159,11 +149,11 @@ void Tck_select::buildWindow()
     restore->setToolTip("입력 폴더로 복구");
     connect(restore, &QPushButton::clicked, this, guard([this] { RestoreBundle(); }));
     (new QVBoxLayout(run))->addWidget(restore);
-    const auto backToSearch = [this] {
+    connect(m_drawing.get(), &OpenDrawing::drawingAsked, this, [this] {
         xsel->setCurrentWidget(m_searchPage);
         EnterOrder::focusField(m_search->village());
-    };
-    m_tabs = DrawingTabs::correctionTabs(*m_view, backToSearch, xsel);
+    });
+    m_tabs = DrawingTabs::correctionTabs(*m_view, xsel);
     // Restoring a whole volume is for the managing administrator only.
     const MainState* main = ChildWindow::stateOf(this);
     DrawingTabs::place(xsel, m_tabs, m_runPanel, !main || main->LoginPower == 0);
@@ -201,19 +191,16 @@ QWidget* Tck_select::buildSearchTab()
     san = m_lot->san();
     xjuso3 = m_lot->main();
     xjuso4 = m_lot->sub();
-    sel->addTab(lotPage, "지번검색");
 
     auto* kindPage = new QWidget(sel);
     xkind = new QComboBox(kindPage);
     xkind->setObjectName("xkind");
     (new QFormLayout(kindPage))->addRow("종목 :", xkind);
-    sel->addTab(kindPage, "등록종목검색");
-    if (m_desc.has(DrawingPanel::FileNameSearch)) {
-        auto* namePage = new QWidget(sel);
-        finddate = edit("finddate", namePage);
-        (new QFormLayout(namePage))->addRow("파일명 :", finddate);
-        sel->addTab(namePage, "파일명");
-    }
+    m_searchPages = {SearchPage{lotPage, "지번검색", SearchTab::Lot, m_search->township()},
+                     SearchPage{kindPage, "등록종목검색", SearchTab::Kind, xkind}};
+    m_searchPages << DrawingTabs::correctionSearchPages(m_desc, sel);
+    for (const SearchPage& page : std::as_const(m_searchPages))
+        sel->addTab(page.page, page.caption);
 
     auto* box = new QWidget(this);
     auto* form = new QFormLayout(box);
@@ -225,25 +212,19 @@ QWidget* Tck_select::buildSearchTab()
     auto* search = button("suiButton18", "검색", box);
     connect(search, &QPushButton::clicked, this, guard([this] { SearchBundlesToEdit(); }));
     form->addRow(extck, FormKit::inRow({fdate, new QLabel("~", box), rdate}));
-    if (m_desc.has(DrawingPanel::Markers)) {
-        marked = new QCheckBox(" 검색 지번 마커 표기", box);
-        marked->setObjectName("marked");
-        form->addRow(marked, search);
-    } else {
-        form->addRow(new QWidget(box), search);
-    }
-    connect(sel, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (marked)
-            marked->setVisible(tab == 0);
-        QWidget* focus = tab == 0 ? static_cast<QWidget*>(m_search->township()) : tab == 1 ? static_cast<QWidget*>(xkind) : finddate;
-        EnterOrder::focusField(focus);
+    m_mark = new SearchedLotMark(m_desc, box);
+    form->addRow(m_mark, search);
+    connect(sel, &QTabWidget::currentChanged, this, [this] {
+        const SearchPage chosen = currentSearch();
+        m_mark->setVisible(chosen.tab == SearchTab::Lot);
+        EnterOrder::focusField(chosen.focus);
     });
 
     auto* enter = new EnterOrder(this);
     enter->add({xjuso3, xjuso4, search});
-    enter->add({xkind, search});
-    if (finddate)
-        enter->add({finddate, search});
+    // Behind the lot page, whose numbers lead to the button, each page's field leads there.
+    for (const SearchPage& page : m_searchPages.mid(1))
+        enter->add({page.focus, search});
     const auto yearEnter = [this](QLineEdit* year, QWidget* next) {
         connect(year, &QLineEdit::returnPressed, this, [year, next] {
             EnterOrder::focusField(P8_Lib::IsBadYear4(year->text()) ? year : next, true);
@@ -260,16 +241,15 @@ void Tck_select::firstShow()
         m_lots->region()->townshipSelect();
         m_search->townshipSelect();
         xsel->setCurrentWidget(m_searchPage);
-        sel->setCurrentIndex(0);
+        sel->setCurrentWidget(m_searchPages[0].page);
         m_search->township()->setFocus();
     });
 }
 
 void Tck_select::closeEvent(QCloseEvent* event)
 {
-    if (marked) {
-        RunSettings(this).settings.setCkMarked(marked->isChecked());
-    }
+    RunSettings run(this);
+    m_mark->keep(run.settings);
     ChildWindow::closeEvent(event);
 }
 
@@ -290,7 +270,7 @@ void Tck_select::ResetEditFields()
 void Tck_select::ResetSearchView()
 {
     for (const DrawingTab& tab : m_tabs)
-        tab.clear();
+        tab.panel->clear();
     m_results.clear();
     ResetEditFields();
 }
@@ -302,14 +282,23 @@ YearRange Tck_select::years() const
     return YearRange{extck->isChecked(), fdate->text(), rdate->text()};
 }
 
+SearchPage Tck_select::currentSearch() const
+{
+    for (const SearchPage& page : m_searchPages)
+        if (page.page == sel->currentWidget())
+            return page;
+    return m_searchPages[0];
+}
+
 void Tck_select::SearchBundlesToEdit()
 {
-    const auto tab = SearchTab(sel->currentIndex());
+    const SearchPage page = currentSearch();
+    const SearchTab tab = page.tab;
     if (tab == SearchTab::Lot && xjuso4->text() == "0")
         xjuso4->clear();
     const LotQuery lot{m_search->villageText(), m_search->regionCode(), san->isChecked(), xjuso3->text(),
                        xjuso4->text()};
-    if (const CheckResult r = searchCheck(m_desc.kind, tab, lot, years(), finddate ? finddate->text() : QString()))
+    if (const CheckResult r = searchCheck(m_desc.kind, tab, lot, years(), page.text()))
         return refuseEntry(this, *r);
     ResetSearchView();
     m_resultsReady = false;
@@ -320,7 +309,7 @@ void Tck_select::SearchBundlesToEdit()
     else if (tab == SearchTab::Kind)
         found = corrector.searchByKind(SurveyKindBox::chosenCode(module(), xkind), years());
     else
-        found = corrector.searchByFileName(finddate->text(), years());
+        found = corrector.searchByFileName(page.text(), years());
     m_results.show(found);
     m_resultsReady = true;
     m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(m_desc.noun).arg(found.size()));
@@ -329,10 +318,17 @@ void Tck_select::SearchBundlesToEdit()
     m_viewer->setFocus();
 }
 
-bool Tck_select::isSearchedLot(const DrawingRecords::Lot& lot) const
+// The lot the drawings were found by, while the lot search is chosen.
+std::optional<DrawingRecords::Lot> Tck_select::searchedLot() const
 {
-    return sel->currentIndex() == 0 && lot.san == san->isChecked() && lot.xcode == m_search->regionCode()
-           && lot.juso1 == xjuso3->text() && lot.juso2 == xjuso4->text();
+    if (currentSearch().tab != SearchTab::Lot)
+        return std::nullopt;
+    DrawingRecords::Lot lot;
+    lot.xcode = m_search->regionCode();
+    lot.san = san->isChecked();
+    lot.juso1 = xjuso3->text();
+    lot.juso2 = xjuso4->text();
+    return lot;
 }
 
 // --- Opening ------------------------------------------------------------------------------
@@ -351,9 +347,9 @@ void Tck_select::LoadBundleForEdit(int row)
     loading.restoreZoom();
     m_view->loading = &loading;
     const auto unset = qScopeGuard([this] { m_view->loading = nullptr; });
-    m_drawing->open(opened, row);
+    m_drawing->open(opened, row, searchedLot());
     loading.step(100);
-    if (marked && marked->isChecked() && sel->currentIndex() == 0)
+    if (m_mark->wanted() && currentSearch().tab == SearchTab::Lot)
         m_lots->markSelectedLot();
 }
 

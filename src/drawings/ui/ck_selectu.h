@@ -5,6 +5,7 @@
 #include "shell/ui/gridrows.h"
 
 #include <memory>
+#include <optional>
 
 class CodeGrid;
 class CorrectionLotPanel;
@@ -19,6 +20,7 @@ class QLineEdit;
 class QProgressBar;
 class QTabWidget;
 class RegionPicker;
+class SearchedLotMark;
 class ViewFormOutput;
 struct CorrectionView;
 
@@ -54,7 +56,8 @@ private:
     QWidget* buildSearchTab();
     void ResetEditFields();
     void ResetSearchView();
-    bool isSearchedLot(const DrawingRecords::Lot& lot) const;
+    SearchPage currentSearch() const;
+    std::optional<DrawingRecords::Lot> searchedLot() const;
     DrawingCorrection::YearRange years() const;
 
     const DrawingDescription& m_desc;
@@ -69,6 +72,7 @@ private:
     QTabWidget* xsel = nullptr;
     QWidget* m_searchPage = nullptr;   // "조회/정보수정", where the window goes back to
     QTabWidget* sel = nullptr;
+    QList<SearchPage> m_searchPages;   // the lot page first
     QWidget* m_runPanel = nullptr;
     LotSearchFields* m_lot = nullptr;
     RegionPicker* m_search = nullptr;
@@ -76,11 +80,10 @@ private:
     QLineEdit* xjuso3 = nullptr;
     QLineEdit* xjuso4 = nullptr;
     QComboBox* xkind = nullptr;
-    QLineEdit* finddate = nullptr;
     QCheckBox* extck = nullptr;
     QLineEdit* fdate = nullptr;
     QLineEdit* rdate = nullptr;
-    QCheckBox* marked = nullptr;
+    SearchedLotMark* m_mark = nullptr;
     QGroupBox* m_resultPanel = nullptr;
     CodeGrid* xgrid = nullptr;
     DrawingAttributePanel* m_attributes = nullptr;

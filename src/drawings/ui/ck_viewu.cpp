@@ -1,8 +1,12 @@
 #include "drawings/ui/ck_viewu.h"
 
 #include "drawings/lotmarkers.h"
+#include "drawings/vieweddrawing.h"
+#include "drawings/ui/drawingtabs.h"
 #include "drawings/ui/drawingviewoutputs.h"
 #include "drawings/ui/drawingviewsearch.h"
+#include "drawings/ui/searchedlotmark.h"
+#include "drawings/ui/viewedlotlist.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
@@ -54,21 +58,13 @@ using namespace DrawingRecords;
 namespace {
 
 enum ResultColumn { Year, KindName, ScaleName, Doho, LotCount, Xbun, Path, Name };
-enum LotColumn { Township, Village, Gubun, Main, Sub, Category, Xv, Yv };
+enum LotName { Township, Village, Gubun, Main, Sub, Category };
 
 constexpr int kWaitZoomItem = 9;   // "100%"
 
 QString windowClassOf(const DrawingDescription& kind)
 {
     return "T" + kind.shortName + "_view";
-}
-
-void align(CodeGrid* grid, const QList<QPair<int, Qt::Alignment>>& columns)
-{
-    for (int r = 0; r < grid->dataRowCount(); ++r)
-        for (const auto& [column, alignment] : columns)
-            if (QTableWidgetItem* item = grid->item(r, column))
-                item->setTextAlignment(alignment | Qt::AlignVCenter);
 }
 
 } // namespace
@@ -81,9 +77,9 @@ Tck_view::Tck_view(const WindowContext& context, DrawingKind kind)
     RunSettings run(this);
     Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(m_desc.archive);
+    m_drawing = std::make_unique<ViewedDrawing>(module(), m_desc.kind, m_archiveRoot);
     buildWindow();
-    if (QCheckBox* marked = m_search->markedBox())
-        marked->setChecked(settings.ckMarked());
+    m_search->mark()->restore(settings);
     m_viewer->SelectZoomItem(kWaitZoomItem);
     for (int c : {Xbun, Path, Name})
         xgrid->setColumnHidden(c, true);
@@ -100,6 +96,28 @@ Tck_view::Tck_view(const WindowContext& context, DrawingKind kind)
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });
     addFunctionKey(Qt::Key_F9, [this] { PrintDrawingClick(); });
+}
+
+Tck_view::~Tck_view() = default;
+
+CodeGrid* Tck_view::lotGrid() const
+{
+    return m_lotList->grid();
+}
+
+CodeGrid* Tck_view::attachmentGrid() const
+{
+    return findChild<CodeGrid*>("ygrid");
+}
+
+CodeGrid* Tck_view::indexGrid() const
+{
+    return findChild<CodeGrid*>("igrid");
+}
+
+bool Tck_view::otherImageShown() const
+{
+    return m_drawing->other().has_value();
 }
 
 ViewFormOutput* Tck_view::output() const
@@ -129,7 +147,7 @@ void Tck_view::buildWindow()
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
     m_search = new DrawingViewSearch(m_desc, module(), this);
-    m_search->search = [this] { SearchBundles(); };
+    connect(m_search, &DrawingViewSearch::searchAsked, this, guard([this] { SearchBundles(); }));
     column->addWidget(m_search->widget());
     m_resultPanel = new QGroupBox("검색된 " + m_desc.noun, this);
     xgrid = new CodeGrid("xgrid", m_resultPanel->title(), {"연도", "종목", "축척", "도호", "지번", "xbun", "path", "name"},
@@ -160,8 +178,8 @@ void Tck_view::buildWindow()
     column->addWidget(m_resultPanel, 1);
     column->addWidget(buildLowerPart(), 1);
     m_outputs = new DrawingViewOutputs(m_desc, m_viewer, this, [this] { return storedFile(xgrid->selectedRow()); });
-    m_outputs->print = [this] { PrintDrawingClick(); };
-    m_outputs->sendToCad = [this] { suiButton2Click(); };
+    connect(m_outputs, &DrawingViewOutputs::printAsked, this, guard([this] { PrintDrawingClick(); }));
+    connect(m_outputs, &DrawingViewOutputs::sendToCadAsked, this, guard([this] { suiButton2Click(); }));
     column->addWidget(m_outputs);
 
     auto* split = new QSplitter(this);
@@ -171,52 +189,21 @@ void Tck_view::buildWindow()
     (new QVBoxLayout(this))->addWidget(split);
 }
 
+// The lots, and where the kind's parts add tabs beside them, the tabs.
 QWidget* Tck_view::buildLowerPart()
 {
-    QStringList lotHeadings{"구읍면", "동리", "구분", "본번", "부번", m_desc.zimokHeading};
-    if (m_desc.has(DrawingPanel::Markers))
-        lotHeadings << "xv" << "yv";
-    m_lotPanel = new QGroupBox("등록된 지번", this);
-    zgrid = new CodeGrid("zgrid", m_lotPanel->title(), lotHeadings, m_lotPanel);
-    m_lots = GridRows<DrawingRecords::Lot>(zgrid, [this](const DrawingRecords::Lot& lot) {
-        return DrawingSearch::lotRow(module(), lot).mid(0, zgrid->columnCount());
-    });
-    if (m_desc.has(DrawingPanel::Markers)) {
-        zgrid->setColumnHidden(Xv, true);
-        zgrid->setColumnHidden(Yv, true);
-        connect(zgrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { ScrollToLotMarker(r); }); });
-    }
-    (new QVBoxLayout(m_lotPanel))->addWidget(zgrid);
-    if (!m_desc.has(DrawingPanel::Attachments))
-        return m_lotPanel;
-
-    suiPageControl1 = new QTabWidget(this);
-    suiPageControl1->setObjectName("suiPageControl1");
-    suiPageControl1->addTab(m_lotPanel, "등록지번");
-
-    m_attachmentPanel = new QGroupBox("등록된 첨부 서류", this);
-    ygrid = new CodeGrid("ygrid", m_attachmentPanel->title(), {"서류종류", "name"}, m_attachmentPanel);
-    ygrid->setColumnHidden(1, true);
-    m_attachments = GridRows<Attachment>(ygrid, [](const Attachment& a) { return QStringList{attachmentKindText(a.kind), a.name}; });
-    connect(ygrid, &CodeGrid::rowOpened, this, [this](int r) { guarded([&] { OpenAttachment(r); }); });
-    (new QVBoxLayout(m_attachmentPanel))->addWidget(ygrid);
-    suiPageControl1->addTab(m_attachmentPanel, "뒤/첨부");
-
-    auto* remarkPanel = new QGroupBox("등록된 좌표 및 비고", this);
-    remark = new QPlainTextEdit(remarkPanel);
-    remark->setObjectName("remark");
-    remark->setReadOnly(true);
-    (new QVBoxLayout(remarkPanel))->addWidget(remark);
-    suiPageControl1->addTab(remarkPanel, "비고");
-
-    auto* indexPanel = new QGroupBox("등록된 색인표", this);
-    igrid = new CodeGrid("igrid", indexPanel->title(), {"서류종류", "name"}, indexPanel);
-    igrid->setColumnHidden(1, true);
-    m_indexSheets = GridRows<IndexSheet>(igrid, [](const IndexSheet& sheet) { return QStringList{"색인표", sheet.name}; });
-    connect(igrid, &CodeGrid::rowOpened, this, [this](int r) { guarded([&] { OpenIndexSheet(r); }); });
-    (new QVBoxLayout(indexPanel))->addWidget(igrid);
-    suiPageControl1->addTab(indexPanel, "색인표");
-    return suiPageControl1;
+    m_lotList = new ViewedLotList(m_desc, module(), this);
+    connect(m_lotList, &ViewedLotList::markerChosen, this, [this](int r) { guarded([&] { ScrollToLotMarker(r); }); });
+    connect(m_drawing.get(), &ViewedDrawing::otherChosen, this, guard([this] { showOtherImage(); }));
+    const QList<DrawingTab> parts = DrawingTabs::viewTabs(*m_drawing, this);
+    if (parts.isEmpty())
+        return m_lotList;
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName("suiPageControl1");
+    tabs->addTab(m_lotList, m_lotList->caption());
+    for (const DrawingTab& part : parts)
+        tabs->addTab(part.page, part.panel->caption());
+    return tabs;
 }
 
 void Tck_view::firstShow()
@@ -230,9 +217,8 @@ void Tck_view::firstShow()
 
 void Tck_view::closeEvent(QCloseEvent* event)
 {
-    if (QCheckBox* marked = m_search->markedBox()) {
-        RunSettings(this).settings.setCkMarked(marked->isChecked());
-    }
+    RunSettings run(this);
+    m_search->mark()->keep(run.settings);
     if (m_desc.sendsToCad)
         CadLink::DeleteCadLinkFiles();
     ChildWindow::closeEvent(event);
@@ -242,8 +228,6 @@ void Tck_view::closeEvent(QCloseEvent* event)
 
 void Tck_view::ResetSearchView()
 {
-    if (remark)
-        remark->clear();
     m_resultsReady = false;
     m_results.clear();
     ResetDrawingView();
@@ -252,9 +236,7 @@ void Tck_view::ResetSearchView()
 void Tck_view::ResetDrawingView()
 {
     m_viewer->Reset();
-    m_otherImage = false;
-    m_otherFile.clear();
-    m_otherKind.clear();
+    m_drawing->close();
     m_viewer->ClearViewer();
     m_viewer->ClearImage();
     if (m_viewer->ImgBar)
@@ -262,13 +244,7 @@ void Tck_view::ResetDrawingView()
     hideProgress();
     if (m_viewer->bright)
         m_viewer->bright->setText("0");
-    if (remark)
-        remark->clear();
-    m_lots.clear();
-    if (ygrid)
-        m_attachments.clear();
-    if (igrid)
-        m_indexSheets.clear();
+    m_lotList->clear();
 }
 
 void Tck_view::SearchBundles()
@@ -283,7 +259,7 @@ void Tck_view::SearchBundles()
     }
     ResetSearchView();
     m_results.show(found);
-    align(xgrid, {{Year, Qt::AlignHCenter}, {Doho, Qt::AlignRight}, {LotCount, Qt::AlignRight}});
+    alignColumns(xgrid, {{Year, Qt::AlignHCenter}, {Doho, Qt::AlignRight}, {LotCount, Qt::AlignRight}});
     m_resultsReady = true;
     m_resultPanel->setTitle(QString("검색된 %1 (%2건)").arg(m_desc.noun).arg(found.size()));
     if (found.size() == 1)
@@ -296,24 +272,19 @@ void Tck_view::SearchBundles()
 void Tck_view::LocateSearchedLot()
 {
     // A marker belongs on the drawing, not on an attachment shown in its place.
-    if (m_otherImage) {
+    if (otherImageShown()) {
         OpenBundle(xgrid->selectedRow());
         return;
     }
-    const int row = DrawingSearch::searchedLot(m_lots.rows(), m_search->query());
+    const int row = DrawingSearch::searchedLot(m_lotList->rows(), m_search->query());
     if (row < 0)
         return;
-    zgrid->selectRow(row);
-    if (m_search->marksSearchedLot())
+    m_lotList->grid()->selectRow(row);
+    if (m_search->mark()->wanted())
         MarkSelectedLot();
 }
 
 // --- Opening ------------------------------------------------------------------------------
-
-Store Tck_view::store() const
-{
-    return Store(module(), m_desc.kind, m_archiveRoot);
-}
 
 QString Tck_view::storedFile(int row) const
 {
@@ -352,113 +323,74 @@ void Tck_view::OpenBundle(int row)
     if (!m_resultsReady || !m_results.contains(row))
         return;
     ResetDrawingView();
-    Store s = store();
     const qint64 xbun = m_results.at(row).xbun;
-    if (remark) {
-        m_drawing = s.record(xbun);
-        remark->setPlainText(DrawingSearch::remarkText(m_drawing));
-    }
-    if (igrid) {
-        m_indexReady = false;
-        m_indexSheets.show(s.indexSheets(m_drawing.xno));
-        m_indexReady = true;
-    }
+    m_drawing->open(xbun);
     const int zoom = zoomItem();
     setProgress(0);
     m_viewer->ShowWaitPicture();
     setProgress(30);
     m_viewer->LoadFile(storedFile(row));
     m_viewer->SelectZoomItem(m_desc.keepsZoomOnOpen ? zoom : m_viewer->viewerScale());
-    if (suiPageControl1 && suiPageControl1->currentIndex() != 0)
-        suiPageControl1->setCurrentIndex(0);
+    DrawingTabs::bringForward(m_lotList);
 
-    listLots(s.lots(xbun));
-    if (ygrid) {
-        m_attachmentsReady = false;
-        m_attachments.show(s.attachments(xbun));
-        m_attachmentsReady = true;
-        m_attachmentPanel->setTitle(QString("등록된 첨부 서류 (%1건)").arg(m_attachments.size()));
-        setProgress(100);
-        hideProgress();
-    }
-    int searched = DrawingSearch::searchedLot(m_lots.rows(), m_search->query());
-    if (searched < 0 && !m_lots.isEmpty())
+    listLots(m_drawing->store().lots(xbun));
+    setProgress(100);
+    hideProgress();
+    int searched = DrawingSearch::searchedLot(m_lotList->rows(), m_search->query());
+    if (searched < 0 && !m_lotList->rows().isEmpty())
         searched = 0;
     if (searched >= 0) {
-        zgrid->selectRow(searched);
-        zgrid->scrollToItem(zgrid->item(searched, 0));
-        if (m_search->marksSearchedLot())
+        m_lotList->choose(searched);
+        if (m_search->mark()->wanted())
             MarkSelectedLot();
     }
-    m_lotPanel->setTitle(QString("등록된 지번 (%1건)").arg(m_lots.size()));
+    m_lotList->showCount();
     focusZoom();
 }
 
 void Tck_view::listLots(const QList<DrawingRecords::Lot>& lots)
 {
-    m_lotsReady = false;
     for (int i = 0; i < lots.size(); ++i)
         setProgress(30 + (i + 1) * 60 / int(lots.size()));
-    m_lots.show(lots);
-    align(zgrid, {{Gubun, Qt::AlignHCenter}, {Category, Qt::AlignHCenter}});
-    m_lotsReady = true;
+    m_lotList->show(lots);
 }
 
-void Tck_view::showOtherImage(const QString& file, int zoom, const QString& kindText)
+void Tck_view::showOtherImage()
 {
+    const ViewedDrawing::OtherImage& other = *m_drawing->other();
+    const int zoom = other.atChosenZoom ? zoomItem() : m_viewer->viewerScale();
     setProgress(0);
     m_viewer->ShowWaitPicture();
     setProgress(60);
-    m_viewer->LoadFile(file);
+    m_viewer->LoadFile(other.file);
     setProgress(100);
     hideProgress();
     m_viewer->SelectZoomItem(zoom);
-    m_otherImage = true;
-    m_otherFile = file;
-    m_otherKind = kindText;
-}
-
-void Tck_view::OpenAttachment(int row)
-{
-    if (!m_attachmentsReady || row < 0 || row >= m_attachments.size())
-        return;
-    const Attachment& a = m_attachments.at(row);
-    const Record& drawing = m_drawing;
-    const int zoom = a.kind == 0 ? zoomItem() : m_viewer->viewerScale();
-    showOtherImage(store().attachmentFile(drawing, a), zoom,
-                   attachmentKindText(a.kind));
-}
-
-void Tck_view::OpenIndexSheet(int row)
-{
-    if (!m_indexReady || row < 0 || row >= m_indexSheets.size())
-        return;
-    const IndexSheet& sheet = m_indexSheets.at(row);
-    showOtherImage(store().indexSheetFile(sheet), zoomItem(), "색인표");
 }
 
 void Tck_view::ScrollToLotMarker(int row)
 {
-    if (!m_lotsReady || row < 0 || row >= m_lots.size())
+    if (row < 0 || row >= m_lotList->rows().size())
         return;
-    if (m_otherImage) {
+    if (otherImageShown()) {
         OpenBundle(xgrid->selectedRow());
-        zgrid->selectRow(row);
+        m_lotList->grid()->selectRow(row);
         return;
     }
     ImageView* view = m_viewer->view();
     const double scale = view->scale();
     const QSize port = view->viewport()->size();
-    view->setScroll(QPoint(int(std::lround(m_lots.at(row).xv * scale - port.width() / 2.0)),
-                           int(std::lround(m_lots.at(row).yv * scale - port.height() / 2.0))));
+    const DrawingRecords::Lot& lot = m_lotList->rows().at(row);
+    view->setScroll(QPoint(int(std::lround(lot.xv * scale - port.width() / 2.0)),
+                           int(std::lround(lot.yv * scale - port.height() / 2.0))));
 }
 
 void Tck_view::MarkSelectedLot()
 {
-    const int row = zgrid->selectedRow();
-    if (row < 0 || row >= m_lots.size() || m_viewer->isEmpty())
+    const int row = m_lotList->grid()->selectedRow();
+    if (row < 0 || row >= m_lotList->rows().size() || m_viewer->isEmpty())
         return;
-    const DrawingRecords::Lot& lot = m_lots.at(row);
+    const DrawingRecords::Lot& lot = m_lotList->rows().at(row);
     const QStringList names = DrawingSearch::lotRow(module(), lot);
     const QString label = LotMarkers::lotLabel(names[Township], names[Village], lot.san,
                                                LotMarkers::lotText(lot.juso1, lot.juso2, names[Category]));
@@ -481,10 +413,10 @@ void Tck_view::ReopenSelectedRow()
 
 void Tck_view::PrintDrawingClick()
 {
-    const bool other = m_otherImage;
+    const auto& other = m_drawing->other();
     ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClassOf(m_desc)),
-                        {other ? m_otherFile : storedFile(xgrid->selectedRow()), xgrid->hasData(),
-                         other ? std::optional<QString>(m_otherKind) : std::nullopt, QString(),
+                        {other ? other->file : storedFile(xgrid->selectedRow()), xgrid->hasData(),
+                         other ? std::optional<QString>(other->kindText) : std::nullopt, QString(),
                          m_outputs->printsToScreenRatio()});
 }
 
@@ -492,5 +424,5 @@ void Tck_view::suiButton2Click()
 {
     const int row = xgrid->selectedRow();
     ::CadLinkClick(m_viewer, {windowClassOf(m_desc), row >= 0, m_viewer->isEmpty(),
-                              m_otherImage ? m_otherFile : storedFile(row), m_otherImage});
+                              otherImageShown() ? m_drawing->other()->file : storedFile(row), otherImageShown()});
 }

@@ -115,8 +115,7 @@ void CorrectionAttachmentPanel::PickAttachmentFile()
 {
     if (!m_view.drawingShown()) {
         Dialogs::current().message("수정할 측량결과도를 먼저 선택하십시오!");
-        if (backToSearch)
-            backToSearch();
+        m_view.drawing.askForDrawing();
         return;
     }
     const RunSettings run(this);

@@ -1,10 +1,9 @@
 #pragma once
 #include "drawings/drawingrecords.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QWidget>
-
-#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -15,14 +14,15 @@ struct CorrectionView;
 // "뒤/첨부" of the drawing correction window: the back side and attached papers of the open
 // drawing, listed while it is open, shown in its place, another picked and added, a kind changed,
 // one restored.
-class CorrectionAttachmentPanel : public QWidget {
+class CorrectionAttachmentPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
     CorrectionAttachmentPanel(CorrectionView& view, QWidget* parent);
 
+    QString caption() const override { return "뒤/첨부"; }
+    void clear() override;
+
     CodeGrid* grid() const { return ygrid; }
-    // A file picked while no drawing is open: the window goes back to its search.
-    std::function<void()> backToSearch;
 
     // The picked file let go of: nothing to add.
     void clearPick();
@@ -34,7 +34,6 @@ public:
     void RestoreAttachment();       // suiButton2
 
 private:
-    void clear();
     void reload();
 
     CorrectionView& m_view;

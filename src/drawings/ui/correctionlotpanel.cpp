@@ -141,6 +141,11 @@ void CorrectionLotPanel::fillChoosers(const QList<P8_Lib::Zimok>& categories)
     LandCategoryBox::fill(zimok2, categories);
 }
 
+QString CorrectionLotPanel::caption() const
+{
+    return m_view.drawing.kind().lotTabCaption;
+}
+
 void CorrectionLotPanel::clear()
 {
     if (m_markers)
@@ -166,7 +171,7 @@ void CorrectionLotPanel::reload()
     const QList<DrawingLot> lots = m_view.drawing.store().lots(m_view.drawing.xbun());
     int searched = -1;
     for (int i = 0; i < lots.size(); ++i) {
-        if (isSearched && isSearched(lots[i]))
+        if (m_view.drawing.isSearched(lots[i]))
             searched = i;
         if (loading)
             loading->step(30 + (i + 1) * 60 / int(lots.size()));
@@ -200,8 +205,7 @@ void CorrectionLotPanel::LoadLotForEdit(int row)
     if (!m_lotsReady || !m_lots.contains(row))
         return;
     if (m_view.drawing.otherImageShown && m_view.drawing.isOpen()) {
-        if (reopenDrawing)
-            reopenDrawing();
+        m_view.drawing.askToShowAgain();
         zgrid->selectRow(row);
         return;
     }

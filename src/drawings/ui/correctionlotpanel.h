@@ -3,10 +3,9 @@
 #include "lots/ui/lotnumberkeys.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QWidget>
-
-#include <functional>
 
 class CodeGrid;
 class LotMarkerTool;
@@ -22,20 +21,18 @@ struct CorrectionView;
 // The lot tab of the correction windows: the stored lots of the open drawing and the entry that
 // adds, corrects, deletes and batch-corrects them; where the kind has markers, a lot is added by
 // placing its marker on the drawing.
-class CorrectionLotPanel : public QWidget {
+class CorrectionLotPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
     CorrectionLotPanel(CorrectionView& view, QWidget* parent);
+
+    QString caption() const override;   // the kind's own
+    void clear() override;
 
     CodeGrid* grid() const { return zgrid; }
     RegionPicker* region() const { return m_edit; }
     QLineEdit* mainNumber() const { return rexjuso3; }
     QLineEdit* subNumber() const { return rexjuso4; }
-
-    // Whether a stored lot is the one the window searched for: it is chosen when the lots are read.
-    std::function<bool(const DrawingRecords::Lot&)> isSearched;
-    // A lot chosen while another image is shown: the drawing opened again as its result row opens it.
-    std::function<void()> reopenDrawing;
 
     // The keys of the lot entry, which the window binds wherever the focus is.
     QList<LotNumberKeys::FunctionKey> functionKeys();
@@ -55,7 +52,6 @@ public:
 
 private:
     void build();
-    void clear();
     bool refused(const CheckResult& r);
     DrawingCorrection::LotEntry lotEntry() const;
     DrawingRecords::Lot selectedLot() const;

@@ -3,6 +3,7 @@
 #include "drawings/ui/drawingfrontpanel.h"
 #include "drawings/ui/drawingtabs.h"
 #include "drawings/ui/pageloading.h"
+#include "drawings/ui/registrationprint.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/verticalscroll.h"
@@ -10,7 +11,6 @@
 #include "viewer/ui/viewformoutput.h"
 #include "viewer/viewerhost.h"
 
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -26,7 +26,7 @@ void DrawingInsert::buildWindow()
 {
     resize(1280, 900);
     ImageViewerPane* viewer = m_view.viewer = new ImageViewerPane(viewerBehaviour(), this);
-    m_output = new ViewFormOutput(this, viewer, ViewFormOutput::Config{});
+    auto* output = new ViewFormOutput(this, viewer, ViewFormOutput::Config{});
     connect(viewer, &ImageViewerPane::capturePrintRequested, this, guard([this] { CapturePrint(); }));
 
     sel = new QTabWidget(this);
@@ -34,7 +34,7 @@ void DrawingInsert::buildWindow()
     m_front = new DrawingFrontPanel(m_view, sel);
     // The lot entry is dense: on a short screen it scrolls, and the run panel stays in sight below.
     m_frontPage = new VerticalScroll(m_front, sel);
-    sel->addTab(m_frontPage, "앞면");
+    sel->addTab(m_frontPage, m_front->caption());
 
     m_runPanel = new QGroupBox("실행", this);
     m_runPanel->setObjectName("Panel_run");
@@ -54,27 +54,12 @@ void DrawingInsert::buildWindow()
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->addWidget(sel, 1);
     rightColumn->addWidget(m_runPanel);
-    rightColumn->addLayout(buildPrintRow());
+    m_print = new RegistrationPrint(m_desc, output, viewer, right);
+    rightColumn->addWidget(m_print);
     auto* split = new QSplitter(this);
     split->addWidget(PageLoading::viewFor(m_desc, viewer, m_view.bar, this));
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
-}
-
-// "출력": the drawing window prints the captured view while " 캡쳐출력" is ticked, otherwise the page.
-QLayout* DrawingInsert::buildPrintRow()
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    if (m_desc.has(DrawingPanel::Markers)) {
-        capck = new QCheckBox(" 캡쳐출력", this);
-        capck->setObjectName("capck");
-        row->addWidget(capck);
-    }
-    auto* print = button("suiButton3", "출력", this);
-    connect(print, &QPushButton::clicked, this, guard([this] { CapturePrint(); }));
-    row->addWidget(print);
-    return row;
 }

@@ -4,17 +4,15 @@
 #include "drawings/ui/attachmentlistpanel.h"
 #include "drawings/ui/drawingfrontpanel.h"
 #include "drawings/ui/indexsheetentrypanel.h"
+#include "drawings/ui/registrationprint.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/refuseentry.h"
 #include "shell/ui/runsettings.h"
-#include "viewer/ui/drawingprintui.h"
 #include "viewer/ui/imageviewerpane.h"
-#include "viewer/ui/viewformoutput.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
 #include <QPushButton>
@@ -35,8 +33,7 @@ DrawingInsert::DrawingInsert(const WindowContext& context, DrawingKind kind)
     m_view.previewDialog = settings.view(doc);
     buildWindow();
     m_view.viewer->SelectZoomItem(RegistrationView::hundredPercentItem);
-    if (QCheckBox* autoEntry = m_front->autoEntry())
-        autoEntry->setChecked(settings.ckDmins());
+    m_front->restore(settings);
     ResetRegistration();
     guarded([this] { m_front->fillChoosers(); });
     addFunctionKeys();
@@ -62,8 +59,7 @@ void DrawingInsert::closeEvent(QCloseEvent* event)
         Settings& settings = run.settings;
         if (!m_view.lastPickedFolder.isEmpty())
             settings.setOpenDir(m_desc.archive, m_view.lastPickedFolder);
-        if (const QCheckBox* autoEntry = m_front->autoEntry())
-            settings.setCkDmins(autoEntry->isChecked());
+        m_front->keep(settings);
     });
     ChildWindow::closeEvent(event);
 }
@@ -135,14 +131,7 @@ void DrawingInsert::RegisterIndexSheet()
 
 void DrawingInsert::CapturePrint()
 {
-    // The drawing window prints the page as the view shows it, fitted to the sheet, unless the
-    // capture is asked for; either way in black and white.
-    if (!capck)
-        m_output->CapturePrint();
-    else if (capck->isChecked())
-        m_output->printCapture(false);
-    else
-        PrintDrawingClick(m_view.viewer, DrawingPrint::Rule::of("Tck_insert"), {});
+    m_print->print();
 }
 
 void DrawingInsert::RegisterBundle()

@@ -6,11 +6,9 @@
 class CodeGrid;
 class DrawingFrontPanel;
 class ImageViewerPane;
-class QCheckBox;
-class QLayout;
 class QTabWidget;
 class RegionPicker;
-class ViewFormOutput;
+class RegistrationPrint;
 
 // The registration window of survey result drawings (Tck_insert) and of area measurement books
 // (Tmz_insert): one picked scan, its description and its lots on the front; for drawings also a
@@ -51,7 +49,6 @@ protected:
 
 private:
     void buildWindow();
-    QLayout* buildPrintRow();
     void addFunctionKeys();
     void ResetRegistration();
     void ResetAfterRegistration();
@@ -60,9 +57,8 @@ private:
     RegistrationView m_view{module(), m_desc};
     QString m_archiveRoot;
 
-    ViewFormOutput* m_output = nullptr;
     QTabWidget* sel = nullptr;
-    QCheckBox* capck = nullptr;
+    RegistrationPrint* m_print = nullptr;
     DrawingFrontPanel* m_front = nullptr;
     QWidget* m_frontPage = nullptr;   // "앞면", where every reset goes back to
     QWidget* m_runPanel = nullptr;

@@ -10,6 +10,7 @@
 #include "lots/ui/regionpicker.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
+#include "shell/settings.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
@@ -111,6 +112,18 @@ DrawingFrontPanel::DrawingFrontPanel(RegistrationView& view, QWidget* parent) : 
     }
 }
 
+void DrawingFrontPanel::restore(const Settings& settings)
+{
+    if (dminsck)
+        dminsck->setChecked(settings.ckDmins());
+}
+
+void DrawingFrontPanel::keep(Settings& settings) const
+{
+    if (dminsck)
+        settings.setCkDmins(dminsck->isChecked());
+}
+
 QTabWidget* DrawingFrontPanel::buildDescription()
 {
     const DrawingDescription& kind = m_view.kind;
@@ -129,6 +142,8 @@ QTabWidget* DrawingFrontPanel::buildDescription()
     FormKit::addCaptionedRow(infoForm, "도호 :", mdoho);
     FormKit::addCaptionedRow(infoForm, "축척 :", mscale);
     xsel->addTab(info, "도면정보");
+    m_infoPage = info;
+    m_firstField.insert(info, mdate);
     remark = FormKit::byteLimitedEdit("remark", 100, xsel);
     remark->setAccessibleName("비고");
     if (kind.has(DrawingPanel::VolumeNumber)) {
@@ -149,6 +164,7 @@ QTabWidget* DrawingFrontPanel::buildDescription()
             FormKit::addCaptionedRow(form, "우 X좌표 :", m_corners[right]);
             FormKit::addCaptionedRow(form, "우 Y좌표 :", m_corners[right + 1]);
             xsel->addTab(side, caption);
+            m_firstField.insert(side, m_corners[first]);
         }
     }
     xsel->addTab(remark, "비고");
@@ -169,14 +185,11 @@ QTabWidget* DrawingFrontPanel::buildDescription()
         setupForm->addRow(m_convert);
         xsel->addTab(setup, "환경설정");
     }
-    connect(xsel, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == 0)
-            EnterOrder::focusField(mdate, true);
-        else if (!m_corners.isEmpty() && tab == 1)
-            EnterOrder::focusField(m_corners[0], true);
-        else if (!m_corners.isEmpty() && tab == 2)
-            EnterOrder::focusField(m_corners[6], true);
-        else if (xsel->widget(tab) == remark)
+    // A page chosen puts the focus on its first field, its text selected; the remark is taken as it is.
+    connect(xsel, &QTabWidget::currentChanged, this, [this] {
+        if (QWidget* field = m_firstField.value(xsel->currentWidget()))
+            EnterOrder::focusField(field, true);
+        else if (xsel->currentWidget() == remark)
             remark->setFocus();
     });
     return xsel;
@@ -315,7 +328,7 @@ void DrawingFrontPanel::clear()
         c->setText("0");
     if (m_view.kind.entryKeepsYear)
         mdoho->setText("0");
-    xsel->setCurrentIndex(0);
+    xsel->setCurrentWidget(m_infoPage);
 }
 
 void DrawingFrontPanel::startNewSeries()
@@ -375,7 +388,7 @@ void DrawingFrontPanel::PickDrawingFile()
         refuseEntry(window(), *r);
         return;
     }
-    xsel->setCurrentIndex(0);
+    xsel->setCurrentWidget(m_infoPage);
     const QString file = m_view.pickFile();
     if (file.isEmpty())
         return;
@@ -529,6 +542,6 @@ void DrawingFrontPanel::ConvertEraYear()
     if (xdt->text().isEmpty())
         xdt->setText("0");
     mdate->setText(QString::number(DrawingEntry::ConvertEraYear(xdtgu->currentIndex(), xdt->text().toInt())));
-    xsel->setCurrentIndex(0);
+    xsel->setCurrentWidget(m_infoPage);
     mdate->setFocus();
 }

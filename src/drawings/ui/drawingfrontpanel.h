@@ -3,7 +3,9 @@
 #include "drawings/drawingentry.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -19,13 +21,14 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class RegionPicker;
+class Settings;
 struct RegistrationView;
 
 // "앞면" of the registration windows: the scan picked for the drawing, its description (year,
 // kind, sheet, scale; by kind the volume number with the entry from the picked name, and the
 // corners) and its lots, listed one by one. Where the kind has a marker panel, every lot is given
 // its marker on the drawing before the bundle can be registered.
-class DrawingFrontPanel : public QWidget {
+class DrawingFrontPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
     using ListedLot = DrawingDraft::ListedLot;
@@ -36,16 +39,18 @@ public:
     RegionPicker* region() const { return m_region; }
     CodeGrid* lotList() const { return jusogrid; }
     bool markerPending() const;
-    // " 도면정보 자동입력", kept in the settings; null where the kind has no volume number.
-    QCheckBox* autoEntry() const { return dminsck; }
+    // " 도면정보 자동입력" (where the kind has a volume number) as the settings keep it.
+    void restore(const Settings& settings);
+    void keep(Settings& settings) const;
     // The keys of the lot entry, which the window binds wherever the focus is.
     QList<FunctionKey> functionKeys();
 
     void fillChoosers();
     // The villages of the first township and the focus on "도면선택": the window's first showing.
     void startEntry();
+    QString caption() const override { return "앞면"; }
     // What every reset empties: the draft, the viewer and the lot entry.
-    void clear();
+    void clear() override;
     // "신규": cleared, and a new series begins at year (unless the kind keeps it), sheet and volume "0".
     void startNewSeries();
 
@@ -78,6 +83,8 @@ private:
     QLineEdit* pathname = nullptr;
     QLineEdit* imgname = nullptr;
     QTabWidget* xsel = nullptr;
+    QWidget* m_infoPage = nullptr;              // "도면정보", where every new entry starts
+    QHash<QWidget*, QWidget*> m_firstField;     // a page of xsel and the field its choosing focuses
     QLineEdit* mdate = nullptr;
     QComboBox* mxkind = nullptr;
     QLineEdit* mdoho = nullptr;

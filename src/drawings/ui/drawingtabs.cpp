@@ -1,41 +1,47 @@
 #include "drawings/ui/drawingtabs.h"
 
 #include "drawings/opendrawing.h"
+#include "drawings/vieweddrawing.h"
 #include "drawings/ui/attachmentlistpanel.h"
 #include "drawings/ui/correctionattachmentpanel.h"
 #include "drawings/ui/correctionview.h"
 #include "drawings/ui/indexsheetentrypanel.h"
 #include "drawings/ui/indexsheetpanel.h"
 #include "drawings/ui/registrationview.h"
+#include "drawings/ui/viewedpartpanels.h"
 #include "drawings/ui/volumerestorepanel.h"
 
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
 
 #include <map>
 
+QString SearchPage::text() const
+{
+    return typed ? typed->text() : QString();
+}
+
 namespace {
 
-using CorrectionFactory = std::function<DrawingTab(CorrectionView&, const std::function<void()>&, QWidget*)>;
+using CorrectionFactory = std::function<DrawingTab(CorrectionView&, QWidget*)>;
 using RegistrationFactory = std::function<DrawingTab(RegistrationView&, const QString&, QWidget*)>;
 
 const std::map<DrawingPanel, CorrectionFactory>& correctionFactories()
 {
     static const std::map<DrawingPanel, CorrectionFactory> factories{
         {DrawingPanel::Attachments,
-         [](CorrectionView& view, const std::function<void()>& back, QWidget* parent) {
-             auto* panel = new CorrectionAttachmentPanel(view, parent);
-             panel->backToSearch = back;
-             return DrawingTab{panel, "뒤/첨부"};
+         [](CorrectionView& view, QWidget* parent) {
+             return DrawingTab::of(new CorrectionAttachmentPanel(view, parent));
          }},
         {DrawingPanel::VolumeNumber,
-         [](CorrectionView& view, const std::function<void()>&, QWidget* parent) {
-             auto* panel = new VolumeRestorePanel(view.drawing, parent);
-             return DrawingTab{panel, "일괄", false, true, [panel] { panel->clear(); }};
+         [](CorrectionView& view, QWidget* parent) {
+             return DrawingTab::of(new VolumeRestorePanel(view.drawing, parent), false, true);
          }},
         {DrawingPanel::IndexSheets,
-         [](CorrectionView& view, const std::function<void()>&, QWidget* parent) {
-             return DrawingTab{new IndexSheetPanel(view, parent), "색인표", false};
+         [](CorrectionView& view, QWidget* parent) {
+             return DrawingTab::of(new IndexSheetPanel(view, parent), false);
          }},
     };
     return factories;
@@ -46,32 +52,56 @@ const std::map<DrawingPanel, RegistrationFactory>& registrationFactories()
     static const std::map<DrawingPanel, RegistrationFactory> factories{
         {DrawingPanel::Attachments,
          [](RegistrationView& view, const QString&, QWidget* parent) {
-             auto* panel = new AttachmentListPanel(view.draft, parent);
-             panel->pickFile = [&view] { return view.pickFile(); };
-             panel->showFile = [&view](const QString& file, bool listed) {
-                 return listed ? view.show(file, RegistrationView::ZoomAfter::HundredPercent, 60)
-                               : view.show(file, RegistrationView::ZoomAfter::Kept);
-             };
-             return DrawingTab{panel, "뒷면, 첨부서류"};
+             return DrawingTab::of(new AttachmentListPanel(view, parent));
          }},
         {DrawingPanel::IndexSheets,
          [](RegistrationView& view, const QString& archiveRoot, QWidget* parent) {
-             auto* panel = new IndexSheetEntryPanel(view.module, view.kind, archiveRoot, view.viewer, parent);
-             panel->pickFile = [&view] { return view.pickFile(); };
-             panel->showPicked = [&view](const QString& file) {
-                 return view.show(file, RegistrationView::ZoomAfter::Kept);
-             };
-             return DrawingTab{panel, "색인표", false};
+             return DrawingTab::of(new IndexSheetEntryPanel(view, archiveRoot, parent), false);
          }},
+    };
+    return factories;
+}
+
+using SearchFactory = std::function<SearchPage(QWidget*)>;
+
+const std::map<DrawingPanel, SearchFactory>& searchFactories()
+{
+    static const std::map<DrawingPanel, SearchFactory> factories{
+        {DrawingPanel::FileNameSearch,
+         [](QWidget* parent) {
+             auto* page = new QWidget(parent);
+             auto* name = new QLineEdit(page);
+             name->setObjectName("finddate");
+             (new QFormLayout(page))->addRow("파일명 :", name);
+             return SearchPage{page, "파일명", DrawingCorrection::SearchTab::FileName, name, name};
+         }},
+    };
+    return factories;
+}
+
+using ViewFactory = std::function<DrawingTab(ViewedDrawing&, QWidget*)>;
+
+template <class P>
+ViewFactory viewPanel()
+{
+    return [](ViewedDrawing& drawing, QWidget* parent) { return DrawingTab::of(new P(drawing, parent)); };
+}
+
+const std::map<DrawingPanel, ViewFactory>& viewFactories()
+{
+    static const std::map<DrawingPanel, ViewFactory> factories{
+        {DrawingPanel::Attachments, viewPanel<ViewedAttachmentPanel>()},
+        {DrawingPanel::VolumeNumber, viewPanel<ViewedRemarkPanel>()},
+        {DrawingPanel::IndexSheets, viewPanel<ViewedIndexPanel>()},
     };
     return factories;
 }
 
 // The tabs of the parts that have a factory, in the kind's order.
 template <class Factories, class Make>
-QList<DrawingTab> tabsOf(const DrawingDescription& kind, const Factories& factories, Make make)
+auto tabsOf(const DrawingDescription& kind, const Factories& factories, Make make)
 {
-    QList<DrawingTab> tabs;
+    QList<decltype(make(factories.begin()->second))> tabs;
     for (DrawingPanel part : kind.panels)
         if (const auto factory = factories.find(part); factory != factories.end())
             tabs << make(factory->second);
@@ -82,10 +112,10 @@ QList<DrawingTab> tabsOf(const DrawingDescription& kind, const Factories& factor
 
 namespace DrawingTabs {
 
-QList<DrawingTab> correctionTabs(CorrectionView& view, const std::function<void()>& backToSearch, QWidget* parent)
+QList<DrawingTab> correctionTabs(CorrectionView& view, QWidget* parent)
 {
     return tabsOf(view.drawing.kind(), correctionFactories(),
-                  [&](const CorrectionFactory& make) { return make(view, backToSearch, parent); });
+                  [&](const CorrectionFactory& make) { return make(view, parent); });
 }
 
 QList<DrawingTab> registrationTabs(RegistrationView& view, const QString& archiveRoot, QWidget* parent)
@@ -94,11 +124,21 @@ QList<DrawingTab> registrationTabs(RegistrationView& view, const QString& archiv
                   [&](const RegistrationFactory& make) { return make(view, archiveRoot, parent); });
 }
 
+QList<DrawingTab> viewTabs(ViewedDrawing& drawing, QWidget* parent)
+{
+    return tabsOf(drawing.kind(), viewFactories(), [&](const ViewFactory& make) { return make(drawing, parent); });
+}
+
+QList<SearchPage> correctionSearchPages(const DrawingDescription& kind, QWidget* parent)
+{
+    return tabsOf(kind, searchFactories(), [&](const SearchFactory& make) { return make(parent); });
+}
+
 void place(QTabWidget* tabs, const QList<DrawingTab>& added, QWidget* runPanel, bool administrator)
 {
     QSet<QWidget*> withoutRun;
     for (const DrawingTab& tab : added) {
-        const int index = tabs->addTab(tab.page, tab.caption);
+        const int index = tabs->addTab(tab.page, tab.panel->caption());
         tabs->setTabVisible(index, administrator || !tab.administratorOnly);
         if (!tab.withRun)
             withoutRun << tab.page;
@@ -106,6 +146,15 @@ void place(QTabWidget* tabs, const QList<DrawingTab>& added, QWidget* runPanel, 
     QObject::connect(tabs, &QTabWidget::currentChanged, runPanel, [tabs, runPanel, withoutRun](int index) {
         runPanel->setVisible(!withoutRun.contains(tabs->widget(index)));
     });
+}
+
+void bringForward(QWidget* page)
+{
+    for (QWidget* up = page->parentWidget(); up; up = up->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(up); tabs && tabs->indexOf(page) >= 0) {
+            tabs->setCurrentWidget(page);
+            return;
+        }
 }
 
 } // namespace DrawingTabs

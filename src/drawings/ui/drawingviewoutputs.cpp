@@ -2,7 +2,6 @@
 
 #include "drawings/drawingkind.h"
 #include "shell/ui/formkit.h"
-#include "shell/ui/guard.h"
 #include "viewer/ui/viewformoutput.h"
 
 #include <QApplication>
@@ -52,10 +51,7 @@ DrawingViewOutputs::DrawingViewOutputs(const DrawingDescription& kind, ImageView
     auto* grid = new QGridLayout(this);
     auto* printButton = new QPushButton(kind.printCaption, this);
     printButton->setObjectName("suiButton13");
-    connect(printButton, &QPushButton::clicked, this, guard([this] {
-        if (print)
-            print();
-    }));
+    connect(printButton, &QPushButton::clicked, this, &DrawingViewOutputs::printAsked);
     grid->addWidget(printButton, 0, 0);
     if (kind.printsToScreenRatio) {
         scprnck = new QCheckBox("□출력", this);
@@ -74,10 +70,7 @@ DrawingViewOutputs::DrawingViewOutputs(const DrawingDescription& kind, ImageView
         auto* cad = new QPushButton("MicroStation", this);
         cad->setObjectName("suiButton2");
         cad->setToolTip("MicroStation으로 보내기");
-        connect(cad, &QPushButton::clicked, this, guard([this] {
-            if (sendToCad)
-                sendToCad();
-        }));
+        connect(cad, &QPushButton::clicked, this, &DrawingViewOutputs::sendToCadAsked);
         grid->addWidget(cad, next, 0);
     } else {
         auto* minimise = minimiseProgramButton(this);

@@ -1,12 +1,12 @@
 #include "drawings/ui/drawingviewsearch.h"
 
+#include "drawings/ui/searchedlotmark.h"
 #include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/p8_lib.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
-#include "shell/ui/guard.h"
 #include "shell/ui/refuseentry.h"
 
 #include <QCheckBox>
@@ -25,10 +25,7 @@ DrawingViewSearch::DrawingViewSearch(const DrawingDescription& kind, Tmodule& mo
     config.rules = DrawingSearch::stepRules();
     config.source = [this] { return DrawingSearch::lotSource(m_kind.kind, query()); };
     config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
-    config.afterStep = [this] {
-        if (search)
-            search();
-    };
+    config.afterStep = [this] { emit searchAsked(); };
     m_lot = new LotSearchFields(module, window, window, config);
     QWidget* panel = m_lot->widget();
     QFormLayout* form = m_lot->form();
@@ -51,10 +48,7 @@ DrawingViewSearch::DrawingViewSearch(const DrawingDescription& kind, Tmodule& mo
         connect(box, &QCheckBox::clicked, this, [this] { EnterOrder::focusField(fdate); });
     m_searchButton = new QPushButton("검색", panel);
     m_searchButton->setObjectName("suiButton18");
-    connect(m_searchButton, &QPushButton::clicked, this, guard([this] {
-        if (search)
-            search();
-    }));
+    connect(m_searchButton, &QPushButton::clicked, this, &DrawingViewSearch::searchAsked);
 
     auto* enter = new EnterOrder(this);
     enter->add({xjuso3, xjuso4, m_searchButton});
@@ -73,13 +67,8 @@ DrawingViewSearch::DrawingViewSearch(const DrawingDescription& kind, Tmodule& mo
 
     form->addRow(dhck, xkind);
     form->addRow(extck, FormKit::inRow({fdate, new QLabel("~", panel), rdate}));
-    if (m_kind.has(DrawingPanel::Markers)) {
-        marked = new QCheckBox(" 검색 지번 마커 표기", panel);
-        marked->setObjectName("marked");
-        form->addRow(marked, m_searchButton);
-    } else {
-        form->addRow(new QWidget(panel), m_searchButton);
-    }
+    m_mark = new SearchedLotMark(kind, panel);
+    form->addRow(m_mark, m_searchButton);
 }
 
 QWidget* DrawingViewSearch::widget() const
@@ -90,11 +79,6 @@ QWidget* DrawingViewSearch::widget() const
 RegionPicker* DrawingViewSearch::region() const
 {
     return m_lot->region();
-}
-
-bool DrawingViewSearch::marksSearchedLot() const
-{
-    return marked && marked->isChecked();
 }
 
 void DrawingViewSearch::fillChoosers()

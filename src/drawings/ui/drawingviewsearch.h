@@ -3,8 +3,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class LotSearchFields;
 class QCheckBox;
 class QComboBox;
@@ -12,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class RegionPicker;
+class SearchedLotMark;
 class Tmodule;
 
 // "지번 검색" of the viewing windows: the lot the drawings are searched by, the survey kind and the
@@ -22,22 +21,22 @@ class DrawingViewSearch : public QObject {
 public:
     DrawingViewSearch(const DrawingDescription& kind, Tmodule& module, QWidget* window);
 
-    // "검색", and a lot reached by an arrow.
-    std::function<void()> search;
-
     QWidget* widget() const;
     RegionPicker* region() const;
     QLineEdit* mainNumber() const { return xjuso3; }
     QLineEdit* subNumber() const { return xjuso4; }
     QPushButton* searchButton() const { return m_searchButton; }
-    QCheckBox* markedBox() const { return marked; }   // null where the kind has no markers
-    bool marksSearchedLot() const;
+    SearchedLotMark* mark() const { return m_mark; }
 
     void fillChoosers();
     DrawingSearch::Query query() const;
     // The checks of "검색", the refused field given the focus; a sub-number "0" counts as none
     // once the lot itself has passed.
     bool refused();
+
+signals:
+    // "검색", and a lot reached by an arrow.
+    void searchAsked();
 
 private:
     const DrawingDescription& m_kind;
@@ -52,6 +51,6 @@ private:
     QCheckBox* extck = nullptr;
     QLineEdit* fdate = nullptr;
     QLineEdit* rdate = nullptr;
-    QCheckBox* marked = nullptr;
+    SearchedLotMark* m_mark = nullptr;
     QPushButton* m_searchButton = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "drawings/drawingentry.h"
 #include "drawings/drawingrecords.h"
+#include "drawings/ui/registrationview.h"
 #include "shell/dialogs.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/enterorder.h"
@@ -19,9 +20,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-IndexSheetEntryPanel::IndexSheetEntryPanel(Tmodule& module, const DrawingDescription& kind, QString archiveRoot,
-                                           ImageViewerPane* viewer, QWidget* parent)
-    : QWidget(parent), m_module(module), m_kind(kind), m_archiveRoot(std::move(archiveRoot)), m_viewer(viewer)
+IndexSheetEntryPanel::IndexSheetEntryPanel(RegistrationView& view, QString archiveRoot, QWidget* parent)
+    : QWidget(parent), m_view(view), m_archiveRoot(std::move(archiveRoot))
 {
     auto* pick = FormKit::button("suiButton17", "도면선택", this);
     connect(pick, &QPushButton::clicked, this, guard([this] { PickIndexSheetFile(); }));
@@ -48,17 +48,25 @@ IndexSheetEntryPanel::IndexSheetEntryPanel(Tmodule& module, const DrawingDescrip
 
 void IndexSheetEntryPanel::PickIndexSheetFile()
 {
-    const QString file = pickFile ? pickFile() : QString();
+    const QString file = m_view.pickFile();
     if (file.isEmpty())
         return;
     pathname3->clear();
     imgname3->clear();
     m_picked.clear();
-    if (!showPicked(file))
+    if (!m_view.show(file, RegistrationView::ZoomAfter::Kept))
         return;
     showPickedFile(pathname3, imgname3, file);
     m_picked = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     EnterOrder::focusField(idxno, true);
+}
+
+void IndexSheetEntryPanel::clear()
+{
+    pathname3->clear();
+    imgname3->clear();
+    m_picked.clear();
+    idxno->setText("0");
 }
 
 void IndexSheetEntryPanel::RegisterIndexSheet()
@@ -68,12 +76,9 @@ void IndexSheetEntryPanel::RegisterIndexSheet()
     if (!Dialogs::current().question("측량결과도 색인표를 등록합니다. 등록하겠습니까?", "확인"))
         return;
     const int member = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginCode : 0;
-    DrawingRecords::Store(m_module, m_kind.kind, m_archiveRoot).registerIndexSheet(idxno->text().toInt(), m_picked, member);
+    DrawingRecords::Store(m_view.module, m_view.kind.kind, m_archiveRoot).registerIndexSheet(idxno->text().toInt(), m_picked, member);
     Dialogs::current().message("등록이 완료되었습니다.");
-    pathname3->clear();
-    imgname3->clear();
-    m_picked.clear();
-    idxno->setText("0");
-    m_viewer->ClearViewer();
+    clear();
+    m_view.viewer->ClearViewer();
     findChild<QPushButton*>("suiButton17")->setFocus();
 }

@@ -1,34 +1,30 @@
 #pragma once
+#include "shell/ui/panel.h"
+
 #include <QWidget>
 
-#include <functional>
-
-class ImageViewerPane;
 class QLineEdit;
-class Tmodule;
-struct DrawingDescription;
+struct RegistrationView;
 
 // "색인표" of the drawing registration window: an index sheet picked, shown, and registered
 // under the number of its volume. The picked file is kept as its path; the two boxes only show it.
-class IndexSheetEntryPanel : public QWidget {
+class IndexSheetEntryPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
-    IndexSheetEntryPanel(Tmodule& module, const DrawingDescription& kind, QString archiveRoot, ImageViewerPane* viewer,
-                         QWidget* parent);
+    // Over the registration window's picker of scans and its viewer, where a picked sheet is
+    // shown at the zoom the clerk had; a registered sheet goes into archiveRoot.
+    IndexSheetEntryPanel(RegistrationView& view, QString archiveRoot, QWidget* parent);
 
-    // The window's file picker (it remembers the folder) and its showing of a picked file, which
-    // answers whether the file was a whole picture.
-    std::function<QString()> pickFile;
-    std::function<bool(const QString& file)> showPicked;
+    QString caption() const override { return "색인표"; }
+    // Nothing picked, the volume number back at "0".
+    void clear() override;
 
     void PickIndexSheetFile();   // suiButton17
     void RegisterIndexSheet();   // suiButton18
 
 private:
-    Tmodule& m_module;
-    const DrawingDescription& m_kind;
+    RegistrationView& m_view;
     QString m_archiveRoot;
-    ImageViewerPane* m_viewer;
     QString m_picked;
     QLineEdit* pathname3 = nullptr;
     QLineEdit* imgname3 = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/drawingrecords.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QWidget>
 
@@ -9,10 +10,15 @@ struct CorrectionView;
 
 // "색인표" of the drawing correction window: the index sheets of a volume found by its number,
 // shown in the drawing's place and restored out of the archive.
-class IndexSheetPanel : public QWidget {
+class IndexSheetPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
     IndexSheetPanel(CorrectionView& view, QWidget* parent);
+
+    QString caption() const override { return "색인표"; }
+    // The sheets found by a volume number are a search of their own: a new search of drawings
+    // leaves them listed.
+    void clear() override {}
 
     CodeGrid* grid() const { return igrid; }
 

@@ -14,6 +14,7 @@ struct DrawingDescription;
 // can be made and driven on its own.
 struct RegistrationView {
     RegistrationView(Tmodule& module, const DrawingDescription& kind) : module(module), kind(kind) {}
+    virtual ~RegistrationView() = default;
 
     Tmodule& module;
     const DrawingDescription& kind;
@@ -32,12 +33,13 @@ struct RegistrationView {
     // The zoom item the window opens at and shows listed files at: 100%.
     static constexpr int hundredPercentItem = 9;
 
-    // A scan picked by the clerk; empty when none was.
-    QString pickFile();
+    // A scan picked by the clerk; empty when none was. The picking and the showing are what a
+    // panel asks of the window's viewer, so they can be watched where a panel is driven alone.
+    virtual QString pickFile();
 
     enum class ZoomAfter { Kept, HundredPercent };
     // Shows a file behind the wait picture, the bar running from barStep: a picked one at the zoom
     // the clerk had, a listed one at 100%. A file that is no whole picture leaves the message and
     // false.
-    bool show(const QString& file, ZoomAfter zoom, int barStep = 50) const;
+    virtual bool show(const QString& file, ZoomAfter zoom, int barStep = 50) const;
 };

@@ -17,7 +17,6 @@
 #include "viewer/ui/viewformoutput.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -151,6 +150,7 @@ void Twd_insert::closeEvent(QCloseEvent* event)
 void Twd_insert::ResetRegistration()
 {
     m_viewer->Reset();
+    m_picked.clear();
     pathname->clear();
     imgname->clear();
     if (!m_viewer->isEmpty())
@@ -172,6 +172,7 @@ void Twd_insert::PickDrawingFile()
     ImgBar->show();
     m_viewer->ShowWaitPicture();
     ImgBar->setValue(50);
+    m_picked = info.absoluteFilePath();
     showPickedFile(pathname, imgname, file);
     try {
         PictureCheck::require(file);
@@ -189,7 +190,7 @@ void Twd_insert::PickDrawingFile()
 
 void Twd_insert::RegisterSheet()
 {
-    if (pathname->text().isEmpty() || imgname->text().isEmpty()) {
+    if (m_picked.isEmpty()) {
         Dialogs::current().message("도면을 선택하십시오!");
         part<QPushButton>("suiButton7")->setFocus();
         return;
@@ -198,10 +199,9 @@ void Twd_insert::RegisterSheet()
         return;
     const MapSheets::Fields fields{m_region->regionCode(), QString::number(numberOf(mdoho)), mscale->currentIndex(),
                                    remark->toPlainText()};
-    const QString source = QDir(QDir::fromNativeSeparators(pathname->text())).filePath(imgname->text());
     // The viewer lets go of the file before it moves.
     m_viewer->ClearViewer();
-    MapSheets::registerSheet(module(), m_kind, m_archiveRoot, fields, source, loginMemberCode(this));
+    MapSheets::registerSheet(module(), m_kind, m_archiveRoot, fields, m_picked, loginMemberCode(this));
     Dialogs::current().message("등록이 완료되었습니다.");
     ResetRegistration();
     part<QPushButton>("suiButton7")->setFocus();

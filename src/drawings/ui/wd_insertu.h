@@ -39,6 +39,7 @@ private:
     QString m_sourceFolder;
     bool m_previewDialog = false;
     QString m_lastPickedFolder;
+    QString m_picked;   // the scan to register, as picked; the two boxes only show it
 
     RegionPicker* m_region = nullptr;
     QLineEdit* mdoho = nullptr;

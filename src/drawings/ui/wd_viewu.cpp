@@ -92,32 +92,65 @@ Twd_view::Twd_view(const WindowContext& context, Sheets sheets)
 
 void Twd_view::buildWindow()
 {
-    const Kind kind = kindOf(m_sheets);
-    const bool org = m_sheets == Sheets::Orgwd;
     resize(1280, 900);
     m_viewer = new ImageViewerPane(viewerBehaviour(), this);
     addReopenItem(m_viewer, this, [this] { ReopenSelectedRow(); });
+    buildSearch();
+    QGroupBox* results = buildResults();
 
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(m_search->panel());
+    rightColumn->addWidget(results, 1);
+    if (m_sheets != Sheets::Orgwd) {
+        auto* remarkBox = new QGroupBox("비고", this);
+        remark = new QPlainTextEdit(remarkBox);
+        remark->setObjectName("remark");
+        remark->setReadOnly(true);
+        remark->setAccessibleName("비고");
+        remark->setMaximumHeight(80);
+        (new QVBoxLayout(remarkBox))->addWidget(remark);
+        rightColumn->addWidget(remarkBox);
+    }
+    rightColumn->addWidget(buildOutputs());
+    if (m_sheets == Sheets::Orgwd) {
+        auto* minimise = minimiseProgramButton(this);
+        rightColumn->addWidget(minimise, 0, Qt::AlignRight);
+    }
+    auto* closeButton = FormKit::closeButton("suiButton1", this);
+    rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
+
+    layOutBesideViewer(this, m_viewer, right);
+}
+
+// The sheet search; the original drawings are also found by when their drawing began and ended.
+void Twd_view::buildSearch()
+{
     m_search = new SheetSearchFields(module(), this, [this] { SearchSheets(); });
     auto* enter = new EnterOrder(this);
     m_search->addEnterOrder(enter);
-    if (org) {
-        stck = new QCheckBox(" 착수일자 :", this);
-        stck->setObjectName("stck");
-        sdate1 = dateBox("sdate1", "도면작성 착수일자", this);
-        sdate2 = dateBox("sdate2", "도면작성 착수일자", this);
-        edck = new QCheckBox(" 완료일자 :", this);
-        edck->setObjectName("edck");
-        edate1 = dateBox("edate1", "도면작성 완료일자", this);
-        edate2 = dateBox("edate2", "도면작성 완료일자", this);
-        m_search->addRow(stck, sdate1, sdate2);
-        m_search->addRow(edck, edate1, edate2);
-        enter->add({sdate1, sdate2});
-        enter->add({edate1, edate2});
-    }
+    if (m_sheets != Sheets::Orgwd)
+        return;
+    stck = new QCheckBox(" 착수일자 :", this);
+    stck->setObjectName("stck");
+    sdate1 = dateBox("sdate1", "도면작성 착수일자", this);
+    sdate2 = dateBox("sdate2", "도면작성 착수일자", this);
+    edck = new QCheckBox(" 완료일자 :", this);
+    edck->setObjectName("edck");
+    edate1 = dateBox("edate1", "도면작성 완료일자", this);
+    edate2 = dateBox("edate2", "도면작성 완료일자", this);
+    m_search->addRow(stck, sdate1, sdate2);
+    m_search->addRow(edck, edate1, edate2);
+    enter->add({sdate1, sdate2});
+    enter->add({edate1, edate2});
+}
 
-    m_resultPanel = new QGroupBox("검색된 " + kind.noun, this);
-    if (org) {
+// The sheets found and the bar of the search; an original drawing opens on a double click.
+QGroupBox* Twd_view::buildResults()
+{
+    m_resultPanel = new QGroupBox("검색된 " + kindOf(m_sheets).noun, this);
+    if (m_sheets == Sheets::Orgwd) {
         xgrid = new CodeGrid("xgrid", m_resultPanel->title(), {"착수일자", "완료일자", "축척", "도호", "path", "name"},
                              m_resultPanel);
         xgrid->setColumnHidden(OrgPath, true);
@@ -135,23 +168,12 @@ void Twd_view::buildWindow()
     auto* resultColumn = new QVBoxLayout(m_resultPanel);
     resultColumn->addWidget(xgrid);
     resultColumn->addWidget(ingbar);
+    return m_resultPanel;
+}
 
-    auto* right = new QWidget(this);
-    auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->addWidget(m_search->panel());
-    rightColumn->addWidget(m_resultPanel, 1);
-    if (!org) {
-        auto* remarkBox = new QGroupBox("비고", this);
-        remark = new QPlainTextEdit(remarkBox);
-        remark->setObjectName("remark");
-        remark->setReadOnly(true);
-        remark->setAccessibleName("비고");
-        remark->setMaximumHeight(80);
-        (new QVBoxLayout(remarkBox))->addWidget(remark);
-        rightColumn->addWidget(remarkBox);
-    }
-
+// "출력": the drawing print (and, but for the Pd sheets, its proportional choice), the captures and the CAD link.
+QGroupBox* Twd_view::buildOutputs()
+{
     auto* outputBox = new QGroupBox("출력", this);
     auto* outputGrid = new QGridLayout(outputBox);
     auto* print = new QPushButton("도면 출력", outputBox);
@@ -177,15 +199,7 @@ void Twd_view::buildWindow()
     cad->setToolTip("MicroStation으로 보내기");
     connect(cad, &QPushButton::clicked, this, guard([this] { suiButton2Click(); }));
     outputGrid->addWidget(cad, 3, 0);
-    rightColumn->addWidget(outputBox);
-    if (org) {
-        auto* minimise = minimiseProgramButton(this);
-        rightColumn->addWidget(minimise, 0, Qt::AlignRight);
-    }
-    auto* closeButton = FormKit::closeButton("suiButton1", this);
-    rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
-
-    layOutBesideViewer(this, m_viewer, right);
+    return outputBox;
 }
 
 void Twd_view::firstShow()

@@ -41,6 +41,9 @@ protected:
 
 private:
     void buildWindow();
+    void buildSearch();
+    QGroupBox* buildResults();
+    QGroupBox* buildOutputs();
     void ResetSearchView();
     void searchOrgSheets();
     void listed(int count);
