@@ -58,11 +58,6 @@ enum LotColumn { Township, Village, Gubun, Main, Sub, Category, Xv, Yv };
 
 constexpr int kWaitZoomItem = 9;   // "100%"
 
-QString windowClassOf(const DrawingDescription& kind)
-{
-    return "T" + kind.shortName + "_view";
-}
-
 void align(CodeGrid* grid, const QList<QPair<int, Qt::Alignment>>& columns)
 {
     for (int r = 0; r < grid->dataRowCount(); ++r)
@@ -482,15 +477,14 @@ void Tck_view::ReopenSelectedRow()
 void Tck_view::PrintDrawingClick()
 {
     const bool other = m_otherImage;
-    ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClassOf(m_desc)),
-                        {other ? m_otherFile : storedFile(xgrid->selectedRow()), xgrid->hasData(),
-                         other ? std::optional<QString>(m_otherKind) : std::nullopt, QString(),
-                         m_outputs->printsToScreenRatio()});
+    ::PrintDrawingClick(m_viewer, {other ? m_otherFile : storedFile(xgrid->selectedRow()), xgrid->hasData(),
+                                   other ? std::optional<QString>(m_otherKind) : std::nullopt, QString(),
+                                   m_outputs->printsToScreenRatio()});
 }
 
 void Tck_view::suiButton2Click()
 {
     const int row = xgrid->selectedRow();
-    ::CadLinkClick(m_viewer, {windowClassOf(m_desc), row >= 0, m_viewer->isEmpty(),
-                              m_otherImage ? m_otherFile : storedFile(row), m_otherImage});
+    ::CadLinkClick(m_viewer, {row >= 0, m_viewer->isEmpty(), m_otherImage ? m_otherFile : storedFile(row),
+                              m_otherImage});
 }

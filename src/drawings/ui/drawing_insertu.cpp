@@ -142,7 +142,7 @@ void DrawingInsert::CapturePrint()
     else if (capck->isChecked())
         m_output->printCapture(false);
     else
-        PrintDrawingClick(m_view.viewer, DrawingPrint::Rule::of("Tck_insert"), {});
+        PrintDrawingClick(m_view.viewer, {});
 }
 
 void DrawingInsert::RegisterBundle()
