@@ -77,10 +77,7 @@ Tcard_select::Tcard_select(const WindowContext& context, Mode mode)
     guarded([this] {
         RegionPicker* search = m_lotSearch->region();
         search->fillTownships();
-        QStringList townships;
-        for (int i = 0; i < search->township()->count(); ++i)
-            townships << search->township()->itemText(i);
-        m_edit->fillTownships(townships);
+        m_edit->fillTownships(*search);
         m_cascade->fill();
     });
 
