@@ -94,7 +94,8 @@ void Tcard_select::buildWindow()
     m_viewer = new ImageViewerPane(
         viewerBehaviour(), this);
 
-    m_lotSearch = new CardLotSearch(module(), this, [this] { SearchCardPagesToEdit(); });
+    m_lotSearch = new CardLotSearch(module(), this);
+    connect(m_lotSearch, &CardLotSearch::searchAsked, this, guard([this] { SearchCardPagesToEdit(); }));
     auto* searchBox = m_lotSearch->panel();
 
     // Results.

@@ -78,7 +78,8 @@ void Tcard_view::buildWindow()
     config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
 
-    m_lotSearch = new CardLotSearch(module(), this, [this] { SearchCardPages(); });
+    m_lotSearch = new CardLotSearch(module(), this);
+    connect(m_lotSearch, &CardLotSearch::searchAsked, this, guard([this] { SearchCardPages(); }));
 
     m_resultPanel = new QGroupBox("검색된 토지대장", this);
     ygrid = new CodeGrid("ygrid", "검색된 토지대장", {"구분1", "구분2", "구분3", "면", "집합건물명", "파일경로"},
