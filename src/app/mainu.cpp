@@ -46,6 +46,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 Tmain* g_main = nullptr;
 
@@ -144,20 +146,19 @@ const QList<Menu>& mainMenu()
     return menus;
 }
 
-// The drop-down of "문서 등록". Every entry opens the same window as the main-menu entry of the
-// same caption, under the same guards and roles, so the two ways in never differ.
-const QList<MenuEntry>& registrationPopup()
+// The drop-down of "문서 등록": the windows whose rows give it a place, by that place. Every entry
+// opens the same window as the main-menu entry of the same row, under the same guards and roles,
+// so the two ways in never differ.
+QList<const WindowRow*> registrationRows()
 {
-    static const QList<MenuEntry> entries = {
-        {"N20", "토지대장 등록", "N1Click"},      {"N59", "이동결의서 등록", "N40Click"},
-        {"N60", "환지계획서 등록", "N32Click"},   {"N61", "면적측정부 등록", "N55Click"},
-        {"N21", "측량결과도 등록", "N12Click"},   {"N62", "세부측량원도 등록", "N66Click"},
-        {"N73", "지적/폐도 등록", "N71Click"},    {"", "", ""},
-        {"N23", "소관청 코드 등록", "N13Click"},  {"N30", "지목 코드 등록", "N29Click"},
-        {"N48", "토지대장 구분 코드 등록", "N39Click"}, {"", "", ""},
-        {"N28", "사용자 등록", "N26Click"},
-    };
-    return entries;
+    QList<const WindowRow*> rows;
+    for (const WindowRow& row : WindowTable::rows())
+        if (row.registration.order > 0)
+            rows.append(&row);
+    std::sort(rows.begin(), rows.end(), [](const WindowRow* a, const WindowRow* b) {
+        return a->registration.order < b->registration.order;
+    });
+    return rows;
 }
 
 } // namespace
@@ -187,10 +188,8 @@ void Tmain::buildWindow()
     bar->setMovable(false);
     bar->setIconSize(QSize(35, 35));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto addTool = [this, bar](const QString& name, const QString& hint, const QString& handler,
-                               QStyle::StandardPixmap icon) {
-        const QIcon drawn = ToolPictures::of(name);
-        QAction* a = bar->addAction(drawn.isNull() ? style()->standardIcon(icon) : drawn, hint);
+    auto addTool = [this, bar](const QString& name, const QString& hint, const QString& handler, const QIcon& icon) {
+        QAction* a = bar->addAction(icon, hint);
         a->setObjectName(name);
         a->setToolTip(hint);
         bindHandler(a, handler);
@@ -202,15 +201,21 @@ void Tmain::buildWindow()
                 continue;
             if (row.tool.separatorBefore)
                 bar->addSeparator();
-            addTool(row.tool.name, row.menu.caption, row.entry.handler, row.tool.icon);
+            const QIcon icon = row.tool.picture.letter.isEmpty() ? style()->standardIcon(row.tool.icon)
+                                                                 : ToolPictures::draw(row.tool.picture);
+            addTool(row.tool.name, row.menu.caption, row.entry.handler, icon);
         }
     };
     addWindowTools(false);
     bar->addSeparator();   // ToolButton8
     auto* popup = new QMenu(this);
     popup->setObjectName("suiPopupMenu1");
-    for (const MenuEntry& e : registrationPopup())
-        addEntry(popup, e.name, e.caption, e.handler);
+    for (const WindowRow* row : registrationRows()) {
+        const RegistrationPlace& place = row->registration;
+        if (place.separatorBefore)
+            popup->addSeparator();
+        addEntry(popup, place.name, place.caption.isEmpty() ? row->menu.caption : place.caption, row->entry.handler);
+    }
     auto* drop = new QToolButton(bar);
     drop->setObjectName("ToolButton9");
     drop->setToolTip("문서 등록");
@@ -222,10 +227,10 @@ void Tmain::buildWindow()
     m_registrationTrailer = bar->addSeparator();      // ToolButton10
     addWindowTools(true);
     bar->addSeparator();
-    addTool("ToolButton13", "도움말", "N7Click", QStyle::SP_DialogHelpButton);
-    addTool("ToolButton16", "기술 문의", "suiImageButton1Click", QStyle::SP_MessageBoxQuestion);
+    addTool("ToolButton13", "도움말", "N7Click", style()->standardIcon(QStyle::SP_DialogHelpButton));
+    addTool("ToolButton16", "기술 문의", "suiImageButton1Click", style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     bar->addSeparator();
-    addTool("ToolButton15", "종료", "N25Click", QStyle::SP_DialogCloseButton);
+    addTool("ToolButton15", "종료", "N25Click", style()->standardIcon(QStyle::SP_DialogCloseButton));
     bar->addSeparator();
     m_ingicon = new QLabel(bar);
     m_ingicon->setObjectName("ingicon");

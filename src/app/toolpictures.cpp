@@ -7,29 +7,6 @@
 
 namespace {
 
-enum class Shape { Page, Folder };
-
-struct KindPicture {
-    const char* toolButton;
-    Shape shape;
-    QColor colour;
-    const char* letter;
-};
-
-const QList<KindPicture>& kinds()
-{
-    static const QList<KindPicture> table = {
-        {"ToolButton1", Shape::Page, QColor(0x1f, 0x6f, 0xb5), "토"},     // 토지대장
-        {"ToolButton6", Shape::Page, QColor(0x2e, 0x8b, 0x3e), "이"},     // 이동결의서
-        {"ToolButton11", Shape::Page, QColor(0xc0, 0x5a, 0x12), "환"},    // 환지계획서
-        {"ToolButton12", Shape::Page, QColor(0x7b, 0x3f, 0xa0), "면"},    // 면적측정부
-        {"ToolButton7", Shape::Folder, QColor(0xd9, 0xa4, 0x1e), "측"},   // 측량결과도
-        {"ToolButton18", Shape::Folder, QColor(0x3a, 0x9c, 0xa8), "최"},  // 최초지적원도
-        {"ToolButton14", Shape::Folder, QColor(0xb8, 0x3b, 0x4f), "세"},  // 세부측량원도
-    };
-    return table;
-}
-
 void drawPage(QPainter& p, const QColor& colour)
 {
     // A sheet with its top right corner folded over, a band of the kind's colour at its head.
@@ -69,7 +46,7 @@ void drawFolder(QPainter& p, const QColor& colour)
     p.drawRoundedRect(QRectF(2, 13, 31, 18), 2, 2);
 }
 
-QPixmap draw(const KindPicture& kind)
+QPixmap paint(const ToolPicture& kind)
 {
     QPixmap picture(ToolPictures::kSize, ToolPictures::kSize);
     picture.fill(Qt::transparent);
@@ -77,7 +54,7 @@ QPixmap draw(const KindPicture& kind)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     QRectF letterBox;
-    if (kind.shape == Shape::Page) {
+    if (kind.shape == ToolPicture::Shape::Page) {
         drawPage(p, kind.colour);
         letterBox = QRectF(6, 9, 23, 24);
         p.setPen(kind.colour.darker(130));
@@ -90,16 +67,13 @@ QPixmap draw(const KindPicture& kind)
     font.setBold(true);
     font.setPixelSize(16);
     p.setFont(font);
-    p.drawText(letterBox, Qt::AlignCenter, QString::fromUtf8(kind.letter));
+    p.drawText(letterBox, Qt::AlignCenter, kind.letter);
     return picture;
 }
 
 } // namespace
 
-QIcon ToolPictures::of(const QString& toolButton)
+QIcon ToolPictures::draw(const ToolPicture& picture)
 {
-    for (const KindPicture& kind : kinds())
-        if (toolButton == QLatin1String(kind.toolButton))
-            return QIcon(draw(kind));
-    return {};
+    return QIcon(paint(picture));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/toolpictures.h"
 #include "shell/dispatch.h"
 #include "shell/session.h"
 #include "viewer/viewerhost.h"
@@ -22,24 +23,36 @@ struct MenuPlace {
     bool separatorBefore = false;
 };
 
+// Where the "문서 등록" drop-down of the tool bar shows an entry that opens a window; order 0: the
+// window is not in it. The drop-down lists its entries by order, not in the table's order.
+struct RegistrationPlace {
+    int order = 0;
+    QString name;       // the entry's object name ("N20")
+    QString caption;    // empty: the menu entry's text
+    bool separatorBefore = false;
+};
+
 // Where the main window's tool bar shows a button that opens a window, with the menu entry's text
 // as its hint.
 struct ToolPlace {
     QString name;   // the button's object name ("ToolButton1"); empty: the window has no button
     bool separatorBefore = false;
     bool afterRegistration = false;   // after the "문서 등록" drop-down, not before it
-    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;   // SP_CustomBase: the program draws it
+    ToolPicture picture;              // drawn by the program; without a letter, the style's icon
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
 };
 
 // The one table of the windows the main window opens: the entry that opens each, its class,
 // caption, guards, role gate and help topic, how it is made, its place in the menus, how its
-// viewer pane behaves (none: the window has no pane) and its tool-bar button.
+// viewer pane behaves (none: the window has no pane), its tool-bar button and its place in the
+// registration drop-down.
 struct WindowRow {
     DispatchEntry entry;
     std::function<QWidget*(const WindowContext&)> make;
     MenuPlace menu;
     std::optional<ViewerHostConfig> viewer;
     ToolPlace tool;
+    RegistrationPlace registration;
 };
 
 namespace WindowTable {

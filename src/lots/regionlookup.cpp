@@ -6,28 +6,35 @@
 
 namespace RegionLookup {
 
-QStringList townshipNames(Tmodule& module)
+QList<Township> townships(Tmodule& module)
 {
     DbQuery q(module, "TempQuery");
-    q.setSql({"select umguname from c_umgu order by xcode"});
+    q.setSql({"select xcode, umguname from c_umgu order by xcode"});
     q.open();
-    QStringList out;
+    QList<Township> out;
     for (; !q.eof(); q.next())
-        out << q.text("umguname");
+        out << Township{int(q.integer("xcode")), q.text("umguname")};
+    return out;
+}
+
+QStringList townshipNames(Tmodule& module)
+{
+    QStringList out;
+    for (const Township& t : townships(module))
+        out << t.name;
     return out;
 }
 
 QStringList villageNames(Tmodule& module, const QString& townshipName)
 {
     QStringList out;
-    for (const Village& v : villages(module, townshipName))
+    for (const Village& v : villages(module, P8_Lib::UmguCodeOfName(module, townshipName)))
         out << v.name;
     return out;
 }
 
-QList<Village> villages(Tmodule& module, const QString& townshipName)
+QList<Village> villages(Tmodule& module, int umgu)
 {
-    const int umgu = P8_Lib::UmguCodeOfName(module, townshipName);
     if (umgu == 0)
         return {};
     DbQuery q(module, "TempQuery");
@@ -38,6 +45,15 @@ QList<Village> villages(Tmodule& module, const QString& townshipName)
     for (; !q.eof(); q.next())
         out << Village{q.text("ridongname"), q.text("xcode")};
     return out;
+}
+
+int townshipOfRegion(Tmodule& module, const QString& regionCode)
+{
+    DbQuery q(module, "TempQuery");
+    q.setSql({"select umgucode from c_zipcode ", " where xcode = :xcode"});
+    q.bind(":xcode", regionCode);
+    q.open();
+    return q.eof() ? 0 : int(q.integer("umgucode"));
 }
 
 bool townshipNameTaken(Tmodule& module, const QString& name)

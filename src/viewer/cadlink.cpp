@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "viewer/storedread.h"
+#include "viewer/viewerhost.h"
 #include "shell/appdir.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
@@ -94,23 +95,18 @@ void DeleteCadLinkFiles()
         removeIfThere(path);
 }
 
-Texts Texts::of(const QString& windowClass)
+Texts Texts::about(const QString& drawing, bool attachments)
 {
-    auto sheet = [](const QString& name) {
-        return Texts{QString("선택한 %1를 MicroStation으로 연결하겠습니까?").arg(name),
-                     QString("%1를 찾을 수 없습니다! 담당자에게 문의하십시오.").arg(name), QString()};
-    };
-    if (windowClass == "Tck_view")
-        return {"선택한 측량결과도를 MicroStation으로 연결하겠습니까?",
-                "측량결과도를 찾을 수 없습니다! 담당자에게 문의하십시오.",
-                "첨부서류를 찾을 수 없습니다! 담당자에게 문의하십시오."};
-    if (windowClass == "Twd_view")
-        return sheet("세부측량원도");
-    if (windowClass == "Tpd_view")
-        return sheet("지적/폐도");
-    if (windowClass == "Torgwd_view")
-        return sheet("최초지적원도");
-    throw AppError(QString("%1에는 MicroStation 연결이 없습니다.").arg(windowClass));
+    return {QString("선택한 %1를 MicroStation으로 연결하겠습니까?").arg(drawing),
+            QString("%1를 찾을 수 없습니다! 담당자에게 문의하십시오.").arg(drawing),
+            attachments ? QString("첨부서류를 찾을 수 없습니다! 담당자에게 문의하십시오.") : QString()};
+}
+
+Texts Texts::of(const ViewerHostConfig& host)
+{
+    if (!host.cadLink)
+        throw AppError("이 창에는 MicroStation 연결이 없습니다.");
+    return *host.cadLink;
 }
 
 void setStarter(Starter s)
@@ -155,11 +151,10 @@ Outcome handOver(const Settings& settings, const QString& appDir, const QString&
     return start(program, programArguments(f)) ? Outcome::Started : Outcome::ProgramMissing;
 }
 
-void CadLinkClick(const Click& click, const Settings& settings, const QString& appDir)
+void CadLinkClick(const Texts& texts, const Click& click, const Settings& settings, const QString& appDir)
 {
     if (!click.rowSelected || click.pageEmpty)
         return;
-    const Texts texts = Texts::of(click.windowClass);
     if (!Dialogs::current().question(texts.question, "확인"))
         return;
     switch (handOver(settings, appDir, click.source)) {

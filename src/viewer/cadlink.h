@@ -6,6 +6,7 @@
 #include <functional>
 
 class Settings;
+struct ViewerHostConfig;
 
 // The hand-over of a drawing to the CAD program. The drawing, a key-in script and the macro
 // project go into fixed files "ParzLink01.*" of a private folder of the user (cadLinkFolder(),
@@ -48,8 +49,13 @@ struct Texts {
     QString question;
     QString notFound;            // the drawing or sheet is missing
     QString attachmentNotFound;  // the survey drawing view with an attachment shown
-    // Tck_view, Twd_view, Tpd_view, Torgwd_view; throws AppError for any other window.
-    static Texts of(const QString& windowClass);
+    bool operator==(const Texts&) const = default;
+
+    // The texts about a drawing kind ("세부측량원도"); with attachments, also the text for a
+    // missing attachment.
+    static Texts about(const QString& drawing, bool attachments = false);
+    // The texts a window's viewer values carry; throws AppError for a window without the link.
+    static Texts of(const ViewerHostConfig& host);
 };
 
 // Starts a program with an argument list and returns whether it started. Tests put a stand-in
@@ -72,7 +78,6 @@ Outcome handOver(const Settings& settings, const QString& appDir, const QString&
 
 // The button "MicroStation으로 보내기" of a viewing window.
 struct Click {
-    QString windowClass;       // "Tck_view", "Twd_view", "Tpd_view" or "Torgwd_view"
     bool rowSelected = false;  // the selected row of the drawing list has a first column
     bool pageEmpty = true;     // the view shows no page
     QString source;            // archive root + folder + stored name of the drawing or attachment
@@ -80,6 +85,6 @@ struct Click {
 };
 
 // Asks the window's question and hands the drawing over, telling the user what went wrong.
-void CadLinkClick(const Click& click, const Settings& settings, const QString& appDir);
+void CadLinkClick(const Texts& texts, const Click& click, const Settings& settings, const QString& appDir);
 
 } // namespace CadLink

@@ -3,38 +3,16 @@
 #include "platform/dberror.h"
 #include "shell/settings.h"
 #include "viewer/printpicture.h"
+#include "viewer/viewerhost.h"
 #include "viewer/zoommath.h"
 
 namespace DrawingPrint {
 
-Rule Rule::of(const QString& windowClass)
+Rule Rule::of(const ViewerHostConfig& host)
 {
-    Rule r;
-    if (windowClass == "Twd_view" || windowClass == "Torgwd_view" || windowClass == "Tck_view") {
-        r.ratioOption = true;
-    } else if (windowClass == "Tpd_view") {
-        // the common form as it stands
-    } else if (windowClass == "Tmz_view") {
-        r.needsListRows = false;
-        r.asks = false;
-        r.stretch = Stretch::Always;
-    } else if (windowClass == "Tidn_view") {
-        r.needsListRows = false;
-        r.asks = false;
-        r.source = Source::EditedOrStored;
-        r.stretch = Stretch::ByDocumentKind;
-        r.quality = true;
-        r.reportsPrinterFailure = true;
-    } else if (windowClass == "Tck_insert") {
-        r.needsListRows = false;
-        r.asks = false;
-        r.readsSettings = false;
-        r.source = Source::ViewedPage;
-        r.stretch = Stretch::Always;
-    } else {
-        throw AppError(QString("%1에는 도면 출력이 없습니다.").arg(windowClass));
-    }
-    return r;
+    if (!host.print)
+        throw AppError("이 창에는 도면 출력이 없습니다.");
+    return *host.print;
 }
 
 bool kindFollowsPSize(const QString& documentKindName)

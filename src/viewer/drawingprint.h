@@ -6,6 +6,7 @@
 #include <QString>
 
 class Settings;
+struct ViewerHostConfig;
 
 // The drawing print of the viewing windows: one document page on the image-only A4 layout,
 // landscape for a page wider than high, portrait otherwise, fitted into the layout's image box
@@ -40,9 +41,11 @@ struct Rule {
     bool quality = false;           // the print resolution from [print] prnqrt
     bool reportsPrinterFailure = false;
 
-    // The rule of a window by its class name ("Twd_view", "Tck_view", "Tmz_view", "Tidn_view",
-    // "Tck_insert", ...). Throws AppError for a window that has no drawing print.
-    static Rule of(const QString& windowClass);
+    bool operator==(const Rule&) const = default;
+
+    // The rule a window's viewer values carry. Throws AppError for a window that has no
+    // drawing print.
+    static Rule of(const ViewerHostConfig& host);
 };
 
 inline const QString kLargePrintQuestion = QStringLiteral("대용량 이미지 출력입니다. 출력하겠습니까?");

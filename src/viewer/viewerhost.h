@@ -1,8 +1,13 @@
 #pragma once
+#include "viewer/cadlink.h"
+#include "viewer/drawingprint.h"
+
 #include <QColor>
 #include <Qt>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // Where the four magnifier controls stand.
 enum class MagnifierPanel {
@@ -73,6 +78,11 @@ struct ViewerHostConfig {
     bool progressBar = false;              // ImgBar of "파일열기"
     bool overlay = false;                  // overpan "오버랩"
     bool flattenResetsPanMode = false;
+
+    // The print button's drawing print and the texts of "MicroStation으로 보내기"; none: the
+    // window has no such button.
+    std::optional<DrawingPrint::Rule> print;
+    std::optional<CadLink::Texts> cadLink;
 
     bool operator==(const ViewerHostConfig&) const = default;
 };

@@ -73,6 +73,16 @@ class TestRegionPicker : public QObject {
         QTest::keyClick(township(), Qt::Key_Return);
     }
 
+    void addVillage(const QString& code, int township, const QString& name)
+    {
+        DbQuery q(m_app->module(), "ExeQuery");
+        q.setSql({"insert into c_zipcode (xcode, umgucode, ridongname)", " values (:xcode, :umgucode, :ridongname)"});
+        q.bind(":xcode", code);
+        q.bind(":umgucode", township);
+        q.bind(":ridongname", name);
+        q.execute();
+    }
+
     static QStringList items(QComboBox* box)
     {
         QStringList out;
@@ -212,6 +222,38 @@ private slots:
         QTest::keyClick(township(), Qt::Key_Tab);
         QCoreApplication::processEvents();
         QVERIFY(QApplication::focusWidget() != township());
+    }
+
+    // Two townships may share a name: each lists its own villages, picked from the list or reached
+    // by a typed region code, and a second picker filled from the first lists them alike.
+    void townshipsOfTheSameName()
+    {
+        RegionCodes codes(m_app->module());
+        addVillage("41850", codes.insertTownship("상면"), "임초리");
+        addVillage("41860", codes.insertTownship("상면"), "율길리");
+        openHost();
+        QCOMPARE(items(township()), (QStringList{"청평면", "가평읍", "상면", "상면"}));
+        township()->setCurrentIndex(2);
+        township()->setFocus();
+        QTest::keyClick(township(), Qt::Key_Down);   // the second 상면
+        QCOMPARE(township()->currentIndex(), 3);
+        QCOMPARE(items(village()), QStringList{"율길리"});
+        QCOMPARE(picker().regionCode(), QString("41860"));
+
+        typeIntoTownship("41850");
+        QCOMPARE(township()->currentIndex(), 2);
+        QCOMPARE(picker().villageText(), QString("임초리"));
+        typeIntoTownship("41860");
+        QCOMPARE(township()->currentIndex(), 3);
+        QCOMPARE(picker().villageText(), QString("율길리"));
+        QCOMPARE(QApplication::focusWidget(), m_host->next);
+
+        RegionPicker edit(m_app->module(), m_host.get(), "rejuso1", "rejuso2");
+        edit.fillTownships(picker());
+        edit.township()->setCurrentIndex(3);
+        edit.townshipSelect();
+        QCOMPARE(edit.villageText(), QString("율길리"));
+        QCOMPARE(edit.regionCode(), QString("41860"));
     }
 
     void codeLabelShowsThePick()

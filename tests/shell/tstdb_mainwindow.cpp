@@ -280,6 +280,38 @@ private slots:
         main->close();
     }
 
+    // The "문서 등록" drop-down as the clerk reads it: its own order and texts, not the menus'.
+    void registrationDropDownLayout()
+    {
+        auto main = m_app->startAs("admin", "s3cret!");
+        auto* popup = main->findChild<QMenu*>("suiPopupMenu1");
+        QVERIFY(popup);
+        QStringList shown;
+        for (QAction* a : popup->actions())
+            shown << (a->isSeparator() ? QString("-") : a->objectName() + ' ' + a->text());
+        const QStringList expected = {"N20 토지대장 등록", "N59 이동결의서 등록", "N60 환지계획서 등록",
+                                      "N61 면적측정부 등록", "N21 측량결과도 등록", "N62 세부측량원도 등록",
+                                      "N73 지적/폐도 등록", "-", "N23 소관청 코드 등록", "N30 지목 코드 등록",
+                                      "N48 토지대장 구분 코드 등록", "-", "N28 사용자 등록"};
+        QCOMPARE(shown, expected);
+        // Each entry opens the window its menu entry opens.
+        main->state().KindDirOk.fill(true);
+        main->show();
+        for (const auto& [dropDown, window] : {std::pair{"N20", "Tcard_insert"}, {"N61", "Tmz_insert"},
+                                               {"N48", "Tgubun"}, {"N28", "Tmember"}}) {
+            main->entry(dropDown)->trigger();
+            QWidget* child = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == window && w->isVisible())
+                    child = w;
+            QVERIFY2(child, dropDown);
+            child->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(main->isEnabled());
+        }
+        main->close();
+    }
+
     // For the officer, an entry is enabled exactly when its window is part of the program.
     void entriesOfMissingWindowsStayDisabled()
     {

@@ -69,12 +69,15 @@ class TestCadLink : public QObject {
         return s;
     }
 
-    // A survey drawing view whose row and page are there, answering Yes.
-    CadLink::Click click(const QString& window, const QString& source, bool attachment = false)
+    // A viewing window whose row and page are there, answering Yes.
+    CadLink::Click click(const QString& source, bool attachment = false)
     {
         m_dialogs->answers = {true};
-        return {window, true, false, source, attachment};
+        return {true, false, source, attachment};
     }
+
+    // The texts the window's row gives its viewer.
+    static CadLink::Texts texts(const QString& window) { return CadLink::Texts::of(viewerOfWindow(window)); }
 
 private slots:
     void init()
@@ -111,7 +114,7 @@ private slots:
         const CadLink::Files f = CadLink::files();
         writeBytes(f.worldFile, "old world file");
         IniFile ini(appDir() + "zovizez.ini");
-        CadLink::CadLinkClick(click("Tck_view", source), settingsWith(ini, m_program), appDir());
+        CadLink::CadLinkClick(texts("Tck_view"), click(source), settingsWith(ini, m_program), appDir());
 
         QCOMPARE(m_dialogs->texts("question"), QStringList{"선택한 측량결과도를 MicroStation으로 연결하겠습니까?"});
         QVERIFY(m_dialogs->texts("message").isEmpty());
@@ -135,7 +138,7 @@ private slots:
         // A second hand-over replaces the files.
         const QString other = m_dir->filePath("other.tif");
         writeBytes(other, "another drawing");
-        CadLink::CadLinkClick(click("Twd_view", other), settingsWith(ini, m_program), appDir());
+        CadLink::CadLinkClick(texts("Twd_view"), click(other), settingsWith(ini, m_program), appDir());
         QCOMPARE(bytesOf(f.image), QByteArray("another drawing"));
         QCOMPARE(bytesOf(f.script), script);
         QCOMPARE(m_started.size(), 2);
@@ -175,7 +178,7 @@ private slots:
         const CadLink::Files f = CadLink::files();
         writeBytes(f.script, "earlier script");
         IniFile ini(appDir() + "zovizez.ini");
-        CadLink::CadLinkClick(click("Tpd_view", source), settingsWith(ini, msurl), appDir());
+        CadLink::CadLinkClick(texts("Tpd_view"), click(source), settingsWith(ini, msurl), appDir());
         QTEST(m_dialogs->texts("message").value(0), "message");
         QCOMPARE(bytesOf(f.script), QByteArray("earlier script"));
         QVERIFY(!QFile::exists(f.image));
@@ -190,7 +193,7 @@ private slots:
         writeBytes(source, "drawing");
         m_starts = false;
         IniFile ini(appDir() + "zovizez.ini");
-        CadLink::CadLinkClick(click("Torgwd_view", source), settingsWith(ini, m_program), appDir());
+        CadLink::CadLinkClick(texts("Torgwd_view"), click(source), settingsWith(ini, m_program), appDir());
         QCOMPARE(m_dialogs->texts("message"),
                  QStringList{"MicroStation 실행파일을 찾을 수 없습니다! 환경설정을 확인하십시오."});
         QCOMPARE(m_started.size(), 1);
@@ -224,7 +227,7 @@ private slots:
         const CadLink::Files f = CadLink::files();
         writeBytes(f.image, "earlier drawing");
         IniFile ini(appDir() + "zovizez.ini");
-        CadLink::CadLinkClick(click(window, m_dir->filePath("gone.jpg"), attachment), settingsWith(ini, m_program),
+        CadLink::CadLinkClick(texts(window), click(m_dir->filePath("gone.jpg"), attachment), settingsWith(ini, m_program),
                               appDir());
         QTEST(m_dialogs->texts("question").value(0), "question");
         QTEST(m_dialogs->texts("message").value(0), "message");
@@ -241,21 +244,21 @@ private slots:
         writeBytes(source, "drawing");
         IniFile ini(appDir() + "zovizez.ini");
         const Settings s = settingsWith(ini, m_program);
-        CadLink::CadLinkClick({"Tck_view", false, false, source, false}, s, appDir());
-        CadLink::CadLinkClick({"Tck_view", true, true, source, false}, s, appDir());
+        CadLink::CadLinkClick(texts("Tck_view"), {false, false, source, false}, s, appDir());
+        CadLink::CadLinkClick(texts("Tck_view"), {true, true, source, false}, s, appDir());
         QVERIFY(m_dialogs->shown.isEmpty());
         m_dialogs->answers = {false};
-        CadLink::CadLinkClick({"Tck_view", true, false, source, false}, s, appDir());
+        CadLink::CadLinkClick(texts("Tck_view"), {true, false, source, false}, s, appDir());
         QCOMPARE(m_dialogs->shown.size(), 1);
 
         ViewerHostConfig config = viewerOfWindow("Twd_view");
         config.appDir = appDir();
         ImageViewerPane pane(config);
-        CadLinkClick(&pane, {"Twd_view", true, false, source, false});   // the pane shows no page
+        CadLinkClick(&pane, {true, false, source, false});   // the pane shows no page
         QCOMPARE(m_dialogs->shown.size(), 1);
         QVERIFY(!QFile::exists(CadLink::files().script));
         QVERIFY(m_started.isEmpty());
-        QVERIFY_THROWS_EXCEPTION(AppError, CadLink::Texts::of("Tmz_view"));
+        QVERIFY_THROWS_EXCEPTION(AppError, texts("Tmz_view"));
     }
 
     // The folder is private: a folder others may enter is closed, a link in its place refused.

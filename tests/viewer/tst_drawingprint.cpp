@@ -161,7 +161,7 @@ private slots:
         QFETCH(bool, pSize);
         settings(colour, pSize, "600");
         IniFile ini(appDir() + "zovizez.ini");
-        const DrawingPrint::Options o = DrawingPrint::optionsFor(Rule::of(window), Settings(ini), kind);
+        const DrawingPrint::Options o = DrawingPrint::optionsFor(Rule::of(viewerOfWindow(window)), Settings(ini), kind);
         QTEST(o.colour, "printsColour");
         QTEST(o.stretch, "stretch");
         QTEST(o.quality, "quality");
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(DrawingPrint::ratioPercent(" 2 00 % "), 200);
         for (const char* bad : {"", "%", "abc%", "0%", "-5%"})
             QVERIFY_THROWS_EXCEPTION(AppError, DrawingPrint::ratioPercent(bad));
-        QVERIFY_THROWS_EXCEPTION(AppError, Rule::of("Tcard_view"));
+        QVERIFY_THROWS_EXCEPTION(AppError, Rule::of(viewerOfWindow("Tcard_view")));
     }
 
     // The printed page itself: orientation, where the picture lands and its colour.
@@ -203,7 +203,7 @@ private slots:
         auto h = showing("Twd_view", file);
         h->window.setWindowTitle("세부측량원도 조회");
         m_dialogs->answers = {true};
-        PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), false});
+        PrintDrawingClick(h->pane, {file, true, std::nullopt, QString(), false});
 
         QCOMPARE(m_dialogs->texts("question"), QStringList{"대용량 이미지 출력입니다. 출력하겠습니까?"});
         QCOMPARE(m_prints->jobs.size(), 1);
@@ -233,7 +233,7 @@ private slots:
         auto h = showing("Twd_view", file);
         h->pane->Rotate90();
         m_dialogs->answers = {true};
-        PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), false});
+        PrintDrawingClick(h->pane, {file, true, std::nullopt, QString(), false});
         QCOMPARE(m_prints->jobs.size(), 1);
         const PrintLayout& l = m_prints->jobs[0].layout;
         QVERIFY(!l.landscape());
@@ -263,12 +263,12 @@ private slots:
         QFETCH(QString, attachmentKind);
         settings(false, true);
         const QString file = picture("page.png", QSize(300, 400));
-        auto h = showing("Tck_view", file);
+        auto h = showing(window, file);
         m_dialogs->answers = {yes};
         DrawingPrintClick click{file, listHasRows, std::nullopt, QString(), false};
         if (!attachmentKind.isEmpty())
             click.attachmentKind = attachmentKind;
-        PrintDrawingClick(h->pane, Rule::of(window), click);
+        PrintDrawingClick(h->pane, click);
         QTEST(int(m_dialogs->texts("question").size()), "questions");
         QTEST(int(m_prints->jobs.size()), "prints");
     }
@@ -276,7 +276,7 @@ private slots:
     void emptyPageDoesNothing()
     {
         Host h(appDir(), "Tmz_view");
-        PrintDrawingClick(h.pane, Rule::of("Tmz_view"), {picture("p.png", QSize(10, 10)), true, {}, {}, false});
+        PrintDrawingClick(h.pane, {picture("p.png", QSize(10, 10)), true, {}, {}, false});
         QVERIFY(m_prints->jobs.isEmpty());
     }
 
@@ -288,8 +288,8 @@ private slots:
         auto h = showing("Twd_view", file);
         h->pane->ScaleCombo->setEditText("50%");
         m_dialogs->answers = {true, true};
-        PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), true});
-        PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), false});
+        PrintDrawingClick(h->pane, {file, true, std::nullopt, QString(), true});
+        PrintDrawingClick(h->pane, {file, true, std::nullopt, QString(), false});
         QCOMPARE(m_prints->jobs.size(), 2);
         QCOMPARE(m_prints->jobs[0].layout.scalePercent, 50);
         QCOMPARE(m_prints->jobs[1].layout.scalePercent, 100);
@@ -320,7 +320,7 @@ private slots:
         auto h = showing("Twd_view", file);
         h->pane->ScaleCombo->setEditText(zoom);
         m_dialogs->answers = {true, true};
-        PrintDrawingClick(h->pane, Rule::of("Twd_view"), {file, true, std::nullopt, QString(), true});
+        PrintDrawingClick(h->pane, {file, true, std::nullopt, QString(), true});
         QCOMPARE(m_prints->jobs.size(), 1);
         const QList<PdfCheck::Image> images = PdfCheck::images(m_prints->jobs[0].pdf);
         QCOMPARE(images.size(), 1);
@@ -336,14 +336,15 @@ private slots:
         const QString file = picture("page.png", QSize(300, 400));
         auto h = showing("Tidn_view", file);
         m_prints->failPrints = true;
-        PrintDrawingClick(h->pane, Rule::of("Tidn_view"), {file, true, std::nullopt, "신청서", false});
+        PrintDrawingClick(h->pane, {file, true, std::nullopt, "신청서", false});
         QCOMPARE(m_dialogs->texts("message"), QStringList{"출력할 프린터 상태가 올바르지 않습니다!"});
         m_dialogs->answers = {true};
-        QVERIFY_THROWS_EXCEPTION(AppError, PrintDrawingClick(h->pane, Rule::of("Tpd_view"), {file, true, {}, {}, false}));
+        auto pd = showing("Tpd_view", file);
+        QVERIFY_THROWS_EXCEPTION(AppError, PrintDrawingClick(pd->pane, {file, true, {}, {}, false}));
 
         m_prints->failPrints = false;
-        QVERIFY_THROWS_EXCEPTION(AppError, PrintDrawingClick(h->pane, Rule::of("Tidn_view"),
-                                                             {m_dir->filePath("missing.jpg"), true, {}, "신청서", false}));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 PrintDrawingClick(h->pane, {m_dir->filePath("missing.jpg"), true, {}, "신청서", false}));
         QCOMPARE(m_dialogs->texts("message").size(), 1);
         QVERIFY(m_prints->jobs.isEmpty());
     }
@@ -357,16 +358,16 @@ private slots:
         const QString scratch = appDir() + "Tools/imgtemp.bmp";
 
         auto h = showing("Tidn_view", stored);
-        PrintDrawingClick(h->pane, Rule::of("Tidn_view"), {stored, true, std::nullopt, "신청서", false});
+        PrintDrawingClick(h->pane, {stored, true, std::nullopt, "신청서", false});
         QVERIFY(!QFile::exists(scratch));
         QVERIFY(h->pane->CheckBox1);
         h->pane->CheckBox1->setChecked(true);
-        PrintDrawingClick(h->pane, Rule::of("Tidn_view"), {stored, true, std::nullopt, "신청서", false});
+        PrintDrawingClick(h->pane, {stored, true, std::nullopt, "신청서", false});
         QVERIFY(QFile::exists(scratch));
 
         QFile::remove(scratch);
         auto insert = showing("Tck_insert", stored);
-        PrintDrawingClick(insert->pane, Rule::of("Tck_insert"), {QString(), false, std::nullopt, QString(), false});
+        PrintDrawingClick(insert->pane, {QString(), false, std::nullopt, QString(), false});
         QVERIFY(QFile::exists(scratch));
         QCOMPARE(m_prints->jobs.size(), 3);
         QCOMPARE(m_prints->jobs[0].layout.colorOption, int(PrintLayout::kColour));

@@ -184,8 +184,8 @@ QWidget* Tck_select::buildSearchTab()
     config.rules = DrawingCorrection::stepRules();
     config.source = [this] { return m_drawing->corrector().lotSource(san->isChecked(), years()); };
     config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
-    config.afterStep = [this] { SearchBundlesToEdit(); };
     m_lot = new LotSearchFields(module(), this, sel, config);
+    connect(m_lot, &LotSearchFields::lotReached, this, guard([this] { SearchBundlesToEdit(); }));
     QWidget* lotPage = m_lot->widget();
     m_search = m_lot->region();
     san = m_lot->san();

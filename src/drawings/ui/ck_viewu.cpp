@@ -62,11 +62,6 @@ enum LotName { Township, Village, Gubun, Main, Sub, Category };
 
 constexpr int kWaitZoomItem = 9;   // "100%"
 
-QString windowClassOf(const DrawingDescription& kind)
-{
-    return "T" + kind.shortName + "_view";
-}
-
 } // namespace
 
 Tck_view::Tck_view(const WindowContext& context, DrawingKind kind)
@@ -414,15 +409,14 @@ void Tck_view::ReopenSelectedRow()
 void Tck_view::PrintDrawingClick()
 {
     const auto& other = m_drawing->other();
-    ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClassOf(m_desc)),
-                        {other ? other->file : storedFile(xgrid->selectedRow()), xgrid->hasData(),
-                         other ? std::optional<QString>(other->kindText) : std::nullopt, QString(),
-                         m_outputs->printsToScreenRatio()});
+    ::PrintDrawingClick(m_viewer, {other ? other->file : storedFile(xgrid->selectedRow()), xgrid->hasData(),
+                                   other ? std::optional<QString>(other->kindText) : std::nullopt, QString(),
+                                   m_outputs->printsToScreenRatio()});
 }
 
 void Tck_view::suiButton2Click()
 {
     const int row = xgrid->selectedRow();
-    ::CadLinkClick(m_viewer, {windowClassOf(m_desc), row >= 0, m_viewer->isEmpty(),
+    ::CadLinkClick(m_viewer, {row >= 0, m_viewer->isEmpty(),
                               otherImageShown() ? m_drawing->other()->file : storedFile(row), otherImageShown()});
 }

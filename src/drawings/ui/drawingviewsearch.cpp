@@ -25,8 +25,8 @@ DrawingViewSearch::DrawingViewSearch(const DrawingDescription& kind, Tmodule& mo
     config.rules = DrawingSearch::stepRules();
     config.source = [this] { return DrawingSearch::lotSource(m_kind.kind, query()); };
     config.kindCheck = [this] { return DrawingSearch::yearsCheck(extck->isChecked(), fdate->text(), rdate->text()); };
-    config.afterStep = [this] { emit searchAsked(); };
     m_lot = new LotSearchFields(module, window, window, config);
+    connect(m_lot, &LotSearchFields::lotReached, this, &DrawingViewSearch::searchAsked);
     QWidget* panel = m_lot->widget();
     QFormLayout* form = m_lot->form();
     san = m_lot->san();

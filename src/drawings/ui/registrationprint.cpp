@@ -34,5 +34,5 @@ void RegistrationPrint::print()
     else if (capck->isChecked())
         m_output->printCapture(false);
     else
-        PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tck_insert"), {});
+        PrintDrawingClick(m_viewer, {});
 }

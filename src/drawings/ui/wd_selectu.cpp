@@ -57,10 +57,7 @@ Twd_select::Twd_select(const WindowContext& context, MapSheets::Kind kind)
     guarded([this] {
         RegionPicker* search = m_search->region();
         search->fillTownships();
-        QStringList townships;
-        for (int i = 0; i < search->township()->count(); ++i)
-            townships << search->township()->itemText(i);
-        m_edit->fillTownships(townships);
+        m_edit->fillTownships(*search);
     });
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
         addFunctionKey(key, [this, key] { m_viewer->HandleFunctionKey(key); });

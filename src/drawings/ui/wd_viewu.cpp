@@ -42,7 +42,7 @@ namespace {
 enum OrgColumn { StartDate, EndDate, OrgScale, OrgDoho, OrgPath, OrgName };
 
 struct Kind {
-    QString form, caption, noun, windowClass;
+    QString form, caption, noun;
     DocKind docKind;
 };
 
@@ -50,13 +50,13 @@ Kind kindOf(Twd_view::Sheets s)
 {
     switch (s) {
     case Twd_view::Sheets::Wd:
-        return {"wd_view", "세부측량원도 조회", "세부측량원도", "Twd_view", DocKind::Wd};
+        return {"wd_view", "세부측량원도 조회", "세부측량원도", DocKind::Wd};
     case Twd_view::Sheets::Pd:
-        return {"pd_view", "지적/폐도 조회", "지적/폐도", "Tpd_view", DocKind::Pd};
+        return {"pd_view", "지적/폐도 조회", "지적/폐도", DocKind::Pd};
     case Twd_view::Sheets::Orgwd:
         break;
     }
-    return {"orgwd_view", "최초지적원도 조회", "최초지적원도", "Torgwd_view", DocKind::Orgwd};
+    return {"orgwd_view", "최초지적원도 조회", "최초지적원도", DocKind::Orgwd};
 }
 
 MapSheets::Kind tableOf(Twd_view::Sheets s)
@@ -220,11 +220,6 @@ void Twd_view::closeEvent(QCloseEvent* event)
     ChildWindow::closeEvent(event);
 }
 
-QString Twd_view::windowClass() const
-{
-    return kindOf(m_sheets).windowClass;
-}
-
 void Twd_view::ResetSearchView()
 {
     m_viewer->Reset();
@@ -324,13 +319,12 @@ void Twd_view::ReopenSelectedRow()
 
 void Twd_view::PrintDrawingClick()
 {
-    ::PrintDrawingClick(m_viewer, DrawingPrint::Rule::of(windowClass()),
-                        {storedFile(xgrid->selectedRow()), xgrid->hasData(), std::nullopt, QString(),
-                         scprnck && scprnck->isChecked()});
+    ::PrintDrawingClick(m_viewer, {storedFile(xgrid->selectedRow()), xgrid->hasData(), std::nullopt, QString(),
+                                   scprnck && scprnck->isChecked()});
 }
 
 void Twd_view::suiButton2Click()
 {
     const int row = xgrid->selectedRow();
-    ::CadLinkClick(m_viewer, {windowClass(), row >= 0, m_viewer->isEmpty(), storedFile(row)});
+    ::CadLinkClick(m_viewer, {row >= 0, m_viewer->isEmpty(), storedFile(row)});
 }

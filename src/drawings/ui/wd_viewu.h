@@ -48,7 +48,6 @@ private:
     void searchOrgSheets();
     void listed(int count);
     QString storedFile(int row) const;
-    QString windowClass() const;
 
     // A found sheet of either table: what the grid shows, and what opening it needs.
     struct ListedSheet {

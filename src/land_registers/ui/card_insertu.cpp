@@ -202,7 +202,7 @@ void Tcard_insert::FileListBox1Click()
 {
     const QString file = m_browser->selectedFile();
     if (file.isEmpty()) {
-        m_files->picked().clear();
+        m_files->clear();
         return;
     }
     m_files->picked().pick(file);
@@ -269,7 +269,7 @@ void Tcard_insert::yjusogridClick(int row)
         return;
     m_browser->files()->clearSelection();
     m_browser->files()->setCurrentItem(nullptr);
-    m_files->picked().clear();
+    m_files->clear();
     m_viewer->ShowFile(m_staged->at(row).source);
 }
 

@@ -77,10 +77,7 @@ Tcard_select::Tcard_select(const WindowContext& context, Mode mode)
     guarded([this] {
         RegionPicker* search = m_lotSearch->region();
         search->fillTownships();
-        QStringList townships;
-        for (int i = 0; i < search->township()->count(); ++i)
-            townships << search->township()->itemText(i);
-        m_edit->fillTownships(townships);
+        m_edit->fillTownships(*search);
         m_cascade->fill();
     });
 
@@ -97,18 +94,16 @@ void Tcard_select::buildWindow()
     m_viewer = new ImageViewerPane(
         viewerBehaviour(), this);
 
-    m_lotSearch = new CardLotSearch(module(), this, [this] { SearchCardPagesToEdit(); });
+    m_lotSearch = new CardLotSearch(module(), this);
+    connect(m_lotSearch, &CardLotSearch::searchAsked, this, guard([this] { SearchCardPagesToEdit(); }));
     auto* searchBox = m_lotSearch->panel();
 
     // Results.
-    m_resultPanel = new QGroupBox("검색된 서류", this);
-    ygrid = new CodeGrid("ygrid", "검색된 서류", {"구분1", "구분2", "구분3", "면", "집합건물명", "path", "xbun"},
-                         m_resultPanel);
-    m_found.emplace(ygrid, [](const FoundPage& f) { return foundPageTexts(f) << QString::number(f.page.xbun); });
-    m_found->setColour(CodeGrid::lighterRow());
+    m_found = new FoundPagesPanel("검색된 서류", {"구분1", "구분2", "구분3", "면", "집합건물명", "path", "xbun"},
+                                  [](const FoundPage& f) { return foundPageTexts(f) << QString::number(f.page.xbun); },
+                                  this);
+    ygrid = m_found->grid();
     connect(ygrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadCardPageForEdit(r); }); });
-    auto* resultColumn = new QVBoxLayout(m_resultPanel);
-    resultColumn->addWidget(ygrid);
 
     // The chosen page's new values.
     auto* editBox = new QGroupBox("선택한 서류 수정", this);
@@ -161,7 +156,7 @@ void Tcard_select::buildWindow()
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->addWidget(searchBox);
-    rightColumn->addWidget(m_resultPanel, 1);
+    rightColumn->addWidget(m_found, 1);
     rightColumn->addWidget(editBox);
 
     if (m_mode == Mode::Regional) {
@@ -247,7 +242,7 @@ void Tcard_select::SearchCardPagesToEdit()
 
     m_searched = true;
     // Row 1 is loaded as a click would, so "수정" changes exactly what is shown.
-    showFoundPages(m_lotSearch->findPages(), !m_lotSearch->name()->text().isEmpty(), *m_found, m_resultPanel);
+    m_found->show(m_lotSearch->findPages(), !m_lotSearch->name()->text().isEmpty());
     if (m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();
 }

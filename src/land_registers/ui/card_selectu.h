@@ -4,14 +4,11 @@
 #include "land_registers/ui/foundpages.h"
 #include "shell/ui/childwindow.h"
 
-#include <optional>
-
 class CardLotSearch;
 class ClassificationCascade;
 class CodeGrid;
 class ImageViewerPane;
 class QButtonGroup;
-class QGroupBox;
 class QLineEdit;
 class QProgressBar;
 class RegionPicker;
@@ -62,9 +59,8 @@ private:
     QLineEdit* rejuso7 = nullptr;
     QLineEdit* rejuso8 = nullptr;
     QButtonGroup* FRck = nullptr;
-    QGroupBox* m_resultPanel = nullptr;
     CodeGrid* ygrid = nullptr;
-    std::optional<GridRows<FoundPage>> m_found;
+    FoundPagesPanel* m_found = nullptr;
     ImageViewerPane* m_viewer = nullptr;
     QLineEdit* redv = nullptr;
     QProgressBar* ingbar = nullptr;

@@ -78,15 +78,13 @@ void Tcard_view::buildWindow()
     config.markerFile = RunSettings(this).settings.marker();
     m_viewer = new ImageViewerPane(config, this);
 
-    m_lotSearch = new CardLotSearch(module(), this, [this] { SearchCardPages(); });
+    m_lotSearch = new CardLotSearch(module(), this);
+    connect(m_lotSearch, &CardLotSearch::searchAsked, this, guard([this] { SearchCardPages(); }));
 
-    m_resultPanel = new QGroupBox("검색된 토지대장", this);
-    ygrid = new CodeGrid("ygrid", "검색된 토지대장", {"구분1", "구분2", "구분3", "면", "집합건물명", "파일경로"},
-                         m_resultPanel);
-    m_found.emplace(ygrid, foundPageTexts);
-    m_found->setColour(CodeGrid::lighterRow());
+    m_found = new FoundPagesPanel("검색된 토지대장", {"구분1", "구분2", "구분3", "면", "집합건물명", "파일경로"},
+                                  foundPageTexts, this);
+    ygrid = m_found->grid();
     connect(ygrid, &CodeGrid::rowOpened, this, [this](int r) { guarded([&] { OpenCardPage(r); }); });
-    (new QVBoxLayout(m_resultPanel))->addWidget(ygrid);
 
     // Printing.
     auto* printBox = new QGroupBox("출력", this);
@@ -141,7 +139,7 @@ void Tcard_view::buildWindow()
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_lotSearch->panel());
-    column->addWidget(m_resultPanel, 1);
+    column->addWidget(m_found, 1);
     column->addWidget(printBox);
     column->addWidget(outputBox);
     column->addWidget(closeButton, 0, Qt::AlignRight);
@@ -199,7 +197,7 @@ void Tcard_view::SearchCardPages()
         return;
     ResetSearchView();
     m_searched = true;
-    showFoundPages(m_lotSearch->findPages(), !m_lotSearch->name()->text().isEmpty(), *m_found, m_resultPanel);
+    m_found->show(m_lotSearch->findPages(), !m_lotSearch->name()->text().isEmpty());
     // Found pages: the list takes the keys, so that Enter opens the page as a double click does.
     if (!ygrid->focusFoundRows() && m_viewer->ScaleCombo)
         m_viewer->ScaleCombo->setFocus();

@@ -8,15 +8,12 @@
 
 #include <QImage>
 
-#include <optional>
-
 class CardLotSearch;
 class CodeGrid;
 class ImageViewerPane;
 class PrintLayout;
 class QAction;
 class QCheckBox;
-class QGroupBox;
 class QToolButton;
 class ViewFormOutput;
 
@@ -71,10 +68,9 @@ private:
 
     QString m_archiveRoot;
     bool m_searched = false;
-    std::optional<GridRows<FoundPage>> m_found;
+    FoundPagesPanel* m_found = nullptr;
 
     CardLotSearch* m_lotSearch = nullptr;
-    QGroupBox* m_resultPanel = nullptr;
     CodeGrid* ygrid = nullptr;
     ImageViewerPane* m_viewer = nullptr;
     ViewFormOutput* m_output = nullptr;

@@ -7,7 +7,6 @@
 #include "shell/tmodule.h"
 #include "shell/ui/enterorder.h"
 #include "shell/ui/formkit.h"
-#include "shell/ui/guard.h"
 #include "shell/ui/refuseentry.h"
 
 #include <QFormLayout>
@@ -17,22 +16,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CardLotSearch::CardLotSearch(Tmodule& module, QWidget* window, std::function<void()> search)
+CardLotSearch::CardLotSearch(Tmodule& module, QWidget* window)
     : QObject(window), m_module(module), m_window(window)
 {
     LotSearchConfig config;
     config.caption = "지번 검색";
     config.rules = CardPages::stepRules();
     config.source = [this] { return CardPages::lotSource(xjuso5->text()); };
-    config.afterStep = search;
     m_lot = new LotSearchFields(module, window, window, config);
+    connect(m_lot, &LotSearchFields::lotReached, this, &CardLotSearch::searchAsked);
 
     QWidget* box = m_lot->widget();
     xjuso5 = FormKit::byteLimitedEdit("xjuso5", 80, box, "최대 한글 40자리");
     xjuso5->setAccessibleName("건물명");
     m_searchButton = new QPushButton("검색", box);
     m_searchButton->setObjectName("suiButton18");
-    connect(m_searchButton, &QPushButton::clicked, this, guard([search] { search(); }));
+    connect(m_searchButton, &QPushButton::clicked, this, &CardLotSearch::searchAsked);
     auto* nameLabel = FormKit::captionFor("건물 :", xjuso5);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(xjuso5);

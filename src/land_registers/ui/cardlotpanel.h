@@ -3,8 +3,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class EnterOrder;
 class LotSearchFields;
 class QGroupBox;
@@ -17,11 +15,11 @@ class Tmodule;
 // The panel "지번 검색" of the land-register windows that list the pages of one lot: the lot
 // search panel (xjuso1 to xjuso4 and the arrows) with the name prefix (xjuso5) and "검색"
 // (suiButton18). The window keeps its own search; "검색" and an arrow that reached another lot
-// run it.
+// ask for it.
 class CardLotSearch : public QObject {
     Q_OBJECT
 public:
-    CardLotSearch(Tmodule& module, QWidget* window, std::function<void()> search);
+    CardLotSearch(Tmodule& module, QWidget* window);
 
     QGroupBox* panel() const;
     RegionPicker* region() const;
@@ -37,6 +35,9 @@ public:
     bool acceptSearch();
     // The pages of the lot the fields name, with the name prefix when one is typed.
     QList<FoundPage> findPages() const;
+
+signals:
+    void searchAsked();
 
 private:
     Tmodule& m_module;

@@ -90,8 +90,9 @@ QGroupBox* Ttotal_view::buildSearchPanel()
     config.sanName = "san";
     config.upHint.clear();
     config.downHint.clear();
-    config.noStep = [this] { StepToHigherLot(); };
+    config.steps = false;
     m_lot = new LotSearchFields(module(), this, this, config);
+    connect(m_lot, &LotSearchFields::arrowPressed, this, guard([this] { StepToHigherLot(); }));
     auto* panel = static_cast<QGroupBox*>(m_lot->widget());
     m_region = m_lot->region();
     san = m_lot->san();

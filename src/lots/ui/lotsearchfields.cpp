@@ -49,9 +49,9 @@ LotSearchFields::LotSearchFields(Tmodule& module, QWidget* window, QWidget* pare
     m_sub = lot.sub;
     auto* up = lotArrowButton("SuiArrowButton1", Qt::UpArrow, c.upHint, m_widget);
     auto* down = lotArrowButton("SuiArrowButton2", Qt::DownArrow, c.downHint, m_widget);
-    if (c.noStep) {
-        connect(up, &QToolButton::clicked, this, guard(c.noStep));
-        connect(down, &QToolButton::clicked, this, guard(c.noStep));
+    if (!c.steps) {
+        connect(up, &QToolButton::clicked, this, &LotSearchFields::arrowPressed);
+        connect(down, &QToolButton::clicked, this, &LotSearchFields::arrowPressed);
         up->hide();
         down->hide();
     } else {
@@ -100,8 +100,7 @@ void LotSearchFields::stepLot(bool higher)
         return;
     m_main->setText(out.found->main);
     m_sub->setText(out.found->sub);
-    if (m_config.afterStep)
-        m_config.afterStep();
+    emit lotReached();
 }
 
 void LotSearchFields::StepToHigherLot()

@@ -33,16 +33,15 @@ struct LotSearchConfig {
     StepRules rules;
     std::function<LotSource()> source;       // the lots the arrows step over, with the window's filters
     std::function<CheckResult()> kindCheck;  // the kind's own refusal before a step (optional)
-    std::function<void()> afterStep;         // the window's search, run when a lot was reached
-    // A window that does not step through lots: its arrows stay hidden, and one pressed all the
-    // same runs this instead of a step.
-    std::function<void()> noStep;
+    // False for a window that does not step through lots: its arrows stay hidden, and one pressed
+    // all the same announces arrowPressed() instead of a step.
+    bool steps = true;
 };
 
 // The fields that name one lot in a search window, made on a page of their own (widget()): region
 // picker, optional "산" and sides, main and sub-number and the arrows (SuiArrowButton1 up to the
 // next higher lot, SuiArrowButton2 down). The window adds its own rows to form() and keeps its
-// search.
+// search, which it runs when a step announces lotReached().
 class LotSearchFields : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +61,10 @@ public:
 
     void StepToHigherLot();
     void StepToLowerLot();
+
+signals:
+    void lotReached();
+    void arrowPressed();
 
 private:
     void stepLot(bool higher);

@@ -90,15 +90,29 @@ void RegionPicker::setTypedLimit(int characters)
 
 void RegionPicker::fillTownships()
 {
-    fillTownships(RegionLookup::townshipNames(m_module));
+    const QSignalBlocker quiet(m_township);
+    m_township->clear();
+    for (const RegionLookup::Township& t : RegionLookup::townships(m_module))
+        m_township->addItem(t.name, t.code);
+    m_township->setCurrentIndex(m_township->count() > 0 ? 0 : -1);
 }
 
-void RegionPicker::fillTownships(const QStringList& names)
+void RegionPicker::fillTownships(const RegionPicker& other)
 {
     const QSignalBlocker quiet(m_township);
     m_township->clear();
-    m_township->addItems(names);
-    m_township->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    for (int i = 0; i < other.m_township->count(); ++i)
+        m_township->addItem(other.m_township->itemText(i), other.m_township->itemData(i));
+    m_township->setCurrentIndex(m_township->count() > 0 ? 0 : -1);
+}
+
+int RegionPicker::townshipCode() const
+{
+    // A name typed over the one picked is looked up as typed.
+    const int i = m_township->currentIndex();
+    if (i >= 0 && m_township->itemText(i) == m_township->currentText())
+        return m_township->itemData(i).toInt();
+    return P8_Lib::UmguCodeOfName(m_module, m_township->currentText());
 }
 
 void RegionPicker::townshipSelect()
@@ -106,7 +120,7 @@ void RegionPicker::townshipSelect()
     m_listedTownship = m_township->currentText();
     QStringList names;
     QVariantList codes;
-    for (const RegionLookup::Village& v : RegionLookup::villages(m_module, m_listedTownship)) {
+    for (const RegionLookup::Village& v : RegionLookup::villages(m_module, townshipCode())) {
         names << v.name;
         codes << v.code;
     }
@@ -141,11 +155,10 @@ void RegionPicker::townshipKeyPress()
         backToTownship();
         return;
     }
-    const QString name = P8_Lib::RegionName(m_module, typed, 1);
-    if (const int i = m_township->findText(name, Qt::MatchExactly); i >= 0)
+    if (const int i = m_township->findData(RegionLookup::townshipOfRegion(m_module, typed)); i >= 0)
         m_township->setCurrentIndex(i);
     else
-        m_township->setEditText(name);
+        m_township->setEditText(P8_Lib::RegionName(m_module, typed, 1));
     townshipSelect();
     m_village->showText(P8_Lib::RegionName(m_module, typed, 2));
     // An unregistered code, or a village whose township is gone, leaves nothing to pick.

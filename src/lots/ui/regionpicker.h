@@ -40,10 +40,10 @@ public:
     // of the volume windows).
     void setCodeLabel(QLabel* label) { m_codeLabel = label; }
 
-    // The township list from c_umgu by code, or from names already read for another picker of
-    // the same window; the first township is shown.
+    // The township list from c_umgu by code, each township carrying its code, or the list
+    // already read for another picker of the same window; the first township is shown.
     void fillTownships();
-    void fillTownships(const QStringList& names);
+    void fillTownships(const RegionPicker& other);
     // The villages of the township shown, the first one shown and the focus in the village box:
     // what picking a township does, and what the host runs when it is shown.
     void townshipSelect();
@@ -56,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int townshipCode() const;   // of the township shown; 0 for none
     void townshipKeyPress();   // Enter only: a typed region code fills both boxes
     void townshipExit();
     void villageChange();

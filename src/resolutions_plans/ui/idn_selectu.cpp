@@ -223,8 +223,8 @@ QWidget* VolumeSelectForm::buildSearchPanel()
         LotSearchConfig config = volumeLotPanel("s", "ssan", "sjusock", m_kind.beforeNoun, m_kind.afterNoun);
         config.rules = VolumeSearch::stepRules();
         config.source = [this] { return VolumeView::lotSource(m_kind, m_lot->afterSide(), m_lot->forest()); };
-        config.afterStep = [this] { SearchVolumesForInput(); };
         m_lot = new LotSearchFields(module(), this, f_sel, config);
+        connect(m_lot, &LotSearchFields::lotReached, this, guard([this] { SearchVolumesForInput(); }));
         sjusock = m_lot->sides();
         m_lotRegion = m_lot->region();
         ssan = m_lot->san();

@@ -102,7 +102,7 @@ void VolumePrintPanel::PrintVolumePages()
     const int selected = selectedPage();
     const bool shown = m_volume.hasPage(selected);
     if (!m_volume.kind().printsCertifiedCopies) {
-        PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tidn_view"),
+        PrintDrawingClick(m_viewer,
                           {shown ? m_volume.storedFile(selected) : QString(), m_volume.pageCount() > 0, std::nullopt,
                            shown ? kindShown(m_volume.kind(), m_volume.pages().at(selected)) : QString(), false},
                           printTitle(selected, "출력"));

@@ -39,8 +39,8 @@ VolumeSearchPanel::VolumeSearchPanel(Tmodule& module, const VolumeKind& t, QWidg
     LotSearchConfig config = volumeLotPanel("x", "xsan", "jusock", m_kind.beforeNoun, m_kind.afterNoun);
     config.rules = stepRules(m_kind);
     config.source = [this] { return lotSource(m_kind, m_lot->afterSide(), m_lot->forest()); };
-    config.afterStep = [this] { search(); };
     m_lot = new LotSearchFields(module, this, f_sel, config);
+    connect(m_lot, &LotSearchFields::lotReached, this, guard([this] { search(); }));
     f_sel->addTab(m_lot->widget(), "지번검색");
 
     auto* owners = new QWidget(f_sel);

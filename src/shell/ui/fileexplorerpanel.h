@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/ui/panel.h"
+
 #include <QGroupBox>
 #include <QObject>
 #include <QString>
@@ -43,10 +45,14 @@ private:
 
 // The box "파일 탐색기" of the windows that take scanned files from a folder: the browser over the
 // folder and, below it, the picked file. A window adds its own buttons below with addBelow().
-class FileExplorerPanel : public QGroupBox {
+class FileExplorerPanel : public QGroupBox, public Panel {
     Q_OBJECT
 public:
     FileExplorerPanel(const QString& mask, QWidget* parent);
+
+    QString caption() const override { return title(); }
+    // No file picked and no folder shown; the browser keeps its folder.
+    void clear() override { m_picked->clear(); }
 
     SourceBrowser* browser() const { return m_browser; }
     PickedFile& picked() { return *m_picked; }

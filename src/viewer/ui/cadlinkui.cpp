@@ -7,5 +7,6 @@
 void CadLinkClick(ImageViewerPane* pane, CadLink::Click click)
 {
     click.pageEmpty = pane->isEmpty();
-    CadLink::CadLinkClick(click, RunSettings(viewerSettingsFile(pane)).settings, pane->appDir());
+    CadLink::CadLinkClick(CadLink::Texts::of(pane->config()), click, RunSettings(viewerSettingsFile(pane)).settings,
+                          pane->appDir());
 }

@@ -45,9 +45,9 @@ void PrintDrawing(const QString& file, QSize pageSize, const DrawingPrint::Optio
     PrintOutput::current().print(DrawingPrint::layoutFile(file, pageSize, options));
 }
 
-void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, const DrawingPrintClick& click,
-                       const QString& title)
+void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrintClick& click, const QString& title)
 {
+    const DrawingPrint::Rule rule = DrawingPrint::Rule::of(pane->config());
     if (pane->isEmpty() || (rule.needsListRows && !click.listHasRows))
         return;
     DrawingPrint::Options options =

@@ -23,19 +23,17 @@ struct DrawingPrintClick {
     bool ratioTicked = false;
 };
 
-// The print button's handler: decides what is printed under the window's rule (the empty page,
-// the empty list, the question, the settings, the edited page through ScratchImage) and prints
-// it with PrintDrawing. The settings are read at each print. A window whose rule reports printer
+// The print button's handler: decides what is printed under the rule the pane's window carries
+// (the empty page, the empty list, the question, the settings, the edited page through
+// ScratchImage) and prints it with PrintDrawing. The settings are read at each print. A window whose rule reports printer
 // failures shows "출력할 프린터 상태가 올바르지 않습니다!" and returns normally; elsewhere an error
 // reaches the caller's guard. A file that cannot be read always does. The change-resolution
 // view settles its fee box after the call, whether the printer failed or not.
 //
-//     PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Twd_view"),
-//                       {storedFile(row), hasRows, std::nullopt, QString(), scprnck->isChecked()});
+//     PrintDrawingClick(m_viewer, {storedFile(row), hasRows, std::nullopt, QString(), scprnck->isChecked()});
 // title: the print's name in the printer's queue (the kind and the lot); without one, the
 // window's title and "도면 출력".
-void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrint::Rule& rule, const DrawingPrintClick& click,
-                       const QString& title = QString());
+void PrintDrawingClick(ImageViewerPane* pane, const DrawingPrintClick& click, const QString& title = QString());
 
 // Lays out one file for a page of pageSize pixels and prints it on the default printer; the
 // layout is made for this print only. Throws AppError when the file cannot be read or the
