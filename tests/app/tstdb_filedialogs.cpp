@@ -5,7 +5,7 @@
 // asks for it, and hands the chosen file to the window. The source browsers offer only the
 // places files are kept on.
 #include "app/mainu.h"
-#include "drawings/ui/ck_selectu.h"
+#include "drawings/ui/correction/ck_selectu.h"
 #include "land_registers/ui/card_insertu.h"
 #include "platform/inifile.h"
 #include "resolutions_plans/ui/idn_selectu.h"

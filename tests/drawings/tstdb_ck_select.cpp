@@ -1,4 +1,4 @@
-#include "drawings/ui/ck_selectu.h"
+#include "drawings/ui/correction/ck_selectu.h"
 #include "platform/inifile.h"
 #include "shell/settings.h"
 #include "shell/setup.h"

@@ -1,4 +1,4 @@
-#include "drawings/ui/ck_viewu.h"
+#include "drawings/ui/view/ck_viewu.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "shell/settings.h"

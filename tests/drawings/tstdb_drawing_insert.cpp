@@ -1,5 +1,5 @@
 #include "drawings/drawingrecords.h"
-#include "drawings/ui/drawing_insertu.h"
+#include "drawings/ui/registration/drawing_insertu.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "shell/settings.h"

@@ -2,14 +2,14 @@
 
 #include "drawings/opendrawing.h"
 #include "drawings/vieweddrawing.h"
-#include "drawings/ui/attachmentlistpanel.h"
-#include "drawings/ui/correctionattachmentpanel.h"
-#include "drawings/ui/correctionview.h"
-#include "drawings/ui/indexsheetentrypanel.h"
-#include "drawings/ui/indexsheetpanel.h"
-#include "drawings/ui/registrationview.h"
-#include "drawings/ui/viewedpartpanels.h"
-#include "drawings/ui/volumerestorepanel.h"
+#include "drawings/ui/registration/attachmentlistpanel.h"
+#include "drawings/ui/correction/correctionattachmentpanel.h"
+#include "drawings/ui/correction/correctionview.h"
+#include "drawings/ui/registration/indexsheetentrypanel.h"
+#include "drawings/ui/correction/indexsheetpanel.h"
+#include "drawings/ui/registration/registrationview.h"
+#include "drawings/ui/view/viewedpartpanels.h"
+#include "drawings/ui/correction/volumerestorepanel.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "drawings/ui/drawing_insertu.h"
+#include "drawings/ui/registration/drawing_insertu.h"
 
-#include "drawings/ui/drawingfrontpanel.h"
+#include "drawings/ui/registration/drawingfrontpanel.h"
 #include "drawings/ui/drawingtabs.h"
 #include "drawings/ui/pageloading.h"
-#include "drawings/ui/registrationprint.h"
+#include "drawings/ui/registration/registrationprint.h"
 #include "shell/ui/formkit.h"
 #include "shell/ui/guard.h"
 #include "shell/ui/verticalscroll.h"

@@ -1,4 +1,4 @@
-#include "drawings/ui/registrationview.h"
+#include "drawings/ui/registration/registrationview.h"
 
 #include "drawings/ui/pageloading.h"
 #include "platform/dberror.h"

@@ -1,4 +1,4 @@
-#include "drawings/ui/drawingviewsearch.h"
+#include "drawings/ui/view/drawingviewsearch.h"
 
 #include "drawings/ui/searchedlotmark.h"
 #include "drawings/ui/surveykindbox.h"

@@ -1,4 +1,4 @@
-#include "drawings/ui/viewedlotlist.h"
+#include "drawings/ui/view/viewedlotlist.h"
 
 #include "drawings/drawingsearch.h"
 #include "shell/ui/codegrid.h"

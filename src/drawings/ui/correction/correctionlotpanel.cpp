@@ -1,9 +1,9 @@
-#include "drawings/ui/correctionlotpanel.h"
+#include "drawings/ui/correction/correctionlotpanel.h"
 
 #include "drawings/drawingsearch.h"
 #include "drawings/lotmarkers.h"
 #include "drawings/opendrawing.h"
-#include "drawings/ui/correctionview.h"
+#include "drawings/ui/correction/correctionview.h"
 #include "drawings/ui/landcategorybox.h"
 #include "drawings/ui/lotmarkertool.h"
 #include "drawings/ui/pageloading.h"

@@ -1,8 +1,8 @@
-#include "drawings/ui/indexsheetentrypanel.h"
+#include "drawings/ui/registration/indexsheetentrypanel.h"
 
 #include "drawings/drawingentry.h"
 #include "drawings/drawingrecords.h"
-#include "drawings/ui/registrationview.h"
+#include "drawings/ui/registration/registrationview.h"
 #include "shell/dialogs.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/enterorder.h"

@@ -1,4 +1,4 @@
-#include "drawings/ui/volumerestorepanel.h"
+#include "drawings/ui/correction/volumerestorepanel.h"
 
 #include "drawings/opendrawing.h"
 #include "shell/dialogs.h"

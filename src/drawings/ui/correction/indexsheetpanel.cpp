@@ -1,7 +1,7 @@
-#include "drawings/ui/indexsheetpanel.h"
+#include "drawings/ui/correction/indexsheetpanel.h"
 
 #include "drawings/opendrawing.h"
-#include "drawings/ui/correctionview.h"
+#include "drawings/ui/correction/correctionview.h"
 #include "shell/dialogs.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/enterorder.h"

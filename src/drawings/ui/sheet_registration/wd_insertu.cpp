@@ -1,4 +1,4 @@
-#include "drawings/ui/wd_insertu.h"
+#include "drawings/ui/sheet_registration/wd_insertu.h"
 
 #include "lots/ui/regionpicker.h"
 #include "drawings/ui/sheetfields.h"

@@ -1,4 +1,4 @@
-#include "drawings/ui/viewedpartpanels.h"
+#include "drawings/ui/view/viewedpartpanels.h"
 
 #include "drawings/drawingsearch.h"
 #include "drawings/vieweddrawing.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "drawings/drawingrecords.h"
-#include "drawings/ui/registrationview.h"
+#include "drawings/ui/registration/registrationview.h"
 #include "shell/ui/childwindow.h"
 
 class CodeGrid;

@@ -1,8 +1,8 @@
-#include "drawings/ui/attachmentlistpanel.h"
+#include "drawings/ui/registration/attachmentlistpanel.h"
 
 #include "drawings/drawingentry.h"
 #include "drawings/drawingrecords.h"
-#include "drawings/ui/registrationview.h"
+#include "drawings/ui/registration/registrationview.h"
 #include "shell/dialogs.h"
 #include "shell/ui/codegrid.h"
 #include "shell/ui/formkit.h"

@@ -1,4 +1,4 @@
-#include "drawings/ui/wd_selectu.h"
+#include "drawings/ui/sheet_correction/wd_selectu.h"
 
 #include "drawings/ui/sheetfields.h"
 #include "lots/ui/regionpicker.h"

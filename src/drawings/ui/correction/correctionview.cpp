@@ -1,4 +1,4 @@
-#include "drawings/ui/correctionview.h"
+#include "drawings/ui/correction/correctionview.h"
 
 #include "drawings/opendrawing.h"
 #include "drawings/ui/pageloading.h"

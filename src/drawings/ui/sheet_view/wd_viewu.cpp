@@ -1,4 +1,4 @@
-#include "drawings/ui/wd_viewu.h"
+#include "drawings/ui/sheet_view/wd_viewu.h"
 
 #include "drawings/ui/drawingviewoutputs.h"
 #include "drawings/ui/sheetfields.h"

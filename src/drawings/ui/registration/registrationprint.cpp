@@ -1,4 +1,4 @@
-#include "drawings/ui/registrationprint.h"
+#include "drawings/ui/registration/registrationprint.h"
 
 #include "drawings/drawingkind.h"
 #include "shell/ui/formkit.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "drawings/ui/wd_viewu.h"
+#include "drawings/ui/sheet_view/wd_viewu.h"
 
 // 최초지적원도 조회: the sheet view over c_orgwd, with date ranges, opened by double click.
 class Torgwd_view : public Twd_view {

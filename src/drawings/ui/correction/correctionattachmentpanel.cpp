@@ -1,7 +1,7 @@
-#include "drawings/ui/correctionattachmentpanel.h"
+#include "drawings/ui/correction/correctionattachmentpanel.h"
 
 #include "drawings/opendrawing.h"
-#include "drawings/ui/correctionview.h"
+#include "drawings/ui/correction/correctionview.h"
 #include "platform/dberror.h"
 #include "shell/ui/runsettings.h"
 #include "shell/dialogs.h"

@@ -1,7 +1,7 @@
-#include "drawings/ui/drawingattributepanel.h"
+#include "drawings/ui/correction/drawingattributepanel.h"
 
 #include "drawings/opendrawing.h"
-#include "drawings/ui/correctionview.h"
+#include "drawings/ui/correction/correctionview.h"
 #include "drawings/ui/surveykindbox.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"

@@ -1,10 +1,10 @@
-#include "drawings/ui/drawingfrontpanel.h"
+#include "drawings/ui/registration/drawingfrontpanel.h"
 
 #include "drawings/drawingsearch.h"
 #include "drawings/lotmarkers.h"
 #include "drawings/ui/landcategorybox.h"
 #include "drawings/ui/lotmarkertool.h"
-#include "drawings/ui/registrationview.h"
+#include "drawings/ui/registration/registrationview.h"
 #include "drawings/ui/surveykindbox.h"
 #include "lots/ui/lotnumberkeys.h"
 #include "lots/ui/regionpicker.h"
