@@ -95,8 +95,9 @@ void VolumeViewForm::buildWindow()
     m_viewer = new ImageViewerPane(config, this);
 
     m_search = new VolumeSearchPanel(module(), m_kind, this);
-    m_search->search = [this] { SearchVolumes(); };
-    m_search->tabChosen = [this](int tab) { showMatchPanel(tab != VolumeTab && ogrid->dataRowCount() >= 2); };
+    connect(m_search, &VolumeSearchPanel::searchRequested, this, guard([this] { SearchVolumes(); }));
+    connect(m_search, &VolumeSearchPanel::tabChosen, this,
+            [this](int tab) { showMatchPanel(tab != VolumeTab && ogrid->dataRowCount() >= 2); });
 
     m_volumePanel = new QGroupBox("검색된 대장", this);
     xgrid = new CodeGrid("xgrid", "검색된 대장", QStringList{"book", "성명", "주민등록번호", "연도"} + m_kind.listHeadings,
@@ -123,12 +124,11 @@ void VolumeViewForm::buildWindow()
     ownPanel->hide();
 
     m_print = new VolumePrintPanel(module(), m_open, m_viewer, this);
-    m_print->selectedPage = [this] { return fgrid->selectedIndex(); };
-    m_print->progress = [this](int percent) { m_search->progress()->setValue(percent); };
+    connect(m_print, &VolumePrintPanel::progressed, m_search->progress(), &QProgressBar::setValue);
 
     ViewFormOutput::Config outputs = outputConfig();
     outputs.storedFile = [this] {
-        const int row = fgrid->selectedIndex();
+        const int row = m_open.chosenRow();
         return m_open.hasPage(row) ? m_open.storedFile(row) : QString();
     };
     m_output = new ViewFormOutput(this, m_viewer, outputs);

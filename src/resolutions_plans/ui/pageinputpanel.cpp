@@ -3,6 +3,7 @@
 #include "lots/ui/regionpicker.h"
 #include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/ui/volumefields.h"
+#include "resolutions_plans/viewedvolume.h"
 #include "resolutions_plans/volumesearch.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
@@ -48,9 +49,10 @@ QLineEdit* numberBox(const QString& name, QWidget* parent)
 
 } // namespace
 
-PageInputPanel::PageInputPanel(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent)
-    : QWidget(parent), m_module(module), m_kind(t), m_viewer(viewer)
+PageInputPanel::PageInputPanel(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent)
+    : QWidget(parent), m_module(module), m_volume(volume), m_kind(volume.kind()), m_viewer(viewer)
 {
+    const VolumeKind& t = m_kind;
     // Replotting pages carry district and serial numbers; change-resolution pages a change type.
     const bool numbered = t.planned;
     auto* kindBox = new QGroupBox("서류 종류 입력/수정", this);
@@ -139,6 +141,7 @@ PageInputPanel::PageInputPanel(Tmodule& module, const VolumeKind& t, ImageViewer
     column->addWidget(lotBox, 1);
     column->addWidget(fixBox);
     f_xkindChange();
+    connect(&volume, &ViewedVolume::pageChosen, this, [this] { loadChosenPage(); });
 }
 
 void PageInputPanel::fillChoosers()
@@ -172,6 +175,16 @@ void PageInputPanel::ResetPageInput()
     for (QLineEdit* serial : {f_ct1, f_ct2})
         if (serial)
             serial->setText("0");
+}
+
+void PageInputPanel::loadChosenPage()
+{
+    const VolumeSearch::ListedPage* listed = m_volume.chosenPage();
+    if (!listed || listed->page.path.isEmpty() || listed->page.name.isEmpty())
+        return;
+    ClearPageAttributes();
+    // A tab page other than the current one is hidden.
+    loadPage(*listed, !isHidden());
 }
 
 void PageInputPanel::loadPage(const VolumeSearch::ListedPage& listed, bool inputTabActive)
@@ -298,48 +311,58 @@ bool PageInputPanel::askSoftQuestions(const Entry& e)
     return true;
 }
 
+ShownPage PageInputPanel::shownPage() const
+{
+    const VolumeSearch::ListedPage* page = m_volume.chosenPage();
+    ShownPage shown;
+    shown.listed = page && !page->page.path.isEmpty() && !page->page.name.isEmpty();
+    shown.imageShown = !m_viewer->isEmpty();
+    shown.entered = page && page->page.xkind != 0;
+    return shown;
+}
+
 void PageInputPanel::InputPageAttributes()
 {
-    const OpenPage open = openPage();
-    if (open.listEmpty)
+    if (m_volume.pageCount() == 0)
         return;
-    if (const CheckResult r = checkInput(open.shown, f_xkind->currentText())) {
+    if (const CheckResult r = checkInput(shownPage(), f_xkind->currentText())) {
         Dialogs::current().message(r->message);
-        focusPageList();
+        emit pageListWanted();
         return;
     }
+    const VolumePage page = m_volume.chosenPage()->page;
     if (!Dialogs::current().question("선택한 서류를 입력하겠습니까?", "확인"))
         return;
     const Entry e = entry();
     if (!askSoftQuestions(e))
         return;
-    inputPage(m_module, m_kind, open.page.page, e);
+    inputPage(m_module, m_kind, page, e);
     if (m_kind.inputResetsSide && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
-    reopenVolume(-1);
+    emit reopenRequested(-1);
 }
 
 void PageInputPanel::ModifyPageAttributes()
 {
-    const OpenPage open = openPage();
-    if (open.listEmpty)
+    if (m_volume.pageCount() == 0)
         return;
-    if (const CheckResult r = checkModify(open.shown)) {
+    if (const CheckResult r = checkModify(shownPage())) {
         Dialogs::current().message(r->message);
-        focusPageList();
+        emit pageListWanted();
         return;
     }
+    const VolumePage page = m_volume.chosenPage()->page;
     if (!Dialogs::current().question("선택한 서류를 수정하겠습니까?", "확인"))
         return;
-    const int remembered = selectedPageRow();
+    const int remembered = m_volume.chosenRow();
     const Entry e = entry();
     if (!askSoftQuestions(e))
         return;
-    modifyPage(m_module, m_kind, open.page.page, e);
+    modifyPage(m_module, m_kind, page, e);
     if (m_kind.inputResetsSide && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
     Dialogs::current().message("수정이 완료되었습니다.");
-    reopenVolume(remembered);
+    emit reopenRequested(remembered);
 }
 
 PageLot PageInputPanel::lotInput() const

@@ -12,11 +12,12 @@ class QProgressBar;
 class ViewedVolume;
 
 // The list "검색된 서류" of the reading windows: the pages of the open volume, each opened in the
-// viewer when chosen (a large file behind the wait picture; a drawing-like kind shown whole).
+// viewer when chosen (a large file behind the wait picture; a drawing-like kind shown whole) and
+// told to the volume as its chosen page.
 class VolumePagesPanel : public QGroupBox {
     Q_OBJECT
 public:
-    VolumePagesPanel(const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
+    VolumePagesPanel(ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
 
     CodeGrid* grid() const { return fgrid; }
     int selectedRow() const;
@@ -33,7 +34,7 @@ public:
     void ReopenSelectedRow();
 
 private:
-    const ViewedVolume& m_volume;
+    ViewedVolume& m_volume;
     ImageViewerPane* m_viewer;
     bool m_ready = false;
     CodeGrid* fgrid = nullptr;

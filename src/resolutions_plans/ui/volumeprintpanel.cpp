@@ -99,7 +99,7 @@ void VolumePrintPanel::fillBlankFeeWithZero()
 
 void VolumePrintPanel::PrintVolumePages()
 {
-    const int selected = selectedPage();
+    const int selected = m_volume.chosenRow();
     const bool shown = m_volume.hasPage(selected);
     if (!m_volume.kind().printsCertifiedCopies) {
         PrintDrawingClick(m_viewer, DrawingPrint::Rule::of("Tidn_view"),
@@ -121,7 +121,7 @@ void VolumePrintPanel::PrintVolumePages()
         }
         for (int b : rangePages(from, to, m_volume.pageCount())) {
             PrintPageCertifiedCopy(b - 1);
-            progress(b * 100 / to);
+            emit progressed(b * 100 / to);
         }
     } else if (shown) {
         PrintPageCertifiedCopy(selected);
@@ -143,7 +143,7 @@ void VolumePrintPanel::PrintPageCertifiedCopy(int row)
     RunSettings s(this);
     // The edited page in the viewer stands for the page shown only; every other page of a range
     // prints from its own file, laid out by its own size.
-    const bool shown = row == selectedPage();
+    const bool shown = row == m_volume.chosenRow();
     const bool stretch = opensWhole(m_volume.pages().at(row).kindName) ? s.settings.pSize() : true;
     PrintPicture picture;
     if (shown && m_viewer->CheckBox1 && m_viewer->CheckBox1->isChecked()) {

@@ -1,8 +1,6 @@
 #pragma once
 #include <QGroupBox>
 
-#include <functional>
-
 class ImageViewerPane;
 class QAction;
 class QCheckBox;
@@ -13,16 +11,12 @@ class ViewedVolume;
 
 // The box "출력" of the reading windows: "출력" (and F9) prints the open volume's shown page;
 // replotting plans print certified copies, of the shown page or of a page range ("범위 :");
-// change resolutions print the page with the drawing print. The fee ("수수료") is kept for the
-// print log.
+// change resolutions print the page with the drawing print. The page printed is the one the
+// volume has chosen. The fee ("수수료") is kept for the print log.
 class VolumePrintPanel : public QGroupBox {
     Q_OBJECT
 public:
     VolumePrintPanel(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
-
-    // The row of the page list selected; -1 for none.
-    std::function<int()> selectedPage;
-    std::function<void(int percent)> progress;
 
     QAction* printAction() const { return m_printAction; }
 
@@ -33,6 +27,10 @@ public:
     void clearRange();
     // The range of a newly opened volume: all its pages.
     void showWholeRange(int pageCount);
+
+signals:
+    // How far a range print has gone.
+    void progressed(int percent);
 
 private:
     void PrintPageCertifiedCopy(int row);

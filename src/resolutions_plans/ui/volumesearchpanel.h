@@ -3,8 +3,6 @@
 
 #include <QGroupBox>
 
-#include <functional>
-
 class DigitsMaskBox;
 class LotSearchFields;
 class QButtonGroup;
@@ -26,11 +24,6 @@ public:
 
     VolumeSearchPanel(Tmodule& module, const VolumeKind& t, QWidget* parent);
 
-    // "검색", Enter after a field, or an arrow that reached a lot.
-    std::function<void()> search;
-    // Another tab was chosen.
-    std::function<void(int tab)> tabChosen;
-
     QTabWidget* tabs() const { return f_sel; }
     LotSearchFields* lot() const { return m_lot; }
     RegionPicker* lotRegion() const;
@@ -40,6 +33,12 @@ public:
     QWidget* activeSearchField() const;
     // A refused search: its message, and the focus on the field it names.
     void refuse(const Refusal& r);
+
+signals:
+    // "검색", Enter after a field, or an arrow that reached a lot.
+    void searchRequested();
+    // Another tab was chosen.
+    void tabChosen(int tab);
 
 private:
     const VolumeKind& m_kind;
