@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), to);
         QVERIFY(progress.isEmpty());
 
-        panel->clearRange();
+        panel->clear();
         QVERIFY(!child<QCheckBox>(panel, "psel")->isChecked());
     }
 

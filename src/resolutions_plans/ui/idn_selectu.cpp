@@ -277,7 +277,7 @@ void VolumeSelectForm::buildWindow()
     sel = new QTabWidget(this);
     sel->setObjectName("sel");
     m_input = new PageInputPanel(module(), m_open, m_viewer, sel);
-    sel->addTab(m_input, "서류속성입력 및 수정");
+    sel->addTab(m_input, m_input->caption());
     m_maintenance = new VolumeRepairTabs(module(), m_open, m_viewer, sel);
     m_pagePanel->layout()->addWidget(m_maintenance->restorePageButton());
 
@@ -311,7 +311,7 @@ void VolumeSelectForm::ResetInputForm()
     m_pages->clear();
     m_open.close();
     SelBar->setValue(0);
-    m_input->ResetPageInput();
+    m_input->clear();
 }
 
 void VolumeSelectForm::FillStandbyCodes()

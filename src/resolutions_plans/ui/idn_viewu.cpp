@@ -199,7 +199,7 @@ void VolumeViewForm::ResetSearchView()
     m_viewer->PanMode = 1;
     m_volumesReady = false;
     m_viewer->ClearImage();
-    m_print->clearRange();
+    m_print->clear();
     m_volumes->clear();
     m_open.close();
     m_matches->clear();
@@ -254,7 +254,7 @@ void VolumeViewForm::OpenVolume(int row)
     const FoundVolume found = m_volumes->at(row);
     m_open.close();
     if (m_kind.planned)
-        m_print->clearRange();
+        m_print->clear();
     m_open.open(module(), found);
     const QList<VolumeSearch::ListedPage>& rows = m_open.pages();
     m_print->showWholeRange(int(rows.size()));

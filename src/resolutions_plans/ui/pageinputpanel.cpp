@@ -169,7 +169,7 @@ void PageInputPanel::ClearPageAttributes()
     f_oreg->setText(kNoResidentNo);
 }
 
-void PageInputPanel::ResetPageInput()
+void PageInputPanel::clear()
 {
     ClearPageAttributes();
     for (QLineEdit* serial : {f_ct1, f_ct2})

@@ -2,6 +2,7 @@
 #include "resolutions_plans/pageinput.h"
 #include "resolutions_plans/volumesearch.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QWidget>
 
@@ -22,7 +23,7 @@ class ViewedVolume;
 // The tab "서류속성입력 및 수정" of the page-input windows: the kind and codes of the page the
 // volume has chosen, its owner and its lots, written by "입력" and rewritten by "수정". The panel
 // loads each page as the volume chooses it.
-class PageInputPanel : public QWidget {
+class PageInputPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
     PageInputPanel(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
@@ -34,8 +35,9 @@ public:
     void fillChoosers();
     void fillVillages();
     void ClearPageAttributes();
+    QString caption() const override { return "서류속성입력 및 수정"; }
     // The window's reset: the page's attributes and (replotting plans) the serial number.
-    void ResetPageInput();
+    void clear() override;
     void chooseKind(const QString& name);   // the hot keys
     void toggleSide();
     void bumpSerial(int part);              // replotting plans: F2, F3

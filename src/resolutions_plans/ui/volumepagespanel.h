@@ -1,6 +1,7 @@
 #pragma once
 #include "resolutions_plans/volumesearch.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QGroupBox>
 
@@ -14,7 +15,7 @@ class ViewedVolume;
 // The list "검색된 서류" of the reading windows: the pages of the open volume, each opened in the
 // viewer when chosen (a large file behind the wait picture; a drawing-like kind shown whole) and
 // told to the volume as its chosen page.
-class VolumePagesPanel : public QGroupBox {
+class VolumePagesPanel : public QGroupBox, public Panel {
     Q_OBJECT
 public:
     VolumePagesPanel(ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
@@ -26,7 +27,8 @@ public:
     // the caption once showCount() is called.
     void showPages();
     void showCount();
-    void clear();
+    QString caption() const override { return title(); }
+    void clear() override;
     void OpenPage(int row);
     // Selects and opens the page of that number.
     void openPageNumbered(int page);

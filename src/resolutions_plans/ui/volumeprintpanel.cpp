@@ -74,7 +74,7 @@ VolumePrintPanel::VolumePrintPanel(Tmodule& module, const ViewedVolume& volume, 
     row->addStretch(1);
 }
 
-void VolumePrintPanel::clearRange()
+void VolumePrintPanel::clear()
 {
     if (!psel)
         return;

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/ui/panel.h"
+
 #include <QGroupBox>
 
 class ImageViewerPane;
@@ -13,7 +15,7 @@ class ViewedVolume;
 // replotting plans print certified copies, of the shown page or of a page range ("범위 :");
 // change resolutions print the page with the drawing print. The page printed is the one the
 // volume has chosen. The fee ("수수료") is kept for the print log.
-class VolumePrintPanel : public QGroupBox {
+class VolumePrintPanel : public QGroupBox, public Panel {
     Q_OBJECT
 public:
     VolumePrintPanel(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
@@ -23,8 +25,9 @@ public:
     void PrintVolumePages();   // suiButton13 "출력"
     // A print made with the fee left blank is logged as free.
     void fillBlankFeeWithZero();
+    QString caption() const override { return title(); }
     // No range, and the viewer's edited page not printed.
-    void clearRange();
+    void clear() override;
     // The range of a newly opened volume: all its pages.
     void showWholeRange(int pageCount);
 

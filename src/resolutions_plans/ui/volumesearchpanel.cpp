@@ -95,6 +95,11 @@ VolumeSearchPanel::VolumeSearchPanel(Tmodule& module, const VolumeKind& t, QWidg
     column->addLayout(searchRow);
 }
 
+void VolumeSearchPanel::clear()
+{
+    suiProgressBar1->setValue(0);
+}
+
 RegionPicker* VolumeSearchPanel::lotRegion() const
 {
     return m_lot->region();

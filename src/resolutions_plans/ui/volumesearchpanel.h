@@ -1,5 +1,6 @@
 #pragma once
 #include "resolutions_plans/volumeview.h"
+#include "shell/ui/panel.h"
 
 #include <QGroupBox>
 
@@ -17,7 +18,7 @@ class YearBox;
 // "지번검색" (a lot on either side, with the arrows) and the owner search (name or resident
 // number), "검색" and the search's progress. The panel is captioned by the search its tab makes
 // ("대장 검색", "지번 검색", "소유자 검색"); the window runs the search the panel asks for.
-class VolumeSearchPanel : public QGroupBox {
+class VolumeSearchPanel : public QGroupBox, public Panel {
     Q_OBJECT
 public:
     enum SearchTab { VolumeTab, LotTab, OwnerTab };
@@ -28,6 +29,10 @@ public:
     LotSearchFields* lot() const { return m_lot; }
     RegionPicker* lotRegion() const;
     QProgressBar* progress() const { return suiProgressBar1; }
+
+    QString caption() const override { return title(); }
+    // The progress of the last search gone; the fields keep what the clerk typed.
+    void clear() override;
 
     VolumeView::Query query() const;
     QWidget* activeSearchField() const;
