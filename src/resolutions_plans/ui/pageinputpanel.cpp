@@ -208,7 +208,7 @@ void PageInputPanel::loadPage(const VolumeSearch::ListedPage& listed, bool input
             f_ct2->setText("0");
         }
     }
-    if (stored.xkind == 0 || !isOwnerKind(m_kind, kind))
+    if (!isOwnerKind(m_module, m_kind, stored.xkind))
         return;
     Tmodule& module = m_module;
     if (f_gkind)
@@ -246,7 +246,7 @@ void PageInputPanel::bumpSerial(int part)
 
 void PageInputPanel::f_xkindChange()
 {
-    const bool owner = isOwnerKind(m_kind, f_xkind->currentText());
+    const bool owner = isOwnerKind(m_module, m_kind, f_xkind->currentData().toInt());
     for (QWidget* w : m_ownerInputs)
         w->setEnabled(owner);
     if (!owner || !isVisible())
@@ -261,7 +261,6 @@ void PageInputPanel::f_xkindChange()
 Entry PageInputPanel::entry() const
 {
     Entry e;
-    e.kindName = f_xkind->currentText();
     e.xkind = f_xkind->currentData().toInt();
     if (f_gkind)
         e.gkind = f_gkind->currentData().toInt();
@@ -300,7 +299,7 @@ bool PageInputPanel::askSoftQuestions(const Entry& e)
     QList<Refusal> questions;
     if (f_ct1 && e.ct1 == 0)
         questions << Refusal{"연번이 입력되지 않았습니다! 입력하겠습니까?", "f_ct1", true};
-    questions += softQuestions(m_kind, e, f_oreg->value() == kNoResidentNo);
+    questions += softQuestions(m_module, m_kind, e, f_oreg->value() == kNoResidentNo);
     for (const Refusal& q : questions) {
         if (Dialogs::current().question(q.message, "확인"))
             continue;
@@ -337,7 +336,7 @@ void PageInputPanel::InputPageAttributes()
     if (!askSoftQuestions(e))
         return;
     inputPage(m_module, m_kind, page, e);
-    if (m_kind.inputResetsSide && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
+    if (m_kind.inputResetsSide && isOwnerKind(m_module, m_kind, e.xkind) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
     emit reopenRequested(-1);
 }
@@ -359,7 +358,7 @@ void PageInputPanel::ModifyPageAttributes()
     if (!askSoftQuestions(e))
         return;
     modifyPage(m_module, m_kind, page, e);
-    if (m_kind.inputResetsSide && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
+    if (m_kind.inputResetsSide && isOwnerKind(m_module, m_kind, e.xkind) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
     Dialogs::current().message("수정이 완료되었습니다.");
     emit reopenRequested(remembered);

@@ -220,12 +220,12 @@ void VolumeRepairTabs::InsertPageAt()
     const int p = insertPosition(s_fcode->text().toInt(), chosenPageNumber(), last);
     if (!Dialogs::current().question(insertQuestion(p), "확인"))
         return;
-    const QString kindName = s_xkind ? s_xkind->currentText() : QString();
     const int kind = s_xkind ? std::max(0, s_xkind->currentData().toInt()) : 0;
     const QString source = QDir(QDir::fromNativeSeparators(m_picked->folder())).filePath(m_picked->name());
     Volumes::insertPageAt(module, m_kind, m_archiveRoot, code, p, source, kind);
     m_picked->clear();
-    if (const QString done = insertedMessage(m_kind, kindName); !done.isEmpty())
+    // The kind is judged by the name its code has in the list now, as the page input judges it.
+    if (const QString done = insertedMessage(m_kind, m_kind.kindName(module, kind)); !done.isEmpty())
         Dialogs::current().message(done);
     if (m_kind.insertChoosesKind)
         emit reopenRequested(p - 1);
