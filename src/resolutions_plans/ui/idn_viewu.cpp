@@ -87,6 +87,7 @@ QAction* VolumeViewForm::printAction() const
     return m_print->printAction();
 }
 
+// The parts are made in the order the focus moves through them.
 void VolumeViewForm::buildWindow()
 {
     resize(1280, 900);
@@ -98,7 +99,19 @@ void VolumeViewForm::buildWindow()
     connect(m_search, &VolumeSearchPanel::searchRequested, this, guard([this] { SearchVolumes(); }));
     connect(m_search, &VolumeSearchPanel::tabChosen, this,
             [this](int tab) { showMatchPanel(tab != VolumeTab && ogrid->dataRowCount() >= 2); });
+    buildVolumeList();
+    m_pagePanel = new VolumePagesPanel(m_open, m_viewer, this);
+    fgrid = m_pagePanel->grid();
+    buildMatchPanel();
+    m_print = new VolumePrintPanel(module(), m_open, m_viewer, this);
+    connect(m_print, &VolumePrintPanel::progressed, m_search->progress(), &QProgressBar::setValue);
+    QWidget* outputBox = buildOutputs();
+    addReopenToViewerMenu();
+    layOut(outputBox);
+}
 
+void VolumeViewForm::buildVolumeList()
+{
     m_volumePanel = new QGroupBox("검색된 대장", this);
     xgrid = new CodeGrid("xgrid", "검색된 대장", QStringList{"book", "성명", "주민등록번호", "연도"} + m_kind.listHeadings,
                          m_volumePanel);
@@ -110,10 +123,10 @@ void VolumeViewForm::buildWindow()
     keepRowsInSight(xgrid, 3);
     xgrid->setSizePolicy(xgrid->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
+}
 
-    m_pagePanel = new VolumePagesPanel(m_open, m_viewer, this);
-    fgrid = m_pagePanel->grid();
-
+void VolumeViewForm::buildMatchPanel()
+{
     ownPanel = new QGroupBox(m_kind.matchPanelTitle, this);
     ownPanel->setObjectName("ownPanel");
     ogrid = new CodeGrid("ogrid", ownPanel->title(), matchHeadings(m_kind), ownPanel);
@@ -122,10 +135,10 @@ void VolumeViewForm::buildWindow()
     connect(ogrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { JumpToMatchingPage(row); }); });
     (new QVBoxLayout(ownPanel))->addWidget(ogrid);
     ownPanel->hide();
+}
 
-    m_print = new VolumePrintPanel(module(), m_open, m_viewer, this);
-    connect(m_print, &VolumePrintPanel::progressed, m_search->progress(), &QProgressBar::setValue);
-
+QWidget* VolumeViewForm::buildOutputs()
+{
     ViewFormOutput::Config outputs = outputConfig();
     outputs.storedFile = [this] {
         const int row = m_open.chosenRow();
@@ -139,14 +152,22 @@ void VolumeViewForm::buildWindow()
     auto* outputRow = new FlowRow(outputBox);
     for (QToolButton* b : m_output->buttons())
         outputRow->addWidget(b);
+    return outputBox;
+}
 
-    if (QMenu* menu = m_viewer->PopupMenu) {
-        auto* reopen = new QAction("다시 열기", menu);
-        reopen->setObjectName("N7");
-        connect(reopen, &QAction::triggered, this, guard([this] { ReopenSelectedRow(); }));
-        menu->insertAction(menu->actions().value(0), reopen);
-    }
+void VolumeViewForm::addReopenToViewerMenu()
+{
+    QMenu* menu = m_viewer->PopupMenu;
+    if (!menu)
+        return;
+    auto* reopen = new QAction("다시 열기", menu);
+    reopen->setObjectName("N7");
+    connect(reopen, &QAction::triggered, this, guard([this] { ReopenSelectedRow(); }));
+    menu->insertAction(menu->actions().value(0), reopen);
+}
 
+void VolumeViewForm::layOut(QWidget* outputBox)
+{
     auto* closeButton = FormKit::closeButton("suiButton1", this);
 
     // The column holds what a clerk reads a volume by, the page list taking its room; on a
