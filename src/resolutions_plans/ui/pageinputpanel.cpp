@@ -52,16 +52,34 @@ QLineEdit* numberBox(const QString& name, QWidget* parent)
 PageInputPanel::PageInputPanel(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent)
     : QWidget(parent), m_module(module), m_volume(volume), m_kind(volume.kind()), m_viewer(viewer)
 {
+    // The boxes are made in the order the focus moves through them.
+    QGroupBox* kindBox = buildKindBox();
+    QGroupBox* lotBox = buildLotBox();
+    auto* fixBox = new QGroupBox("서류 정보 수정", this);
+    auto* modify = FormKit::button("suiButton4", "수정", fixBox);
+    connect(modify, &QPushButton::clicked, this, guard([this] { ModifyPageAttributes(); }));
+    (new QHBoxLayout(fixBox))->addWidget(modify);
+    orderEnter();
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(kindBox);
+    column->addWidget(lotBox, 1);
+    column->addWidget(fixBox);
+    f_xkindChange();
+    connect(&volume, &ViewedVolume::pageChosen, this, [this] { loadChosenPage(); });
+}
+
+QGroupBox* PageInputPanel::buildKindBox()
+{
     const VolumeKind& t = m_kind;
-    // Replotting pages carry district and serial numbers; change-resolution pages a change type.
-    const bool numbered = t.planned;
     auto* kindBox = new QGroupBox("서류 종류 입력/수정", this);
     auto* form = new QFormLayout(kindBox);
     f_xkind = new QComboBox(kindBox);
     f_xkind->setObjectName("f_xkind");
     form->addRow("서류종류 :", f_xkind);
     connect(f_xkind, &QComboBox::currentTextChanged, this, guard([this] { f_xkindChange(); }));
-    if (!numbered) {
+    // Replotting pages carry district and serial numbers; change-resolution pages a change type.
+    if (!t.planned) {
         f_gkind = new QComboBox(kindBox);
         f_gkind->setObjectName("f_gkind");
         form->addRow("이동종목 :", f_gkind);
@@ -82,7 +100,12 @@ PageInputPanel::PageInputPanel(Tmodule& module, const ViewedVolume& volume, Imag
     auto* input = FormKit::button("suiButton2", "입력", kindBox);
     connect(input, &QPushButton::clicked, this, guard([this] { InputPageAttributes(); }));
     form->addRow(input);
+    return kindBox;
+}
 
+QGroupBox* PageInputPanel::buildLotBox()
+{
+    const VolumeKind& t = m_kind;
     auto* lotBox = new QGroupBox(t.lotBoxTitle, this);
     lotBox->setObjectName("p_jibun");
     jusock = new QButtonGroup(this);
@@ -92,7 +115,7 @@ PageInputPanel::PageInputPanel(Tmodule& module, const ViewedVolume& volume, Imag
         jusock->addButton(b, side);
     }
     jusock->button(0)->setChecked(true);
-    m_region = new RegionPicker(module, this, "xjuso1", "xjuso2");
+    m_region = new RegionPicker(m_module, this, "xjuso1", "xjuso2");
     mjuso = new QLabel("00000", lotBox);
     mjuso->setObjectName("mjuso");
     m_region->setCodeLabel(mjuso);
@@ -101,14 +124,14 @@ PageInputPanel::PageInputPanel(Tmodule& module, const ViewedVolume& volume, Imag
     xjuso3 = numberBox("xjuso3", lotBox);
     xjuso4 = numberBox("xjuso4", lotBox);
     m_region->setNextField(xjuso3);
-    auto* add = FormKit::button("suiButton10", "추가", lotBox);
+    m_addLot = FormKit::button("suiButton10", "추가", lotBox);
     auto* remove = FormKit::button("suiButton11", "취소", lotBox);
     auto* change = FormKit::button("suiButton3", "수정", lotBox);
-    connect(add, &QPushButton::clicked, this, guard([this] { AddPageLot(); }));
+    connect(m_addLot, &QPushButton::clicked, this, guard([this] { AddPageLot(); }));
     connect(remove, &QPushButton::clicked, this, guard([this] { RemovePageLot(); }));
     connect(change, &QPushButton::clicked, this, guard([this] { ModifyPageLot(); }));
     connect(jusock, &QButtonGroup::idClicked, this, [this] { xjuso3->setFocus(); });
-    m_ownerInputs << add << remove << change;
+    m_ownerInputs << m_addLot << remove << change;
     jgrid = new CodeGrid("jgrid", "지번", {"구읍면", "동리", "구분", "본번", "부번", "구분", "xcode"}, lotBox);
     jgrid->setColumnHidden(Zipcode, true);
     m_lots = std::make_unique<GridRows<ListedLot>>(jgrid, [this](const ListedLot& row) { return lotTexts(row); });
@@ -118,30 +141,23 @@ PageInputPanel::PageInputPanel(Tmodule& module, const ViewedVolume& volume, Imag
     lotColumn->addLayout(FormKit::inRow({new QLabel("구분 :", lotBox), jusock->button(0), jusock->button(1)}));
     lotColumn->addLayout(FormKit::inRow({new QLabel("지역 :", lotBox), m_region->township(), m_region->village(), mjuso}));
     lotColumn->addLayout(FormKit::inRow({new QLabel("지번 :", lotBox), xsan, xjuso3, new QLabel("-", lotBox), xjuso4}));
-    lotColumn->addLayout(FormKit::inRow({add, remove, change}));
+    lotColumn->addLayout(FormKit::inRow({m_addLot, remove, change}));
     lotColumn->addWidget(jgrid, 1);
+    return lotBox;
+}
 
-    auto* fixBox = new QGroupBox("서류 정보 수정", this);
-    auto* modify = FormKit::button("suiButton4", "수정", fixBox);
-    connect(modify, &QPushButton::clicked, this, guard([this] { ModifyPageAttributes(); }));
-    (new QHBoxLayout(fixBox))->addWidget(modify);
-
+void PageInputPanel::orderEnter()
+{
+    const bool numbered = m_kind.planned;
     auto* enter = new EnterOrder(this);
     if (numbered)
         enter->add({f_oreg, f_zcode1, f_zcode2, f_ct1, f_ct2, xjuso3});
     else
         enter->add({f_gkind, f_oname});
-    enter->add({xjuso3, xjuso4, add});
+    enter->add({xjuso3, xjuso4, m_addLot});
     connect(f_oname, &QLineEdit::returnPressed, this, guard([this] { FillOwnerIdByName(); }));
     if (!numbered)
         connect(f_oreg, &QLineEdit::returnPressed, this, [this] { xjuso3->setFocus(); });
-
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(kindBox);
-    column->addWidget(lotBox, 1);
-    column->addWidget(fixBox);
-    f_xkindChange();
-    connect(&volume, &ViewedVolume::pageChosen, this, [this] { loadChosenPage(); });
 }
 
 void PageInputPanel::fillChoosers()

@@ -14,8 +14,10 @@ class ImageViewerPane;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class RegionPicker;
 class Tmodule;
 class ViewedVolume;
@@ -59,6 +61,10 @@ signals:
     void pageListWanted();
 
 private:
+    QGroupBox* buildKindBox();
+    QGroupBox* buildLotBox();
+    // Enter moves on through the fields in the order they are typed.
+    void orderEnter();
     // The chosen page: its kind, codes, owner and lots (the window shows its image first).
     void loadChosenPage();
     void loadPage(const VolumeSearch::ListedPage& listed, bool inputTabActive);
@@ -100,6 +106,7 @@ private:
     QCheckBox* xsan = nullptr;
     QLineEdit* xjuso3 = nullptr;
     QLineEdit* xjuso4 = nullptr;
+    QPushButton* m_addLot = nullptr;
     QList<QWidget*> m_ownerInputs;
     CodeGrid* jgrid = nullptr;
     std::unique_ptr<GridRows<ListedLot>> m_lots;
