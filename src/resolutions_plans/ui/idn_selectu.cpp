@@ -8,7 +8,6 @@
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/ui/volumerepairtabs.h"
 #include "resolutions_plans/volumeview.h"
-#include "shell/archivepath.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"

@@ -36,7 +36,6 @@ public:
 
     void fillChoosers();
     void fillVillages();
-    void ClearPageAttributes();
     QString caption() const override { return "서류속성입력 및 수정"; }
     // The window's reset: the page's attributes and (replotting plans) the serial number.
     void clear() override;
@@ -69,6 +68,7 @@ private:
     void loadChosenPage();
     void loadPage(const VolumeSearch::ListedPage& listed, bool inputTabActive);
     PageInput::ShownPage shownPage() const;
+    void ClearPageAttributes();
 
     // A row of the lot list. Rows read from the page show a number 0 as empty; a row the clerk
     // added or corrected shows its numbers as they were typed.
