@@ -131,7 +131,6 @@ private slots:
         column->addWidget(panel);
         m_host->resize(900, 700);
         QVERIFY(showActive(m_host.get()));
-        panel->showWholeRange(volume.pageCount());
         QCOMPARE(child<QLineEdit>(panel, "pn2")->text(), QString("3"));
         viewer->ShowFile(volume.storedFile(0));
         QTRY_VERIFY(!viewer->isEmpty());
@@ -162,8 +161,6 @@ private slots:
         m_host->resize(900, 700);
         QVERIFY(showActive(m_host.get()));
 
-        panel->showPages();
-        panel->showCount();
         QCOMPARE(panel->title(), QString("검색된 서류 : 3건"));
         QCOMPARE(panel->grid()->cell(1, 0), QString("2"));
         clickRow(panel->grid(), 1);
@@ -174,6 +171,28 @@ private slots:
 
         panel->clear();
         QCOMPARE(panel->grid()->dataRowCount(), 0);
+    }
+
+    // The print range and the page count follow the volume with nothing asked of them: the
+    // whole of each volume as it opens, and the range unticked as a volume closes.
+    void printRangeAndPageCountFollowTheVolume()
+    {
+        const std::unique_ptr<ViewedVolume> volume = openPlan();
+        const VolumeView::FoundVolume found = volume->found();
+        volume->close();
+        m_host = std::make_unique<QWidget>();
+        auto* viewer = new ImageViewerPane(viewerOfWindow("Thz_view"), m_host.get());
+        auto* print = new VolumePrintPanel(m_app->module(), *volume, viewer, m_host.get());
+        auto* pages = new VolumePagesPanel(*volume, viewer, m_host.get());
+        auto* range = child<QCheckBox>(print, "psel");
+
+        volume->open(m_app->module(), found);
+        QCOMPARE(child<QLineEdit>(print, "pn1")->text() + "-" + child<QLineEdit>(print, "pn2")->text(),
+                 QString("1-3"));
+        QCOMPARE(pages->title(), QString("검색된 서류 : 3건"));
+        range->setChecked(true);
+        volume->close();
+        QVERIFY(!range->isChecked());
     }
 
     // The page list made beside a volume follows it with nothing asked of it: the pages listed as

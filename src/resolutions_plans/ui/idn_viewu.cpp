@@ -220,7 +220,6 @@ void VolumeViewForm::ResetSearchView()
     m_viewer->PanMode = 1;
     m_volumesReady = false;
     m_viewer->ClearImage();
-    m_print->clear();
     m_volumes->clear();
     m_open.close();
     m_matches->clear();
@@ -273,12 +272,8 @@ void VolumeViewForm::OpenVolume(int row)
     if (!m_volumes->contains(row) || !m_volumesReady)
         return;
     const FoundVolume found = m_volumes->at(row);
-    m_open.close();
-    if (m_kind.planned)
-        m_print->clear();
     m_open.open(module(), found);
     const QList<VolumeSearch::ListedPage>& rows = m_open.pages();
-    m_print->showWholeRange(int(rows.size()));
 
     if (searchTabs()->currentIndex() == VolumeTab) {
         if (!rows.isEmpty())
@@ -294,7 +289,6 @@ void VolumeViewForm::OpenVolume(int row)
         if (!matches.isEmpty())
             selectAndOpen(ogrid, 0);
     }
-    m_pagePanel->showCount();
 }
 
 void VolumeViewForm::JumpToMatchingPage(int row)

@@ -45,10 +45,6 @@ void VolumePagesPanel::showPages()
     m_pages->show(m_volume.pages());
     suiProgressBar2->setValue(100);
     m_ready = true;
-}
-
-void VolumePagesPanel::showCount()
-{
     setTitle(QString("검색된 서류 : %1건").arg(m_pages->size()));
 }
 

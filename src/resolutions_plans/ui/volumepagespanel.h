@@ -23,10 +23,9 @@ public:
     CodeGrid* grid() const { return fgrid; }
     int selectedRow() const;
 
-    // Lists the open volume's pages (done by itself as the volume opens and closes), counted in
-    // the caption once showCount() is called.
+    // Lists the open volume's pages, counted in the caption (done by itself as the volume opens
+    // and closes; a closed volume's count stays until the next one opens).
     void showPages();
-    void showCount();
     QString caption() const override { return title(); }
     void clear() override;
     void OpenPage(int row);

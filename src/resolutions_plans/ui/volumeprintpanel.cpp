@@ -72,6 +72,10 @@ VolumePrintPanel::VolumePrintPanel(Tmodule& module, const ViewedVolume& volume, 
     row->addWidget(coms);
     row->addWidget(new QLabel("원", this));
     row->addStretch(1);
+    connect(&volume, &ViewedVolume::opened, this, &VolumePrintPanel::showWholeRange);
+    connect(&volume, &ViewedVolume::closed, this, &VolumePrintPanel::clear);
+    if (volume.isOpen())
+        showWholeRange();
 }
 
 void VolumePrintPanel::clear()
@@ -83,12 +87,12 @@ void VolumePrintPanel::clear()
         m_viewer->CheckBox1->setChecked(false);
 }
 
-void VolumePrintPanel::showWholeRange(int pageCount)
+void VolumePrintPanel::showWholeRange()
 {
     if (!pn1)
         return;
     pn1->setText("1");
-    pn2->setText(QString::number(pageCount));
+    pn2->setText(QString::number(m_volume.pageCount()));
 }
 
 void VolumePrintPanel::fillBlankFeeWithZero()
