@@ -11,7 +11,7 @@ namespace {
 void updatePageRow(Tmodule& module, const VolumeKind& t, VolumePage page, const Entry& entry)
 {
     page.xkind = entry.xkind;
-    page.gkind = isOwnerKind(t, entry.kindName) ? entry.gkind : 0;
+    page.gkind = isOwnerKind(module, t, entry.xkind) ? entry.gkind : 0;
     page.zcode1 = entry.zcode1;
     page.zcode2 = entry.zcode2;
     page.ct1 = entry.ct1;
@@ -61,9 +61,9 @@ void insertOwnerAndLots(Tmodule& module, const VolumeKind& t, const VolumePage& 
 
 } // namespace
 
-bool isOwnerKind(const VolumeKind& t, const QString& kindName)
+bool isOwnerKind(Tmodule& module, const VolumeKind& t, int code)
 {
-    return t.ownerKinds.contains(kindName);
+    return code != 0 && t.ownerKinds.contains(t.kindName(module, code));
 }
 
 QString sideName(const VolumeKind& t, bool after)
@@ -87,10 +87,10 @@ CheckResult checkModify(const ShownPage& page)
     return std::nullopt;
 }
 
-QList<Refusal> softQuestions(const VolumeKind& t, const Entry& entry, bool residentNoBlank)
+QList<Refusal> softQuestions(Tmodule& module, const VolumeKind& t, const Entry& entry, bool residentNoBlank)
 {
     QList<Refusal> questions;
-    if (!isOwnerKind(t, entry.kindName))
+    if (!isOwnerKind(module, t, entry.xkind))
         return questions;
     if (entry.owner.oname.trimmed().isEmpty() && residentNoBlank)
         questions << Refusal{"소유자 정보가 입력되지 않았습니다! 입력하겠습니까?", t.ownerField, true};
@@ -103,7 +103,7 @@ void inputPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, con
 {
     DbTransaction tx(module);
     updatePageRow(module, t, page, entry);
-    if (isOwnerKind(t, entry.kindName))
+    if (isOwnerKind(module, t, entry.xkind))
         insertOwnerAndLots(module, t, page, entry);
     tx.commit();
 }
@@ -115,7 +115,7 @@ void modifyPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, co
     // Owner and lot rows exist only for owner kinds, so deleting them whatever the former kind
     // removes exactly what the former kind left.
     deleteOwnerAndLots(module, t, page);
-    if (isOwnerKind(t, entry.kindName))
+    if (isOwnerKind(module, t, entry.xkind))
         insertOwnerAndLots(module, t, page, entry);
     tx.commit();
 }

@@ -26,15 +26,16 @@ struct PageLot {
 // Describing a page of a volume: its kind and codes, and for the owner kinds its owner and lots.
 namespace PageInput {
 
-// "신청서" and "토지이동지조서" (change resolutions), "환지계획서" (replotting plans).
-bool isOwnerKind(const VolumeKind& t, const QString& kindName);
+// Whether pages of the document kind of that code name a person and lots: the kinds named
+// "신청서" and "토지이동지조서" (change resolutions) or "환지계획서" (replotting plans) in the kind
+// list as it stands now, whatever name a chooser filled earlier still shows.
+bool isOwnerKind(Tmodule& module, const VolumeKind& t, int code);
 // "이동전"/"이동후" (change resolutions), "종전"/"환지" (replotting plans).
 QString sideName(const VolumeKind& t, bool after);
 
 // What "입력" and "수정" write. gkind is kept only for owner kinds; the district and serial
 // numbers are written for every replotting-plan kind.
 struct Entry {
-    QString kindName;
     int xkind = 0;
     int gkind = 0;
     int zcode1 = 0, zcode2 = 0, ct1 = 0, ct2 = 0;
@@ -53,7 +54,7 @@ CheckResult checkModify(const ShownPage& page);                           // "�
 
 // The soft checks of an owner kind, in order, as questions: the entry goes on with Yes; a No
 // stops it and focuses the Refusal's field (empty: none).
-QList<Refusal> softQuestions(const VolumeKind& t, const Entry& entry, bool residentNoBlank);
+QList<Refusal> softQuestions(Tmodule& module, const VolumeKind& t, const Entry& entry, bool residentNoBlank);
 
 // Writes the page's kind and codes and, for owner kinds, its owner and lots: one transaction.
 // Throws AppError when the page row is gone.

@@ -6,11 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Tmodule;
 
-// The volume open in a reading window: the found row it was opened from, its pages in page order,
-// its summary (replotting plans) and where each page's file is stored. It announces its opening
-// and closing; the window's lists and boxes show it as it does, and its panels print from it.
+// The volume open in a reading or page-input window: the found row it was opened from, its row as
+// stored, its pages in page order, its summary (replotting plans), where each page's file is
+// stored and which page the clerk has chosen. It announces its opening, its closing and each
+// choice; the window's panels show it as it does and ask it what they act on.
 class ViewedVolume : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +26,10 @@ public:
     bool isOpen() const { return m_open; }
 
     const VolumeView::FoundVolume& found() const { return m_found; }
+    // The volume's row as read when it opened; none when the row was gone by then.
+    const std::optional<Volume>& stored() const { return m_stored; }
+    // The open volume's code while it has pages; 0 when none is open or it has none.
+    qint64 codeWithPages() const;
     const QList<VolumeSearch::ListedPage>& pages() const { return m_pages; }
     int pageCount() const { return int(m_pages.size()); }
     bool hasPage(int row) const { return row >= 0 && row < m_pages.size(); }
@@ -30,15 +37,24 @@ public:
     QStringList summary() const { return m_summary; }
     QString storedFile(int row) const;
 
+    // The page row the clerk chose (-1 for none, as after opening): announced every time, since
+    // choosing the shown page again reads it again.
+    void choosePage(int row);
+    int chosenRow() const { return m_chosen; }
+    const VolumeSearch::ListedPage* chosenPage() const { return hasPage(m_chosen) ? &m_pages.at(m_chosen) : nullptr; }
+
 signals:
     void opened();
     void closed();
+    void pageChosen(int row);
 
 private:
     const VolumeKind& m_kind;
     QString m_archiveRoot;
     bool m_open = false;
     VolumeView::FoundVolume m_found;
+    std::optional<Volume> m_stored;
     QList<VolumeSearch::ListedPage> m_pages;
     QStringList m_summary;
+    int m_chosen = -1;
 };

@@ -59,10 +59,10 @@ class TestPageInput : public QObject {
 
     VolumePage page(int fcode) { return VolumePage{3, fcode, 0, 0, 0, 0, 0, 0, "2006\\3\\", QString("p%1.jpg").arg(fcode)}; }
 
-    Entry application(const QString& kind = "신청서", int code = 1)
+    // An entry of the kind of that code (the kinds listed in init) with an owner and two lots.
+    Entry application(int code = 1)
     {
         Entry e;
-        e.kindName = kind;
         e.xkind = code;
         e.gkind = 7;
         e.owner = PageOwner{" 홍길동 ", ""};
@@ -77,6 +77,10 @@ private slots:
         m_module = std::make_unique<Tmodule>();
         QVERIFY(m_module->openDatabase(m_db->config()));
         Setup::addDemoReferenceData(*m_module);
+        for (const QString& kind : {"1, '신청서'", "2, '토지이동지조서'", "4, '결의서'", "5, '서류표지'"})
+            exec("insert into c_idnkind (xcode, xname) values (" + kind + ")");
+        for (const QString& kind : {"1, '표지'", "2, '환지계획서'"})
+            exec("insert into c_hzkind (xcode, xname) values (" + kind + ")");
         for (int p = 1; p <= 2; ++p) {
             exec(QString("insert into c_idnfile (xcode, fcode, xkind, gkind, path, name) values (3, %1, 0, 0, "
                          "'2006\\3\\', 'p%1.jpg')")
@@ -128,21 +132,21 @@ private slots:
     void softQuestionsInOrder()
     {
         Entry e = application();
-        QVERIFY(softQuestions(idn(), e, true).isEmpty());
+        QVERIFY(softQuestions(*m_module, idn(), e, true).isEmpty());
         e.owner.oname = "  ";
         e.lots.clear();
-        const QList<Refusal> q = softQuestions(idn(), e, true);
+        const QList<Refusal> q = softQuestions(*m_module, idn(), e, true);
         QCOMPARE(q.size(), 2);
         QCOMPARE(q[0], (Refusal{"소유자 정보가 입력되지 않았습니다! 입력하겠습니까?", "f_oname", true}));
         QCOMPARE(q[1].message, QString("주소가 입력되지 않았습니다! 입력하겠습니까?"));
-        QCOMPARE(softQuestions(idn(), e, false).size(), 1);   // a resident number counts as an owner
-        e.kindName = "결의서";
-        QVERIFY(softQuestions(idn(), e, true).isEmpty());
+        QCOMPARE(softQuestions(*m_module, idn(), e, false).size(), 1);   // a resident number counts as an owner
+        e.xkind = 4;
+        QVERIFY(softQuestions(*m_module, idn(), e, true).isEmpty());
     }
 
     void inputOfPlainKindWritesOnlyTheKind()
     {
-        Entry e = application("서류표지", 5);
+        Entry e = application(5);
         inputPage(*m_module, idn(), page(1), e);
         QCOMPARE(idnState(), QStringList({"1|5|0", "2|0|0"}));
     }
@@ -165,7 +169,7 @@ private slots:
     void modifyReplacesOrDropsOwnerAndLots()
     {
         inputPage(*m_module, idn(), page(2), application());
-        Entry survey = application("토지이동지조서", 2);
+        Entry survey = application(2);
         survey.owner = PageOwner{"김철수", "8001011234567"};
         survey.lots = {PageLot{"41001", 0, 9, 0, true}};
         modifyPage(*m_module, idn(), page(2), survey);
@@ -173,19 +177,18 @@ private slots:
         QCOMPARE(residentNoOfOwner(*m_module, idn(), " 김철수 "), QString("800101-1234567"));
         QCOMPARE(residentNoOfOwner(*m_module, idn(), "없음"), QString());
 
-        modifyPage(*m_module, idn(), page(2), application("결의서", 4));
+        modifyPage(*m_module, idn(), page(2), application(4));
         QCOMPARE(idnState(), QStringList({"1|0|0", "2|4|0"}));
     }
 
     void replottingPlanCodesForEveryKind()
     {
         Entry cover;
-        cover.kindName = "표지";
         cover.xkind = 1;
         cover.zcode1 = 12;
         cover.ct1 = 3;
         inputPage(*m_module, hz(), page(1), cover);
-        Entry plan = application("환지계획서", 2);
+        Entry plan = application(2);
         plan.zcode1 = 12;
         plan.zcode2 = 1;
         inputPage(*m_module, hz(), page(2), plan);

@@ -62,6 +62,16 @@ class TestVolumeSelect : public QObject {
         QTest::mouseClick(w->part<QPushButton>("suiButton18"), Qt::LeftButton);
     }
 
+    // "입력" of the chosen page with an owner and one lot, the question answered Yes.
+    void enterWithOwner(VolumeSelectForm* w)
+    {
+        w->part<QLineEdit>("f_oname")->setText("홍길동");
+        w->part<QLineEdit>("xjuso3")->setText("5");
+        QTest::mouseClick(w->part<QPushButton>("suiButton10"), Qt::LeftButton);
+        m_app->dialogs()->answers << true;
+        QTest::mouseClick(w->part<QPushButton>("suiButton2"), Qt::LeftButton);
+    }
+
     QStringList column(CodeGrid* g, int c)
     {
         QStringList cells;
@@ -262,11 +272,7 @@ private slots:
         QTest::keyClick(w, Qt::Key_F8);   // 신청서
         auto* gkind = w->part<QComboBox>("f_gkind");
         QCOMPARE(gkind->currentText(), QString("분할"));
-        w->part<QLineEdit>("f_oname")->setText("홍길동");
-        w->part<QLineEdit>("xjuso3")->setText("5");
-        QTest::mouseClick(w->part<QPushButton>("suiButton10"), Qt::LeftButton);
-        m_app->dialogs()->answers << true;
-        QTest::mouseClick(w->part<QPushButton>("suiButton2"), Qt::LeftButton);
+        enterWithOwner(w);
         QCOMPARE(dump("c_idnfile", "fcode, xkind, gkind").value(2), QString("3|1|3"));
 
         // The second "분할" in the list is the other change type.
@@ -286,6 +292,27 @@ private slots:
         QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
                           pages->visualRect(pages->model()->index(2, 0)).center());
         QCOMPARE(gkind->currentIndex(), 1);
+        w->close();
+    }
+
+    // A kind renamed in the kind list after the window filled its chooser (on another desktop)
+    // is judged by its code: the page is entered as what its code names now.
+    void renamedKindIsJudgedByItsCode()
+    {
+        Tidn_select* w = open();
+        exec("update c_idnkind set xname = '접수서' where xcode = 1");
+        exec("update c_idnkind set xname = '신청서' where xcode = 6");
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        search(w);
+        QCOMPARE(w->pages()->selectedRow(), 2);
+        w->input()->chooseKind("결의서");   // code 6, named "신청서" now
+        QVERIFY(w->part<QLineEdit>("f_oname")->isEnabled());
+        enterWithOwner(w);
+        QCOMPARE(dump("c_idnfile", "fcode, xkind, gkind").value(2), QString("3|6|7"));
+        QCOMPARE(dump("c_idnown", "fcode, oname"), QStringList{"3|홍길동"});
+
+        w->input()->chooseKind("신청서");   // code 1, named "접수서" now
+        QVERIFY(!w->part<QLineEdit>("f_oname")->isEnabled());
         w->close();
     }
 

@@ -1,12 +1,15 @@
-// The parts of the reading windows driven on their own: the search panel with its tabs, and the
-// print panel printing from an open volume.
+// The parts of the reading and page-input windows driven on their own: the search panel with its
+// tabs, the print panel printing from an open volume, and the panels that follow the volume.
+#include "resolutions_plans/ui/pageinputpanel.h"
 #include "resolutions_plans/ui/volumepagespanel.h"
 #include "resolutions_plans/ui/volumeprintpanel.h"
+#include "resolutions_plans/ui/volumerepairtabs.h"
 #include "resolutions_plans/ui/volumesearchpanel.h"
 #include "resolutions_plans/viewedvolume.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/dbquery.h"
 #include "shell/ui/codegrid.h"
+#include "shell/ui/formkit.h"
 #include "viewer/ui/imageviewerpane.h"
 #include "viewer/viewerhost.h"
 
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -70,9 +74,9 @@ private slots:
         auto* panel = new VolumeSearchPanel(m_app->module(), VolumeKind::of(DocKind::Hz), m_host.get());
         (new QVBoxLayout(m_host.get()))->addWidget(panel);
         QList<VolumeView::Query> asked;
-        panel->search = [&] { asked << panel->query(); };
+        connect(panel, &VolumeSearchPanel::searchRequested, this, [&] { asked << panel->query(); });
         QList<int> tabs;
-        panel->tabChosen = [&](int tab) { tabs << tab; };
+        connect(panel, &VolumeSearchPanel::tabChosen, this, [&](int tab) { tabs << tab; });
         QVERIFY(showActive(m_host.get()));
         QCOMPARE(panel->title(), QString("대장 검색"));
 
@@ -119,15 +123,14 @@ private slots:
         m_host = std::make_unique<QWidget>();
         auto* viewer = new ImageViewerPane(viewerOfWindow("Thz_view"), m_host.get());
         auto* panel = new VolumePrintPanel(m_app->module(), volume, viewer, m_host.get());
-        panel->selectedPage = [] { return 0; };
+        opened->choosePage(0);
         QList<int> progress;
-        panel->progress = [&](int percent) { progress << percent; };
+        connect(panel, &VolumePrintPanel::progressed, this, [&](int percent) { progress << percent; });
         auto* column = new QVBoxLayout(m_host.get());
         column->addWidget(viewer, 1);
         column->addWidget(panel);
         m_host->resize(900, 700);
         QVERIFY(showActive(m_host.get()));
-        panel->showWholeRange(volume.pageCount());
         QCOMPARE(child<QLineEdit>(panel, "pn2")->text(), QString("3"));
         viewer->ShowFile(volume.storedFile(0));
         QTRY_VERIFY(!viewer->isEmpty());
@@ -141,7 +144,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), to);
         QVERIFY(progress.isEmpty());
 
-        panel->clearRange();
+        panel->clear();
         QVERIFY(!child<QCheckBox>(panel, "psel")->isChecked());
     }
 
@@ -158,8 +161,6 @@ private slots:
         m_host->resize(900, 700);
         QVERIFY(showActive(m_host.get()));
 
-        panel->showPages();
-        panel->showCount();
         QCOMPARE(panel->title(), QString("검색된 서류 : 3건"));
         QCOMPARE(panel->grid()->cell(1, 0), QString("2"));
         clickRow(panel->grid(), 1);
@@ -170,6 +171,28 @@ private slots:
 
         panel->clear();
         QCOMPARE(panel->grid()->dataRowCount(), 0);
+    }
+
+    // The print range and the page count follow the volume with nothing asked of them: the
+    // whole of each volume as it opens, and the range unticked as a volume closes.
+    void printRangeAndPageCountFollowTheVolume()
+    {
+        const std::unique_ptr<ViewedVolume> volume = openPlan();
+        const VolumeView::FoundVolume found = volume->found();
+        volume->close();
+        m_host = std::make_unique<QWidget>();
+        auto* viewer = new ImageViewerPane(viewerOfWindow("Thz_view"), m_host.get());
+        auto* print = new VolumePrintPanel(m_app->module(), *volume, viewer, m_host.get());
+        auto* pages = new VolumePagesPanel(*volume, viewer, m_host.get());
+        auto* range = child<QCheckBox>(print, "psel");
+
+        volume->open(m_app->module(), found);
+        QCOMPARE(child<QLineEdit>(print, "pn1")->text() + "-" + child<QLineEdit>(print, "pn2")->text(),
+                 QString("1-3"));
+        QCOMPARE(pages->title(), QString("검색된 서류 : 3건"));
+        range->setChecked(true);
+        volume->close();
+        QVERIFY(!range->isChecked());
     }
 
     // The page list made beside a volume follows it with nothing asked of it: the pages listed as
@@ -188,6 +211,55 @@ private slots:
         QCOMPARE(panel.grid()->cell(2, 0), QString("3"));
         volume->close();
         QCOMPARE(panel.grid()->dataRowCount(), 0);
+    }
+
+    // The page-input panels follow the volume with nothing asked of them: the repair tab shows the
+    // opened volume's attributes, the input panel reads the owner and lots of the page chosen, and
+    // a correction, or a refusal for want of a page, goes up to the window as a request.
+    void inputPanelsFollowTheVolume()
+    {
+        const std::unique_ptr<ViewedVolume> volume = openPlan();
+        exec("insert into c_hzown (xcode, fcode, oname, oreg) values (1, 2, '김철수', '8001011234567')");
+        exec("insert into c_hzbefor (xcode, fcode, zipcode, san, juso1, juso2) values (1, 2, '00000', 0, 12, 3)");
+        const VolumeView::FoundVolume found = volume->found();
+        volume->close();
+        m_host = std::make_unique<QWidget>();
+        auto* viewer = new ImageViewerPane(viewerOfWindow("Thz_select"), m_host.get());
+        auto* tabs = new QTabWidget(m_host.get());
+        auto* input = new PageInputPanel(m_app->module(), *volume, viewer, tabs);
+        tabs->addTab(input, "서류속성입력 및 수정");
+        auto* repair = new VolumeRepairTabs(m_app->module(), *volume, viewer, tabs);
+        input->fillChoosers();
+        auto* row = new QHBoxLayout(m_host.get());
+        row->addWidget(viewer, 1);
+        row->addWidget(tabs);
+        m_host->resize(1100, 800);
+        QVERIFY(showActive(m_host.get()));
+        QSignalSpy reopen(input, &PageInputPanel::reopenRequested);
+        QSignalSpy wanted(input, &PageInputPanel::pageListWanted);
+        QSignalSpy repairReopen(repair, &VolumeRepairTabs::reopenRequested);
+
+        volume->open(m_app->module(), found);
+        QCOMPARE(child<YearBox>(m_host.get(), "s_sdate")->value(), QString("2006"));
+        viewer->ShowFile(volume->storedFile(1));
+        QTRY_VERIFY(!viewer->isEmpty());
+        volume->choosePage(1);
+        QCOMPARE(child<QLineEdit>(input, "f_pname")->text(), QString("김철수"));
+        QCOMPARE(input->lots()->dataRowCount(), 1);
+        QCOMPARE(input->lots()->cell(0, 3), QString("12"));
+
+        m_app->dialogs()->answers = {true};
+        QTest::mouseClick(child<QPushButton>(input, "suiButton4"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts("message"), QStringList{"수정이 완료되었습니다."});
+        QCOMPARE(reopen.size(), 1);
+        QCOMPARE(reopen.at(0).at(0).toInt(), 1);
+
+        volume->choosePage(-1);
+        QTest::mouseClick(child<QPushButton>(input, "suiButton4"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts("message").last(), QString("입력되지 않은 서류입니다! 확인하십시오."));
+        QCOMPARE(wanted.size(), 1);
+        QCOMPARE(reopen.size(), 1);
+        QCOMPARE(repairReopen.size(), 0);
     }
 };
 

@@ -8,7 +8,6 @@
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/ui/volumerepairtabs.h"
 #include "resolutions_plans/volumeview.h"
-#include "shell/archivepath.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
 #include "shell/settings.h"
@@ -41,6 +40,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace VolumeSearch;
 
@@ -76,11 +77,12 @@ private:
 
 VolumeSelectForm::VolumeSelectForm(const WindowContext& context, DocKind kind, const QString& formName,
                                        const QString& caption)
-    : ChildWindow(context, formName, caption), m_kind(VolumeKind::of(kind))
+    : ChildWindow(context, formName, caption),
+      m_kind(VolumeKind::of(kind)),
+      m_open(m_kind, RunSettings(this).settings.saveDir(kind))
 {
     RunSettings run(this);
     Settings& settings = run.settings;
-    m_archiveRoot = settings.saveDir(kind);
     buildWindow();
     guarded([&] {
         if (!QFileInfo(settings.reDir(kind)).isDir())
@@ -92,56 +94,22 @@ VolumeSelectForm::VolumeSelectForm(const WindowContext& context, DocKind kind, c
         m_input->fillChoosers();
         FillStandbyCodes();
     });
-    connectInputPanel();
-    connectMaintenancePanel();
+    connectPanels();
     addHotKeys();
 }
 
-void VolumeSelectForm::connectMaintenancePanel()
+void VolumeSelectForm::connectPanels()
 {
-    m_maintenance->openVolume = [this]() -> qint64 {
-        const Volume* volume = m_volumes->selected();
-        if (!m_pagesLoaded || !volume || m_pages->isEmpty())
-            return 0;
-        return volume->xcode;
-    };
-    m_maintenance->selectedPage = [this] {
-        const ListedPage* page = selectedPage();
-        return page ? page->page.fcode : 0;
-    };
-    m_maintenance->volumesListed = [this] { return m_volumesLoaded && !m_volumes->isEmpty(); };
-    m_maintenance->reopenVolume = m_input->reopenVolume;
+    connect(m_input, &PageInputPanel::reopenRequested, this, &VolumeSelectForm::reopenVolume);
+    connect(m_input, &PageInputPanel::pageListWanted, fgrid, [this] { fgrid->setFocus(); });
+    connect(m_maintenance, &VolumeRepairTabs::reopenRequested, this, &VolumeSelectForm::reopenVolume);
     // A corrected or restored volume may no longer match the search; its rows would then name
     // folders and pages that are gone, so the lists are emptied instead of kept.
-    m_maintenance->runSearch = [this] {
+    connect(m_maintenance, &VolumeRepairTabs::searchRequested, this, [this] {
         if (!SearchVolumesForInput())
             ResetInputForm();
-    };
-    m_maintenance->progress = [this](int percent) { SelBar->setValue(percent); };
-}
-
-void VolumeSelectForm::connectInputPanel()
-{
-    m_input->openPage = [this] {
-        PageInputPanel::OpenPage open;
-        open.listEmpty = m_pages->isEmpty();
-        const ListedPage* page = selectedPage();
-        open.shown.listed = page && !page->page.path.isEmpty() && !page->page.name.isEmpty();
-        open.shown.imageShown = !m_viewer->isEmpty();
-        open.shown.entered = page && page->page.xkind != 0;
-        if (page)
-            open.page = *page;
-        return open;
-    };
-    m_input->selectedPageRow = [this] { return selectedPage() ? fgrid->selectedIndex() : -1; };
-    m_input->focusPageList = [this] { fgrid->setFocus(); };
-    m_input->reopenVolume = [this](int pageRow) {
-        if (!m_volumes->selected())
-            return;
-        OpenVolumeForInput(xgrid->selectedIndex());
-        if (m_pages->contains(pageRow))
-            selectAndOpen(fgrid, pageRow);
-    };
+    });
+    connect(m_maintenance, &VolumeRepairTabs::progressed, SelBar, &QProgressBar::setValue);
     connect(sel, &QTabWidget::currentChanged, this, [this](int tab) {
         guarded([&] {
             if (sel->widget(tab) != m_input)
@@ -150,6 +118,15 @@ void VolumeSelectForm::connectInputPanel()
             m_input->fillVillages();
         });
     });
+}
+
+void VolumeSelectForm::reopenVolume(int pageRow)
+{
+    if (!m_volumes->selected())
+        return;
+    OpenVolumeForInput(xgrid->selectedIndex());
+    if (m_pages->contains(pageRow))
+        selectAndOpen(fgrid, pageRow);
 }
 
 void VolumeSelectForm::toInputTab()
@@ -269,6 +246,7 @@ void VolumeSelectForm::buildWindow()
     m_pages = pageList(pageColumns(m_kind, PageList::Input), m_pagePanel);
     fgrid = m_pages->grid();
     connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenPageForInput(row); }); });
+    unchooseOffRows(fgrid, m_open);
     (new QVBoxLayout(m_pagePanel))->addWidget(fgrid);
 
     ownPanel = new QGroupBox("중복 지번", this);
@@ -299,9 +277,9 @@ void VolumeSelectForm::buildWindow()
 
     sel = new QTabWidget(this);
     sel->setObjectName("sel");
-    m_input = new PageInputPanel(module(), m_kind, m_viewer, sel);
-    sel->addTab(m_input, "서류속성입력 및 수정");
-    m_maintenance = new VolumeRepairTabs(module(), m_kind, m_viewer, sel);
+    m_input = new PageInputPanel(module(), m_open, m_viewer, sel);
+    sel->addTab(m_input, m_input->caption());
+    m_maintenance = new VolumeRepairTabs(module(), m_open, m_viewer, sel);
     m_pagePanel->layout()->addWidget(m_maintenance->restorePageButton());
 
     auto* split = new QSplitter(this);
@@ -332,8 +310,9 @@ void VolumeSelectForm::ResetInputForm()
     m_viewer->ClearViewer();
     m_volumes->clear();
     m_pages->clear();
+    m_open.close();
     SelBar->setValue(0);
-    m_input->ResetPageInput();
+    m_input->clear();
 }
 
 void VolumeSelectForm::FillStandbyCodes()
@@ -391,11 +370,6 @@ bool VolumeSelectForm::SearchVolumesForInput()
     return true;
 }
 
-const ListedPage* VolumeSelectForm::selectedPage() const
-{
-    return m_pages->selected();
-}
-
 void VolumeSelectForm::OpenVolumeForInput(int row)
 {
     if (!m_volumes->contains(row) || !m_volumesLoaded)
@@ -404,12 +378,10 @@ void VolumeSelectForm::OpenVolumeForInput(int row)
     m_pagesLoaded = false;
     m_pages->clear();
     Tmodule& module = this->module();
-    Volume v;
-    if (Volumes::volumeOf(module, m_kind, code, v)) {
+    m_open.open(module, VolumeView::FoundVolume{m_volumes->at(row), {}, {}});
+    if (m_open.stored())
         f_regcode->setEditText(QString::number(code));
-        m_maintenance->loadVolume(v);
-    }
-    const QList<ListedPage> rows = pageRows(module, m_kind, code);
+    const QList<ListedPage>& rows = m_open.pages();
     m_pages->show(rows);
     SelBar->setValue(100);
     m_pagesLoaded = true;
@@ -434,11 +406,10 @@ void VolumeSelectForm::OpenPageForInput(int row)
     if (!m_pages->contains(row) || !m_pagesLoaded)
         return;
     const ListedPage& listed = m_pages->at(row);
-    if (listed.page.path.isEmpty() || listed.page.name.isEmpty())
-        return;
-    m_input->ClearPageAttributes();
-    showPageFile(m_viewer, ArchivePath::fileIn(m_archiveRoot, listed.page.path, listed.page.name));
-    m_input->loadPage(listed, sel->currentWidget() == m_input);
+    // The input panel reads the page it is told of once its image stands in the viewer.
+    if (!listed.page.path.isEmpty() && !listed.page.name.isEmpty())
+        showPageFile(m_viewer, m_open.storedFile(row));
+    m_open.choosePage(row);
 }
 
 void VolumeSelectForm::f_regcodeEnter()

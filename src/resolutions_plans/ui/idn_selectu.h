@@ -1,4 +1,5 @@
 #pragma once
+#include "resolutions_plans/viewedvolume.h"
 #include "resolutions_plans/volumesearch.h"
 #include "shell/ui/childwindow.h"
 #include "shell/ui/gridrows.h"
@@ -53,18 +54,19 @@ protected:
 
 private:
     void buildWindow();
-    const VolumeSearch::ListedPage* selectedPage() const;
     QWidget* buildSearchPanel();
     void ResetInputForm();
     VolumeSearch::Query query() const;
     void refuse(const struct Refusal& r);
-    void connectInputPanel();
-    void connectMaintenancePanel();
+    void connectPanels();
+    // After a page or the volume was changed: the volume opened again and the page row given
+    // chosen again (-1: the page the opening chooses).
+    void reopenVolume(int pageRow);
     void addHotKeys();
     void toInputTab();
 
     const VolumeKind& m_kind;
-    QString m_archiveRoot;
+    ViewedVolume m_open;
     bool m_volumesLoaded = false;
     bool m_pagesLoaded = false;
     bool m_duplicatesLoaded = false;

@@ -87,6 +87,7 @@ QAction* VolumeViewForm::printAction() const
     return m_print->printAction();
 }
 
+// The parts are made in the order the focus moves through them.
 void VolumeViewForm::buildWindow()
 {
     resize(1280, 900);
@@ -95,9 +96,22 @@ void VolumeViewForm::buildWindow()
     m_viewer = new ImageViewerPane(config, this);
 
     m_search = new VolumeSearchPanel(module(), m_kind, this);
-    m_search->search = [this] { SearchVolumes(); };
-    m_search->tabChosen = [this](int tab) { showMatchPanel(tab != VolumeTab && ogrid->dataRowCount() >= 2); };
+    connect(m_search, &VolumeSearchPanel::searchRequested, this, guard([this] { SearchVolumes(); }));
+    connect(m_search, &VolumeSearchPanel::tabChosen, this,
+            [this](int tab) { showMatchPanel(tab != VolumeTab && ogrid->dataRowCount() >= 2); });
+    buildVolumeList();
+    m_pagePanel = new VolumePagesPanel(m_open, m_viewer, this);
+    fgrid = m_pagePanel->grid();
+    buildMatchPanel();
+    m_print = new VolumePrintPanel(module(), m_open, m_viewer, this);
+    connect(m_print, &VolumePrintPanel::progressed, m_search->progress(), &QProgressBar::setValue);
+    QWidget* outputBox = buildOutputs();
+    addReopenToViewerMenu();
+    layOut(outputBox);
+}
 
+void VolumeViewForm::buildVolumeList()
+{
     m_volumePanel = new QGroupBox("검색된 대장", this);
     xgrid = new CodeGrid("xgrid", "검색된 대장", QStringList{"book", "성명", "주민등록번호", "연도"} + m_kind.listHeadings,
                          m_volumePanel);
@@ -109,10 +123,10 @@ void VolumeViewForm::buildWindow()
     keepRowsInSight(xgrid, 3);
     xgrid->setSizePolicy(xgrid->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
+}
 
-    m_pagePanel = new VolumePagesPanel(m_open, m_viewer, this);
-    fgrid = m_pagePanel->grid();
-
+void VolumeViewForm::buildMatchPanel()
+{
     ownPanel = new QGroupBox(m_kind.matchPanelTitle, this);
     ownPanel->setObjectName("ownPanel");
     ogrid = new CodeGrid("ogrid", ownPanel->title(), matchHeadings(m_kind), ownPanel);
@@ -121,14 +135,13 @@ void VolumeViewForm::buildWindow()
     connect(ogrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { JumpToMatchingPage(row); }); });
     (new QVBoxLayout(ownPanel))->addWidget(ogrid);
     ownPanel->hide();
+}
 
-    m_print = new VolumePrintPanel(module(), m_open, m_viewer, this);
-    m_print->selectedPage = [this] { return fgrid->selectedIndex(); };
-    m_print->progress = [this](int percent) { m_search->progress()->setValue(percent); };
-
+QWidget* VolumeViewForm::buildOutputs()
+{
     ViewFormOutput::Config outputs = outputConfig();
     outputs.storedFile = [this] {
-        const int row = fgrid->selectedIndex();
+        const int row = m_open.chosenRow();
         return m_open.hasPage(row) ? m_open.storedFile(row) : QString();
     };
     m_output = new ViewFormOutput(this, m_viewer, outputs);
@@ -139,14 +152,22 @@ void VolumeViewForm::buildWindow()
     auto* outputRow = new FlowRow(outputBox);
     for (QToolButton* b : m_output->buttons())
         outputRow->addWidget(b);
+    return outputBox;
+}
 
-    if (QMenu* menu = m_viewer->PopupMenu) {
-        auto* reopen = new QAction("다시 열기", menu);
-        reopen->setObjectName("N7");
-        connect(reopen, &QAction::triggered, this, guard([this] { ReopenSelectedRow(); }));
-        menu->insertAction(menu->actions().value(0), reopen);
-    }
+void VolumeViewForm::addReopenToViewerMenu()
+{
+    QMenu* menu = m_viewer->PopupMenu;
+    if (!menu)
+        return;
+    auto* reopen = new QAction("다시 열기", menu);
+    reopen->setObjectName("N7");
+    connect(reopen, &QAction::triggered, this, guard([this] { ReopenSelectedRow(); }));
+    menu->insertAction(menu->actions().value(0), reopen);
+}
 
+void VolumeViewForm::layOut(QWidget* outputBox)
+{
     auto* closeButton = FormKit::closeButton("suiButton1", this);
 
     // The column holds what a clerk reads a volume by, the page list taking its room; on a
@@ -199,7 +220,6 @@ void VolumeViewForm::ResetSearchView()
     m_viewer->PanMode = 1;
     m_volumesReady = false;
     m_viewer->ClearImage();
-    m_print->clearRange();
     m_volumes->clear();
     m_open.close();
     m_matches->clear();
@@ -252,12 +272,8 @@ void VolumeViewForm::OpenVolume(int row)
     if (!m_volumes->contains(row) || !m_volumesReady)
         return;
     const FoundVolume found = m_volumes->at(row);
-    m_open.close();
-    if (m_kind.planned)
-        m_print->clearRange();
     m_open.open(module(), found);
     const QList<VolumeSearch::ListedPage>& rows = m_open.pages();
-    m_print->showWholeRange(int(rows.size()));
 
     if (searchTabs()->currentIndex() == VolumeTab) {
         if (!rows.isEmpty())
@@ -273,7 +289,6 @@ void VolumeViewForm::OpenVolume(int row)
         if (!matches.isEmpty())
             selectAndOpen(ogrid, 0);
     }
-    m_pagePanel->showCount();
 }
 
 void VolumeViewForm::JumpToMatchingPage(int row)

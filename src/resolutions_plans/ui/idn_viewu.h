@@ -58,6 +58,11 @@ protected:
 
 private:
     void buildWindow();
+    void buildVolumeList();
+    void buildMatchPanel();
+    QWidget* buildOutputs();   // the box "화면"
+    void addReopenToViewerMenu();
+    void layOut(QWidget* outputBox);
     void ResetSearchView();
     void showMatchPanel(bool show);
 

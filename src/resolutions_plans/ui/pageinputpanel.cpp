@@ -3,6 +3,7 @@
 #include "lots/ui/regionpicker.h"
 #include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/ui/volumefields.h"
+#include "resolutions_plans/viewedvolume.h"
 #include "resolutions_plans/volumesearch.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
@@ -48,18 +49,37 @@ QLineEdit* numberBox(const QString& name, QWidget* parent)
 
 } // namespace
 
-PageInputPanel::PageInputPanel(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent)
-    : QWidget(parent), m_module(module), m_kind(t), m_viewer(viewer)
+PageInputPanel::PageInputPanel(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent)
+    : QWidget(parent), m_module(module), m_volume(volume), m_kind(volume.kind()), m_viewer(viewer)
 {
-    // Replotting pages carry district and serial numbers; change-resolution pages a change type.
-    const bool numbered = t.planned;
+    // The boxes are made in the order the focus moves through them.
+    QGroupBox* kindBox = buildKindBox();
+    QGroupBox* lotBox = buildLotBox();
+    auto* fixBox = new QGroupBox("서류 정보 수정", this);
+    auto* modify = FormKit::button("suiButton4", "수정", fixBox);
+    connect(modify, &QPushButton::clicked, this, guard([this] { ModifyPageAttributes(); }));
+    (new QHBoxLayout(fixBox))->addWidget(modify);
+    orderEnter();
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(kindBox);
+    column->addWidget(lotBox, 1);
+    column->addWidget(fixBox);
+    f_xkindChange();
+    connect(&volume, &ViewedVolume::pageChosen, this, [this] { loadChosenPage(); });
+}
+
+QGroupBox* PageInputPanel::buildKindBox()
+{
+    const VolumeKind& t = m_kind;
     auto* kindBox = new QGroupBox("서류 종류 입력/수정", this);
     auto* form = new QFormLayout(kindBox);
     f_xkind = new QComboBox(kindBox);
     f_xkind->setObjectName("f_xkind");
     form->addRow("서류종류 :", f_xkind);
     connect(f_xkind, &QComboBox::currentTextChanged, this, guard([this] { f_xkindChange(); }));
-    if (!numbered) {
+    // Replotting pages carry district and serial numbers; change-resolution pages a change type.
+    if (!t.planned) {
         f_gkind = new QComboBox(kindBox);
         f_gkind->setObjectName("f_gkind");
         form->addRow("이동종목 :", f_gkind);
@@ -80,7 +100,12 @@ PageInputPanel::PageInputPanel(Tmodule& module, const VolumeKind& t, ImageViewer
     auto* input = FormKit::button("suiButton2", "입력", kindBox);
     connect(input, &QPushButton::clicked, this, guard([this] { InputPageAttributes(); }));
     form->addRow(input);
+    return kindBox;
+}
 
+QGroupBox* PageInputPanel::buildLotBox()
+{
+    const VolumeKind& t = m_kind;
     auto* lotBox = new QGroupBox(t.lotBoxTitle, this);
     lotBox->setObjectName("p_jibun");
     jusock = new QButtonGroup(this);
@@ -90,7 +115,7 @@ PageInputPanel::PageInputPanel(Tmodule& module, const VolumeKind& t, ImageViewer
         jusock->addButton(b, side);
     }
     jusock->button(0)->setChecked(true);
-    m_region = new RegionPicker(module, this, "xjuso1", "xjuso2");
+    m_region = new RegionPicker(m_module, this, "xjuso1", "xjuso2");
     mjuso = new QLabel("00000", lotBox);
     mjuso->setObjectName("mjuso");
     m_region->setCodeLabel(mjuso);
@@ -99,14 +124,14 @@ PageInputPanel::PageInputPanel(Tmodule& module, const VolumeKind& t, ImageViewer
     xjuso3 = numberBox("xjuso3", lotBox);
     xjuso4 = numberBox("xjuso4", lotBox);
     m_region->setNextField(xjuso3);
-    auto* add = FormKit::button("suiButton10", "추가", lotBox);
+    m_addLot = FormKit::button("suiButton10", "추가", lotBox);
     auto* remove = FormKit::button("suiButton11", "취소", lotBox);
     auto* change = FormKit::button("suiButton3", "수정", lotBox);
-    connect(add, &QPushButton::clicked, this, guard([this] { AddPageLot(); }));
+    connect(m_addLot, &QPushButton::clicked, this, guard([this] { AddPageLot(); }));
     connect(remove, &QPushButton::clicked, this, guard([this] { RemovePageLot(); }));
     connect(change, &QPushButton::clicked, this, guard([this] { ModifyPageLot(); }));
     connect(jusock, &QButtonGroup::idClicked, this, [this] { xjuso3->setFocus(); });
-    m_ownerInputs << add << remove << change;
+    m_ownerInputs << m_addLot << remove << change;
     jgrid = new CodeGrid("jgrid", "지번", {"구읍면", "동리", "구분", "본번", "부번", "구분", "xcode"}, lotBox);
     jgrid->setColumnHidden(Zipcode, true);
     m_lots = std::make_unique<GridRows<ListedLot>>(jgrid, [this](const ListedLot& row) { return lotTexts(row); });
@@ -116,29 +141,23 @@ PageInputPanel::PageInputPanel(Tmodule& module, const VolumeKind& t, ImageViewer
     lotColumn->addLayout(FormKit::inRow({new QLabel("구분 :", lotBox), jusock->button(0), jusock->button(1)}));
     lotColumn->addLayout(FormKit::inRow({new QLabel("지역 :", lotBox), m_region->township(), m_region->village(), mjuso}));
     lotColumn->addLayout(FormKit::inRow({new QLabel("지번 :", lotBox), xsan, xjuso3, new QLabel("-", lotBox), xjuso4}));
-    lotColumn->addLayout(FormKit::inRow({add, remove, change}));
+    lotColumn->addLayout(FormKit::inRow({m_addLot, remove, change}));
     lotColumn->addWidget(jgrid, 1);
+    return lotBox;
+}
 
-    auto* fixBox = new QGroupBox("서류 정보 수정", this);
-    auto* modify = FormKit::button("suiButton4", "수정", fixBox);
-    connect(modify, &QPushButton::clicked, this, guard([this] { ModifyPageAttributes(); }));
-    (new QHBoxLayout(fixBox))->addWidget(modify);
-
+void PageInputPanel::orderEnter()
+{
+    const bool numbered = m_kind.planned;
     auto* enter = new EnterOrder(this);
     if (numbered)
         enter->add({f_oreg, f_zcode1, f_zcode2, f_ct1, f_ct2, xjuso3});
     else
         enter->add({f_gkind, f_oname});
-    enter->add({xjuso3, xjuso4, add});
+    enter->add({xjuso3, xjuso4, m_addLot});
     connect(f_oname, &QLineEdit::returnPressed, this, guard([this] { FillOwnerIdByName(); }));
     if (!numbered)
         connect(f_oreg, &QLineEdit::returnPressed, this, [this] { xjuso3->setFocus(); });
-
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(kindBox);
-    column->addWidget(lotBox, 1);
-    column->addWidget(fixBox);
-    f_xkindChange();
 }
 
 void PageInputPanel::fillChoosers()
@@ -166,12 +185,22 @@ void PageInputPanel::ClearPageAttributes()
     f_oreg->setText(kNoResidentNo);
 }
 
-void PageInputPanel::ResetPageInput()
+void PageInputPanel::clear()
 {
     ClearPageAttributes();
     for (QLineEdit* serial : {f_ct1, f_ct2})
         if (serial)
             serial->setText("0");
+}
+
+void PageInputPanel::loadChosenPage()
+{
+    const VolumeSearch::ListedPage* listed = m_volume.chosenPage();
+    if (!listed || listed->page.path.isEmpty() || listed->page.name.isEmpty())
+        return;
+    ClearPageAttributes();
+    // A tab page other than the current one is hidden.
+    loadPage(*listed, !isHidden());
 }
 
 void PageInputPanel::loadPage(const VolumeSearch::ListedPage& listed, bool inputTabActive)
@@ -195,7 +224,7 @@ void PageInputPanel::loadPage(const VolumeSearch::ListedPage& listed, bool input
             f_ct2->setText("0");
         }
     }
-    if (stored.xkind == 0 || !isOwnerKind(m_kind, kind))
+    if (!isOwnerKind(m_module, m_kind, stored.xkind))
         return;
     Tmodule& module = m_module;
     if (f_gkind)
@@ -233,7 +262,7 @@ void PageInputPanel::bumpSerial(int part)
 
 void PageInputPanel::f_xkindChange()
 {
-    const bool owner = isOwnerKind(m_kind, f_xkind->currentText());
+    const bool owner = isOwnerKind(m_module, m_kind, f_xkind->currentData().toInt());
     for (QWidget* w : m_ownerInputs)
         w->setEnabled(owner);
     if (!owner || !isVisible())
@@ -248,7 +277,6 @@ void PageInputPanel::f_xkindChange()
 Entry PageInputPanel::entry() const
 {
     Entry e;
-    e.kindName = f_xkind->currentText();
     e.xkind = f_xkind->currentData().toInt();
     if (f_gkind)
         e.gkind = f_gkind->currentData().toInt();
@@ -287,7 +315,7 @@ bool PageInputPanel::askSoftQuestions(const Entry& e)
     QList<Refusal> questions;
     if (f_ct1 && e.ct1 == 0)
         questions << Refusal{"연번이 입력되지 않았습니다! 입력하겠습니까?", "f_ct1", true};
-    questions += softQuestions(m_kind, e, f_oreg->value() == kNoResidentNo);
+    questions += softQuestions(m_module, m_kind, e, f_oreg->value() == kNoResidentNo);
     for (const Refusal& q : questions) {
         if (Dialogs::current().question(q.message, "확인"))
             continue;
@@ -298,48 +326,58 @@ bool PageInputPanel::askSoftQuestions(const Entry& e)
     return true;
 }
 
+ShownPage PageInputPanel::shownPage() const
+{
+    const VolumeSearch::ListedPage* page = m_volume.chosenPage();
+    ShownPage shown;
+    shown.listed = page && !page->page.path.isEmpty() && !page->page.name.isEmpty();
+    shown.imageShown = !m_viewer->isEmpty();
+    shown.entered = page && page->page.xkind != 0;
+    return shown;
+}
+
 void PageInputPanel::InputPageAttributes()
 {
-    const OpenPage open = openPage();
-    if (open.listEmpty)
+    if (m_volume.pageCount() == 0)
         return;
-    if (const CheckResult r = checkInput(open.shown, f_xkind->currentText())) {
+    if (const CheckResult r = checkInput(shownPage(), f_xkind->currentText())) {
         Dialogs::current().message(r->message);
-        focusPageList();
+        emit pageListWanted();
         return;
     }
+    const VolumePage page = m_volume.chosenPage()->page;
     if (!Dialogs::current().question("선택한 서류를 입력하겠습니까?", "확인"))
         return;
     const Entry e = entry();
     if (!askSoftQuestions(e))
         return;
-    inputPage(m_module, m_kind, open.page.page, e);
-    if (m_kind.inputResetsSide && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
+    inputPage(m_module, m_kind, page, e);
+    if (m_kind.inputResetsSide && isOwnerKind(m_module, m_kind, e.xkind) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
-    reopenVolume(-1);
+    emit reopenRequested(-1);
 }
 
 void PageInputPanel::ModifyPageAttributes()
 {
-    const OpenPage open = openPage();
-    if (open.listEmpty)
+    if (m_volume.pageCount() == 0)
         return;
-    if (const CheckResult r = checkModify(open.shown)) {
+    if (const CheckResult r = checkModify(shownPage())) {
         Dialogs::current().message(r->message);
-        focusPageList();
+        emit pageListWanted();
         return;
     }
+    const VolumePage page = m_volume.chosenPage()->page;
     if (!Dialogs::current().question("선택한 서류를 수정하겠습니까?", "확인"))
         return;
-    const int remembered = selectedPageRow();
+    const int remembered = m_volume.chosenRow();
     const Entry e = entry();
     if (!askSoftQuestions(e))
         return;
-    modifyPage(m_module, m_kind, open.page.page, e);
-    if (m_kind.inputResetsSide && isOwnerKind(m_kind, e.kindName) && !e.lots.isEmpty())
+    modifyPage(m_module, m_kind, page, e);
+    if (m_kind.inputResetsSide && isOwnerKind(m_module, m_kind, e.xkind) && !e.lots.isEmpty())
         jusock->button(0)->setChecked(true);
     Dialogs::current().message("수정이 완료되었습니다.");
-    reopenVolume(remembered);
+    emit reopenRequested(remembered);
 }
 
 PageLot PageInputPanel::lotInput() const

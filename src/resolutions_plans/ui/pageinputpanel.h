@@ -2,10 +2,10 @@
 #include "resolutions_plans/pageinput.h"
 #include "resolutions_plans/volumesearch.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class CodeGrid;
@@ -14,30 +14,21 @@ class ImageViewerPane;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class RegionPicker;
 class Tmodule;
+class ViewedVolume;
 
-// The tab "서류속성입력 및 수정" of the page-input windows: the kind and codes of the open page,
-// its owner and its lots, written by "입력" and rewritten by "수정".
-class PageInputPanel : public QWidget {
+// The tab "서류속성입력 및 수정" of the page-input windows: the kind and codes of the page the
+// volume has chosen, its owner and its lots, written by "입력" and rewritten by "수정". The panel
+// loads each page as the volume chooses it.
+class PageInputPanel : public QWidget, public Panel {
     Q_OBJECT
 public:
-    // The page open in the window, as the panel needs it.
-    struct OpenPage {
-        bool listEmpty = true;
-        PageInput::ShownPage shown;
-        VolumeSearch::ListedPage page;
-    };
-
-    PageInputPanel(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer, QWidget* parent);
-
-    std::function<OpenPage()> openPage;
-    // Reopens the volume; reselects the page row given (or, with -1, opens the next standby page).
-    std::function<void(int pageRow)> reopenVolume;
-    std::function<int()> selectedPageRow;
-    std::function<void()> focusPageList;
+    PageInputPanel(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
 
     CodeGrid* lots() const { return jgrid; }
     RegionPicker* region() const { return m_region; }
@@ -45,11 +36,9 @@ public:
 
     void fillChoosers();
     void fillVillages();
-    void ClearPageAttributes();
+    QString caption() const override { return "서류속성입력 및 수정"; }
     // The window's reset: the page's attributes and (replotting plans) the serial number.
-    void ResetPageInput();
-    // Opening a page: its kind, codes, owner and lots (steps after the image is shown).
-    void loadPage(const VolumeSearch::ListedPage& listed, bool inputTabActive);
+    void clear() override;
     void chooseKind(const QString& name);   // the hot keys
     void toggleSide();
     void bumpSerial(int part);              // replotting plans: F2, F3
@@ -63,7 +52,24 @@ public:
     void LoadPageLot(int row);
     void FillOwnerIdByName();
 
+signals:
+    // After a page is written: the volume opened again, the page row given chosen again (or, with
+    // -1, the next standby page opened).
+    void reopenRequested(int pageRow);
+    // A page refused for input or correction: the clerk chooses one in the page list.
+    void pageListWanted();
+
 private:
+    QGroupBox* buildKindBox();
+    QGroupBox* buildLotBox();
+    // Enter moves on through the fields in the order they are typed.
+    void orderEnter();
+    // The chosen page: its kind, codes, owner and lots (the window shows its image first).
+    void loadChosenPage();
+    void loadPage(const VolumeSearch::ListedPage& listed, bool inputTabActive);
+    PageInput::ShownPage shownPage() const;
+    void ClearPageAttributes();
+
     // A row of the lot list. Rows read from the page show a number 0 as empty; a row the clerk
     // added or corrected shows its numbers as they were typed.
     struct ListedLot {
@@ -81,6 +87,7 @@ private:
     bool refuseLot();
 
     Tmodule& m_module;
+    const ViewedVolume& m_volume;
     const VolumeKind& m_kind;
     ImageViewerPane* m_viewer;
     bool m_lotsLoaded = false;
@@ -99,6 +106,7 @@ private:
     QCheckBox* xsan = nullptr;
     QLineEdit* xjuso3 = nullptr;
     QLineEdit* xjuso4 = nullptr;
+    QPushButton* m_addLot = nullptr;
     QList<QWidget*> m_ownerInputs;
     CodeGrid* jgrid = nullptr;
     std::unique_ptr<GridRows<ListedLot>> m_lots;

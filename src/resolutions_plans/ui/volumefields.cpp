@@ -1,5 +1,6 @@
 #include "resolutions_plans/ui/volumefields.h"
 
+#include "resolutions_plans/viewedvolume.h"
 #include "shell/dialogs.h"
 #include "shell/textwidth.h"
 #include "shell/p8_lib.h"
@@ -235,6 +236,14 @@ void selectAndOpen(CodeGrid* grid, int row)
     if (grid->selectedRow() == row)
         grid->setCurrentCell(-1, -1);
     grid->selectRow(row);
+}
+
+void unchooseOffRows(CodeGrid* grid, ViewedVolume& volume)
+{
+    QObject::connect(grid, &QTableWidget::currentCellChanged, &volume, [grid, &volume] {
+        if (grid->selectedIndex() < 0 && volume.chosenRow() >= 0)
+            volume.choosePage(-1);
+    });
 }
 
 QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent)

@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 
 class ImageViewerPane;
+class ViewedVolume;
 
 // The masked date ("YYYY-MM-DD") and resident number boxes of the volume windows (the year box
 // is the form kit's): a blank counts as "0", so "0000-00-00" is no date. Leaving a date box with
@@ -122,6 +123,8 @@ void keepRowsInSight(CodeGrid* grid, int rows);
 
 // Selects a grid row from code so that its click handling runs even when it is selected already.
 void selectAndOpen(CodeGrid* grid, int row);
+// A selection moved off a volume's page list (onto its empty last line) leaves no page chosen.
+void unchooseOffRows(CodeGrid* grid, ViewedVolume& volume);
 
 // A radio button joined to its group under an id.
 QRadioButton* groupRadio(QButtonGroup* group, int id, const QString& text, const QString& name, QWidget* parent);

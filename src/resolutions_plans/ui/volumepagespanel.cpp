@@ -10,12 +10,18 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-VolumePagesPanel::VolumePagesPanel(const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent)
+VolumePagesPanel::VolumePagesPanel(ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent)
     : QGroupBox("검색된 서류", parent), m_volume(volume), m_viewer(viewer)
 {
     m_pages = pageList(VolumeSearch::pageColumns(volume.kind(), VolumeSearch::PageList::Reading), this);
     fgrid = m_pages->grid();
-    connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenPage(row); }); });
+    connect(fgrid, &CodeGrid::rowChosen, this, [this](int row) {
+        guarded([&] {
+            m_volume.choosePage(row);
+            OpenPage(row);
+        });
+    });
+    unchooseOffRows(fgrid, volume);
     keepRowsInSight(fgrid, 6);
     suiProgressBar2 = new QProgressBar(this);
     suiProgressBar2->setObjectName("suiProgressBar2");
@@ -39,10 +45,6 @@ void VolumePagesPanel::showPages()
     m_pages->show(m_volume.pages());
     suiProgressBar2->setValue(100);
     m_ready = true;
-}
-
-void VolumePagesPanel::showCount()
-{
     setTitle(QString("검색된 서류 : %1건").arg(m_pages->size()));
 }
 

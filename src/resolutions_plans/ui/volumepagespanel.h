@@ -1,6 +1,7 @@
 #pragma once
 #include "resolutions_plans/volumesearch.h"
 #include "shell/ui/gridrows.h"
+#include "shell/ui/panel.h"
 
 #include <QGroupBox>
 
@@ -12,20 +13,21 @@ class QProgressBar;
 class ViewedVolume;
 
 // The list "검색된 서류" of the reading windows: the pages of the open volume, each opened in the
-// viewer when chosen (a large file behind the wait picture; a drawing-like kind shown whole).
-class VolumePagesPanel : public QGroupBox {
+// viewer when chosen (a large file behind the wait picture; a drawing-like kind shown whole) and
+// told to the volume as its chosen page.
+class VolumePagesPanel : public QGroupBox, public Panel {
     Q_OBJECT
 public:
-    VolumePagesPanel(const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
+    VolumePagesPanel(ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
 
     CodeGrid* grid() const { return fgrid; }
     int selectedRow() const;
 
-    // Lists the open volume's pages (done by itself as the volume opens and closes), counted in
-    // the caption once showCount() is called.
+    // Lists the open volume's pages, counted in the caption (done by itself as the volume opens
+    // and closes; a closed volume's count stays until the next one opens).
     void showPages();
-    void showCount();
-    void clear();
+    QString caption() const override { return title(); }
+    void clear() override;
     void OpenPage(int row);
     // Selects and opens the page of that number.
     void openPageNumbered(int page);
@@ -33,7 +35,7 @@ public:
     void ReopenSelectedRow();
 
 private:
-    const ViewedVolume& m_volume;
+    ViewedVolume& m_volume;
     ImageViewerPane* m_viewer;
     bool m_ready = false;
     CodeGrid* fgrid = nullptr;

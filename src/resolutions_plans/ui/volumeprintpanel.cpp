@@ -72,9 +72,13 @@ VolumePrintPanel::VolumePrintPanel(Tmodule& module, const ViewedVolume& volume, 
     row->addWidget(coms);
     row->addWidget(new QLabel("원", this));
     row->addStretch(1);
+    connect(&volume, &ViewedVolume::opened, this, &VolumePrintPanel::showWholeRange);
+    connect(&volume, &ViewedVolume::closed, this, &VolumePrintPanel::clear);
+    if (volume.isOpen())
+        showWholeRange();
 }
 
-void VolumePrintPanel::clearRange()
+void VolumePrintPanel::clear()
 {
     if (!psel)
         return;
@@ -83,12 +87,12 @@ void VolumePrintPanel::clearRange()
         m_viewer->CheckBox1->setChecked(false);
 }
 
-void VolumePrintPanel::showWholeRange(int pageCount)
+void VolumePrintPanel::showWholeRange()
 {
     if (!pn1)
         return;
     pn1->setText("1");
-    pn2->setText(QString::number(pageCount));
+    pn2->setText(QString::number(m_volume.pageCount()));
 }
 
 void VolumePrintPanel::fillBlankFeeWithZero()
@@ -99,7 +103,7 @@ void VolumePrintPanel::fillBlankFeeWithZero()
 
 void VolumePrintPanel::PrintVolumePages()
 {
-    const int selected = selectedPage();
+    const int selected = m_volume.chosenRow();
     const bool shown = m_volume.hasPage(selected);
     if (!m_volume.kind().printsCertifiedCopies) {
         PrintDrawingClick(m_viewer,
@@ -121,7 +125,7 @@ void VolumePrintPanel::PrintVolumePages()
         }
         for (int b : rangePages(from, to, m_volume.pageCount())) {
             PrintPageCertifiedCopy(b - 1);
-            progress(b * 100 / to);
+            emit progressed(b * 100 / to);
         }
     } else if (shown) {
         PrintPageCertifiedCopy(selected);
@@ -143,7 +147,7 @@ void VolumePrintPanel::PrintPageCertifiedCopy(int row)
     RunSettings s(this);
     // The edited page in the viewer stands for the page shown only; every other page of a range
     // prints from its own file, laid out by its own size.
-    const bool shown = row == selectedPage();
+    const bool shown = row == m_volume.chosenRow();
     const bool stretch = opensWhole(m_volume.pages().at(row).kindName) ? s.settings.pSize() : true;
     PrintPicture picture;
     if (shown && m_viewer->CheckBox1 && m_viewer->CheckBox1->isChecked()) {

@@ -1,7 +1,7 @@
 #pragma once
-#include <QGroupBox>
+#include "shell/ui/panel.h"
 
-#include <functional>
+#include <QGroupBox>
 
 class ImageViewerPane;
 class QAction;
@@ -13,28 +13,28 @@ class ViewedVolume;
 
 // The box "출력" of the reading windows: "출력" (and F9) prints the open volume's shown page;
 // replotting plans print certified copies, of the shown page or of a page range ("범위 :");
-// change resolutions print the page with the drawing print. The fee ("수수료") is kept for the
-// print log.
-class VolumePrintPanel : public QGroupBox {
+// change resolutions print the page with the drawing print. The page printed is the one the
+// volume has chosen; the range follows the volume, the whole of each volume as it opens. The fee ("수수료") is kept for the print log.
+class VolumePrintPanel : public QGroupBox, public Panel {
     Q_OBJECT
 public:
     VolumePrintPanel(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QWidget* parent);
-
-    // The row of the page list selected; -1 for none.
-    std::function<int()> selectedPage;
-    std::function<void(int percent)> progress;
 
     QAction* printAction() const { return m_printAction; }
 
     void PrintVolumePages();   // suiButton13 "출력"
     // A print made with the fee left blank is logged as free.
     void fillBlankFeeWithZero();
+    QString caption() const override { return title(); }
     // No range, and the viewer's edited page not printed.
-    void clearRange();
-    // The range of a newly opened volume: all its pages.
-    void showWholeRange(int pageCount);
+    void clear() override;
+signals:
+    // How far a range print has gone.
+    void progressed(int percent);
 
 private:
+    // The range of a newly opened volume: all its pages.
+    void showWholeRange();
     void PrintPageCertifiedCopy(int row);
     // The print's name in the printer's queue: the kind, the print, the volume and the page.
     QString printTitle(int row, const QString& print) const;

@@ -4,6 +4,7 @@
 #include "shell/ui/runsettings.h"
 #include "resolutions_plans/documentkinds.h"
 #include "resolutions_plans/ui/volumefields.h"
+#include "resolutions_plans/viewedvolume.h"
 #include "resolutions_plans/volumemaintenance.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <optional>
 
 using namespace VolumeMaintenance;
@@ -71,10 +73,11 @@ private:
 
 } // namespace
 
-VolumeRepairTabs::VolumeRepairTabs(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer,
-                                               QTabWidget* tabs)
-    : QObject(tabs), m_module(module), m_kind(t), m_viewer(viewer)
+VolumeRepairTabs::VolumeRepairTabs(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer,
+                                   QTabWidget* tabs)
+    : QObject(tabs), m_module(module), m_volume(volume), m_kind(volume.kind()), m_viewer(viewer)
 {
+    const VolumeKind& t = m_kind;
     RunSettings run(tabs);
     Settings& settings = run.settings;
     m_archiveRoot = settings.saveDir(t.kind);
@@ -87,6 +90,16 @@ VolumeRepairTabs::VolumeRepairTabs(Tmodule& module, const VolumeKind& t, ImageVi
     if (t.imagesEditable)
         tabs->addTab(buildImageTab(tabs), "이미지 수정");
     m_restorePage = button("복구", "suiButton1", "복구 폴더로 서류 복구", tabs, [this] { RestoreVolumePage(); });
+    connect(&volume, &ViewedVolume::opened, this, [this] {
+        if (m_volume.stored())
+            loadVolume(*m_volume.stored());
+    });
+}
+
+int VolumeRepairTabs::chosenPageNumber() const
+{
+    const VolumeSearch::ListedPage* page = m_volume.chosenPage();
+    return page ? page->page.fcode : 0;
 }
 
 QWidget* VolumeRepairTabs::buildVolumeTab(QWidget* parent)
@@ -171,7 +184,7 @@ Volume VolumeRepairTabs::editedVolume(qint64 code) const
 
 void VolumeRepairTabs::ChoosePageFile()
 {
-    if (openVolume() == 0)
+    if (m_volume.codeWithPages() == 0)
         return;
     // Only the preview dialog is pointed at the source folder; the plain one opens where the
     // dialogs open by default.
@@ -190,12 +203,12 @@ void VolumeRepairTabs::ChoosePageFile()
 
 bool VolumeRepairTabs::IsPageNumberTaken(int page) const
 {
-    return VolumeMaintenance::IsPageNumberTaken(m_module, m_kind, openVolume(), page);
+    return VolumeMaintenance::IsPageNumberTaken(m_module, m_kind, m_volume.codeWithPages(), page);
 }
 
 void VolumeRepairTabs::InsertPageAt()
 {
-    const qint64 code = openVolume();
+    const qint64 code = m_volume.codeWithPages();
     if (code == 0)
         return;
     if (m_picked->folder().trimmed().isEmpty() || m_picked->name().trimmed().isEmpty()) {
@@ -205,26 +218,26 @@ void VolumeRepairTabs::InsertPageAt()
     Tmodule& module = m_module;
     const QList<VolumePage> pages = Volumes::pagesOf(module, m_kind, code);
     const int last = pages.isEmpty() ? 0 : pages.last().fcode;
-    const int p = insertPosition(s_fcode->text().toInt(), selectedPage(), last);
+    const int p = insertPosition(s_fcode->text().toInt(), chosenPageNumber(), last);
     if (!Dialogs::current().question(insertQuestion(p), "확인"))
         return;
-    const QString kindName = s_xkind ? s_xkind->currentText() : QString();
     const int kind = s_xkind ? std::max(0, s_xkind->currentData().toInt()) : 0;
     const QString source = QDir(QDir::fromNativeSeparators(m_picked->folder())).filePath(m_picked->name());
     Volumes::insertPageAt(module, m_kind, m_archiveRoot, code, p, source, kind);
     m_picked->clear();
-    if (const QString done = insertedMessage(m_kind, kindName); !done.isEmpty())
+    // The kind is judged by the name its code has in the list now, as the page input judges it.
+    if (const QString done = insertedMessage(m_kind, m_kind.kindName(module, kind)); !done.isEmpty())
         Dialogs::current().message(done);
     if (m_kind.insertChoosesKind)
-        reopenVolume(p - 1);
+        emit reopenRequested(p - 1);
     else
-        runSearch();
+        emit searchRequested();
 }
 
 void VolumeRepairTabs::RestoreVolumePage()
 {
-    const qint64 code = openVolume();
-    const int page = selectedPage();
+    const qint64 code = m_volume.codeWithPages();
+    const int page = chosenPageNumber();
     if (code == 0)
         return;
     Tmodule& module = m_module;
@@ -242,13 +255,13 @@ void VolumeRepairTabs::RestoreVolumePage()
         return;
     restorePage(module, m_kind, m_archiveRoot, m_restoreFolder, chosen);
     Dialogs::current().message(restoredMessage(m_restoreFolder));
-    reopenVolume(page - 1);
+    emit reopenRequested(page - 1);
 }
 
 void VolumeRepairTabs::RestoreVolume()
 {
-    const qint64 code = openVolume();
-    if (!volumesListed() || code == 0)
+    const qint64 code = m_volume.codeWithPages();
+    if (code == 0)
         return;
     if (!restoreFolderExists(m_restoreFolder)) {
         Dialogs::current().message("복구할 디렉토리가 존재하지 않습니다! 환경설정을 확인하십시오.");
@@ -257,14 +270,14 @@ void VolumeRepairTabs::RestoreVolume()
     if (!Dialogs::current().question(volumeRestoreQuestion(m_kind), "확인"))
         return;
     restoreVolume(m_module, m_kind, m_archiveRoot, m_restoreFolder, code, Volumes::systemClock,
-                  progress);
+                  [this](int percent) { emit progressed(percent); });
     Dialogs::current().message(restoredMessage(m_restoreFolder));
-    runSearch();
+    emit searchRequested();
 }
 
 void VolumeRepairTabs::ModifyVolume()
 {
-    const qint64 code = openVolume();
+    const qint64 code = m_volume.codeWithPages();
     if (code == 0)
         return;
     const Volume edited = editedVolume(code);
@@ -281,17 +294,17 @@ void VolumeRepairTabs::ModifyVolume()
         throw AppError(Volumes::readBackMessage(QString::number(code)));
     modifyVolume(module, m_kind, m_archiveRoot, listed, edited);
     Dialogs::current().message("수정이 완료되었습니다.");
-    runSearch();
+    emit searchRequested();
 }
 
 void VolumeRepairTabs::SaveRotatedPageImage()
 {
-    const qint64 code = openVolume();
+    const qint64 code = m_volume.codeWithPages();
     if (code == 0 || m_viewer->isEmpty())
         return;
     std::optional<VolumePage> page;
     for (const VolumePage& p : Volumes::pagesOf(m_module, m_kind, code))
-        if (p.fcode == selectedPage())
+        if (p.fcode == chosenPageNumber())
             page = p;
     // After "서류선택" the viewer shows the picked file, which must never replace the archived page.
     if (!page || !showsPage(m_archiveRoot, *page, m_viewer->page().fileName())) {

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class YearBox;
 class EnterOrder;
 class PickedFile;
@@ -15,28 +13,19 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class Tmodule;
+class ViewedVolume;
 
 // The repair tabs of the page-input windows: "대장속성수정 및 서류추가" (a page inserted at a
 // position, the volume's attributes corrected, the whole volume restored) and, for change
 // resolutions, "이미지 수정" (the shown page saved as rotated in the viewer); also the page
-// list's "복구" button, which the window places beside its list.
+// list's "복구" button, which the window places beside its list. They act on the volume open and
+// its chosen page, and show each opened volume's attributes in "수정할 한 권의 정보".
 class VolumeRepairTabs : public QObject {
     Q_OBJECT
 public:
-    VolumeRepairTabs(Tmodule& module, const VolumeKind& t, ImageViewerPane* viewer, QTabWidget* tabs);
-
-    // The open volume's code (0: none open) and the number of the selected page (0: none).
-    std::function<qint64()> openVolume;
-    std::function<int()> selectedPage;
-    std::function<bool()> volumesListed;
-    // Reopens the volume and opens the page row given; runs the search again; shows progress.
-    std::function<void(int pageRow)> reopenVolume;
-    std::function<void()> runSearch;
-    std::function<void(int percent)> progress;
+    VolumeRepairTabs(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QTabWidget* tabs);
 
     QPushButton* restorePageButton() const { return m_restorePage; }
-    // Shows the opened volume's attributes in "수정할 한 권의 정보".
-    void loadVolume(const Volume& v);
 
     void ChoosePageFile();      // suiButton13 "서류선택"
     void InsertPageAt();        // suiButton12 "추가"
@@ -46,13 +35,24 @@ public:
     void ModifyVolume();        // suiButton14 "수정"
     void SaveRotatedPageImage();   // suiButton15 "저장"
 
+signals:
+    // After a change: the volume opened again with the page row given chosen, or the search run
+    // again; and how far a restore has gone.
+    void reopenRequested(int pageRow);
+    void searchRequested();
+    void progressed(int percent);
+
 private:
+    void loadVolume(const Volume& v);
+    // The number of the chosen page; 0 for none.
+    int chosenPageNumber() const;
     QWidget* buildVolumeTab(QWidget* parent);
     QWidget* buildImageTab(QWidget* parent);
     Volume editedVolume(qint64 code) const;
     QString settingsRestoreFolder() const;
 
     Tmodule& m_module;
+    const ViewedVolume& m_volume;
     const VolumeKind& m_kind;
     ImageViewerPane* m_viewer;
     QString m_archiveRoot;

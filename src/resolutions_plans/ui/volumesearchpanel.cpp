@@ -40,7 +40,7 @@ VolumeSearchPanel::VolumeSearchPanel(Tmodule& module, const VolumeKind& t, QWidg
     config.rules = stepRules(m_kind);
     config.source = [this] { return lotSource(m_kind, m_lot->afterSide(), m_lot->forest()); };
     m_lot = new LotSearchFields(module, this, f_sel, config);
-    connect(m_lot, &LotSearchFields::lotReached, this, guard([this] { search(); }));
+    connect(m_lot, &LotSearchFields::lotReached, this, &VolumeSearchPanel::searchRequested);
     f_sel->addTab(m_lot->widget(), "지번검색");
 
     auto* owners = new QWidget(f_sel);
@@ -70,15 +70,14 @@ VolumeSearchPanel::VolumeSearchPanel(Tmodule& module, const VolumeKind& t, QWidg
     caption();
     connect(f_sel, &QTabWidget::currentChanged, this, caption);
     connect(f_sel, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tabChosen)
-            tabChosen(tab);
+        emit tabChosen(tab);
         if (QWidget* field = activeSearchField())
             field->setFocus();
     });
 
     auto* searchButton = new QPushButton("검색", this);
     searchButton->setObjectName("suiButton18");
-    connect(searchButton, &QPushButton::clicked, this, guard([this] { search(); }));
+    connect(searchButton, &QPushButton::clicked, this, &VolumeSearchPanel::searchRequested);
     suiProgressBar1 = new QProgressBar(this);
     suiProgressBar1->setObjectName("suiProgressBar1");
     suiProgressBar1->setRange(0, 100);
@@ -94,6 +93,11 @@ VolumeSearchPanel::VolumeSearchPanel(Tmodule& module, const VolumeKind& t, QWidg
     auto* column = new QVBoxLayout(this);
     column->addWidget(f_sel);
     column->addLayout(searchRow);
+}
+
+void VolumeSearchPanel::clear()
+{
+    suiProgressBar1->setValue(0);
 }
 
 RegionPicker* VolumeSearchPanel::lotRegion() const

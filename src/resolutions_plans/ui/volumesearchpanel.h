@@ -1,9 +1,8 @@
 #pragma once
 #include "resolutions_plans/volumeview.h"
+#include "shell/ui/panel.h"
 
 #include <QGroupBox>
-
-#include <functional>
 
 class DigitsMaskBox;
 class LotSearchFields;
@@ -19,27 +18,32 @@ class YearBox;
 // "지번검색" (a lot on either side, with the arrows) and the owner search (name or resident
 // number), "검색" and the search's progress. The panel is captioned by the search its tab makes
 // ("대장 검색", "지번 검색", "소유자 검색"); the window runs the search the panel asks for.
-class VolumeSearchPanel : public QGroupBox {
+class VolumeSearchPanel : public QGroupBox, public Panel {
     Q_OBJECT
 public:
     enum SearchTab { VolumeTab, LotTab, OwnerTab };
 
     VolumeSearchPanel(Tmodule& module, const VolumeKind& t, QWidget* parent);
 
-    // "검색", Enter after a field, or an arrow that reached a lot.
-    std::function<void()> search;
-    // Another tab was chosen.
-    std::function<void(int tab)> tabChosen;
-
     QTabWidget* tabs() const { return f_sel; }
     LotSearchFields* lot() const { return m_lot; }
     RegionPicker* lotRegion() const;
     QProgressBar* progress() const { return suiProgressBar1; }
 
+    QString caption() const override { return title(); }
+    // The progress of the last search gone; the fields keep what the clerk typed.
+    void clear() override;
+
     VolumeView::Query query() const;
     QWidget* activeSearchField() const;
     // A refused search: its message, and the focus on the field it names.
     void refuse(const Refusal& r);
+
+signals:
+    // "검색", Enter after a field, or an arrow that reached a lot.
+    void searchRequested();
+    // Another tab was chosen.
+    void tabChosen(int tab);
 
 private:
     const VolumeKind& m_kind;

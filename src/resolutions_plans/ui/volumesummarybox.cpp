@@ -27,3 +27,8 @@ VolumeSummaryBox::VolumeSummaryBox(const ViewedVolume& volume, QWidget* parent) 
     setFixedHeight(4 * fontMetrics().lineSpacing() + 2 * frameWidth() + 2 * int(document()->documentMargin()) + 2);
     connect(&volume, &ViewedVolume::opened, this, [this, &volume] { setPlainText(volume.summary().join('\n')); });
 }
+
+void VolumeSummaryBox::clear()
+{
+    setPlainText(kSummaryDesign);
+}
