@@ -129,6 +129,31 @@ private slots:
         w->close();
     }
 
+    // The repairs act on the volume chosen in the list: with the list's blank line clicked they do
+    // nothing, although the last volume's pages are still shown.
+    void repairsActOnlyOnTheChosenVolume()
+    {
+        Tidn_select* w = open();
+        w->part<QLineEdit>("f_sdate")->setText("2006");
+        search(w);
+        QCOMPARE(w->pages()->dataRowCount(), 5);
+        auto* tabs = qobject_cast<QTabWidget*>(w->part<QWidget>("volumeMaintenance")->parentWidget()->parentWidget());
+        QVERIFY(tabs);
+        tabs->setCurrentWidget(w->part<QWidget>("volumeMaintenance"));
+
+        m_app->dialogs()->shown.clear();
+        clickRow(w->volumes(), w->volumes()->dataRowCount());
+        QCOMPARE(w->volumes()->selectedIndex(), -1);
+        QCOMPARE(w->pages()->dataRowCount(), 5);
+        QTest::mouseClick(w->part<QPushButton>("suiButton26"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts(), QStringList());
+
+        clickRow(w->volumes(), 0);
+        QTest::mouseClick(w->part<QPushButton>("suiButton26"), Qt::LeftButton);
+        QCOMPARE(m_app->dialogs()->texts().size(), 1);
+        w->close();
+    }
+
     void refusalsKeepTheLists()
     {
         Tidn_select* w = open();

@@ -240,6 +240,7 @@ void VolumeSelectForm::buildWindow()
     m_volumes = std::make_unique<GridRows<Volume>>(xgrid, [this](const Volume& v) { return volumeTexts(m_kind, v); });
     m_volumes->setColour(CodeGrid::lighterRow());
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenVolumeForInput(row); }); });
+    connect(xgrid, &QTableWidget::currentCellChanged, this, [this] { m_open.setChosenInList(m_volumes->selected()); });
     (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
 
     m_pagePanel = new QGroupBox("검색된 서류", this);

@@ -184,7 +184,7 @@ Volume VolumeRepairTabs::editedVolume(qint64 code) const
 
 void VolumeRepairTabs::ChoosePageFile()
 {
-    if (m_volume.codeWithPages() == 0)
+    if (m_volume.chosenVolumeCode() == 0)
         return;
     // Only the preview dialog is pointed at the source folder; the plain one opens where the
     // dialogs open by default.
@@ -203,12 +203,12 @@ void VolumeRepairTabs::ChoosePageFile()
 
 bool VolumeRepairTabs::IsPageNumberTaken(int page) const
 {
-    return VolumeMaintenance::IsPageNumberTaken(m_module, m_kind, m_volume.codeWithPages(), page);
+    return VolumeMaintenance::IsPageNumberTaken(m_module, m_kind, m_volume.chosenVolumeCode(), page);
 }
 
 void VolumeRepairTabs::InsertPageAt()
 {
-    const qint64 code = m_volume.codeWithPages();
+    const qint64 code = m_volume.chosenVolumeCode();
     if (code == 0)
         return;
     if (m_picked->folder().trimmed().isEmpty() || m_picked->name().trimmed().isEmpty()) {
@@ -236,7 +236,7 @@ void VolumeRepairTabs::InsertPageAt()
 
 void VolumeRepairTabs::RestoreVolumePage()
 {
-    const qint64 code = m_volume.codeWithPages();
+    const qint64 code = m_volume.chosenVolumeCode();
     const int page = chosenPageNumber();
     if (code == 0)
         return;
@@ -260,7 +260,7 @@ void VolumeRepairTabs::RestoreVolumePage()
 
 void VolumeRepairTabs::RestoreVolume()
 {
-    const qint64 code = m_volume.codeWithPages();
+    const qint64 code = m_volume.chosenVolumeCode();
     if (code == 0)
         return;
     if (!restoreFolderExists(m_restoreFolder)) {
@@ -277,7 +277,7 @@ void VolumeRepairTabs::RestoreVolume()
 
 void VolumeRepairTabs::ModifyVolume()
 {
-    const qint64 code = m_volume.codeWithPages();
+    const qint64 code = m_volume.chosenVolumeCode();
     if (code == 0)
         return;
     const Volume edited = editedVolume(code);
@@ -299,7 +299,7 @@ void VolumeRepairTabs::ModifyVolume()
 
 void VolumeRepairTabs::SaveRotatedPageImage()
 {
-    const qint64 code = m_volume.codeWithPages();
+    const qint64 code = m_volume.chosenVolumeCode();
     if (code == 0 || m_viewer->isEmpty())
         return;
     std::optional<VolumePage> page;
