@@ -2,7 +2,7 @@
 // What a clerk can see and reach of a window on a small screen, for the screen-fit tests with
 // and without a window manager.
 #include "app/mainu.h"
-#include "resolutions_plans/ui/idn_viewu.h"
+#include "resolutions_plans/ui/view/idn_viewu.h"
 #include "shell/settings.h"
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"

@@ -8,7 +8,7 @@
 #include "drawings/ui/correction/ck_selectu.h"
 #include "land_registers/ui/card_insertu.h"
 #include "platform/inifile.h"
-#include "resolutions_plans/ui/idn_selectu.h"
+#include "resolutions_plans/ui/input/idn_selectu.h"
 #include "shell/settings.h"
 #include "shell/setup.h"
 #include "shell/ui/sourcebrowser.h"

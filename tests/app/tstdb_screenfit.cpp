@@ -4,7 +4,7 @@
 // panels open, so that a clerk can reach the buttons that finish the work.
 #include "app/mainu.h"
 #include "app/windowtable.h"
-#include "resolutions_plans/ui/idn_viewu.h"
+#include "resolutions_plans/ui/view/idn_viewu.h"
 #include "shell/dispatch.h"
 #include "shell/setup.h"
 #include "shell/ui/ownctrls.h"

@@ -3,7 +3,7 @@
 // the screen and every control, the first rows of the volume views' page lists included, can be
 // seen whole.
 #include "app/mainu.h"
-#include "resolutions_plans/ui/idn_viewu.h"
+#include "resolutions_plans/ui/view/idn_viewu.h"
 #include "shell/dispatch.h"
 #include "shell/setup.h"
 

@@ -2,8 +2,8 @@
 // exact messages, the writes, both windows driven as a user drives them, and their first use
 // from the main window.
 #include "resolutions_plans/documentkinds.h"
-#include "resolutions_plans/ui/hz_kindu.h"
-#include "resolutions_plans/ui/idn_kindu.h"
+#include "resolutions_plans/ui/kinds/hz_kindu.h"
+#include "resolutions_plans/ui/kinds/idn_kindu.h"
 #include "platform/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"

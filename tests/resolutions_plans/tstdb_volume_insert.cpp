@@ -1,6 +1,6 @@
 #include "shell/ui/sourcebrowser.h"
 #include "platform/inifile.h"
-#include "resolutions_plans/ui/idn_insertu.h"
+#include "resolutions_plans/ui/registration/idn_insertu.h"
 #include "shell/settings.h"
 #include "shell/ui/codegrid.h"
 #include "app/mainu.h"

@@ -1,5 +1,5 @@
 #include "platform/inifile.h"
-#include "resolutions_plans/ui/idn_selectu.h"
+#include "resolutions_plans/ui/input/idn_selectu.h"
 #include "resolutions_plans/volumes.h"
 #include "shell/settings.h"
 #include "shell/setup.h"

@@ -1,4 +1,4 @@
-#include "resolutions_plans/ui/idn_viewu.h"
+#include "resolutions_plans/ui/view/idn_viewu.h"
 #include "lots/ui/regionpicker.h"
 #include "platform/inifile.h"
 #include "shell/settings.h"

@@ -1,10 +1,10 @@
 // The parts of the reading and page-input windows driven on their own: the search panel with its
 // tabs, the print panel printing from an open volume, and the panels that follow the volume.
-#include "resolutions_plans/ui/pageinputpanel.h"
-#include "resolutions_plans/ui/volumepagespanel.h"
-#include "resolutions_plans/ui/volumeprintpanel.h"
-#include "resolutions_plans/ui/volumerepairtabs.h"
-#include "resolutions_plans/ui/volumesearchpanel.h"
+#include "resolutions_plans/ui/input/pageinputpanel.h"
+#include "resolutions_plans/ui/view/volumepagespanel.h"
+#include "resolutions_plans/ui/view/volumeprintpanel.h"
+#include "resolutions_plans/ui/input/volumerepairtabs.h"
+#include "resolutions_plans/ui/view/volumesearchpanel.h"
 #include "resolutions_plans/viewedvolume.h"
 #include "lots/ui/regionpicker.h"
 #include "shell/dbquery.h"

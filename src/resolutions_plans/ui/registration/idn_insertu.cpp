@@ -1,4 +1,4 @@
-#include "resolutions_plans/ui/idn_insertu.h"
+#include "resolutions_plans/ui/registration/idn_insertu.h"
 
 #include "shell/ui/runsettings.h"
 #include "resolutions_plans/ui/volumefields.h"

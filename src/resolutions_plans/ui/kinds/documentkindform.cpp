@@ -1,4 +1,4 @@
-#include "resolutions_plans/ui/documentkindform.h"
+#include "resolutions_plans/ui/kinds/documentkindform.h"
 
 #include "shell/tmodule.h"
 #include "shell/ui/codegrid.h"

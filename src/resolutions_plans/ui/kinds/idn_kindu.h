@@ -1,5 +1,5 @@
 #pragma once
-#include "resolutions_plans/ui/documentkindform.h"
+#include "resolutions_plans/ui/kinds/documentkindform.h"
 
 // "이동결의서 문서 종류 관리": the document kinds of change-resolution pages.
 class Tidn_kind : public DocumentKindForm {

@@ -1,5 +1,5 @@
 #pragma once
-#include "resolutions_plans/ui/documentkindform.h"
+#include "resolutions_plans/ui/kinds/documentkindform.h"
 
 // "환지계획서 문서 종류 관리": the document kinds of replotting-plan pages, which are added and
 // renamed but never deleted.

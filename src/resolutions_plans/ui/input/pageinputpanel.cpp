@@ -1,4 +1,4 @@
-#include "resolutions_plans/ui/pageinputpanel.h"
+#include "resolutions_plans/ui/input/pageinputpanel.h"
 
 #include "lots/ui/regionpicker.h"
 #include "resolutions_plans/documentkinds.h"

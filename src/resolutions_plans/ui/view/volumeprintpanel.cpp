@@ -1,4 +1,4 @@
-#include "resolutions_plans/ui/volumeprintpanel.h"
+#include "resolutions_plans/ui/view/volumeprintpanel.h"
 
 #include "lots/ui/lotsearchfields.h"
 #include "resolutions_plans/viewedvolume.h"

@@ -1,4 +1,4 @@
-#include "resolutions_plans/ui/volumesummarybox.h"
+#include "resolutions_plans/ui/view/volumesummarybox.h"
 
 #include "resolutions_plans/viewedvolume.h"
 

@@ -1,4 +1,4 @@
-#include "resolutions_plans/ui/volumesearchpanel.h"
+#include "resolutions_plans/ui/view/volumesearchpanel.h"
 
 #include "lots/ui/lotsearchfields.h"
 #include "lots/ui/regionpicker.h"

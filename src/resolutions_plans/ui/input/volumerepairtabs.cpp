@@ -1,4 +1,4 @@
-#include "resolutions_plans/ui/volumerepairtabs.h"
+#include "resolutions_plans/ui/input/volumerepairtabs.h"
 
 #include "platform/dberror.h"
 #include "shell/ui/runsettings.h"

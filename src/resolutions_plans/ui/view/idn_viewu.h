@@ -1,5 +1,5 @@
 #pragma once
-#include "resolutions_plans/ui/volumesearchpanel.h"
+#include "resolutions_plans/ui/view/volumesearchpanel.h"
 #include "resolutions_plans/viewedvolume.h"
 #include "resolutions_plans/volumeview.h"
 #include "shell/ui/childwindow.h"

@@ -1,4 +1,4 @@
-#include "resolutions_plans/ui/volumepagespanel.h"
+#include "resolutions_plans/ui/view/volumepagespanel.h"
 
 #include "resolutions_plans/ui/volumefields.h"
 #include "resolutions_plans/viewedvolume.h"
