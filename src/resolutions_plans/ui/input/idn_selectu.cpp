@@ -299,7 +299,7 @@ void VolumeSelectForm::firstShow()
             m_lotRegion->townshipSelect();
         m_input->fillVillages();
         f_sel->setCurrentIndex(AttributeTab);
-        sel->setCurrentIndex(0);
+        sel->setCurrentWidget(m_maintenance->volumeTab());
         EnterOrder::focusField(f_sdate, true);
     });
 }

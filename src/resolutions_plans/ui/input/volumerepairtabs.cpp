@@ -86,7 +86,8 @@ VolumeRepairTabs::VolumeRepairTabs(Tmodule& module, const ViewedVolume& volume, 
     m_previewDialog = settings.view(t.kind);
 
     // The volume's own tab comes first, before page input, and is the one the window opens on.
-    tabs->insertTab(0, buildVolumeTab(tabs), "대장속성수정 및 서류추가");
+    m_volumeTab = buildVolumeTab(tabs);
+    tabs->insertTab(0, m_volumeTab, "대장속성수정 및 서류추가");
     if (t.imagesEditable)
         tabs->addTab(buildImageTab(tabs), "이미지 수정");
     m_restorePage = button("복구", "suiButton1", "복구 폴더로 서류 복구", tabs, [this] { RestoreVolumePage(); });

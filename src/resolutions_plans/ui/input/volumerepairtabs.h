@@ -26,6 +26,8 @@ public:
     VolumeRepairTabs(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QTabWidget* tabs);
 
     QPushButton* restorePageButton() const { return m_restorePage; }
+    // The volume's own tab, the one the window opens on.
+    QWidget* volumeTab() const { return m_volumeTab; }
 
     void ChoosePageFile();      // suiButton13 "서류선택"
     void InsertPageAt();        // suiButton12 "추가"
@@ -58,6 +60,7 @@ private:
     QString m_archiveRoot;
     QString m_sourceFolder;
     bool m_previewDialog = false;
+    QWidget* m_volumeTab = nullptr;
     QString m_restoreFolder;
     QPushButton* m_restorePage = nullptr;
 
