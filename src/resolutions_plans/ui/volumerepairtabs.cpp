@@ -211,7 +211,7 @@ void VolumeRepairTabs::InsertPageAt()
     const QString kindName = s_xkind ? s_xkind->currentText() : QString();
     const int kind = s_xkind ? std::max(0, s_xkind->currentData().toInt()) : 0;
     const QString source = QDir(QDir::fromNativeSeparators(m_picked->folder())).filePath(m_picked->name());
-    Volumes::insertPageAt(module, m_kind, m_archiveRoot, code, p, source, kind);
+    told(Volumes::insertPageAt(module, m_kind, m_archiveRoot, code, p, source, kind));
     m_picked->clear();
     if (const QString done = insertedMessage(m_kind, kindName); !done.isEmpty())
         Dialogs::current().message(done);
@@ -240,7 +240,7 @@ void VolumeRepairTabs::RestoreVolumePage()
     }
     if (!Dialogs::current().question("선택한 서류룰 복구하겠습니까?", "확인"))
         return;
-    restorePage(module, m_kind, m_archiveRoot, m_restoreFolder, chosen);
+    told(restorePage(module, m_kind, m_archiveRoot, m_restoreFolder, chosen));
     Dialogs::current().message(restoredMessage(m_restoreFolder));
     reopenVolume(page - 1);
 }
@@ -256,8 +256,7 @@ void VolumeRepairTabs::RestoreVolume()
     }
     if (!Dialogs::current().question(volumeRestoreQuestion(m_kind), "확인"))
         return;
-    restoreVolume(m_module, m_kind, m_archiveRoot, m_restoreFolder, code, Volumes::systemClock,
-                  progress);
+    told(restoreVolume(m_module, m_kind, m_archiveRoot, m_restoreFolder, code, Volumes::systemClock, progress));
     Dialogs::current().message(restoredMessage(m_restoreFolder));
     runSearch();
 }
@@ -279,7 +278,7 @@ void VolumeRepairTabs::ModifyVolume()
     Volume listed;
     if (!Volumes::volumeOf(module, m_kind, code, listed))
         throw AppError(Volumes::readBackMessage(QString::number(code)));
-    modifyVolume(module, m_kind, m_archiveRoot, listed, edited);
+    told(modifyVolume(module, m_kind, m_archiveRoot, listed, edited));
     Dialogs::current().message("수정이 완료되었습니다.");
     runSearch();
 }
