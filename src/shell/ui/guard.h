@@ -11,8 +11,6 @@
 #include <type_traits>
 #include <utility>
 
-// Runs a window handler; an error that ends it (a failed statement, an unreadable file, a text
-// that does not convert) is shown in the error box instead of leaving the event loop.
 // What the outermost guarded handler on this thread has still to tell the clerk (events served
 // while an operation waits on the share run inside its handler); null while none runs.
 inline thread_local QStringList* t_handlerNotices = nullptr;
@@ -30,6 +28,8 @@ T told(Saved<T> saved)
         return std::move(saved.value);
 }
 
+// Runs a window handler; an error that ends it (a failed statement, an unreadable file, a text
+// that does not convert) is shown in the error box instead of leaving the event loop.
 template <class F>
 void guarded(F&& handler)
 {
@@ -38,7 +38,8 @@ void guarded(F&& handler)
     QStringList& pending = outer ? *outer : notices;
     std::optional<QString> error;
     {
-        // The boxes below are shown once the handler is over, as the outer handler's or none's.
+        // Handlers inside this one keep their notices in the outermost one's list; the boxes
+        // below come once this handler is over, when an outer one or none runs again.
         struct Inside {
             QStringList* outer;
             ~Inside() { t_handlerNotices = outer; }
