@@ -258,52 +258,53 @@ QString Corrector::folderOf(const QString& storedFolder) const
     return m_store.archiveFolder(storedFolder);
 }
 
-Record Corrector::modifyBundle(const Record& edited, int memberCode)
+Saved<Record> Corrector::modifyBundle(const Record& edited, int memberCode)
 {
     if (CheckResult r = modifyCheck(edited.xdate, edited.xkind))
         throw AppError(r->message);
-    ArchiveOperation op(m_module, m_desc.noun + " 수정", m_root);
-    DbTransaction tx(m_module);
-    lockDrawing(op, edited);
-    const Record old = m_store.record(edited.xbun);
-    Record now = edited;
-    now.path = old.path;
-    now.name = old.name;
-    now.iuser = old.iuser;
-    now.idate = old.idate;
-    now.itime = old.itime;
+    return ArchiveOperation::run(m_module, m_desc.noun + " 수정", m_root, [&](ArchiveOperation& op) {
+        DbTransaction tx(m_module);
+        lockDrawing(op, edited);
+        const Record old = m_store.record(edited.xbun);
+        Record now = edited;
+        now.path = old.path;
+        now.name = old.name;
+        now.iuser = old.iuser;
+        now.idate = old.idate;
+        now.itime = old.itime;
 
-    MoveJournal& moves = op.moves();
-    QList<QPair<QString, QString>> renamedAttachments;   // old name, new name
-    const bool relocate = edited.xdate != old.xdate;
-    if (relocate) {
-        const QList<DrawingRecords::Lot> lots = m_store.lots(old.xbun);
-        now.path = m_desc.folderFor(lots.isEmpty() ? QString("00000") : lots.first().xcode, edited.xdate);
-        const QString folder = folderOf(now.path);
-        now.name = moves.moveToFreshName(m_store.imageFile(old), folder, m_desc.namesFor(old.name, memberCode, m_clock));
-        for (const Attachment& a : m_store.attachments(old.xbun)) {
-            const QString from = m_store.attachmentFile(old, a);
-            const QString to = moves.moveToFreshName(from, folder, ckNames(a.name, m_clock));
-            if (to != a.name)
-                renamedAttachments << qMakePair(a.name, to);
+        MoveJournal& moves = op.moves();
+        QList<QPair<QString, QString>> renamedAttachments;   // old name, new name
+        const bool relocate = edited.xdate != old.xdate;
+        if (relocate) {
+            const QList<DrawingRecords::Lot> lots = m_store.lots(old.xbun);
+            now.path = m_desc.folderFor(lots.isEmpty() ? QString("00000") : lots.first().xcode, edited.xdate);
+            const QString folder = folderOf(now.path);
+            now.name = moves.moveToFreshName(m_store.imageFile(old), folder, m_desc.namesFor(old.name, memberCode, m_clock));
+            for (const Attachment& a : m_store.attachments(old.xbun)) {
+                const QString from = m_store.attachmentFile(old, a);
+                const QString to = moves.moveToFreshName(from, folder, ckNames(a.name, m_clock));
+                if (to != a.name)
+                    renamedAttachments << qMakePair(a.name, to);
+            }
         }
-    }
 
-    DbQuery q(m_module, "ExeQuery");
-    q.setSql({"update " + m_desc.fileTable + " set " + ColumnList::assignments(m_desc.fileColumns),
-              " where xbun = :xbun"});
-    m_desc.bindRow(q, now);
-    q.bind(":xbun", now.xbun);
-    q.execute();
-    for (const auto& renamed : renamedAttachments) {
-        q.setSql({"update " + m_desc.attachmentTable + " set name = :newname ", " where xbun = :xbun and name = :name"});
-        q.bind(":newname", renamed.second);
+        DbQuery q(m_module, "ExeQuery");
+        q.setSql({"update " + m_desc.fileTable + " set " + ColumnList::assignments(m_desc.fileColumns),
+                  " where xbun = :xbun"});
+        m_desc.bindRow(q, now);
         q.bind(":xbun", now.xbun);
-        q.bind(":name", renamed.first);
         q.execute();
-    }
-    op.commit(tx);
-    return now;
+        for (const auto& renamed : renamedAttachments) {
+            q.setSql({"update " + m_desc.attachmentTable + " set name = :newname ", " where xbun = :xbun and name = :name"});
+            q.bind(":newname", renamed.second);
+            q.bind(":xbun", now.xbun);
+            q.bind(":name", renamed.first);
+            q.execute();
+        }
+        op.commit(tx);
+        return now;
+    });
 }
 
 // ---------------------------------------------------------------- lots
@@ -372,21 +373,22 @@ void Corrector::batchSan(qint64 xbun, bool san)
 
 // ---------------------------------------------------------------- attachments
 
-Attachment Corrector::addAttachment(qint64 xbun, int kind, const QString& sourceFile)
+Saved<Attachment> Corrector::addAttachment(qint64 xbun, int kind, const QString& sourceFile)
 {
     requirePart(m_desc.has(DrawingPanel::Attachments));
     PictureCheck::require(sourceFile);
     StoredNames::requireKeepableName(sourceFile);
-    ArchiveOperation op(m_module, m_desc.noun + " 첨부 등록", m_root);
-    DbTransaction tx(m_module);
-    const Record drawing = m_store.record(xbun);
-    lockDrawing(op, drawing);
-    MoveJournal& moves = op.moves();
-    Attachment a{xbun, kind, moves.moveToFreshName(sourceFile, folderOf(drawing.path),
-                                                   ckNames(QFileInfo(sourceFile).fileName(), m_clock))};
-    m_store.insertAttachment(a);
-    op.commit(tx);
-    return a;
+    return ArchiveOperation::run(m_module, m_desc.noun + " 첨부 등록", m_root, [&](ArchiveOperation& op) {
+        DbTransaction tx(m_module);
+        const Record drawing = m_store.record(xbun);
+        lockDrawing(op, drawing);
+        MoveJournal& moves = op.moves();
+        Attachment a{xbun, kind, moves.moveToFreshName(sourceFile, folderOf(drawing.path),
+                                                       ckNames(QFileInfo(sourceFile).fileName(), m_clock))};
+        m_store.insertAttachment(a);
+        op.commit(tx);
+        return a;
+    });
 }
 
 void Corrector::changeAttachmentKind(const Attachment& a, int newKind)
@@ -411,78 +413,83 @@ QString Corrector::restoreTarget(const QString& source, const QString& storedNam
     return QDir(m_restore).filePath(name);
 }
 
-QStringList Corrector::restoreBundle(qint64 xbun)
+Saved<QStringList> Corrector::restoreBundle(qint64 xbun)
 {
-    ArchiveOperation op(m_module, m_desc.noun + " 복구", m_root);
-    DbTransaction tx(m_module);
-    const Record r = m_store.record(xbun);
-    lockDrawing(op, r);
-    const QList<Attachment> attachments = m_store.attachments(xbun);
-    MoveJournal& moves = op.moves();
-    QStringList restored{restoreTarget(m_store.imageFile(r), r.name, moves)};
-    for (const Attachment& a : attachments)
-        restored << restoreTarget(m_store.attachmentFile(r, a), a.name, moves);
+    return ArchiveOperation::run(m_module, m_desc.noun + " 복구", m_root, [&](ArchiveOperation& op) {
+        DbTransaction tx(m_module);
+        const Record r = m_store.record(xbun);
+        lockDrawing(op, r);
+        const QList<Attachment> attachments = m_store.attachments(xbun);
+        MoveJournal& moves = op.moves();
+        QStringList restored{restoreTarget(m_store.imageFile(r), r.name, moves)};
+        for (const Attachment& a : attachments)
+            restored << restoreTarget(m_store.attachmentFile(r, a), a.name, moves);
 
-    DbQuery q(m_module, "ExeQuery");
-    QStringList tables{m_store.fileTable(), m_store.lotTable()};
-    if (m_desc.has(DrawingPanel::Attachments))
-        tables << m_desc.attachmentTable;
-    for (const QString& table : tables) {
-        q.setSql({"delete from " + table + " ", " where xbun = :xbun"});
-        q.bind(":xbun", xbun);
-        q.execute();
-    }
-    op.commit(tx);
-    return restored;
+        DbQuery q(m_module, "ExeQuery");
+        QStringList tables{m_store.fileTable(), m_store.lotTable()};
+        if (m_desc.has(DrawingPanel::Attachments))
+            tables << m_desc.attachmentTable;
+        for (const QString& table : tables) {
+            q.setSql({"delete from " + table + " ", " where xbun = :xbun"});
+            q.bind(":xbun", xbun);
+            q.execute();
+        }
+        op.commit(tx);
+        return restored;
+    });
 }
 
-QString Corrector::restoreAttachment(const Attachment& a)
+Saved<QString> Corrector::restoreAttachment(const Attachment& a)
 {
     requirePart(m_desc.has(DrawingPanel::Attachments));
-    ArchiveOperation op(m_module, m_desc.noun + " 첨부 복구", m_root);
-    DbTransaction tx(m_module);
-    const Record drawing = m_store.record(a.xbun);
-    lockDrawing(op, drawing);
-    op.requireRow(m_desc.attachmentTable, {{"xbun", a.xbun}, {"kind", a.kind}, {"name", a.name}});
-    MoveJournal& moves = op.moves();
-    const QString restored = restoreTarget(m_store.attachmentFile(drawing, a), a.name, moves);
-    DbQuery q(m_module, "ExeQuery");
-    q.setSql({"delete from " + m_desc.attachmentTable + " ", " where xbun = :xbun and kind = :kind and name = :name"});
-    bindAttachment(q, a);
-    q.execute();
-    op.commit(tx);
-    return restored;
+    return ArchiveOperation::run(m_module, m_desc.noun + " 첨부 복구", m_root, [&](ArchiveOperation& op) {
+        DbTransaction tx(m_module);
+        const Record drawing = m_store.record(a.xbun);
+        lockDrawing(op, drawing);
+        op.requireRow(m_desc.attachmentTable, {{"xbun", a.xbun}, {"kind", a.kind}, {"name", a.name}});
+        MoveJournal& moves = op.moves();
+        const QString restored = restoreTarget(m_store.attachmentFile(drawing, a), a.name, moves);
+        DbQuery q(m_module, "ExeQuery");
+        q.setSql({"delete from " + m_desc.attachmentTable + " ", " where xbun = :xbun and kind = :kind and name = :name"});
+        bindAttachment(q, a);
+        q.execute();
+        op.commit(tx);
+        return restored;
+    });
 }
 
-int Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
+Saved<int> Corrector::restoreVolume(int xno, const std::function<void(int)>& progress)
 {
     requirePart(m_desc.has(DrawingPanel::VolumeNumber));
     DbQuery q(m_module, "TempQuery");
     q.setSql({"select xbun from " + m_desc.fileTable + " ", " where xno = :xno ", " order by xbun"});
     q.bind(":xno", xno);
     const QList<qint64> keys = keysOf(q);
-    for (int i = 0; i < keys.size(); ++i) {
-        restoreBundle(keys[i]);
-        if (progress)
-            progress((i + 1) * 100 / int(keys.size()));
-    }
-    return int(keys.size());
+    return keepNotices([&](QStringList& notices) {
+        for (int i = 0; i < keys.size(); ++i) {
+            notices += restoreBundle(keys[i]).notices;
+            if (progress)
+                progress((i + 1) * 100 / int(keys.size()));
+        }
+        return int(keys.size());
+    });
 }
 
-QString Corrector::restoreIndexSheet(const IndexSheet& s)
+Saved<QString> Corrector::restoreIndexSheet(const IndexSheet& s)
 {
     requirePart(m_desc.has(DrawingPanel::IndexSheets));
-    ArchiveOperation op(m_module, m_desc.noun + " 색인 복구", m_root);
-    DbTransaction tx(m_module);
-    op.requireRow(m_desc.indexTable, {{"xbun", s.xbun}, {"name", s.name}});
-    MoveJournal& moves = op.moves();
-    const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);
-    DbQuery q(m_module, "ExeQuery");
-    q.setSql({"delete from " + m_desc.indexTable + " ", " where xbun = :xbun"});
-    q.bind(":xbun", s.xbun);
-    q.execute();
-    op.commit(tx);
-    return restored;
+    return ArchiveOperation::run(m_module, m_desc.noun + " 색인 복구", m_root, [&](ArchiveOperation& op) {
+        DbTransaction tx(m_module);
+        op.requireRow(m_desc.indexTable, {{"xbun", s.xbun}, {"name", s.name}});
+        MoveJournal& moves = op.moves();
+        const QString restored = restoreTarget(m_store.indexSheetFile(s), s.name, moves);
+        DbQuery q(m_module, "ExeQuery");
+        q.setSql({"delete from " + m_desc.indexTable + " ", " where xbun = :xbun"});
+        q.bind(":xbun", s.xbun);
+        q.execute();
+        op.commit(tx);
+        return restored;
+    });
 }
 
 } // namespace DrawingCorrection

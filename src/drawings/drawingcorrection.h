@@ -101,7 +101,7 @@ public:
     // Rewrites the attributes of the open document (its xbun). A changed year moves the image
     // (and a drawing's attachments) into the new year's folder first; the rows follow in one
     // transaction and the files go back when they fail. Returns the stored record.
-    Record modifyBundle(const Record& edited, int memberCode);
+    Saved<Record> modifyBundle(const Record& edited, int memberCode);
 
     // Lots of the open document. Old lots are matched by their stored codes.
     bool isLotRegistered(qint64 xbun, const DrawingRecords::Lot& lot);
@@ -112,17 +112,18 @@ public:
     void batchSan(qint64 xbun, bool san);
 
     // Attachments of a drawing.
-    Attachment addAttachment(qint64 xbun, int kind, const QString& sourceFile);
+    Saved<Attachment> addAttachment(qint64 xbun, int kind, const QString& sourceFile);
     void changeAttachmentKind(const Attachment& a, int newKind);
 
     // Restore: the files go to the restore folder under the restored-name rule, never
     // overwriting; the rows go in one transaction afterwards. A failed move or a failed delete
     // leaves everything as it was. Returns the restored files' native paths.
-    QStringList restoreBundle(qint64 xbun);
-    QString restoreAttachment(const Attachment& a);
-    // Every drawing of the volume, each one whole; progress gets the percentage after each.
-    int restoreVolume(int xno, const std::function<void(int)>& progress = {});
-    QString restoreIndexSheet(const IndexSheet& s);
+    Saved<QStringList> restoreBundle(qint64 xbun);
+    Saved<QString> restoreAttachment(const Attachment& a);
+    // Every drawing of the volume, each one whole; progress gets the percentage after each. What
+    // the drawings must tell comes back once, with the count or with the error that stops it.
+    Saved<int> restoreVolume(int xno, const std::function<void(int)>& progress = {});
+    Saved<QString> restoreIndexSheet(const IndexSheet& s);
 
 private:
     QList<Record> recordsOf(const QList<qint64>& keys);

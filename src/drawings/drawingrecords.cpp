@@ -108,8 +108,8 @@ QString Store::archiveFolder(const QString& storedFolder) const
     return folder;
 }
 
-Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sourceFile,
-                             const QList<AttachmentSource>& attachments, int memberCode)
+Saved<Record> Store::registerBundle(Record record, QList<Lot> lots, const QString& sourceFile,
+                                    const QList<AttachmentSource>& attachments, int memberCode)
 {
     if (lots.isEmpty())
         throw AppError("지번이 없습니다.");
@@ -122,35 +122,36 @@ Record Store::registerBundle(Record record, QList<Lot> lots, const QString& sour
     for (const AttachmentSource& a : attachments)
         StoredNames::requireKeepableName(a.file);
     const QDateTime now = m_clock();
-    ArchiveOperation op(m_module, m_desc.noun + " 등록", m_root);
-    MoveJournal& moves = op.moves();
-    record.path = m_desc.folderFor(lots.first().xcode, record.xdate);
-    const QString folder = archiveFolder(record.path);
-    record.name = moves.moveToFreshName(sourceFile, folder,
-                                        m_desc.namesFor(QFileInfo(sourceFile).fileName(), memberCode, m_clock));
-    if (m_desc.hasRegistrant) {
-        record.iuser = memberCode;
-        record.idate = now.toString("yyyyMMdd");
-        record.itime = now.toString("HHmm");
-    }
-    QList<Attachment> stored;
-    if (m_desc.has(DrawingPanel::Attachments))
-        for (const AttachmentSource& a : attachments)
-            stored << Attachment{0, a.kind,
-                                 moves.moveToFreshName(a.file, folder, ckNames(QFileInfo(a.file).fileName(), m_clock))};
+    return ArchiveOperation::run(m_module, m_desc.noun + " 등록", m_root, [&](ArchiveOperation& op) {
+        MoveJournal& moves = op.moves();
+        record.path = m_desc.folderFor(lots.first().xcode, record.xdate);
+        const QString folder = archiveFolder(record.path);
+        record.name = moves.moveToFreshName(sourceFile, folder,
+                                            m_desc.namesFor(QFileInfo(sourceFile).fileName(), memberCode, m_clock));
+        if (m_desc.hasRegistrant) {
+            record.iuser = memberCode;
+            record.idate = now.toString("yyyyMMdd");
+            record.itime = now.toString("HHmm");
+        }
+        QList<Attachment> stored;
+        if (m_desc.has(DrawingPanel::Attachments))
+            for (const AttachmentSource& a : attachments)
+                stored << Attachment{0, a.kind,
+                                     moves.moveToFreshName(a.file, folder, ckNames(QFileInfo(a.file).fileName(), m_clock))};
 
-    DbTransaction tx(m_module);
-    record.xbun = insertRecord(record);
-    for (Lot& lot : lots) {
-        lot.juso2 = normalisedSub(lot.juso2);
-        insertLot(record.xbun, lot);
-    }
-    for (Attachment& a : stored) {
-        a.xbun = record.xbun;
-        insertAttachment(a);
-    }
-    op.commit(tx);
-    return record;
+        DbTransaction tx(m_module);
+        record.xbun = insertRecord(record);
+        for (Lot& lot : lots) {
+            lot.juso2 = normalisedSub(lot.juso2);
+            insertLot(record.xbun, lot);
+        }
+        for (Attachment& a : stored) {
+            a.xbun = record.xbun;
+            insertAttachment(a);
+        }
+        op.commit(tx);
+        return record;
+    });
 }
 
 qint64 Store::insertRecord(const Record& r)
@@ -191,7 +192,7 @@ void bindAttachment(DbQuery& q, const Attachment& a)
     q.bind(":name", a.name);
 }
 
-IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int memberCode)
+Saved<IndexSheet> Store::registerIndexSheet(int xno, const QString& sourceFile, int memberCode)
 {
     PictureCheck::require(sourceFile);
     StoredNames::requireKeepableName(sourceFile, indexPrefix(xno));
@@ -201,21 +202,22 @@ IndexSheet Store::registerIndexSheet(int xno, const QString& sourceFile, int mem
     s.iuser = memberCode;
     s.idate = now.toString("yyyyMMdd");
     s.itime = now.toString("HHmm");
-    ArchiveOperation op(m_module, m_desc.noun + " 색인 등록", m_root);
-    MoveJournal& moves = op.moves();
-    s.name = moves.moveToFreshName(sourceFile, archiveFolder(kIndexFolder),
-                                   indexNames(xno, QFileInfo(sourceFile).fileName(), m_clock));
-    DbTransaction tx(m_module);
-    DbQuery q(m_module, "ExeQuery");
-    q.setSql({"insert into " + m_desc.indexTable + " (xno, name, iuser, idate, itime)", " values (:xno, :name, :iuser, :idate, :itime)"});
-    q.bind(":xno", s.xno);
-    q.bind(":name", s.name);
-    q.bind(":iuser", s.iuser);
-    q.bind(":idate", s.idate);
-    q.bind(":itime", s.itime);
-    s.xbun = q.insertReturningKey("xbun");
-    op.commit(tx);
-    return s;
+    return ArchiveOperation::run(m_module, m_desc.noun + " 색인 등록", m_root, [&](ArchiveOperation& op) {
+        MoveJournal& moves = op.moves();
+        s.name = moves.moveToFreshName(sourceFile, archiveFolder(kIndexFolder),
+                                       indexNames(xno, QFileInfo(sourceFile).fileName(), m_clock));
+        DbTransaction tx(m_module);
+        DbQuery q(m_module, "ExeQuery");
+        q.setSql({"insert into " + m_desc.indexTable + " (xno, name, iuser, idate, itime)", " values (:xno, :name, :iuser, :idate, :itime)"});
+        q.bind(":xno", s.xno);
+        q.bind(":name", s.name);
+        q.bind(":iuser", s.iuser);
+        q.bind(":idate", s.idate);
+        q.bind(":itime", s.itime);
+        s.xbun = q.insertReturningKey("xbun");
+        op.commit(tx);
+        return s;
+    });
 }
 
 qint64 Store::ReadBackByStoredFile(const QString& xdate, int xkind, const QString& path, const QString& name)

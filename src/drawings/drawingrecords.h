@@ -1,6 +1,7 @@
 #pragma once
 #include "drawings/drawingkind.h"
 #include "lots/lotnumbers.h"
+#include "platform/usernotices.h"
 #include "shell/storednames.h"
 #include <QDateTime>
 #include <QList>
@@ -134,11 +135,11 @@ public:
     // Fills path, name (and for drawings iuser, idate, itime) and returns the row with its key.
     // A failed move writes nothing; a failed row moves every file back. Throws AppError/DbError.
     // memberCode names the registering user: iuser of a drawing, the stored name of a book.
-    Record registerBundle(Record record, QList<Lot> lots, const QString& sourceFile,
-                          const QList<AttachmentSource>& attachments, int memberCode);
+    Saved<Record> registerBundle(Record record, QList<Lot> lots, const QString& sourceFile,
+                                 const QList<AttachmentSource>& attachments, int memberCode);
 
     // Index sheet of a volume: moved into ArchiveRoot + "색인표\", then its row.
-    IndexSheet registerIndexSheet(int xno, const QString& sourceFile, int memberCode);
+    Saved<IndexSheet> registerIndexSheet(int xno, const QString& sourceFile, int memberCode);
 
     // The key of the row stored with these values, 0 when none.
     qint64 ReadBackByStoredFile(const QString& xdate, int xkind, const QString& path, const QString& name);

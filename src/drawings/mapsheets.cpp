@@ -75,80 +75,83 @@ QString drawStoredName(const QDateTime& now, int memberCode)
     return StoredNames::timeStamp(now) + "_" + QString::number(memberCode) + "_" + StoredNames::randomPair() + ".jpg";
 }
 
-Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Fields& fields,
-                  const QString& sourceFile, int memberCode, const Clock& clock)
+Saved<Row> registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Fields& fields,
+                         const QString& sourceFile, int memberCode, const Clock& clock)
 {
     PictureCheck::require(sourceFile);
     Row row;
     static_cast<Fields&>(row) = fields;
     row.path = folderFor(fields.xcode);
 
-    ArchiveOperation op(module, info(kind).noun + " 등록", archiveRoot);
-    MoveJournal& moves = op.moves();
-    row.name = moves.moveToFreshName(sourceFile, archiveFolder(archiveRoot, row.path),
-                                     [&] { return drawStoredName(clock(), memberCode); });
-    DbTransaction tx(module);
-    DbQuery q(module, "ExeQuery");
-    q.setSql({"insert into " + info(kind).table + " (xcode, doho, xscale, remark, path, name)",
-              " values (:xcode, :doho, :xscale, :remark, :path, :name)"});
-    bindFields(q, row);
-    q.bind(":path", row.path);
-    q.bind(":name", row.name);
-    row.xbun = q.insertReturningKey("xbun");
-    op.commit(tx);
-    return row;
+    return ArchiveOperation::run(module, info(kind).noun + " 등록", archiveRoot, [&](ArchiveOperation& op) {
+        MoveJournal& moves = op.moves();
+        row.name = moves.moveToFreshName(sourceFile, archiveFolder(archiveRoot, row.path),
+                                         [&] { return drawStoredName(clock(), memberCode); });
+        DbTransaction tx(module);
+        DbQuery q(module, "ExeQuery");
+        q.setSql({"insert into " + info(kind).table + " (xcode, doho, xscale, remark, path, name)",
+                  " values (:xcode, :doho, :xscale, :remark, :path, :name)"});
+        bindFields(q, row);
+        q.bind(":path", row.path);
+        q.bind(":name", row.name);
+        row.xbun = q.insertReturningKey("xbun");
+        op.commit(tx);
+        return row;
+    });
 }
 
-Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Row& current, const Fields& changed,
-                int memberCode, const Clock& clock)
+Saved<Row> modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Row& current,
+                       const Fields& changed, int memberCode, const Clock& clock)
 {
     Row row = current;
     static_cast<Fields&>(row) = changed;
     const bool moves = changed.xcode != current.xcode;
 
-    ArchiveOperation op(module, info(kind).noun + " 수정", archiveRoot);
-    MoveJournal& journal = op.moves();
-    DbTransaction tx(module);
-    DbQuery q(module, "ExeQuery");
-    if (moves) {
-        op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoSheetToModify);
-        row.path = folderFor(changed.xcode);
-        row.name = journal.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), archiveFolder(archiveRoot, row.path),
-                                           [&] { return drawStoredName(clock(), memberCode); });
-        q.setSql({"update " + info(kind).table + " set xcode = :xcode, doho = :doho, xscale = :xscale, remark = :remark, ",
-                  " path = :path, name = :name ", " where xbun = :xbun"});
-        bindFields(q, row);
-        q.bind(":path", row.path);
-        q.bind(":name", row.name);
-        q.bind(":xbun", row.xbun);
-    } else {
-        q.setSql({"update " + info(kind).table + " set xcode = :xcode, doho = :doho, xscale = :xscale, remark = :remark ",
-                  " where xbun = :xbun"});
-        bindFields(q, row);
-        q.bind(":xbun", row.xbun);
-    }
-    if (q.execute() != 1)
-        throw AppError(kNoSheetToModify);
-    op.commit(tx);
-    return row;
+    return ArchiveOperation::run(module, info(kind).noun + " 수정", archiveRoot, [&](ArchiveOperation& op) {
+        MoveJournal& journal = op.moves();
+        DbTransaction tx(module);
+        DbQuery q(module, "ExeQuery");
+        if (moves) {
+            op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoSheetToModify);
+            row.path = folderFor(changed.xcode);
+            row.name = journal.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), archiveFolder(archiveRoot, row.path),
+                                               [&] { return drawStoredName(clock(), memberCode); });
+            q.setSql({"update " + info(kind).table + " set xcode = :xcode, doho = :doho, xscale = :xscale, remark = :remark, ",
+                      " path = :path, name = :name ", " where xbun = :xbun"});
+            bindFields(q, row);
+            q.bind(":path", row.path);
+            q.bind(":name", row.name);
+            q.bind(":xbun", row.xbun);
+        } else {
+            q.setSql({"update " + info(kind).table + " set xcode = :xcode, doho = :doho, xscale = :xscale, remark = :remark ",
+                      " where xbun = :xbun"});
+            bindFields(q, row);
+            q.bind(":xbun", row.xbun);
+        }
+        if (q.execute() != 1)
+            throw AppError(kNoSheetToModify);
+        op.commit(tx);
+        return row;
+    });
 }
 
-QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const QString& restoreFolder,
-                     const Row& current, const Clock& clock)
+Saved<QString> restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const QString& restoreFolder,
+                            const Row& current, const Clock& clock)
 {
-    ArchiveOperation op(module, info(kind).noun + " 복구", archiveRoot);
-    DbTransaction tx(module);
-    op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoSheetToRestore);
-    MoveJournal& moves = op.moves();
-    const QString name =
-        moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, StoredNames::restoredNames(current.name, clock));
-    DbQuery q(module, "ExeQuery");
-    q.setSql({"delete from " + info(kind).table, " where xbun = :xbun"});
-    q.bind(":xbun", current.xbun);
-    if (q.execute() != 1)
-        throw AppError(kNoSheetToRestore);
-    op.commit(tx);
-    return QDir(restoreFolder).filePath(name);
+    return ArchiveOperation::run(module, info(kind).noun + " 복구", archiveRoot, [&](ArchiveOperation& op) {
+        DbTransaction tx(module);
+        op.requireRow(info(kind).table, ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoSheetToRestore);
+        MoveJournal& moves = op.moves();
+        const QString name =
+            moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder, StoredNames::restoredNames(current.name, clock));
+        DbQuery q(module, "ExeQuery");
+        q.setSql({"delete from " + info(kind).table, " where xbun = :xbun"});
+        q.bind(":xbun", current.xbun);
+        if (q.execute() != 1)
+            throw AppError(kNoSheetToRestore);
+        op.commit(tx);
+        return QDir(restoreFolder).filePath(name);
+    });
 }
 
 CheckResult rangeCheck(const SheetRange& range)

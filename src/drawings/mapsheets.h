@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/usernotices.h"
 #include "shell/mainstate.h"
 #include "shell/refusal.h"
 #include "shell/storednames.h"
@@ -50,18 +51,18 @@ QString drawStoredName(const QDateTime& now, int memberCode);
 
 // Moves the picked file into the region's folder under a fresh name and inserts its row; the
 // file goes back when the row cannot be written. Throws AppError.
-Row registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Fields& fields,
-                  const QString& sourceFile, int memberCode, const Clock& clock = systemClock);
+Saved<Row> registerSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Fields& fields,
+                         const QString& sourceFile, int memberCode, const Clock& clock = systemClock);
 
 // Rewrites the row; a sheet whose region changes moves first into the new region's folder under
 // a fresh name (the stored region decides, so a file always lies in its row's folder).
-Row modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Row& current, const Fields& changed,
-                int memberCode, const Clock& clock = systemClock);
+Saved<Row> modifySheet(Tmodule& module, Kind kind, const QString& archiveRoot, const Row& current,
+                       const Fields& changed, int memberCode, const Clock& clock = systemClock);
 
 // Moves the image to the restore folder as "re_" + its name, or under a fresh "re_" name when
 // that is taken (never over a file), then deletes the row. Returns the restored file's path.
-QString restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const QString& restoreFolder,
-                     const Row& current, const Clock& clock = systemClock);
+Saved<QString> restoreSheet(Tmodule& module, Kind kind, const QString& archiveRoot, const QString& restoreFolder,
+                            const Row& current, const Clock& clock = systemClock);
 
 // A sheet-number range: refused when the end lies below the start (only when ticked).
 struct SheetRange {

@@ -31,10 +31,12 @@ void OpenDrawing::close()
     emit closed();
 }
 
-void OpenDrawing::modify(const DrawingRecords::Record& edited, int memberCode)
+Saved<void> OpenDrawing::modify(const DrawingRecords::Record& edited, int memberCode)
 {
-    m_record = m_corrector.modifyBundle(edited, memberCode);
+    const Saved<DrawingRecords::Record> saved = m_corrector.modifyBundle(edited, memberCode);
+    m_record = saved.value;
     emit changed(Part::Attributes);
+    return {saved.notices};
 }
 
 QString OpenDrawing::restoredMessage(const QString& restoredFile) const

@@ -42,7 +42,7 @@ public:
     void close();
 
     // The open drawing's attributes rewritten (a changed year moves its files) and read back.
-    void modify(const DrawingRecords::Record& edited, int memberCode);
+    Saved<void> modify(const DrawingRecords::Record& edited, int memberCode);
 
     // Another image (an attachment, an index sheet, a picked file) is shown in the drawing's place.
     bool otherImageShown = false;

@@ -102,71 +102,76 @@ namespace {
 // are spread thin, few enough that a failing page costs the clerk little waiting.
 constexpr int kGroupPages = 50;
 
-QList<Row> registerGroup(Tmodule& module, const QString& archiveRoot, const QList<Staged>& pages, const Clock& clock)
+Saved<QList<Row>> registerGroup(Tmodule& module, const QString& archiveRoot, const QList<Staged>& pages,
+                                const Clock& clock)
 {
-    QList<Row> rows;
-    ArchiveOperation op(module, "토지대장 등록", archiveRoot);
-    MoveJournal& moves = op.moves();
-    for (const Staged& page : pages) {
-        Row row;
-        static_cast<Fields&>(row) = page.fields;
-        normalise(row);
-        row.path = folderFor(row, Layout::ByRegion);
-        moves.reserveFreshName(page.source, ArchivePath::folderIn(archiveRoot, row.path),
-                               [&] { return drawStoredName(clock()); });
-        rows << row;
-    }
-    const QStringList names = moves.moveReserved();
-    DbTransaction tx(module);
-    DbQuery q(module, "ExeQuery");
-    q.setSql(ColumnList::insertLines("c_cardfile", kRowColumns));
-    for (int i = 0; i < rows.size(); ++i) {
-        rows[i].name = names.at(i);
-        bindRow(q, rows[i]);
-        rows[i].xbun = q.insertReturningKey("xbun");
-    }
-    op.commit(tx);
-    return rows;
+    return ArchiveOperation::run(module, "토지대장 등록", archiveRoot, [&](ArchiveOperation& op) {
+        QList<Row> rows;
+        MoveJournal& moves = op.moves();
+        for (const Staged& page : pages) {
+            Row row;
+            static_cast<Fields&>(row) = page.fields;
+            normalise(row);
+            row.path = folderFor(row, Layout::ByRegion);
+            moves.reserveFreshName(page.source, ArchivePath::folderIn(archiveRoot, row.path),
+                                   [&] { return drawStoredName(clock()); });
+            rows << row;
+        }
+        const QStringList names = moves.moveReserved();
+        DbTransaction tx(module);
+        DbQuery q(module, "ExeQuery");
+        q.setSql(ColumnList::insertLines("c_cardfile", kRowColumns));
+        for (int i = 0; i < rows.size(); ++i) {
+            rows[i].name = names.at(i);
+            bindRow(q, rows[i]);
+            rows[i].xbun = q.insertReturningKey("xbun");
+        }
+        op.commit(tx);
+        return rows;
+    });
 }
 
 } // namespace
 
-Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, const QString& sourceFile,
-                 const Clock& clock)
+Saved<Row> registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, const QString& sourceFile,
+                        const Clock& clock)
 {
     PictureCheck::require(sourceFile);
-    return registerGroup(module, archiveRoot, {Staged{fields, sourceFile}}, clock).constFirst();
+    const Saved<QList<Row>> saved = registerGroup(module, archiveRoot, {Staged{fields, sourceFile}}, clock);
+    return {saved.value.constFirst(), saved.notices};
 }
 
-void registerPages(Tmodule& module, const QString& archiveRoot, const QList<Staged>& pages,
-                   const std::function<void(int)>& stored, const Clock& clock)
+Saved<void> registerPages(Tmodule& module, const QString& archiveRoot, const QList<Staged>& pages,
+                          const std::function<void(int)>& stored, const Clock& clock)
 {
-    for (qsizetype next = 0; next < pages.size();) {
-        QList<Staged> group;
-        std::exception_ptr refused;
-        while (group.size() < kGroupPages && next + group.size() < pages.size()) {
-            const Staged& page = pages.at(next + group.size());
-            try {
-                PictureCheck::require(page.source);
-            } catch (const AppError&) {
-                refused = std::current_exception();
-                break;
+    return keepNotices([&](QStringList& notices) {
+        for (qsizetype next = 0; next < pages.size();) {
+            QList<Staged> group;
+            std::exception_ptr refused;
+            while (group.size() < kGroupPages && next + group.size() < pages.size()) {
+                const Staged& page = pages.at(next + group.size());
+                try {
+                    PictureCheck::require(page.source);
+                } catch (const AppError&) {
+                    refused = std::current_exception();
+                    break;
+                }
+                group << page;
             }
-            group << page;
+            if (!group.isEmpty()) {
+                notices += registerGroup(module, archiveRoot, group, clock).notices;
+                next += group.size();
+                if (stored)
+                    stored(int(group.size()));
+            }
+            if (refused)
+                std::rethrow_exception(refused);
         }
-        if (!group.isEmpty()) {
-            registerGroup(module, archiveRoot, group, clock);
-            next += group.size();
-            if (stored)
-                stored(int(group.size()));
-        }
-        if (refused)
-            std::rethrow_exception(refused);
-    }
+    });
 }
 
-Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, Fields changed, Layout layout,
-               const Clock& clock)
+Saved<Row> modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, Fields changed, Layout layout,
+                      const Clock& clock)
 {
     normalise(changed);
     Row row;
@@ -174,38 +179,40 @@ Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, 
     row.xbun = current.xbun;
     row.path = folderFor(changed, layout);
 
-    ArchiveOperation op(module, "토지대장 수정", archiveRoot);
-    DbTransaction tx(module);
-    op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoPageToModify);
-    MoveJournal& moves = op.moves();
-    row.name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), ArchivePath::folderIn(archiveRoot, row.path),
-                                     [&] { return drawStoredName(clock()); });
-    DbQuery q(module, "ExeQuery");
-    q.setSql({"update c_cardfile set " + ColumnList::assignments(kRowColumns), " where xbun = :xbun"});
-    bindRow(q, row);
-    q.bind(":xbun", row.xbun);
-    if (q.execute() != 1)
-        throw AppError(kNoPageToModify);
-    op.commit(tx);
-    return row;
+    return ArchiveOperation::run(module, "토지대장 수정", archiveRoot, [&](ArchiveOperation& op) {
+        DbTransaction tx(module);
+        op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoPageToModify);
+        MoveJournal& moves = op.moves();
+        row.name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), ArchivePath::folderIn(archiveRoot, row.path),
+                                         [&] { return drawStoredName(clock()); });
+        DbQuery q(module, "ExeQuery");
+        q.setSql({"update c_cardfile set " + ColumnList::assignments(kRowColumns), " where xbun = :xbun"});
+        bindRow(q, row);
+        q.bind(":xbun", row.xbun);
+        if (q.execute() != 1)
+            throw AppError(kNoPageToModify);
+        op.commit(tx);
+        return row;
+    });
 }
 
-QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& restoreFolder, const Row& current,
-                    const Clock& clock)
+Saved<QString> restorePage(Tmodule& module, const QString& archiveRoot, const QString& restoreFolder, const Row& current,
+                           const Clock& clock)
 {
-    ArchiveOperation op(module, "토지대장 복구", archiveRoot);
-    DbTransaction tx(module);
-    op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoPageToRestore);
-    MoveJournal& moves = op.moves();
-    const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder,
-                                               [&] { return drawRestoredName(clock()); });
-    DbQuery q(module, "ExeQuery");
-    q.setSql({"delete from c_cardfile ", " where xbun = :xbun"});
-    q.bind(":xbun", current.xbun);
-    if (q.execute() != 1)
-        throw AppError(kNoPageToRestore);
-    op.commit(tx);
-    return QDir(restoreFolder).filePath(name);
+    return ArchiveOperation::run(module, "토지대장 복구", archiveRoot, [&](ArchiveOperation& op) {
+        DbTransaction tx(module);
+        op.requireRow("c_cardfile", ArchiveOperation::storedFile(current.xbun, current.path, current.name), kNoPageToRestore);
+        MoveJournal& moves = op.moves();
+        const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, current.path, current.name), restoreFolder,
+                                                   [&] { return drawRestoredName(clock()); });
+        DbQuery q(module, "ExeQuery");
+        q.setSql({"delete from c_cardfile ", " where xbun = :xbun"});
+        q.bind(":xbun", current.xbun);
+        if (q.execute() != 1)
+            throw AppError(kNoPageToRestore);
+        op.commit(tx);
+        return QDir(restoreFolder).filePath(name);
+    });
 }
 
 QList<Row> pagesOfLot(Tmodule& module, const QString& xcode, const QString& juso1, const QString& juso2,

@@ -1,5 +1,6 @@
 #pragma once
 #include "lots/lotstep.h"
+#include "platform/usernotices.h"
 #include "shell/storednames.h"
 
 #include <QDateTime>
@@ -46,8 +47,8 @@ bool allowsName(const QString& level3Name);
 
 // Moves the source image into the archive under a fresh name (never over a file), then inserts
 // its row; when the insert fails the image goes back. Throws AppError.
-Row registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, const QString& sourceFile,
-                 const Clock& clock = systemClock);
+Saved<Row> registerPage(Tmodule& module, const QString& archiveRoot, Fields fields, const QString& sourceFile,
+                        const Clock& clock = systemClock);
 
 // A staged page of a batch: its values and its scan.
 struct Staged {
@@ -59,18 +60,19 @@ struct Staged {
 // journal made durable once, one transaction), so a batch goes at the disk's pace and not at a
 // few syncs a page. stored is told how many pages were stored after each group commits. A page
 // whose scan is refused, or a group that fails, ends the batch with AppError once the pages
-// before it are stored: the pages not stored are exactly those from the failing one on.
-void registerPages(Tmodule& module, const QString& archiveRoot, const QList<Staged>& pages,
-                   const std::function<void(int stored)>& stored, const Clock& clock = systemClock);
+// before it are stored: the pages not stored are exactly those from the failing one on. What the
+// groups must tell comes back once, with the batch or with its error.
+Saved<void> registerPages(Tmodule& module, const QString& archiveRoot, const QList<Staged>& pages,
+                          const std::function<void(int stored)>& stored, const Clock& clock = systemClock);
 
 // Moves the image to a fresh name in the folder of the new values and rewrites the row.
-Row modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, Fields changed, Layout layout,
-               const Clock& clock = systemClock);
+Saved<Row> modifyPage(Tmodule& module, const QString& archiveRoot, const Row& current, Fields changed, Layout layout,
+                      const Clock& clock = systemClock);
 
 // Moves the image to the restore folder under a fresh "re_" name and deletes the row; returns
 // the restored file's path.
-QString restorePage(Tmodule& module, const QString& archiveRoot, const QString& restoreFolder, const Row& current,
-                    const Clock& clock = systemClock);
+Saved<QString> restorePage(Tmodule& module, const QString& archiveRoot, const QString& restoreFolder, const Row& current,
+                           const Clock& clock = systemClock);
 
 // The pages of one lot: by name and side when a name prefix is given, else by classification
 // and side. Main and sub-number match as stored.

@@ -513,9 +513,6 @@ QString cannotMoveMessage(const QString& source, const QString& target, int erro
 
 namespace {
 
-QMutex g_undoFailuresLock;
-QStringList g_undoFailures;
-
 // The empty folders a move made below root on the local disk while the share was away.
 void removeEmptyFoldersUpTo(const QString& folder, const QString& root)
 {
@@ -576,17 +573,12 @@ MoveJournal::MoveJournal() = default;
 
 MoveJournal::~MoveJournal()
 {
-    const QStringList failed = rollback();
-    if (failed.isEmpty())
+    // What its owner undid and told stays as it left it. Otherwise nobody is left to tell: a file
+    // that cannot go back keeps its journal, which recovery names at the next start.
+    if (m_undone)
         return;
-    QMutexLocker lock(&g_undoFailuresLock);
-    g_undoFailures += failed;
-}
-
-QStringList MoveJournal::takeUndoFailures()
-{
-    QMutexLocker lock(&g_undoFailuresLock);
-    return std::exchange(g_undoFailures, {});
+    for (const QString& line : rollback())
+        qWarning("%s", qPrintable(line));
 }
 
 void MoveJournal::keepDurably(const QString& noun)
@@ -992,6 +984,7 @@ QString MoveJournal::moveToFreshName(const QString& source, const QString& folde
 
 QStringList MoveJournal::rollback()
 {
+    m_undone = true;
     if (m_released)
         return {};
     dropPendingClaims();

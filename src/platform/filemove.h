@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/dberror.h"
+
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -9,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class JournalFile;
 
@@ -125,9 +128,19 @@ public:
     QStringList rollback();
     const QList<QPair<QString, QString>>& moves() const { return m_moves; }
 
-    // The move-backs that failed while an operation was being undone after its error (the
-    // journal's owner is gone by then); the window that shows the error shows these with it.
-    static QStringList takeUndoFailures();
+    // Runs the work of the operation that owns the journal. An AppError that ends it undoes the
+    // moves while the error is in hand and adds to it the lines of the files that could not go
+    // back, which the error box shows below its message.
+    template <class F>
+    decltype(auto) undoOnError(F&& work)
+    {
+        try {
+            return std::forward<F>(work)();
+        } catch (AppError& e) {
+            e.addNotes(rollback());
+            throw;
+        }
+    }
 
     // Records every move in a journal file before it is tried (when a journal folder is set), so
     // that recovery can finish or undo the operation after a crash; noun names it in messages.
@@ -171,6 +184,7 @@ private:
     std::shared_ptr<JournalFile> m_file;
     QStringList m_roots;
     bool m_released = false;
+    bool m_undone = false;                    // rolled back by its owner, who has the lines
     bool m_claimsLeft = false;                // claims on a share that went away: the journal stays
     QList<QPair<QString, QString>> m_moves;   // source, target
     QSet<QString> m_sourcesKept;              // targets of copies whose source is not removed yet

@@ -96,39 +96,40 @@ bool foldersChange(const VolumeKind& t, const Volume& listed, const Volume& edit
     return t.foldersByDistrict && edited.zname.trimmed() != listed.zname.trimmed();
 }
 
-void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const Volume& listed,
-                  const Volume& edited)
+Saved<void> modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const Volume& listed,
+                         const Volume& edited)
 {
-    ArchiveOperation op(module, t.noun + " 수정", archiveRoot);
-    MoveJournal& moves = op.moves();
-    DbTransaction tx(module);
-    if (foldersChange(t, listed, edited)) {
-        // The volume still in the folder it was listed in, its pages read once no other desktop moves them.
-        ArchiveOperation::RowMatch asListed{{"xcode", listed.xcode}, {"sdate", listed.sdate}};
-        if (t.foldersByDistrict)
-            asListed.append({"zname", listed.zname});
-        op.requireRow(t.book, asListed);
-        op.lockRows(t.file, {{"xcode", listed.xcode}});
-        const QString folder = t.folderOf(edited);
-        const QList<VolumePage> pages = Volumes::pagesOf(module, t, edited.xcode);
-        if (pages.isEmpty())
-            throw AppError(Volumes::readBackMessage(QString::number(edited.xcode)));
-        for (const VolumePage& p : pages) {
-            if (p.path == folder)
-                continue;
-            const QString target = ArchivePath::fileIn(archiveRoot, folder, p.name);
-            // A file of that name already in the new folder would be taken for this page's image.
-            if (moves.move(ArchivePath::fileIn(archiveRoot, p.path, p.name), target) != FileMove::Result::Done)
-                throw AppError("파일을 이동할 수 없습니다: " + QDir::toNativeSeparators(target));
+    return ArchiveOperation::run(module, t.noun + " 수정", archiveRoot, [&](ArchiveOperation& op) {
+        MoveJournal& moves = op.moves();
+        DbTransaction tx(module);
+        if (foldersChange(t, listed, edited)) {
+            // The volume still in the folder it was listed in, its pages read once no other desktop moves them.
+            ArchiveOperation::RowMatch asListed{{"xcode", listed.xcode}, {"sdate", listed.sdate}};
+            if (t.foldersByDistrict)
+                asListed.append({"zname", listed.zname});
+            op.requireRow(t.book, asListed);
+            op.lockRows(t.file, {{"xcode", listed.xcode}});
+            const QString folder = t.folderOf(edited);
+            const QList<VolumePage> pages = Volumes::pagesOf(module, t, edited.xcode);
+            if (pages.isEmpty())
+                throw AppError(Volumes::readBackMessage(QString::number(edited.xcode)));
+            for (const VolumePage& p : pages) {
+                if (p.path == folder)
+                    continue;
+                const QString target = ArchivePath::fileIn(archiveRoot, folder, p.name);
+                // A file of that name already in the new folder would be taken for this page's image.
+                if (moves.move(ArchivePath::fileIn(archiveRoot, p.path, p.name), target) != FileMove::Result::Done)
+                    throw AppError("파일을 이동할 수 없습니다: " + QDir::toNativeSeparators(target));
+            }
+            DbQuery q(module, "ExeQuery");
+            q.setSql({"update " + t.file + " set path = :path ", " where xcode = :xcode"});
+            q.bind(":path", folder);
+            q.bind(":xcode", edited.xcode);
+            q.execute();
         }
-        DbQuery q(module, "ExeQuery");
-        q.setSql({"update " + t.file + " set path = :path ", " where xcode = :xcode"});
-        q.bind(":path", folder);
-        q.bind(":xcode", edited.xcode);
-        q.execute();
-    }
-    updateVolumeRow(module, t, edited);
-    op.commit(tx);
+        updateVolumeRow(module, t, edited);
+        op.commit(tx);
+    });
 }
 
 QString restoredMessage(const QString& restoreFolder)
@@ -153,54 +154,56 @@ QString pageRestoreRefusal(Tmodule& module, const VolumeKind& t, const QString& 
     return {};
 }
 
-QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archiveRoot,
-                    const QString& restoreFolder, const VolumePage& page, const Clock& clock)
+Saved<QString> restorePage(Tmodule& module, const VolumeKind& t, const QString& archiveRoot,
+                           const QString& restoreFolder, const VolumePage& page, const Clock& clock)
 {
     if (const QString refusal = pageRestoreRefusal(module, t, restoreFolder, page); !refusal.isEmpty())
         throw AppError(refusal);
 
-    ArchiveOperation op(module, t.noun + " 쪽 복구", archiveRoot);
-    DbTransaction tx(module);
-    // The page keeps its number only while no other page before it is restored or inserted: the
-    // volume's pages are taken whole (two restores in one volume renumber each other's pages).
-    op.lockRows(t.file, {{"xcode", page.xcode}});
-    op.requireRow(t.file, {{"xcode", page.xcode}, {"fcode", page.fcode}, {"path", page.path}, {"name", page.name}});
-    MoveJournal& moves = op.moves();
-    const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, page.path, page.name), restoreFolder,
-                                               StoredNames::restoredNames(page.name, clock));
-    forPageTables(module, t, "delete from %1 ", " where xcode = :xcode and fcode = :fcode", page.xcode, page.fcode);
-    forPageTables(module, t, "update %1 set fcode = fcode - 1 ", " where xcode = :xcode and fcode > :fcode", page.xcode,
-                  page.fcode);
-    op.commit(tx);
-    return QDir(restoreFolder).filePath(name);
+    return ArchiveOperation::run(module, t.noun + " 쪽 복구", archiveRoot, [&](ArchiveOperation& op) {
+        DbTransaction tx(module);
+        // The page keeps its number only while no other page before it is restored or inserted: the
+        // volume's pages are taken whole (two restores in one volume renumber each other's pages).
+        op.lockRows(t.file, {{"xcode", page.xcode}});
+        op.requireRow(t.file, {{"xcode", page.xcode}, {"fcode", page.fcode}, {"path", page.path}, {"name", page.name}});
+        MoveJournal& moves = op.moves();
+        const QString name = moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, page.path, page.name), restoreFolder,
+                                                   StoredNames::restoredNames(page.name, clock));
+        forPageTables(module, t, "delete from %1 ", " where xcode = :xcode and fcode = :fcode", page.xcode, page.fcode);
+        forPageTables(module, t, "update %1 set fcode = fcode - 1 ", " where xcode = :xcode and fcode > :fcode", page.xcode,
+                      page.fcode);
+        op.commit(tx);
+        return QDir(restoreFolder).filePath(name);
+    });
 }
 
-void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const QString& restoreFolder,
-                   qint64 volumeCode, const Clock& clock, const Progress& progress)
+Saved<void> restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const QString& restoreFolder,
+                          qint64 volumeCode, const Clock& clock, const Progress& progress)
 {
     if (!restoreFolderExists(restoreFolder))
         throw AppError(kNoRestoreFolder);
-    ArchiveOperation op(module, t.noun + " 복구", archiveRoot);
-    DbTransaction tx(module);
-    op.requireRow(t.book, {{"xcode", volumeCode}});
-    op.lockRows(t.file, {{"xcode", volumeCode}});
-    const QList<VolumePage> pages = Volumes::pagesOf(module, t, volumeCode);
-    MoveJournal& moves = op.moves();
-    int done = 0;
-    for (const VolumePage& p : pages) {
-        moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, p.path, p.name), restoreFolder,
-                              StoredNames::restoredNames(p.name, clock));
-        ++done;
-        if (progress)
-            progress(int(qint64(done) * 100 / pages.size()));
-    }
-    for (const QString& table : {t.book, t.file, t.owner, t.before, t.after}) {
-        DbQuery q(module, "ExeQuery");
-        q.setSql({"delete from " + table + " ", " where xcode = :xcode"});
-        q.bind(":xcode", volumeCode);
-        q.execute();
-    }
-    op.commit(tx);
+    return ArchiveOperation::run(module, t.noun + " 복구", archiveRoot, [&](ArchiveOperation& op) {
+        DbTransaction tx(module);
+        op.requireRow(t.book, {{"xcode", volumeCode}});
+        op.lockRows(t.file, {{"xcode", volumeCode}});
+        const QList<VolumePage> pages = Volumes::pagesOf(module, t, volumeCode);
+        MoveJournal& moves = op.moves();
+        int done = 0;
+        for (const VolumePage& p : pages) {
+            moves.moveToFreshName(ArchivePath::fileIn(archiveRoot, p.path, p.name), restoreFolder,
+                                  StoredNames::restoredNames(p.name, clock));
+            ++done;
+            if (progress)
+                progress(int(qint64(done) * 100 / pages.size()));
+        }
+        for (const QString& table : {t.book, t.file, t.owner, t.before, t.after}) {
+            DbQuery q(module, "ExeQuery");
+            q.setSql({"delete from " + table + " ", " where xcode = :xcode"});
+            q.bind(":xcode", volumeCode);
+            q.execute();
+        }
+        op.commit(tx);
+    });
 }
 
 const QString kNotTheShownPage = "선택한 서류의 이미지가 아닙니다! 서류를 다시 선택하십시오.";

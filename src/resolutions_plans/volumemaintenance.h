@@ -27,8 +27,8 @@ bool foldersChange(const VolumeKind& t, const Volume& listed, const Volume& edit
 // Writes the edited attributes of volume edited.xcode, moving its pages into the new folder when
 // the folder changes. Throws AppError with the read-back message when the volume has no pages
 // and its folder would change.
-void modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const Volume& listed,
-                  const Volume& edited);
+Saved<void> modifyVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const Volume& listed,
+                         const Volume& edited);
 
 bool restoreFolderExists(const QString& restoreFolder);
 QString restoredMessage(const QString& restoreFolder);
@@ -38,12 +38,13 @@ QString pageRestoreRefusal(Tmodule& module, const VolumeKind& t, const QString& 
                            const VolumePage& page);
 // Moves the page's file to the restore folder under its restored name, deletes its rows and
 // closes the gap. Refused for the only page of a volume. Returns the restored file's path.
-QString restorePage(Tmodule& module, const VolumeKind& t, const QString& archiveRoot,
-                    const QString& restoreFolder, const VolumePage& page, const Clock& clock = Volumes::systemClock);
+Saved<QString> restorePage(Tmodule& module, const VolumeKind& t, const QString& archiveRoot,
+                           const QString& restoreFolder, const VolumePage& page,
+                           const Clock& clock = Volumes::systemClock);
 // Moves every page file of the volume to the restore folder and deletes the volume with all
 // its rows.
-void restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const QString& restoreFolder,
-                   qint64 volumeCode, const Clock& clock = Volumes::systemClock, const Progress& progress = {});
+Saved<void> restoreVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, const QString& restoreFolder,
+                          qint64 volumeCode, const Clock& clock = Volumes::systemClock, const Progress& progress = {});
 
 // The viewer's file is the page's own stored file: only then may its picture replace the page.
 bool showsPage(const QString& archiveRoot, const VolumePage& page, const QString& shownFile);

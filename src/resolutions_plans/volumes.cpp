@@ -97,8 +97,8 @@ QString readBackMessage(const QString& code)
     return "데이터베이스 중복 등록/검색 오류입니다! 담당자와 상의하십오\n오류코드 : " + code;
 }
 
-Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, Volume v,
-                            const QStringList& sourceFiles, const Clock& clock, const Progress& progress)
+Saved<Registration> registerVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, Volume v,
+                                   const QStringList& sourceFiles, const Clock& clock, const Progress& progress)
 {
     v.kname = v.kname.trimmed();
     v.bname = v.bname.trimmed();
@@ -109,19 +109,19 @@ Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString&
     if (progress)
         progress(0);
 
-    Registration result;
-    ArchiveOperation op(module, t.noun + " 등록", archiveRoot);
-    MoveJournal& moves = op.moves();
-    DbTransaction tx(module);
-    v.xcode = insertVolumeRow(module, t, v);
-    const QString stored = t.folderOf(v);
-    const QString folder = nativeVolumeFolder(archiveRoot, stored);
-    // Every page's name first, then all the moves with one journal sync.
-    for (int page = 1; page <= sourceFiles.size(); ++page)
-        moves.reserveFreshName(sourceFiles.at(page - 1), folder, [&, page] { return drawStoredName(v.xcode, page, clock()); });
-    const QStringList names = moves.moveReserved([&](int moved) {
-        if (progress)
-            progress(int(qint64(moved) * 100 / sourceFiles.size()));
+    return ArchiveOperation::run(module, t.noun + " 등록", archiveRoot, [&](ArchiveOperation& op) {
+        Registration result;
+        MoveJournal& moves = op.moves();
+        DbTransaction tx(module);
+        v.xcode = insertVolumeRow(module, t, v);
+        const QString stored = t.folderOf(v);
+        const QString folder = nativeVolumeFolder(archiveRoot, stored);
+        // Every page's name first, then all the moves with one journal sync.
+        for (int page = 1; page <= sourceFiles.size(); ++page)
+            moves.reserveFreshName(sourceFiles.at(page - 1), folder, [&, page] { return drawStoredName(v.xcode, page, clock()); });
+        const QStringList names = moves.moveReserved([&](int moved) {
+            if (progress)
+                progress(int(qint64(moved) * 100 / sourceFiles.size()));
     });
     for (int page = 1; page <= names.size(); ++page) {
         VolumePage p;
@@ -135,10 +135,11 @@ Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString&
     op.commit(tx);
     result.volume = v;
     return result;
+    });
 }
 
-VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, qint64 volumeCode,
-                        int p, const QString& sourceFile, int xkind, const Clock& clock)
+Saved<VolumePage> insertPageAt(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, qint64 volumeCode,
+                               int p, const QString& sourceFile, int xkind, const Clock& clock)
 {
     PictureCheck::require(sourceFile);
     Volume v;
@@ -150,22 +151,23 @@ VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& arc
     page.xkind = xkind;
     page.path = t.folderOf(v);
 
-    ArchiveOperation op(module, t.noun + " 쪽 끼워 넣기", archiveRoot);
-    MoveJournal& moves = op.moves();
-    page.name = moves.moveToFreshName(sourceFile, nativeVolumeFolder(archiveRoot, page.path),
-                                      [&] { return drawStoredName(volumeCode, p, clock()); });
-    DbTransaction tx(module);
-    // Shifting what is not there changes nothing, so the pages shift whether or not p is taken.
-    for (const QString& table : {t.file, t.before, t.after, t.owner}) {
-        DbQuery q(module, "ExeQuery");
-        q.setSql({"update " + table + " set fcode = fcode + 1 ", " where xcode = :xcode and fcode >= :fcode"});
-        q.bind(":xcode", volumeCode);
-        q.bind(":fcode", p);
-        q.execute();
-    }
-    insertPageRow(module, t, page);
-    op.commit(tx);
-    return page;
+    return ArchiveOperation::run(module, t.noun + " 쪽 끼워 넣기", archiveRoot, [&](ArchiveOperation& op) {
+        MoveJournal& moves = op.moves();
+        page.name = moves.moveToFreshName(sourceFile, nativeVolumeFolder(archiveRoot, page.path),
+                                          [&] { return drawStoredName(volumeCode, p, clock()); });
+        DbTransaction tx(module);
+        // Shifting what is not there changes nothing, so the pages shift whether or not p is taken.
+        for (const QString& table : {t.file, t.before, t.after, t.owner}) {
+            DbQuery q(module, "ExeQuery");
+            q.setSql({"update " + table + " set fcode = fcode + 1 ", " where xcode = :xcode and fcode >= :fcode"});
+            q.bind(":xcode", volumeCode);
+            q.bind(":fcode", p);
+            q.execute();
+        }
+        insertPageRow(module, t, page);
+        op.commit(tx);
+        return page;
+    });
 }
 
 bool volumeOf(Tmodule& module, const VolumeKind& t, qint64 code, Volume& out)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/usernotices.h"
 #include "resolutions_plans/volumekind.h"
 #include "shell/refusal.h"
 
@@ -66,15 +67,15 @@ struct Registration {
 // Writes the volume row (its key from the insert), moves every source into the volume's folder
 // under fresh names and writes one standby page row per file, numbered in the given order: all
 // or nothing (files go back to their sources when a row fails). Texts are stored trimmed.
-Registration registerVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, Volume v,
-                            const QStringList& sourceFiles, const Clock& clock = systemClock,
-                            const Progress& progress = {});
+Saved<Registration> registerVolume(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, Volume v,
+                                   const QStringList& sourceFiles, const Clock& clock = systemClock,
+                                   const Progress& progress = {});
 
 // Puts a page at position p of a volume: the pages from p on (with their owners and lots) move
 // one up when p is taken, the file moves into the volume's folder and the row is written, all or
 // nothing. Throws AppError with the read-back message when the volume does not exist.
-VolumePage insertPageAt(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, qint64 volumeCode,
-                        int p, const QString& sourceFile, int xkind, const Clock& clock = systemClock);
+Saved<VolumePage> insertPageAt(Tmodule& module, const VolumeKind& t, const QString& archiveRoot, qint64 volumeCode,
+                               int p, const QString& sourceFile, int xkind, const Clock& clock = systemClock);
 
 // The read-back failure message for a token or a volume code.
 QString readBackMessage(const QString& code);

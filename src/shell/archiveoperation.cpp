@@ -7,7 +7,6 @@
 #include "platform/faultpoint.h"
 #include "platform/fileidentity.h"
 #include "platform/journalfile.h"
-#include "platform/usernotices.h"
 #include "shell/dbquery.h"
 #include "shell/tmodule.h"
 
@@ -221,7 +220,7 @@ void ArchiveOperation::settleLostCommit(const QString& id)
         deleteMarker(m_module, id);
     } catch (const AppError&) {
     }
-    UserNotices::add(QString("데이터베이스 서버와 연결이 잠시 끊어졌지만 %1은(는) 저장되었습니다.").arg(m_noun));
+    m_notices << QString("데이터베이스 서버와 연결이 잠시 끊어졌지만 %1은(는) 저장되었습니다.").arg(m_noun);
 }
 
 namespace ArchiveRecovery {

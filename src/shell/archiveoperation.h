@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/filemove.h"
+#include "platform/usernotices.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class DbTransaction;
@@ -12,13 +14,21 @@ class Tmodule;
 // One operation that moves archive files and writes rows. Its moves are journalled on disk
 // before each is tried; its commit writes a marker row in the operation's own transaction, so
 // the database decides, atomically with the rows, whether recovery after a crash finishes the
-// operation (marker present) or moves its files back (marker absent). Unless commit() is
-// reached, the moves are undone when the scope ends.
+// operation (marker present) or moves its files back (marker absent).
 class ArchiveOperation {
 public:
-    // noun names the operation in recovery messages ("토지대장 등록"); archiveRoot is the kind's
-    // storage folder, which must carry its marker before anything is moved into it.
-    ArchiveOperation(Tmodule& module, const QString& noun, const QString& archiveRoot);
+    // Runs one operation: work gets it and ends in its commit(). An error that ends the work
+    // undoes the moves while it is in hand (after the work's transaction has rolled back) and
+    // names in it the files that could not go back. Work that ends well gives back its value with
+    // what the clerk must be told. noun names the operation in recovery messages ("토지대장 등록");
+    // archiveRoot is the kind's storage folder, which must carry its marker before anything is
+    // moved into it.
+    template <class F>
+    static auto run(Tmodule& module, const QString& noun, const QString& archiveRoot, F&& work)
+    {
+        ArchiveOperation op(module, noun, archiveRoot);
+        return op.m_moves.undoOnError([&] { return savedFrom([&] { return work(op); }, op.m_notices); });
+    }
 
     MoveJournal& moves() { return m_moves; }
 
@@ -40,18 +50,21 @@ public:
     // connection is open again: committed work is finished (and said so to the clerk), work
     // that did not commit is undone (DbError); with the server still away the files stay for
     // recovery (DbError). A commit still running on the server is waited for (a bounded time)
-    // before the marker is read; one that outlasts the wait is left to recovery too.
+    // before the marker is read; one that outlasts the wait is left to recovery too. What the
+    // clerk must be told comes back from run().
     void commit(DbTransaction& tx);
     // How long that wait may last. Tests shorten it.
     static void setSettleLimit(int ms);
 
 private:
+    ArchiveOperation(Tmodule& module, const QString& noun, const QString& archiveRoot);
     void settleLostCommit(const QString& id);
 
     Tmodule& m_module;
     QString m_noun;
     MoveJournal m_moves;
-    QString m_xid;   // the server's id of the operation's transaction
+    QString m_xid;           // the server's id of the operation's transaction
+    QStringList m_notices;   // what the clerk must be told although the operation saved
 };
 
 namespace ArchiveRecovery {

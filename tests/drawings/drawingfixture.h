@@ -43,7 +43,7 @@ struct DrawingFixture {
         DrawingRecords::Store s(module, kind, archive);
         const auto reg = [&](const DrawingRecords::Record& r, const QList<Lot>& lots, const QString& name, QSize size,
                              const QList<DrawingRecords::AttachmentSource>& extra = {}) {
-            return s.registerBundle(r, lots, scan(scans, name, size, qRgb(240, 240, 240)), extra, 1);
+            return s.registerBundle(r, lots, scan(scans, name, size, qRgb(240, 240, 240)), extra, 1).value;
         };
         QList<DrawingRecords::AttachmentSource> aExtra;
         if (kind == DrawingKind::Ck)

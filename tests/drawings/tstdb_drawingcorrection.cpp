@@ -75,7 +75,7 @@ class TestDrawingCorrection : public QObject {
         QList<AttachmentSource> extra;
         if (attachments)
             extra = {{0, scan("x/back_" + name, qRgb(1, 1, 1))}, {2, scan("x/doc_" + name, qRgb(2, 2, 2))}};
-        return c.store().registerBundle(drawing(year, xno), twoLots(), scan(name), extra, 7);
+        return c.store().registerBundle(drawing(year, xno), twoLots(), scan(name), extra, 7).value;
     }
 
     QStringList files(const QString& root)
@@ -208,7 +208,7 @@ private slots:
     void bookOfSameYearKeepsItsPlace()
     {
         Corrector c = corrector(DrawingKind::Mz);
-        const Record r = c.store().registerBundle(drawing(), twoLots(), scan("m.jpg"), {}, 7);
+        const Record r = c.store().registerBundle(drawing(), twoLots(), scan("m.jpg"), {}, 7).value;
         Record e = r;
         e.xscale = 5;
         e.doho = "3";
@@ -230,7 +230,7 @@ private slots:
         const QByteArray front = bytes(archive() + "1985/d.jpg");
         Record e = r;
         e.xdate = "1990";
-        const Record now = c.modifyBundle(e, 7);
+        const Record now = c.modifyBundle(e, 7).value;
         QCOMPARE(now.path, QString("1990\\"));
         QCOMPARE(now.name, kStamp + "_d.jpg");
         QCOMPARE(files(archive()), QStringList({"1990/" + kStamp + "_d.jpg", "1990/" + kStamp + "_doc_d.jpg",
@@ -269,11 +269,11 @@ private slots:
     {
         Corrector c = corrector(DrawingKind::Mz);
         Record r = drawing();
-        r = c.store().registerBundle(r, twoLots(), scan("m.jpg"), {}, 7);
+        r = c.store().registerBundle(r, twoLots(), scan("m.jpg"), {}, 7).value;
         Record e = r;
         e.xdate = "1990";
         e.remark = "새 비고";
-        const Record now = c.modifyBundle(e, 7);
+        const Record now = c.modifyBundle(e, 7).value;
         QCOMPARE(now.path, QString("41001\\1990\\"));
         QVERIFY(now.name.startsWith(kStamp + "_7_") && now.name.endsWith(".jpg"));
         QVERIFY(QFile::exists(c.store().imageFile(now)));
@@ -282,7 +282,7 @@ private slots:
         QSqlQuery(m_module->ParzDB()).exec("delete from c_mzjuso");   // a book without lots
         e = now;
         e.xdate = "1991";
-        QCOMPARE(c.modifyBundle(e, 7).path, QString("00000\\1991\\"));
+        QCOMPARE(c.modifyBundle(e, 7).value.path, QString("00000\\1991\\"));
     }
 
     // ------------------------------------------------------------ lots
@@ -334,7 +334,7 @@ private slots:
         Corrector c = corrector(DrawingKind::Ck);
         const Record r = storeDrawing(c);
         const QString src = scan("y/back_d.jpg", qRgb(9, 9, 9));
-        const Attachment a = c.addAttachment(r.xbun, 1, src);
+        const Attachment a = c.addAttachment(r.xbun, 1, src).value;
         QCOMPARE(a.name, kStamp + "_back_d.jpg");
         QVERIFY(!QFile::exists(src));
         c.changeAttachmentKind(a, 2);
@@ -351,7 +351,7 @@ private slots:
         const Record keep = storeDrawing(c, "k.jpg", "1985", 13, false);
         QFile::copy(scan("old.jpg", qRgb(5, 5, 5)), restored() + "re_back_d.jpg");
         const QByteArray old = bytes(restored() + "re_back_d.jpg");
-        const QStringList out = c.restoreBundle(r.xbun);
+        const QStringList out = c.restoreBundle(r.xbun).value;
         QCOMPARE(out.size(), 3);
         QCOMPARE(out[0], restored() + "re_d.jpg");
         QVERIFY(QFileInfo(out[1]).fileName().startsWith("re_" + kStamp));
@@ -384,12 +384,12 @@ private slots:
     {
         Corrector c = corrector(DrawingKind::Ck);
         const Record r = storeDrawing(c);
-        const IndexSheet s = c.store().registerIndexSheet(12, scan("idx.jpg"), 7);
+        const IndexSheet s = c.store().registerIndexSheet(12, scan("idx.jpg"), 7).value;
         QFile::copy(scan("old.jpg"), restored() + "re_12_idx.jpg");
         const Attachment back = c.store().attachments(r.xbun).first();
-        QCOMPARE(c.restoreAttachment(back), restored() + "re_back_d.jpg");
+        QCOMPARE(c.restoreAttachment(back).value, restored() + "re_back_d.jpg");
         QCOMPARE(rows("select name from c_ckextfile"), QStringList({"doc_d.jpg"}));
-        const QString sheet = c.restoreIndexSheet(s);
+        const QString sheet = c.restoreIndexSheet(s).value;
         QVERIFY(QFileInfo(sheet).fileName().startsWith("re_" + kStamp));
         QVERIFY(QFile::exists(sheet));
         QVERIFY(QFile::exists(restored() + "re_12_idx.jpg"));
@@ -404,22 +404,22 @@ private slots:
         const Record other = storeDrawing(c, "c.jpg", "1985", 13, false);
         c.store().registerIndexSheet(12, scan("idx.jpg"), 7);
         QList<int> steps;
-        QCOMPARE(c.restoreVolume(12, [&](int p) { steps << p; }), 2);
+        QCOMPARE(c.restoreVolume(12, [&](int p) { steps << p; }).value, 2);
         QCOMPARE(steps, QList<int>({50, 100}));
         QCOMPARE(files(archive()), QStringList({"1985/c.jpg", "색인표/12_idx.jpg"}));
         QCOMPARE(files(restored()).size(), 4);
         QCOMPARE(rows("select xbun from c_ckfile"), QStringList({QString::number(other.xbun)}));
         QCOMPARE(c.store().indexSheets(12).size(), 1);
         steps.clear();
-        QCOMPARE(c.restoreVolume(99, [&](int p) { steps << p; }), 0);
+        QCOMPARE(c.restoreVolume(99, [&](int p) { steps << p; }).value, 0);
         QVERIFY(steps.isEmpty());
     }
 
     void bookRestoreTakesFileAndLots()
     {
         Corrector c = corrector(DrawingKind::Mz);
-        const Record r = c.store().registerBundle(drawing(), twoLots(), scan("m.jpg"), {}, 7);
-        const QStringList out = c.restoreBundle(r.xbun);
+        const Record r = c.store().registerBundle(drawing(), twoLots(), scan("m.jpg"), {}, 7).value;
+        const QStringList out = c.restoreBundle(r.xbun).value;
         QCOMPARE(out, QStringList({restored() + "re_" + r.name}));
         QCOMPARE(rows("select count(*) from c_mzfile"), QStringList({"0"}));
         QCOMPARE(rows("select count(*) from c_mzjuso"), QStringList({"0"}));

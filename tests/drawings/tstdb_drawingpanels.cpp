@@ -662,7 +662,7 @@ private slots:
         const DrawingEntry::Bundle b = f.panel->bundle();
         QCOMPARE(checked(f.view.kind, b), QString("accepted"));
         DrawingRecords::Store store(module(), DrawingKind::Ck, archive);
-        const qint64 xbun = store.registerBundle(f.panel->record(b), f.panel->lots(), f.view.draft.pickedDrawing(), {}, 1).xbun;
+        const qint64 xbun = store.registerBundle(f.panel->record(b), f.panel->lots(), f.view.draft.pickedDrawing(), {}, 1).value.xbun;
         const DrawingRecords::Record stored = store.record(xbun);
         QCOMPARE(QStringList({stored.xdate, QString::number(stored.xno), stored.name}),
                  QStringList({"1985", "12", "12_1985_7.jpg"}));

@@ -113,7 +113,7 @@ private slots:
         const QString back = scan("other/back.jpg");
         const QString same = scan("other/12_1985_7.jpg", qRgb(1, 2, 3));   // an attachment named like the front
         Store s = store(DrawingKind::Ck);
-        const Record r = s.registerBundle(drawing(), twoLots(), front, {{0, back}, {2, same}}, 7);
+        const Record r = s.registerBundle(drawing(), twoLots(), front, {{0, back}, {2, same}}, 7).value;
 
         QCOMPARE(r.path, QString("1985\\"));
         QCOMPARE(r.name, QString("12_1985_7.jpg"));
@@ -155,7 +155,7 @@ private slots:
     {
         Store s = store(DrawingKind::Ck);
         s.registerBundle(drawing(), twoLots(), scan("a.jpg"), {}, 7);
-        const Record second = s.registerBundle(drawing(), twoLots(), scan("a.jpg"), {}, 7);
+        const Record second = s.registerBundle(drawing(), twoLots(), scan("a.jpg"), {}, 7).value;
         QCOMPARE(second.name, kStamp + "_a.jpg");
         // The stamped name is taken too (same second): refused, nothing written, the source stays.
         const QString third = scan("a.jpg");
@@ -217,7 +217,7 @@ private slots:
         Record r = drawing("1990");
         const QList<Lot> lots = {Lot{"41002", false, "5", "", "01"}, Lot{"41001", true, "1", "2", "05"}};
         const QString source = scan("book.bmp");
-        const Record b = s.registerBundle(r, lots, source, {}, 9);
+        const Record b = s.registerBundle(r, lots, source, {}, 9).value;
         QCOMPARE(b.path, QString("41002\\1990\\"));
         QVERIFY(QRegularExpression("^" + kStamp + "_9_[1-9][0-9]?[1-9][0-9]?\\.jpg$").match(b.name).hasMatch());
         QVERIFY(!QFile::exists(source));
@@ -233,7 +233,7 @@ private slots:
 
         // The same moment again draws fresh numbers until the name is free.
         P8_Lib::RestartRandom();
-        const Record again = s.registerBundle(r, lots, scan("book.bmp"), {}, 9);
+        const Record again = s.registerBundle(r, lots, scan("book.bmp"), {}, 9).value;
         QVERIFY(again.name != b.name);
         QCOMPARE(archiveFiles().size(), 2);
     }
@@ -241,8 +241,8 @@ private slots:
     void indexSheetsTakeTheVolumeInFront()
     {
         Store s = store(DrawingKind::Ck);
-        const IndexSheet first = s.registerIndexSheet(12, scan("a.jpg"), 7);
-        const IndexSheet second = s.registerIndexSheet(12, scan("a.jpg"), 7);
+        const IndexSheet first = s.registerIndexSheet(12, scan("a.jpg"), 7).value;
+        const IndexSheet second = s.registerIndexSheet(12, scan("a.jpg"), 7).value;
         QCOMPARE(first.name, QString("12_a.jpg"));
         QCOMPARE(second.name, "12_" + kStamp + "_a.jpg");
         QCOMPARE(archiveFiles(), QStringList({"색인표/12_" + kStamp + "_a.jpg", "색인표/12_a.jpg"}));

@@ -43,7 +43,7 @@ class TestMapSheets : public QObject {
 
     Row add(Kind kind, const QString& xcode, const QString& doho, const QString& remark = QString())
     {
-        return registerSheet(*m_module, kind, archive(), Fields{xcode, doho, 3, remark}, scan(), 7, fixedClock());
+        return registerSheet(*m_module, kind, archive(), Fields{xcode, doho, 3, remark}, scan(), 7, fixedClock()).value;
     }
 
     QStringList files(const QString& root)
@@ -78,7 +78,7 @@ private slots:
     {
         const QString source = scan();
         const Row row = registerSheet(*m_module, Kind::Pd, archive(), Fields{"41001", "12", 3, "비고"}, source, 7,
-                                      fixedClock());
+                                      fixedClock()).value;
         QVERIFY(!QFile::exists(source));
         QCOMPARE(row.path, QString("41001\\"));
         QVERIFY2(QRegularExpression("^120304120506_7_\\d{2,4}\\.jpg$").match(row.name).hasMatch(), qPrintable(row.name));
@@ -146,7 +146,7 @@ private slots:
     {
         const Row row = add(Kind::Wd, "41001", "1");
         const Row changed = modifySheet(*m_module, Kind::Wd, archive(), row, Fields{"41001", "2", 5, "새"}, 7,
-                                        fixedClock());
+                                        fixedClock()).value;
         QCOMPARE(changed.path + changed.name, row.path + row.name);
         const Row stored = searchSheets(*m_module, Kind::Wd, "41001", {}).value(0);
         QCOMPARE(stored.doho + stored.remark + QString::number(stored.xscale), QString("2새5"));
@@ -157,7 +157,7 @@ private slots:
     {
         const Row row = add(Kind::Pd, "41001", "1");
         const Row moved = modifySheet(*m_module, Kind::Pd, archive(), row, Fields{"41002", "1", 3, ""}, 9,
-                                      fixedClock());
+                                      fixedClock()).value;
         QCOMPARE(moved.path, QString("41002\\"));
         QVERIFY(moved.name.startsWith("120304120506_9_"));
         QCOMPARE(files(archive()), QStringList{"41002/" + moved.name});
@@ -180,7 +180,7 @@ private slots:
     {
         QDir().mkpath(restore());
         const Row a = add(Kind::Wd, "41001", "1");
-        const QString first = restoreSheet(*m_module, Kind::Wd, archive(), restore(), a, fixedClock());
+        const QString first = restoreSheet(*m_module, Kind::Wd, archive(), restore(), a, fixedClock()).value;
         QCOMPARE(QFileInfo(first).fileName(), "re_" + a.name);
         QVERIFY(searchSheets(*m_module, Kind::Wd, "41001", {}).isEmpty());
 
@@ -192,7 +192,7 @@ private slots:
         P8_Lib::RestartRandom();
         const Row b = add(Kind::Wd, "41002", "1");
         QCOMPARE(b.name, a.name);
-        const QString second = restoreSheet(*m_module, Kind::Wd, archive(), restore(), b, fixedClock());
+        const QString second = restoreSheet(*m_module, Kind::Wd, archive(), restore(), b, fixedClock()).value;
         QVERIFY2(QRegularExpression("^re_120304120506\\d{2,4}\\.jpg$").match(QFileInfo(second).fileName()).hasMatch(),
                  qPrintable(second));
         QVERIFY(older.open(QIODevice::ReadOnly));

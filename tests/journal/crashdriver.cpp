@@ -140,11 +140,12 @@ void run(Tmodule& module, const QStringList& a)
         CardPages::batchCopy(module, root, a.value(2), {});
     } else if (op == "move-chain") {
         // Two moves where the second takes the name the first freed: undone only last to first.
-        ArchiveOperation chain(module, "연쇄 이동", root);
-        chain.moves().move(a.value(2), QDir(root).filePath("x.jpg"));
-        chain.moves().move(a.value(3), a.value(2));
-        DbTransaction tx(module);
-        chain.commit(tx);
+        ArchiveOperation::run(module, "연쇄 이동", root, [&](ArchiveOperation& chain) {
+            chain.moves().move(a.value(2), QDir(root).filePath("x.jpg"));
+            chain.moves().move(a.value(3), a.value(2));
+            DbTransaction tx(module);
+            chain.commit(tx);
+        });
     } else if (op == "volume-register") {
         Volume v;
         v.sdate = "2005";

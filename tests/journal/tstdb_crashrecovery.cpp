@@ -136,7 +136,7 @@ class TestCrashRecovery : public QObject {
         if (operation == "card-batch-same-name-other-disk")
             return QStringList{"card-batch-same-name", archive} + scans(m_otherDisk.path(), 3);
         if (operation == "card-modify" || operation == "card-restore") {
-            const auto row = CardPages::registerPage(module(), archive, lot, scans(m_fx->scans(), 1).first());
+            const auto row = CardPages::registerPage(module(), archive, lot, scans(m_fx->scans(), 1).first()).value;
             if (operation == "card-modify")
                 return {operation, archive, QString::number(row.xbun)};
             return {operation, archive, restoreFolder(), QString::number(row.xbun)};
@@ -147,7 +147,8 @@ class TestCrashRecovery : public QObject {
             return prepareVolume(operation);
         if (operation.startsWith("sheet")) {
             const auto row = MapSheets::registerSheet(module(), MapSheets::Kind::Wd, archive,
-                                                      MapSheets::Fields{"41001", "12", 3, ""}, scans(m_fx->scans(), 1).first(), 7);
+                                                      MapSheets::Fields{"41001", "12", 3, ""}, scans(m_fx->scans(), 1).first(), 7)
+                                 .value;
             if (operation == "sheet-modify")
                 return {operation, archive, QString::number(row.xbun)};
             return {operation, archive, restoreFolder(), QString::number(row.xbun)};
@@ -216,7 +217,7 @@ class TestCrashRecovery : public QObject {
         v.sdate = "2005";
         v.kname = "A-1";
         v.bname = "결의서";
-        const auto r = Volumes::registerVolume(module(), VolumeKind::of(DocKind::Idn), archive, v, scans(m_fx->scans(), 3));
+        const auto r = Volumes::registerVolume(module(), VolumeKind::of(DocKind::Idn), archive, v, scans(m_fx->scans(), 3)).value;
         const QString xcode = QString::number(r.volume.xcode);
         if (operation == "volume-year")
             return {operation, archive, xcode, "2006"};
@@ -533,7 +534,7 @@ private slots:
         CardPages::Fields lot;
         lot.xcode = "41001";
         lot.juso1 = "7";
-        const auto row = CardPages::registerPage(module(), m_fx->archive(), lot, scans(m_fx->scans(), 2).first());
+        const auto row = CardPages::registerPage(module(), m_fx->archive(), lot, scans(m_fx->scans(), 2).first()).value;
         const auto check = [this](QString* out) { return setupTool("--check", out); };
         QString out;
         QCOMPARE(check(&out), 0);

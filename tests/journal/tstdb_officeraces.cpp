@@ -5,7 +5,6 @@
 #include "platform/dberror.h"
 #include "platform/inifile.h"
 #include "platform/journalfile.h"
-#include "platform/usernotices.h"
 #include "shell/archivecheck.h"
 #include "shell/archiveoperation.h"
 #include "shell/archivepath.h"
@@ -97,14 +96,14 @@ private slots:
         ArchiveOperation::setSettleLimit(waitMs);
         relay.cutNextCommit(PgRelay::Cut(cut));
         QString said;
+        QStringList notices;
         try {
-            CardPages::registerPage(module, fx.archive(), lot, scan);
+            notices = CardPages::registerPage(module, fx.archive(), lot, scan).notices;
         } catch (const AppError& e) {
             said = e.message();
         }
         ArchiveOperation::setSettleLimit(15000);
         QVERIFY(relay.cutHappened());
-        const QStringList notices = UserNotices::take();
         if (outcome == "recovered at once") {
             QVERIFY2(otherSessions(module) > 0, "the commit is still running on the server");
             ArchiveOperation::setSettleLimit(waitMs);
@@ -187,7 +186,7 @@ private slots:
             CardPages::Fields lot;
             lot.xcode = "41001";
             lot.juso1 = "7";
-            const CardPages::Row row = CardPages::registerPage(module, archive, lot, picked.at(0));
+            const CardPages::Row row = CardPages::registerPage(module, archive, lot, picked.at(0)).value;
             key = QString::number(row.xbun);
             act = [&, row] {
                 if (here == "card-restore") {
@@ -200,7 +199,8 @@ private slots:
             };
         } else if (other.startsWith("sheet")) {
             const MapSheets::Row row = MapSheets::registerSheet(module, MapSheets::Kind::Wd, archive,
-                                                                MapSheets::Fields{"41001", "12", 3, ""}, picked.at(0), 7);
+                                                                MapSheets::Fields{"41001", "12", 3, ""}, picked.at(0), 7)
+                                           .value;
             key = QString::number(row.xbun);
             act = [&, row] { MapSheets::restoreSheet(module, MapSheets::Kind::Wd, archive, restore, row); };
         } else if (other.startsWith("page")) {
@@ -209,7 +209,7 @@ private slots:
             v.sdate = "2005";
             v.kname = "A-1";
             v.bname = "결의서";
-            const qint64 xcode = Volumes::registerVolume(module, t, archive, v, picked.mid(0, 3)).volume.xcode;
+            const qint64 xcode = Volumes::registerVolume(module, t, archive, v, picked.mid(0, 3)).value.volume.xcode;
             key = QString::number(xcode);
             const VolumePage second = Volumes::pagesOf(module, t, xcode).at(1);
             act = [&, second] { VolumeMaintenance::restorePage(module, VolumeKind::of(DocKind::Idn), archive, restore, second); };
@@ -267,7 +267,7 @@ private slots:
         CardPages::Fields lot;
         lot.xcode = "41001";
         lot.juso1 = "7";
-        const CardPages::Row row = CardPages::registerPage(module, fx.archive(), lot, fx.scan("1.jpg"));
+        const CardPages::Row row = CardPages::registerPage(module, fx.archive(), lot, fx.scan("1.jpg")).value;
         const QString from = ArchivePath::fileIn(fx.archive(), row.path, row.name);
         const QString to = ArchivePath::fileIn(fx.archive(), row.path, "moved.jpg");
 

@@ -9,13 +9,14 @@
 #include "platform/inifile.h"
 #include "platform/journalfile.h"
 #include "platform/sharemount.h"
-#include "platform/usernotices.h"
 #include "shell/archivecheck.h"
 #include "shell/archiveoperation.h"
 #include "shell/dbquery.h"
+#include "shell/picturecheck.h"
 #include "shell/settings.h"
 #include "shell/setup.h"
 #include "shell/ui/codegrid.h"
+#include "shell/ui/guard.h"
 #include "shell/ui/listchooser.h"
 #include "viewer/docexport.h"
 #include "viewer/ui/imageviewerpane.h"
@@ -27,6 +28,7 @@
 #include "pgrelay.h"
 #include "pdfprints.h"
 #include "sambashare.h"
+#include "scripteddialogs.h"
 #include "shareoffice.h"
 
 #include <QDir>
@@ -92,6 +94,37 @@ class TestShareFaults : public QObject {
         return QProcess::execute(program, args) == 0;
     }
 
+    // An archive with its journal folder, and the database reached through a relay that can cut
+    // the connection around a commit.
+    struct RelayedArchive {
+        TestDb db;
+        PgRelay relay{db.config().host, db.config().port};
+        ArchiveFixture folders;
+        Tmodule module;
+
+        ~RelayedArchive() { JournalFile::setFolder(QString()); }
+
+        // Empty once the archive is adopted and the database open through the relay.
+        QString open()
+        {
+            JournalFile::setFolder(folders.root("journal"));
+            QDir().mkpath(folders.archive());
+            if (!ArchiveRoot::adopt(folders.archive()))
+                return "the archive folder cannot be adopted";
+            DbConfig viaRelay = db.config();
+            viaRelay.port = relay.port();
+            return module.openDatabase(viaRelay) ? QString() : module.lastError();
+        }
+    };
+
+    static CardPages::Fields lotTwelve()
+    {
+        CardPages::Fields lot;
+        lot.xcode = "41001";
+        lot.juso1 = "12";
+        return lot;
+    }
+
 private slots:
     // The server commits and the connection drops before its answer arrives: the program reads
     // the operation's marker once it is connected again. Committed, the page is stored and the
@@ -114,31 +147,25 @@ private slots:
         QFETCH(bool, saved);
         if (TestDb::engine() != DbConfig::Engine::Postgresql)
             QSKIP("a commit's answer is lost only on the way from a server");
-        TestDb db;
-        PgRelay relay(db.config().host, db.config().port);
-        DbConfig viaRelay = db.config();
-        viaRelay.port = relay.port();
-        ArchiveFixture folders;
-        JournalFile::setFolder(folders.root("journal"));
-        QDir().mkpath(folders.archive());
-        QVERIFY(ArchiveRoot::adopt(folders.archive()));
-        Tmodule module;
-        QVERIFY2(module.openDatabase(viaRelay), qPrintable(module.lastError()));
+        RelayedArchive office;
+        const QString failure = office.open();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        PgRelay& relay = office.relay;
+        ArchiveFixture& folders = office.folders;
+        Tmodule& module = office.module;
         const QString scan = folders.scan("1.jpg");
-        CardPages::Fields lot;
-        lot.xcode = "41001";
-        lot.juso1 = "12";
+        const CardPages::Fields lot = lotTwelve();
 
         relay.cutNextCommit(PgRelay::Cut(cut));
         relay.refuseConnections(serverStaysAway);
         QString said;
+        QStringList notices;
         try {
-            CardPages::registerPage(module, folders.archive(), lot, scan);
+            notices = CardPages::registerPage(module, folders.archive(), lot, scan).notices;
         } catch (const AppError& e) {
             said = e.message();
         }
         QVERIFY(relay.cutHappened());
-        const QStringList notices = UserNotices::take();
         if (serverStaysAway) {
             QVERIFY2(said.startsWith("데이터베이스 서버와 연결이 끊어져 토지대장 등록이(가) 저장되었는지 아직 알 수 없습니다."),
                      qPrintable(said));
@@ -161,6 +188,64 @@ private slots:
         fileKinds(ini.path(), {DocKind::Card}, {folders.archive(), {}, {}});
         QCOMPARE(ArchiveCheck::problems(module, ini), QStringList());
         JournalFile::setFolder(QString());
+    }
+
+    // A batch whose second group saves although its commit's answer is lost: the clerk hears it
+    // once, after the handler, and never in the middle of the batch; when a page further on
+    // ends the batch, with that page's error.
+    void lostAnswerInABatchIsToldOnceAfterIt_data()
+    {
+        QTest::addColumn<bool>("refusedPageAtTheEnd");
+        QTest::newRow("batch ends well") << false;
+        QTest::newRow("batch ends with an error") << true;
+    }
+
+    void lostAnswerInABatchIsToldOnceAfterIt()
+    {
+        QFETCH(bool, refusedPageAtTheEnd);
+        if (TestDb::engine() != DbConfig::Engine::Postgresql)
+            QSKIP("a commit's answer is lost only on the way from a server");
+        RelayedArchive office;
+        const QString failure = office.open();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const CardPages::Fields lot = lotTwelve();
+        QList<CardPages::Staged> batch;
+        for (int i = 0; i < 51; ++i)   // two groups: the second one page
+            batch.append({lot, office.folders.scan(QString("%1.jpg").arg(i))});
+        QString refused;
+        if (refusedPageAtTheEnd) {
+            const QString notAPicture = office.folders.filePath("scans/x.jpg");
+            QFile file(notAPicture);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("no picture") > 0);
+            file.close();
+            batch.append({lot, notAPicture});
+            try {
+                PictureCheck::require(notAPicture);
+            } catch (const AppError& e) {
+                refused = e.message();
+            }
+            QVERIFY(!refused.isEmpty());
+        }
+
+        ScriptedDialogs* dialogs = ScriptedDialogs::install();
+        int groups = 0;
+        guarded([&] {
+            told(CardPages::registerPages(office.module, office.folders.archive(), batch, [&](int) {
+                if (++groups == 1)
+                    office.relay.cutNextCommit(PgRelay::Cut::AfterCommit);
+            }));
+            QCOMPARE(dialogs->shown.size(), 0);
+        });
+        QVERIFY(office.relay.cutHappened());
+        QCOMPARE(groups, 2);
+        const QString notice("데이터베이스 서버와 연결이 잠시 끊어졌지만 토지대장 등록은(는) 저장되었습니다.");
+        if (refusedPageAtTheEnd)
+            QCOMPARE(dialogs->texts("error"), QStringList{refused + "\n\n" + notice});
+        else
+            QCOMPARE(dialogs->texts("message"), QStringList{notice});
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(pagesIn(office.module, office.folders.archive()).size(), 51);
+        QCOMPARE(JournalFile::present(), QStringList());
     }
 
     // The share's folder goes away in the middle of a batch: before the first scan reaches it, or

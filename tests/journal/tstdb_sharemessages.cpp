@@ -45,11 +45,11 @@ class TestShareMessages : public QObject {
             CardPages::Fields lot;
             lot.xcode = "41001";
             lot.juso1 = "12";
-            const CardPages::Row row = CardPages::registerPage(module, archive, lot, scan);
+            const CardPages::Row row = CardPages::registerPage(module, archive, lot, scan).value;
             return [&module, archive, restore, row] { CardPages::restorePage(module, archive, restore, row); };
         }
         const MapSheets::Row row = MapSheets::registerSheet(module, MapSheets::Kind::Wd, archive,
-                                                            MapSheets::Fields{"41001", "12", 3, ""}, scan, 7);
+                                                            MapSheets::Fields{"41001", "12", 3, ""}, scan, 7).value;
         return [&module, archive, restore, row] {
             MapSheets::restoreSheet(module, MapSheets::Kind::Wd, archive, restore, row);
         };

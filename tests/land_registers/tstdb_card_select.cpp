@@ -39,7 +39,7 @@ class TestCardSelect : public QObject {
         const QString file = m_scans + QString("s%1.jpg").arg(m_scanNo++);
         Scans::write(file, QSize(30, 20), colour, "JPG");
         return CardPages::registerPage(m_app->module(), m_archive,
-                                       CardPages::Fields{region, gubun, main, sub, name, side}, file);
+                                       CardPages::Fields{region, gubun, main, sub, name, side}, file).value;
     }
 
     Tcard_select* open(const QString& handler = "N3Click")

@@ -76,7 +76,7 @@ private slots:
     void registrationStoresFileAndRow()
     {
         const QString source = scan("0001.jpg");
-        const Row row = registerPage(*m_module, archive(), lot("41001", "0012", "0", 3, 1, "가온빌라"), source);
+        const Row row = registerPage(*m_module, archive(), lot("41001", "0012", "0", 3, 1, "가온빌라"), source).value;
 
         QVERIFY(!QFile::exists(source));
         QCOMPARE(row.path, QString("41001\\3\\"));
@@ -108,7 +108,7 @@ private slots:
         taken.write("archived earlier");
         taken.close();
 
-        const Row row = registerPage(*m_module, archive(), lot("41001", "1", ""), scan("a.jpg"), fixedClock());
+        const Row row = registerPage(*m_module, archive(), lot("41001", "1", ""), scan("a.jpg"), fixedClock()).value;
         QVERIFY(row.name != expected);
         QVERIFY(row.name.startsWith("120304120506"));
         QFile check(archive() + "41001/3/" + expected);
@@ -141,13 +141,13 @@ private slots:
 
     void modifyMovesToAFreshNameEvenUnchanged()
     {
-        const Row first = registerPage(*m_module, archive(), lot("41001", "5", "2"), scan("d.jpg"));
-        const Row same = modifyPage(*m_module, archive(), first, first, Layout::ByRegion);
+        const Row first = registerPage(*m_module, archive(), lot("41001", "5", "2"), scan("d.jpg")).value;
+        const Row same = modifyPage(*m_module, archive(), first, first, Layout::ByRegion).value;
         QCOMPARE(same.path, first.path);
         QVERIFY(same.name != first.name);
         QCOMPARE(archiveFiles(), QStringList{"41001/3/" + same.name});
 
-        const Row moved = modifyPage(*m_module, archive(), same, lot("41012", "7", "", 4, 1), Layout::ByRegionPrefix);
+        const Row moved = modifyPage(*m_module, archive(), same, lot("41012", "7", "", 4, 1), Layout::ByRegionPrefix).value;
         QCOMPARE(moved.path, QString("410\\4\\"));
         QCOMPARE(archiveFiles(), QStringList{"410/4/" + moved.name});
         const QList<Row> found = pagesOfLot(*m_module, "41012", "7", "", QString());
@@ -160,13 +160,13 @@ private slots:
     {
         const QString restore = m_dir->filePath("restore");
         QDir().mkpath(restore);
-        const Row a = registerPage(*m_module, archive(), lot("41001", "1", ""), scan("e.jpg", qRgb(1, 2, 3)));
-        const Row b = registerPage(*m_module, archive(), lot("41001", "1", ""), scan("f.jpg", qRgb(9, 9, 9)));
+        const Row a = registerPage(*m_module, archive(), lot("41001", "1", ""), scan("e.jpg", qRgb(1, 2, 3))).value;
+        const Row b = registerPage(*m_module, archive(), lot("41001", "1", ""), scan("f.jpg", qRgb(9, 9, 9))).value;
 
         P8_Lib::RestartRandom();
-        const QString first = restorePage(*m_module, archive(), restore, a, fixedClock());
+        const QString first = restorePage(*m_module, archive(), restore, a, fixedClock()).value;
         P8_Lib::RestartRandom();   // the same draw again: the name is taken and drawn afresh
-        const QString second = restorePage(*m_module, archive(), restore, b, fixedClock());
+        const QString second = restorePage(*m_module, archive(), restore, b, fixedClock()).value;
         QVERIFY(first != second);
         QVERIFY(QFileInfo(first).fileName().startsWith("re_120304120506"));
         QCOMPARE(QDir(restore).entryList(QDir::Files).size(), 2);
@@ -243,9 +243,9 @@ private slots:
 
     void batchCopyGroupsByRegionPrefix()
     {
-        const Row a = registerPage(*m_module, archive(), lot("41001", "1", "", 3), scan("n.jpg"));
-        const Row b = registerPage(*m_module, archive(), lot("41012", "2", "", 3), scan("o.jpg"));
-        const Row gone = registerPage(*m_module, archive(), lot("41001", "3", "", 4), scan("p.jpg"));
+        const Row a = registerPage(*m_module, archive(), lot("41001", "1", "", 3), scan("n.jpg")).value;
+        const Row b = registerPage(*m_module, archive(), lot("41012", "2", "", 3), scan("o.jpg")).value;
+        const Row gone = registerPage(*m_module, archive(), lot("41001", "3", "", 4), scan("p.jpg")).value;
         QFile::remove(archive() + "41001/4/" + gone.name);
         const QString target = m_dir->filePath("usb");
         QDir().mkpath(target);

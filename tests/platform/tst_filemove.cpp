@@ -207,27 +207,31 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("in/1.jpg"), "1");
         writeFile(dir.filePath("in/2.jpg"), "2");
-        {
-            MoveJournal journal;
-            QVERIFY(movedBothIntoArchive(journal, dir));
-            writeFile(dir.filePath("in/1.jpg"), "a newer scan under the old name");
+        MoveJournal journal;
+        QVERIFY(movedBothIntoArchive(journal, dir));
+        writeFile(dir.filePath("in/1.jpg"), "a newer scan under the old name");
 
-            const QStringList failed = journal.rollback();
-            QCOMPARE(failed.size(), 1);
-            QVERIFY2(failed[0].startsWith("파일을 되돌려 놓을 수 없습니다. 같은 이름의 파일이 이미 있습니다."), qPrintable(failed[0]));
-            QVERIFY(failed[0].contains(dir.filePath("ar/1.jpg")) && failed[0].contains(dir.filePath("in/1.jpg")));
-            QCOMPARE(journal.moves().size(), 1);
-            QCOMPARE(journal.moves()[0].second, dir.filePath("ar/1.jpg"));
-            QCOMPARE(readFile(dir.filePath("in/2.jpg")), QByteArray("2"));
-            QCOMPARE(readFile(dir.filePath("ar/1.jpg")), QByteArray("1"));
-            QCOMPARE(readFile(dir.filePath("in/1.jpg")), QByteArray("a newer scan under the old name"));
-            QVERIFY(MoveJournal::takeUndoFailures().isEmpty());
+        const QStringList failed = journal.rollback();
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed[0].startsWith("파일을 되돌려 놓을 수 없습니다. 같은 이름의 파일이 이미 있습니다."), qPrintable(failed[0]));
+        QVERIFY(failed[0].contains(dir.filePath("ar/1.jpg")) && failed[0].contains(dir.filePath("in/1.jpg")));
+        QCOMPARE(journal.moves().size(), 1);
+        QCOMPARE(journal.moves()[0].second, dir.filePath("ar/1.jpg"));
+        QCOMPARE(readFile(dir.filePath("in/2.jpg")), QByteArray("2"));
+        QCOMPARE(readFile(dir.filePath("ar/1.jpg")), QByteArray("1"));
+        QCOMPARE(readFile(dir.filePath("in/1.jpg")), QByteArray("a newer scan under the old name"));
+
+        // Undone by its owner while an error ends the work: the error box's error names the file.
+        QStringList later;
+        try {
+            journal.undoOnError([] { throw AppError("작업을 마치지 못했습니다."); });
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(), QString("작업을 마치지 못했습니다."));
+            later = e.notes();
         }
-        // Undone by its owner's end (an error on the way out): the failure waits for the error box.
-        const QStringList later = MoveJournal::takeUndoFailures();
         QCOMPARE(later.size(), 1);
         QVERIFY(later[0].contains(dir.filePath("ar/1.jpg")));
-        QVERIFY(MoveJournal::takeUndoFailures().isEmpty());
+        QCOMPARE(journal.moves().size(), 1);
     }
 
     // What a killed process leaves must already be on disk: the journal line naming a move is

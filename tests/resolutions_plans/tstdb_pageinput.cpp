@@ -77,9 +77,9 @@ private slots:
         m_module = std::make_unique<Tmodule>();
         QVERIFY(m_module->openDatabase(m_db->config()));
         Setup::addDemoReferenceData(*m_module);
-        for (const QString& kind : {"1, '신청서'", "2, '토지이동지조서'", "4, '결의서'", "5, '서류표지'"})
+        for (const QString& kind : QStringList{"1, '신청서'", "2, '토지이동지조서'", "4, '결의서'", "5, '서류표지'"})
             exec("insert into c_idnkind (xcode, xname) values (" + kind + ")");
-        for (const QString& kind : {"1, '표지'", "2, '환지계획서'"})
+        for (const QString& kind : QStringList{"1, '표지'", "2, '환지계획서'"})
             exec("insert into c_hzkind (xcode, xname) values (" + kind + ")");
         for (int p = 1; p <= 2; ++p) {
             exec(QString("insert into c_idnfile (xcode, fcode, xkind, gkind, path, name) values (3, %1, 0, 0, "

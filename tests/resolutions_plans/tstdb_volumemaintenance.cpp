@@ -115,7 +115,7 @@ class TestVolumeMaintenance : public QObject {
         v.sdate = "2005";
         v.kname = "A-1";
         v.bname = "결의서";
-        const Registration r = registerVolume(*m_module, idn(), archive(), v, scans(n), fixedClock());
+        const Registration r = registerVolume(*m_module, idn(), archive(), v, scans(n), fixedClock()).value;
         for (int k = 1; k <= n; ++k) {
             exec(QString("insert into c_idnown (xcode, fcode, oname, oreg) values (%1, %2, 'o%2', '')")
                      .arg(r.volume.xcode)
@@ -136,7 +136,7 @@ class TestVolumeMaintenance : public QObject {
         v.sdate = "2006";
         v.zname = "동부지구";
         v.xarea = 10.5;
-        return registerVolume(*m_module, hz(), archive(), v, scans(n), fixedClock());
+        return registerVolume(*m_module, hz(), archive(), v, scans(n), fixedClock()).value;
     }
 
     // Each page's owner and lots carry its original number: the owner names in page order.
@@ -344,7 +344,7 @@ private slots:
         const Registration r = idnVolume(5);
         const qint64 code = r.volume.xcode;
         VolumePage second = pagesOf(*m_module, idn(), code)[1];
-        const QString restored = restorePage(*m_module, idn(), archive(), restore(), second, fixedClock());
+        const QString restored = restorePage(*m_module, idn(), archive(), restore(), second, fixedClock()).value;
         QCOMPARE(restored, QDir(restore()).filePath("re_" + second.name));
         QVERIFY(QFile::exists(restored));
         QVERIFY(!QFile::exists(archive() + QString("2005/%1/").arg(code) + second.name));
@@ -357,7 +357,7 @@ private slots:
 
         // "re_" + the name is taken: a fresh restored name, the old file untouched.
         QFile::copy(scan("x.jpg"), restore() + "re_" + pages[0].name);
-        const QString fresh = restorePage(*m_module, idn(), archive(), restore(), pages[0], fixedClock());
+        const QString fresh = restorePage(*m_module, idn(), archive(), restore(), pages[0], fixedClock()).value;
         QVERIFY(QFileInfo(fresh).fileName().startsWith("re_061220143005"));
         QVERIFY(QFile::exists(fresh));
         QCOMPARE(filesUnder(restore()).size(), 3);

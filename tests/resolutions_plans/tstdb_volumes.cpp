@@ -2,8 +2,10 @@
 #include "platform/dberror.h"
 #include "shell/p8_lib.h"
 #include "shell/tmodule.h"
+#include "shell/ui/guard.h"
 
 #include "archivefixture.h"
+#include "scripteddialogs.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -175,7 +177,7 @@ private slots:
         const QByteArray bmpBytes = Scans::bytes(sources[1]);
         QList<int> progress;
         const Registration r = registerVolume(*m_module, idn(), archive(), idnVolume(), sources, fixedClock(),
-                                              [&](int p) { progress << p; });
+                                              [&](int p) { progress << p; }).value;
         QVERIFY(r.volume.xcode > 0);
         QCOMPARE(progress, QList<int>({0, 33, 66, 100}));
         const QString folder = QString("2006\\%1\\").arg(r.volume.xcode);
@@ -212,7 +214,7 @@ private slots:
     void registersReplottingPlanVolume()
     {
         const QStringList sources = scansOf({"1.jpg", "2.jpg"});
-        const Registration r = registerVolume(*m_module, hz(), archive(), hzVolume(), sources, fixedClock());
+        const Registration r = registerVolume(*m_module, hz(), archive(), hzVolume(), sources, fixedClock()).value;
         Volume stored;
         QVERIFY(volumeOf(*m_module, hz(), r.volume.xcode, stored));
         QCOMPARE(stored.zname, QString("동부지구"));
@@ -238,7 +240,7 @@ private slots:
         blocker.write("keep");
         blocker.close();
 
-        const Registration r = registerVolume(*m_module, hz(), archive(), hzVolume(), scansOf({"a.jpg"}), fixedClock());
+        const Registration r = registerVolume(*m_module, hz(), archive(), hzVolume(), scansOf({"a.jpg"}), fixedClock()).value;
         QCOMPARE(r.volume.xcode, 1);
         QVERIFY(r.pages[0].name != first);
         QVERIFY(blocker.open(QIODevice::ReadOnly));
@@ -256,6 +258,39 @@ private slots:
         QCOMPARE(count("c_idnfile"), 0);
         QVERIFY(QFile::exists(sources[0]) && QFile::exists(sources[1]));
         QCOMPARE(filesUnder(archive()), QStringList());
+    }
+
+    // The page rows fail once the files are in place, and a newer scan has taken the name of one
+    // meanwhile: the error box names the file that cannot go back below the error; the rows are
+    // gone and the other file is back.
+    void fileThatCannotGoBackIsNamedWithTheError()
+    {
+        const QStringList sources = scansOf({"a.jpg", "b.jpg"});
+        ddl("alter table c_idnfile rename to c_idnfile_gone");
+        ScriptedDialogs* dialogs = ScriptedDialogs::install();
+        QString failure;
+        guarded([&] {
+            try {
+                told(registerVolume(*m_module, idn(), archive(), idnVolume(), sources, fixedClock(), [&](int percent) {
+                    if (percent == 100)
+                        Scans::write(sources[0], QSize(8, 6), qRgb(1, 2, 3));
+                }));
+            } catch (const AppError& e) {
+                failure = e.message();
+                throw;
+            }
+        });
+        ddl("alter table c_idnfile_gone rename to c_idnfile");
+        QVERIFY(!failure.isEmpty());
+        const QStringList shown = dialogs->texts("error");
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(failure + "\n\n파일을 되돌려 놓을 수 없습니다. 같은 이름의 파일이 이미 있습니다.\n"),
+                 qPrintable(shown[0]));
+        QVERIFY2(shown[0].endsWith("→ " + sources[0]), qPrintable(shown[0]));
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(count("c_idnbook"), 0);
+        QVERIFY(QFile::exists(sources[1]));
+        QCOMPARE(filesUnder(archive()).size(), 1);
     }
 
     void failedMoveLeavesNothing()
@@ -282,7 +317,7 @@ private slots:
     void insertingShiftsPages()
     {
         const Registration r =
-            registerVolume(*m_module, idn(), archive(), idnVolume(), scansOf({"a.jpg", "b.jpg", "c.jpg"}), fixedClock());
+            registerVolume(*m_module, idn(), archive(), idnVolume(), scansOf({"a.jpg", "b.jpg", "c.jpg"}), fixedClock()).value;
         const qint64 code = r.volume.xcode;
         exec(QString("insert into c_idnown (xcode, fcode, oname, oreg) values (%1, 2, '홍길동', '')").arg(code));
         exec(QString("insert into c_idnbefor (xcode, fcode, zipcode, san, juso1, juso2) values (%1, 3, '41001', 0, 5, 0)")
@@ -290,7 +325,7 @@ private slots:
         exec(QString("insert into c_idnafter (xcode, fcode, zipcode, san, juso1, juso2) values (%1, 1, '41001', 0, 6, 0)")
                  .arg(code));
 
-        const VolumePage added = insertPageAt(*m_module, idn(), archive(), code, 2, scan("new.jpg"), 4, fixedClock());
+        const VolumePage added = insertPageAt(*m_module, idn(), archive(), code, 2, scan("new.jpg"), 4, fixedClock()).value;
         QCOMPARE(added.fcode, 2);
         QVERIFY(added.name.startsWith(QString("%1_2_").arg(code)));
         const QList<VolumePage> pages = pagesOf(*m_module, idn(), code);
@@ -320,7 +355,7 @@ private slots:
     void failedInsertUndoesShiftAndMove()
     {
         const Registration r =
-            registerVolume(*m_module, hz(), archive(), hzVolume(), scansOf({"a.jpg", "b.jpg"}), fixedClock());
+            registerVolume(*m_module, hz(), archive(), hzVolume(), scansOf({"a.jpg", "b.jpg"}), fixedClock()).value;
         const QStringList before = filesUnder(archive());
         const QString source = scan("new.jpg");
         ddl("alter table c_hzown rename to c_hzown_gone");

@@ -164,9 +164,9 @@ private slots:
         DrawingRecords::IndexSheet sheet;
         const QString message = refusalOf([&] {
             if (indexVolume > 0)
-                sheet = store.registerIndexSheet(indexVolume, source, 1);
+                sheet = store.registerIndexSheet(indexVolume, source, 1).value;
             else
-                stored = store.registerBundle(drawing(), oneLot(), source, {}, 1);
+                stored = store.registerBundle(drawing(), oneLot(), source, {}, 1).value;
         });
         if (!refusal.isEmpty()) {
             QVERIFY2(message.startsWith(refusal), qPrintable(message));
@@ -182,7 +182,7 @@ private slots:
         if (indexVolume > 0) {
             QCOMPARE(sheet.name, QString::number(indexVolume) + "_" + name);
             QVERIFY(QFile::exists(store.indexSheetFile(sheet)));
-            const QString restored = corrector.restoreIndexSheet(sheet);
+            const QString restored = corrector.restoreIndexSheet(sheet).value;
             QVERIFY(QFile::exists(restored));
             QCOMPARE(QFileInfo(restored).fileName(), "re_" + sheet.name);
             QCOMPARE(count("c_ckidx"), 0);
@@ -190,7 +190,7 @@ private slots:
         }
         QCOMPARE(stored.name, name);
         QVERIFY(QFile::exists(store.imageFile(stored)));
-        const QStringList restored = corrector.restoreBundle(stored.xbun);
+        const QStringList restored = corrector.restoreBundle(stored.xbun).value;
         QCOMPARE(restored.size(), 1);
         QVERIFY(QFile::exists(restored[0]));
         QCOMPARE(QFileInfo(restored[0]).fileName(), "re_" + name);
@@ -201,7 +201,7 @@ private slots:
     // and the image goes back to where its row said it was.
     void staleRowMovesImageBack()
     {
-        const CardPages::Row row = CardPages::registerPage(m(), archive(), lot("41001", "12"), m_dir->scan("a.jpg"), kClock);
+        const CardPages::Row row = CardPages::registerPage(m(), archive(), lot("41001", "12"), m_dir->scan("a.jpg"), kClock).value;
         const QString stored = archive() + "41001/3/" + row.name;
         const QByteArray bytes = Scans::bytes(stored);
         DbQuery del(m(), "ExeQuery");
@@ -225,9 +225,9 @@ private slots:
     void batchCopyNeverReplacesSameName()
     {
         P8_Lib::RestartRandom();
-        const CardPages::Row first = CardPages::registerPage(m(), archive(), lot("41001", "1"), m_dir->scan("a.jpg", QSize(8, 6), qRgb(1, 2, 3)), kClock);
+        const CardPages::Row first = CardPages::registerPage(m(), archive(), lot("41001", "1"), m_dir->scan("a.jpg", QSize(8, 6), qRgb(1, 2, 3)), kClock).value;
         P8_Lib::RestartRandom();
-        const CardPages::Row second = CardPages::registerPage(m(), archive(), lot("41012", "2"), m_dir->scan("b.jpg", QSize(8, 6), qRgb(250, 250, 9)), kClock);
+        const CardPages::Row second = CardPages::registerPage(m(), archive(), lot("41012", "2"), m_dir->scan("b.jpg", QSize(8, 6), qRgb(250, 250, 9)), kClock).value;
         QCOMPARE(second.name, first.name);   // same clock, same draws, two region folders
         const QString target = m_dir->filePath("usb");
         QDir().mkpath(target);

@@ -149,7 +149,7 @@ private slots:
         // A page filed before the link was planted, for the operations on a stored page.
         CardPages::Row page;
         if (operation != "register") {
-            page = CardPages::registerPage(module(), archive(), lot("41001"), m_fx->scan("stored.jpg"));
+            page = CardPages::registerPage(module(), archive(), lot("41001"), m_fx->scan("stored.jpg")).value;
             QDir().mkpath(m_fx->restore());
         }
         QDir().mkpath(archive() + "41001");
@@ -241,7 +241,7 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(int, exitCode);
 
-        const CardPages::Row page = CardPages::registerPage(module(), archive(), lot("41001"), m_fx->scan("stored.jpg"));
+        const CardPages::Row page = CardPages::registerPage(module(), archive(), lot("41001"), m_fx->scan("stored.jpg")).value;
         const QString root = QFileInfo(archive()).canonicalFilePath() + '/';
         QStringList expected;
         if (fault == "region") {

@@ -280,7 +280,7 @@ private slots:
     {
         ScriptedDialogs* dialogs = ScriptedDialogs::install();
         guarded([&] {
-            guarded([] { UserNotices::add("저장되었습니다."); });
+            guarded([] { told(Saved<void>{{"저장되었습니다."}}); });
             QCOMPARE(dialogs->shown.size(), 0);
         });
         QCOMPARE(dialogs->texts("message"), QStringList{"저장되었습니다."});

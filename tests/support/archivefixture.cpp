@@ -104,7 +104,7 @@ DrawingRecords::Record registerSurveyDrawing(Tmodule& module, const QString& arc
     r.doho = "7";
     r.xno = 12;
     r = store.registerBundle(r, {DrawingRecords::Lot{"41001", false, "10", "", "08", 30, 20}}, picked.at(0),
-                             {{0, picked.at(1)}, {2, picked.at(2)}}, 1);
+                             {{0, picked.at(1)}, {2, picked.at(2)}}, 1).value;
     store.registerIndexSheet(12, picked.at(3), 1);
     return r;
 }

@@ -289,10 +289,10 @@ void Tcard_insert::RegisterStagedCardPages()
     QList<CardPages::Staged> batch;
     for (const StagedPage& page : m_staged->rows())
         batch.append({page.fields, page.source});
-    CardPages::registerPages(module, m_archiveRoot, batch, [this](int stored) {
+    told(CardPages::registerPages(module, m_archiveRoot, batch, [this](int stored) {
         for (int i = 0; i < stored; ++i)
             m_staged->removeAt(0);
-    });
+    }));
     Dialogs::current().message("등록이 완료되었습니다.");
     ClearStaging();
     FileListBox1Click();

@@ -287,8 +287,8 @@ void Tcard_select::ModifyCardPage()
     const CardPages::Fields changed{m_edit->regionCode(), d.level3Code, d.main, d.sub, d.name,
                                     FRck->checkedId() == 1 ? 1 : 0};
     m_viewer->ClearViewer();
-    CardPages::modifyPage(module(), m_archiveRoot, current, changed,
-                          m_mode == Mode::Regional ? CardPages::Layout::ByRegionPrefix : CardPages::Layout::ByRegion);
+    told(CardPages::modifyPage(module(), m_archiveRoot, current, changed,
+                               m_mode == Mode::Regional ? CardPages::Layout::ByRegionPrefix : CardPages::Layout::ByRegion));
     Dialogs::current().message("수정이 완료되었습니다.");
     SearchCardPagesToEdit();
 }
@@ -305,7 +305,7 @@ void Tcard_select::RestoreCardPage()
     if (!Dialogs::current().question("선택한 서류를 복구하겠습니까?", "확인"))
         return;
     m_viewer->ClearViewer();
-    const QString restored = CardPages::restorePage(module(), m_archiveRoot, m_restoreFolder, current);
+    const QString restored = told(CardPages::restorePage(module(), m_archiveRoot, m_restoreFolder, current));
     Dialogs::current().message(QDir::toNativeSeparators(restored) + " 로 복구가 완료되었습니다.");
     SearchCardPagesToEdit();
 }

@@ -1,48 +1,71 @@
 #pragma once
 #include "platform/dberror.h"
-#include "platform/filemove.h"
 #include "platform/usernotices.h"
 #include "shell/dialogs.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <exception>
+#include <optional>
+#include <type_traits>
 #include <utility>
+
+// What the outermost guarded handler on this thread has still to tell the clerk (events served
+// while an operation waits on the share run inside its handler); null while none runs.
+inline thread_local QStringList* t_handlerNotices = nullptr;
+
+// The value of an operation that saved; its notices are said once the outermost handler is over
+// (never a box in the middle of a batch), or with the error that ends the handler.
+template <class T>
+T told(Saved<T> saved)
+{
+    if (t_handlerNotices)
+        *t_handlerNotices += saved.notices;
+    else if (!saved.notices.isEmpty())
+        Dialogs::current().message(saved.notices.join("\n\n"));
+    if constexpr (!std::is_void_v<T>)
+        return std::move(saved.value);
+}
 
 // Runs a window handler; an error that ends it (a failed statement, an unreadable file, a text
 // that does not convert) is shown in the error box instead of leaving the event loop.
-// How many guarded handlers run on this thread, one inside another (events served while an
-// operation waits on the share run inside its handler).
-inline thread_local int t_guardDepth = 0;
-
 template <class F>
 void guarded(F&& handler)
 {
-    struct Depth {
-        Depth() { ++t_guardDepth; }
-        ~Depth() { --t_guardDepth; }
-    };
-    try {
-        Depth inside;
-        std::forward<F>(handler)();
-    } catch (const AppError& e) {
-        // The system's own words go to the log; the box speaks to the clerk.
-        if (!e.detail().isEmpty())
-            qWarning("%s | %s", qPrintable(e.message()), qPrintable(e.detail()));
-        // Files that could not be put back while the failed work was undone are named with its error.
-        const QStringList more = MoveJournal::takeUndoFailures() + UserNotices::take();
-        Dialogs::current().error(more.isEmpty() ? e.message() : e.message() + "\n\n" + more.join("\n\n"));
-        return;
-    } catch (const std::exception& e) {
-        Dialogs::current().error(QString::fromLocal8Bit(e.what()));
+    QStringList notices;
+    QStringList* const outer = t_handlerNotices;
+    QStringList& pending = outer ? *outer : notices;
+    std::optional<QString> error;
+    {
+        // Handlers inside this one keep their notices in the outermost one's list; the boxes
+        // below come once this handler is over, when an outer one or none runs again.
+        struct Inside {
+            QStringList* outer;
+            ~Inside() { t_handlerNotices = outer; }
+        } inside{outer};
+        t_handlerNotices = &pending;
+        try {
+            std::forward<F>(handler)();
+        } catch (const AppError& e) {
+            // The system's own words go to the log; the box speaks to the clerk.
+            if (!e.detail().isEmpty())
+                qWarning("%s | %s", qPrintable(e.message()), qPrintable(e.detail()));
+            // Files that could not be put back while the failed work was undone are named with its
+            // error, and so is what was saved before it.
+            const QStringList more = e.notes() + std::exchange(pending, {});
+            error = more.isEmpty() ? e.message() : e.message() + "\n\n" + more.join("\n\n");
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (error) {
+        Dialogs::current().error(*error);
         return;
     }
-    // Said although the work ended well (an operation saved after the database's answer was lost),
-    // once the outermost handler is over: never a box in the middle of a batch.
-    if (t_guardDepth > 0)
-        return;
-    const QStringList notices = UserNotices::take();
-    if (!notices.isEmpty())
+    // Said although the work ended well, once the outermost handler is over: never a box in the
+    // middle of a batch.
+    if (!outer && !notices.isEmpty())
         Dialogs::current().message(notices.join("\n\n"));
 }
 

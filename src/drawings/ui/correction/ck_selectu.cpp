@@ -361,7 +361,7 @@ void Tck_select::RestoreBundle()
         return;
     if (!ask("선택한 " + m_desc.noun + " 한 묶음을 복구하겠습니까?"))
         return;
-    m_drawing->corrector().restoreBundle(m_drawing->xbun());
+    told(m_drawing->corrector().restoreBundle(m_drawing->xbun()));
     Dialogs::current().message("한 묶음의 복구가 완료되었습니다.");
     xsel->setCurrentWidget(m_searchPage);
     SearchBundlesToEdit();

@@ -146,7 +146,7 @@ void CorrectionAttachmentPanel::AddAttachmentToBundle()
         return;
     if (!ask("선택한 첨부 서류를 추가하겠습니까?"))
         return;
-    drawing.corrector().addAttachment(drawing.xbun(), kindbox->currentIndex(), m_pickedFile);
+    told(drawing.corrector().addAttachment(drawing.xbun(), kindbox->currentIndex(), m_pickedFile));
     Dialogs::current().message("추가가 완료되었습니다.");
     m_addAttachment->setEnabled(false);
     reload();
@@ -172,7 +172,7 @@ void CorrectionAttachmentPanel::RestoreAttachment()
         return;
     if (!ask("선택한 첨부 서류를 복구하겠습니까?"))
         return;
-    const QString restored = drawing.corrector().restoreAttachment(m_attachments.at(row));
+    const QString restored = told(drawing.corrector().restoreAttachment(m_attachments.at(row)));
     Dialogs::current().message(drawing.restoredMessage(restored));
     reload();
     m_view.viewer->ClearViewer();

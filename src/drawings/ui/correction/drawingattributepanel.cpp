@@ -162,5 +162,5 @@ void DrawingAttributePanel::ModifyBundle()
     edited.remark = remark->toPlainText();
     const MainState* main = ChildWindow::stateOf(this);
     const int member = main ? P8_Lib::MemberCodeOfId(drawing.module(), main->LoginId) : 0;
-    drawing.modify(edited, member);
+    told(drawing.modify(edited, member));
 }

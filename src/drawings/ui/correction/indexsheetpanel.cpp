@@ -71,7 +71,7 @@ void IndexSheetPanel::RestoreIndexSheet()
         return;
     if (!Dialogs::current().question("선택한 색인표를 복구하겠습니까?", "확인"))
         return;
-    const QString restored = m_view.drawing.corrector().restoreIndexSheet(m_indexSheets.at(row));
+    const QString restored = told(m_view.drawing.corrector().restoreIndexSheet(m_indexSheets.at(row)));
     Dialogs::current().message(m_view.drawing.restoredMessage(restored));
     m_view.viewer->ClearViewer();
     SearchIndexSheets();

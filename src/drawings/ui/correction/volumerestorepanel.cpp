@@ -40,7 +40,7 @@ void VolumeRestorePanel::RestoreBundlesOfVolume()
         return;
     if (!Dialogs::current().question("입력한 권번호를 일괄 복구하겠습니까?", "확인"))
         return;
-    m_drawing.corrector().restoreVolume(batxno->text().toInt(),
-                                        [this](int percent) { suiProgressBar1->setValue(percent); });
+    told(m_drawing.corrector().restoreVolume(batxno->text().toInt(),
+                                             [this](int percent) { suiProgressBar1->setValue(percent); }));
     Dialogs::current().message("한 권의 일괄복구가 완료되었습니다.");
 }

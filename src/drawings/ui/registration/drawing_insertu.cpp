@@ -152,8 +152,8 @@ void DrawingInsert::RegisterBundle()
     const MainState* state = ChildWindow::stateOf(this);
     const int member = m_desc.registrantIsLoginCode ? (state ? state->LoginCode : 0)
                                                     : P8_Lib::MemberCodeOfId(module, state ? state->LoginId : QString());
-    Store(module, m_desc.kind, m_archiveRoot)
-        .registerBundle(m_front->record(b), m_front->lots(), m_view.draft.pickedDrawing(), attachments, member);
+    told(Store(module, m_desc.kind, m_archiveRoot)
+        .registerBundle(m_front->record(b), m_front->lots(), m_view.draft.pickedDrawing(), attachments, member));
     Dialogs::current().message("등록이 완료되었습니다.");
     ResetAfterRegistration();
     part<QPushButton>("suiButton7")->setFocus();

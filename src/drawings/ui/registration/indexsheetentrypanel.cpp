@@ -76,7 +76,7 @@ void IndexSheetEntryPanel::RegisterIndexSheet()
     if (!Dialogs::current().question("측량결과도 색인표를 등록합니다. 등록하겠습니까?", "확인"))
         return;
     const int member = ChildWindow::stateOf(this) ? ChildWindow::stateOf(this)->LoginCode : 0;
-    DrawingRecords::Store(m_view.module, m_view.kind.kind, m_archiveRoot).registerIndexSheet(idxno->text().toInt(), m_picked, member);
+    told(DrawingRecords::Store(m_view.module, m_view.kind.kind, m_archiveRoot).registerIndexSheet(idxno->text().toInt(), m_picked, member));
     Dialogs::current().message("등록이 완료되었습니다.");
     clear();
     m_view.viewer->ClearViewer();

@@ -235,7 +235,7 @@ void Twd_select::ModifySheet()
                                    remark->toPlainText()};
     const MapSheets::Row row = *current;
     m_viewer->ClearViewer();
-    MapSheets::modifySheet(module(), m_kind, m_archiveRoot, row, changed, loginMemberCode(this));
+    told(MapSheets::modifySheet(module(), m_kind, m_archiveRoot, row, changed, loginMemberCode(this)));
     Dialogs::current().message("수정이 완료되었습니다.");
     SearchSheets();
 }
@@ -253,7 +253,7 @@ void Twd_select::RestoreSheet()
         return;
     const MapSheets::Row row = *current;
     m_viewer->ClearViewer();
-    MapSheets::restoreSheet(module(), m_kind, m_archiveRoot, m_restoreFolder, row);
+    told(MapSheets::restoreSheet(module(), m_kind, m_archiveRoot, m_restoreFolder, row));
     Dialogs::current().message("복구가 완료되었습니다.");
     SearchSheets();
 }

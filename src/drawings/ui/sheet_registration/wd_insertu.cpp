@@ -201,7 +201,7 @@ void Twd_insert::RegisterSheet()
                                    remark->toPlainText()};
     // The viewer lets go of the file before it moves.
     m_viewer->ClearViewer();
-    MapSheets::registerSheet(module(), m_kind, m_archiveRoot, fields, m_picked, loginMemberCode(this));
+    told(MapSheets::registerSheet(module(), m_kind, m_archiveRoot, fields, m_picked, loginMemberCode(this)));
     Dialogs::current().message("등록이 완료되었습니다.");
     ResetRegistration();
     part<QPushButton>("suiButton7")->setFocus();

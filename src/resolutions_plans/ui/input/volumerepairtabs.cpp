@@ -224,7 +224,7 @@ void VolumeRepairTabs::InsertPageAt()
         return;
     const int kind = s_xkind ? std::max(0, s_xkind->currentData().toInt()) : 0;
     const QString source = QDir(QDir::fromNativeSeparators(m_picked->folder())).filePath(m_picked->name());
-    Volumes::insertPageAt(module, m_kind, m_archiveRoot, code, p, source, kind);
+    told(Volumes::insertPageAt(module, m_kind, m_archiveRoot, code, p, source, kind));
     m_picked->clear();
     // The kind is judged by the name its code has in the list now, as the page input judges it.
     if (const QString done = insertedMessage(m_kind, m_kind.kindName(module, kind)); !done.isEmpty())
@@ -254,7 +254,7 @@ void VolumeRepairTabs::RestoreVolumePage()
     }
     if (!Dialogs::current().question("선택한 서류룰 복구하겠습니까?", "확인"))
         return;
-    restorePage(module, m_kind, m_archiveRoot, m_restoreFolder, chosen);
+    told(restorePage(module, m_kind, m_archiveRoot, m_restoreFolder, chosen));
     Dialogs::current().message(restoredMessage(m_restoreFolder));
     emit reopenRequested(page - 1);
 }
@@ -270,8 +270,8 @@ void VolumeRepairTabs::RestoreVolume()
     }
     if (!Dialogs::current().question(volumeRestoreQuestion(m_kind), "확인"))
         return;
-    restoreVolume(m_module, m_kind, m_archiveRoot, m_restoreFolder, code, Volumes::systemClock,
-                  [this](int percent) { emit progressed(percent); });
+    told(restoreVolume(m_module, m_kind, m_archiveRoot, m_restoreFolder, code, Volumes::systemClock,
+                       [this](int percent) { emit progressed(percent); }));
     Dialogs::current().message(restoredMessage(m_restoreFolder));
     emit searchRequested();
 }
@@ -293,7 +293,7 @@ void VolumeRepairTabs::ModifyVolume()
     Volume listed;
     if (!Volumes::volumeOf(module, m_kind, code, listed))
         throw AppError(Volumes::readBackMessage(QString::number(code)));
-    modifyVolume(module, m_kind, m_archiveRoot, listed, edited);
+    told(modifyVolume(module, m_kind, m_archiveRoot, listed, edited));
     Dialogs::current().message("수정이 완료되었습니다.");
     emit searchRequested();
 }

@@ -238,8 +238,8 @@ void VolumeInsertForm::RegisterVolume()
         sources << QDir::fromNativeSeparators(f.folder) + f.name;
     m_viewer->ClearViewer();
     const Volumes::Registration done =
-        Volumes::registerVolume(module(), m_kind, m_archiveRoot, v, sources, Volumes::systemClock,
-                                [this](int p) { suiProgressBar1->setValue(p); });
+        told(Volumes::registerVolume(module(), m_kind, m_archiveRoot, v, sources, Volumes::systemClock,
+                                     [this](int p) { suiProgressBar1->setValue(p); }));
     Dialogs::current().message("한권의 등록(대기)이 완료되었습니다.\n등록코드 : " +
                                QString::number(done.volume.xcode));
     ClearVolumeStaging();
