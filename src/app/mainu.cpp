@@ -169,6 +169,18 @@ void Tmain::buildWindow()
     // when the desktop does not maximise it or it is restored from maximised.
     resize(1038, 620);
 
+    buildMenus();
+    buildToolBar();
+    buildCentre();
+
+    // F12 wherever the focus is in the main window: the help file's start page.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(help, &QShortcut::activated, this, guard([this] { N7Click(); }));
+}
+
+// The menu bar: each menu's windows from the window table, then its own entries.
+void Tmain::buildMenus()
+{
     for (const Menu& m : mainMenu()) {
         QMenu* menu = menuBar()->addMenu(m.caption);
         menu->setObjectName(m.name);
@@ -182,7 +194,12 @@ void Tmain::buildWindow()
         for (const MenuEntry& e : m.entries)
             addEntry(menu, e.name, e.caption, e.handler);
     }
+}
 
+// The tool bar: the window table's buttons around the registration drop-down, then help, support, exit
+// and the connection picture.
+void Tmain::buildToolBar()
+{
     QToolBar* bar = addToolBar("도구");
     bar->setObjectName("suiToolBar1");
     bar->setMovable(false);
@@ -238,7 +255,11 @@ void Tmain::buildWindow()
     m_ingicon->setToolTip("서버와 연결 상태");
     m_ingicon->setAccessibleName("서버와 연결 상태");
     bar->addWidget(m_ingicon);
+}
 
+// The day's status text over the strip with the role button and technical support.
+void Tmain::buildCentre()
+{
     auto* centre = new QWidget(this);
     auto* column = new QVBoxLayout(centre);
     column->setContentsMargins(0, 0, 0, 0);
@@ -276,10 +297,6 @@ void Tmain::buildWindow()
     row->addWidget(support);
     column->addWidget(strip);
     setCentralWidget(centre);
-
-    // F12 wherever the focus is in the main window: the help file's start page.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F12), this);
-    connect(help, &QShortcut::activated, this, guard([this] { N7Click(); }));
 }
 
 QAction* Tmain::addEntry(QMenu* menu, const QString& name, const QString& caption, const QString& handler)

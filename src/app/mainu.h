@@ -69,6 +69,9 @@ private:
     void showStatusPanel(const struct StatusPanel& panel);
     void RecoverInterruptedOperations();
     void buildWindow();
+    void buildMenus();
+    void buildToolBar();
+    void buildCentre();
     QAction* addEntry(QMenu* menu, const QString& name, const QString& caption, const QString& handler);
     void bindHandler(QAction* action, const QString& handler);
     void runHandler(const QString& handler);

@@ -90,7 +90,39 @@ void Tcard_insert::buildWindow()
 
     m_viewer = new ImageViewerPane(viewerBehaviour(), this);
 
-    // The description of the page.
+    QGroupBox* entry = buildEntry();
+    QGroupBox* stagedBox = buildStaged();
+
+    auto* registerButton = FormKit::button("suiButton18", "등록", this);
+    connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterStagedCardPages(); }));
+    auto* restart = FormKit::button("suiButton26", "신규", this, "새로 시작");
+    connect(restart, &QPushButton::clicked, this, guard([this] { suiButton26Click(); }));
+    auto* closeButton = FormKit::closeButton("suiButton1", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(registerButton);
+    buttons->addWidget(restart);
+    buttons->addWidget(closeButton);
+
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(entry);
+    rightColumn->addWidget(stagedBox, 1);
+    rightColumn->addLayout(buttons);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(m_files);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+}
+
+// The description of the page: region, classification, lot, building and side, and "추가".
+QGroupBox* Tcard_insert::buildEntry()
+{
     auto* entry = new QGroupBox("서류 입력", this);
     auto* form = new QFormLayout;
     m_region = new RegionPicker(module(), this, "xjuso1", "xjuso2");
@@ -145,8 +177,12 @@ void Tcard_insert::buildWindow()
     m_enter = new EnterOrder(this);
     m_enter->add({m_cascade->level(1), m_cascade->level(2), m_cascade->level(3), juso5, juso6, juso7, suiButton4});
     m_cascade->setNextField(juso5);
+    return entry;
+}
 
-    // The staged pages.
+// The pages added so far, with "취소".
+QGroupBox* Tcard_insert::buildStaged()
+{
     auto* stagedBox = new QGroupBox("추가된 서류", this);
     yjusogrid = new CodeGrid("yjusogrid", "추가된 서류",
                              {"구읍면", "동리", "구분1", "구분2", "구분3", "본번", "부번", "집합건물", "면", "파일경로",
@@ -159,32 +195,7 @@ void Tcard_insert::buildWindow()
     auto* stagedColumn = new QVBoxLayout(stagedBox);
     stagedColumn->addWidget(yjusogrid, 1);
     stagedColumn->addWidget(unstage, 0, Qt::AlignRight);
-
-    auto* registerButton = FormKit::button("suiButton18", "등록", this);
-    connect(registerButton, &QPushButton::clicked, this, guard([this] { RegisterStagedCardPages(); }));
-    auto* restart = FormKit::button("suiButton26", "신규", this, "새로 시작");
-    connect(restart, &QPushButton::clicked, this, guard([this] { suiButton26Click(); }));
-    auto* closeButton = FormKit::closeButton("suiButton1", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(registerButton);
-    buttons->addWidget(restart);
-    buttons->addWidget(closeButton);
-
-    auto* right = new QWidget(this);
-    auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->addWidget(entry);
-    rightColumn->addWidget(stagedBox, 1);
-    rightColumn->addLayout(buttons);
-
-    auto* split = new QSplitter(this);
-    split->addWidget(m_files);
-    split->addWidget(m_viewer);
-    split->addWidget(right);
-    split->setStretchFactor(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(split);
+    return stagedBox;
 }
 
 void Tcard_insert::firstShow()

@@ -11,6 +11,7 @@ class EnterOrder;
 class FileExplorerPanel;
 class ImageViewerPane;
 class QButtonGroup;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class RegionPicker;
@@ -53,6 +54,8 @@ private:
     static QStringList stagedTexts(const StagedPage& page);
 
     void buildWindow();
+    QGroupBox* buildEntry();
+    QGroupBox* buildStaged();
     bool IsFileStaged(const QString& file) const;
     void ClearStaging();
     void ResetStaging();

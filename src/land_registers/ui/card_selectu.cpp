@@ -105,7 +105,32 @@ void Tcard_select::buildWindow()
     ygrid = m_found->grid();
     connect(ygrid, &CodeGrid::rowChosen, this, [this](int r) { guarded([&] { LoadCardPageForEdit(r); }); });
 
-    // The chosen page's new values.
+    QGroupBox* editBox = buildEditBox();
+
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(searchBox);
+    rightColumn->addWidget(m_found, 1);
+    rightColumn->addWidget(editBox);
+
+    if (m_mode == Mode::Regional)
+        rightColumn->addWidget(buildCopyBox());
+
+    auto* closeButton = FormKit::closeButton("suiButton1", this);
+    rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(m_viewer);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+}
+
+// The chosen page's new values, with "수정" and "복구", and the Enter order through them.
+QGroupBox* Tcard_select::buildEditBox()
+{
     auto* editBox = new QGroupBox("선택한 서류 수정", this);
     auto* editForm = new QFormLayout(editBox);
     m_edit = new RegionPicker(module(), this, "rejuso1", "rejuso2");
@@ -151,48 +176,34 @@ void Tcard_select::buildWindow()
     m_lotSearch->addEnterOrder(enter);
     enter->add({m_cascade->level(1), m_cascade->level(2), m_cascade->level(3), rejuso6});
     enter->add({rejuso6, rejuso7, rejuso8, front});
+    return editBox;
+}
 
-    auto* right = new QWidget(this);
-    auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->addWidget(searchBox);
-    rightColumn->addWidget(m_found, 1);
-    rightColumn->addWidget(editBox);
-
-    if (m_mode == Mode::Regional) {
-        auto* copyBox = new QGroupBox("지역 일괄 수정", this);
-        redv = edit("redv", 0, "복사할 폴더", copyBox);
-        redv->setReadOnly(true);
-        redv->setAccessibleName("복사드라이브");
-        auto* pick = new QPushButton("폴더변경", copyBox);
-        pick->setObjectName("redvBrowse");
-        connect(pick, &QPushButton::clicked, this, guard([this] {
-                    const QString folder = Dialogs::current().folder("디렉토리를 선택하세요...", redv->text());
-                    if (!folder.isEmpty())
-                        redv->setText(folder);
-                }));
-        ingbar = new QProgressBar(copyBox);
-        ingbar->setObjectName("ingbar");
-        ingbar->setRange(0, 100);
-        auto* copy = new QPushButton("일괄 복사", copyBox);
-        copy->setObjectName("suiButton3");
-        connect(copy, &QPushButton::clicked, this, guard([this] { BatchCopyCardArchive(); }));
-        auto* copyForm = new QFormLayout(copyBox);
-        auto* targetLabel = FormKit::captionFor("복사드라이브 :", redv);
-        copyForm->addRow(targetLabel, FormKit::inRow({redv, pick}));
-        copyForm->addRow(FormKit::inRow({ingbar, copy}));
-        rightColumn->addWidget(copyBox);
-    }
-
-    auto* closeButton = FormKit::closeButton("suiButton1", this);
-    rightColumn->addWidget(closeButton, 0, Qt::AlignRight);
-
-    auto* split = new QSplitter(this);
-    split->addWidget(m_viewer);
-    split->addWidget(right);
-    split->setStretchFactor(0, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(split);
+// The regional copy of the whole archive to another folder.
+QGroupBox* Tcard_select::buildCopyBox()
+{
+    auto* copyBox = new QGroupBox("지역 일괄 수정", this);
+    redv = edit("redv", 0, "복사할 폴더", copyBox);
+    redv->setReadOnly(true);
+    redv->setAccessibleName("복사드라이브");
+    auto* pick = new QPushButton("폴더변경", copyBox);
+    pick->setObjectName("redvBrowse");
+    connect(pick, &QPushButton::clicked, this, guard([this] {
+                const QString folder = Dialogs::current().folder("디렉토리를 선택하세요...", redv->text());
+                if (!folder.isEmpty())
+                    redv->setText(folder);
+            }));
+    ingbar = new QProgressBar(copyBox);
+    ingbar->setObjectName("ingbar");
+    ingbar->setRange(0, 100);
+    auto* copy = new QPushButton("일괄 복사", copyBox);
+    copy->setObjectName("suiButton3");
+    connect(copy, &QPushButton::clicked, this, guard([this] { BatchCopyCardArchive(); }));
+    auto* copyForm = new QFormLayout(copyBox);
+    auto* targetLabel = FormKit::captionFor("복사드라이브 :", redv);
+    copyForm->addRow(targetLabel, FormKit::inRow({redv, pick}));
+    copyForm->addRow(FormKit::inRow({ingbar, copy}));
+    return copyBox;
 }
 
 void Tcard_select::firstShow()

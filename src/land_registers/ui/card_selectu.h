@@ -9,6 +9,7 @@ class ClassificationCascade;
 class CodeGrid;
 class ImageViewerPane;
 class QButtonGroup;
+class QGroupBox;
 class QLineEdit;
 class QProgressBar;
 class RegionPicker;
@@ -41,6 +42,8 @@ protected:
 
 private:
     void buildWindow();
+    QGroupBox* buildEditBox();
+    QGroupBox* buildCopyBox();
     void ResetSearchView();
     CardPages::Row selectedPage() const;
     // The stored file and key of a result row (xbun 0 for the empty last row).
