@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <stdexcept>
 
 namespace {
 
@@ -286,6 +287,15 @@ private slots:
         QCOMPARE(dialogs->texts("message"), QStringList{"저장되었습니다."});
         guarded([] {});
         QCOMPARE(dialogs->shown.size(), 1);
+
+        // A handler ended by any other failure still says what it saved before, with its error.
+        guarded([] {
+            told(Saved<void>{{"저장되었습니다."}});
+            throw std::runtime_error("bad");
+        });
+        QCOMPARE(dialogs->texts("error"), QStringList{"bad\n\n저장되었습니다."});
+        guarded([] {});
+        QCOMPARE(dialogs->shown.size(), 2);
     }
 
     void failedStatementReachesErrorBox()

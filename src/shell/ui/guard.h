@@ -56,7 +56,11 @@ void guarded(F&& handler)
             const QStringList more = e.notes() + std::exchange(pending, {});
             error = more.isEmpty() ? e.message() : e.message() + "\n\n" + more.join("\n\n");
         } catch (const std::exception& e) {
+            // What was saved before it is still said, with this error.
+            const QStringList more = std::exchange(pending, {});
             error = QString::fromLocal8Bit(e.what());
+            if (!more.isEmpty())
+                *error += "\n\n" + more.join("\n\n");
         }
     }
     if (error) {
