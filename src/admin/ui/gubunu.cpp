@@ -29,7 +29,7 @@ Tgubun::Tgubun(const WindowContext& context) : CodeTableForm(context, "gubun", "
 {
     QList<QPair<QString, QWidget*>> levelPages;
     for (int level = 3; level >= 1; --level)
-        levelPages.append({"구분" + n(level), buildPage(level)});
+        levelPages.append({"구분" + n(level), m_levels[level].page = buildPage(level)});
     setBody(pages(levelPages), m_levels[3].grid);
     resize(820, 520);
 }
@@ -97,9 +97,11 @@ QWidget* Tgubun::buildPage(int level)
     return listAndEntry(L.grid, entry);
 }
 
-void Tgubun::selChange(int page)
+void Tgubun::selChange(QWidget* page)
 {
-    const int level = 3 - page;
+    int level = 3;
+    while (level > 1 && m_levels[level].page != page)
+        --level;
     if (level >= 2)
         FillLevel1Choosers();
     if (level == 3)

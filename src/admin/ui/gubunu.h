@@ -28,11 +28,12 @@ public:
     void ygridClick(int row);  // level 1
 
 protected:
-    void selChange(int page) override;
+    void selChange(QWidget* page) override;
 
 private:
-    // The page of a level: its grid, name edit and register button (page index = 3 - level).
+    // The page of a level: its grid, name edit and register button.
     struct Level {
+        QWidget* page = nullptr;
         CodeGrid* grid = nullptr;
         std::optional<GridRows<Classification::Row>> rows;
         QLineEdit* name = nullptr;

@@ -13,7 +13,8 @@
 
 Tzip_insert::Tzip_insert(const WindowContext& context) : CodeTableForm(context, "zip_insert", "소관청 코드 관리")
 {
-    QTabWidget* sel = pages({{"코드 등록", buildVillagePage()}, {"구읍면 등록", buildTownshipPage()}});
+    m_villagePage = buildVillagePage();
+    QTabWidget* sel = pages({{"코드 등록", m_villagePage}, {"구읍면 등록", buildTownshipPage()}});
     setBody(sel, sgrid);   // the village list is the one exported
     resize(720, 520);
 }
@@ -63,9 +64,9 @@ QWidget* Tzip_insert::buildTownshipPage()
     return listAndEntry(xgrid, entry);
 }
 
-void Tzip_insert::selChange(int page)
+void Tzip_insert::selChange(QWidget* page)
 {
-    if (page == 0) {
+    if (page == m_villagePage) {
         FillTownshipChooser();
         LoadVillageList();
         focusField(ukind);

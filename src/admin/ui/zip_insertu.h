@@ -21,10 +21,11 @@ public:
     void suiButton2Click();    // modify the selected township
 
 protected:
-    void selChange(int page) override;
+    void selChange(QWidget* page) override;
 
 private:
     QWidget* buildVillagePage();
+    QWidget* m_villagePage = nullptr;
     QWidget* buildTownshipPage();
     void sgridClick(int row);
     void xgridClick(int row);

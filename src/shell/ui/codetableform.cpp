@@ -68,10 +68,10 @@ void CodeTableForm::FormActivate()
 {
     if (!m_pages)
         return;
-    if (m_pages->currentIndex() != 0)
-        m_pages->setCurrentIndex(0);   // runs the page's activation
+    if (m_pages->currentWidget() != m_firstPage)
+        m_pages->setCurrentWidget(m_firstPage);   // runs the page's activation
     else
-        selChange(0);
+        selChange(m_firstPage);
 }
 
 void CodeTableForm::setBody(QWidget* body, CodeGrid* exported)
@@ -98,7 +98,9 @@ QTabWidget* CodeTableForm::pages(const QList<QPair<QString, QWidget*>>& captione
     m_pages->setObjectName("sel");
     for (const auto& [caption, page] : captionedPages)
         m_pages->addTab(page, caption);
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) { guarded([&] { selChange(page); }); });
+    m_firstPage = captionedPages.isEmpty() ? nullptr : captionedPages.first().second;
+    connect(m_pages, &QTabWidget::currentChanged, this,
+            [this](int index) { guarded([&] { selChange(m_pages->widget(index)); }); });
     return m_pages;
 }
 

@@ -48,7 +48,7 @@ protected:
     virtual void FormActivate();
     // A page became the current one (sel's page change, and the first page at FormActivate):
     // load its lists and put the focus on its first field.
-    virtual void selChange(int /*page*/) {}
+    virtual void selChange(QWidget* /*page*/) {}
     void firstShow() override;
 
 
@@ -87,6 +87,7 @@ private:
     TImageList* captionGlyphs();
 
     QTabWidget* m_pages = nullptr;
+    QWidget* m_firstPage = nullptr;
     TImageList* m_captionGlyphs = nullptr;
     class EnterOrder* m_enterOrder;
 };
