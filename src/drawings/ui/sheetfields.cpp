@@ -12,7 +12,6 @@
 #include "shell/ui/listchooser.h"
 #include "viewer/ui/imageviewerpane.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -24,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QMenu>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -162,15 +160,6 @@ void showAtChosenZoom(ImageViewerPane* pane, const QString& file)
     pane->ShowWaitPicture();
     pane->LoadFile(file);
     pane->SelectZoomItem(zoom);
-}
-
-void addReopenItem(ImageViewerPane* pane, QObject* context, std::function<void()> reopen)
-{
-    if (!pane->PopupMenu)
-        return;
-    QAction* item = pane->PopupMenu->addAction("다시 열기");
-    item->setObjectName("N7");
-    QObject::connect(item, &QAction::triggered, context, guard(std::move(reopen)));
 }
 
 void layOutBesideViewer(QWidget* window, ImageViewerPane* pane, QWidget* right)

@@ -66,7 +66,5 @@ int loginPower(const QWidget* w);
 class ImageViewerPane;
 // Shows a sheet at the zoom the user last chose, the wait picture standing in while it loads.
 void showAtChosenZoom(ImageViewerPane* pane, const QString& file);
-// The popup item "다시 열기" (N7) of the image.
-void addReopenItem(ImageViewerPane* pane, QObject* context, std::function<void()> reopen);
 // The viewer on the left, the window's panels on the right.
 void layOutBesideViewer(QWidget* window, ImageViewerPane* pane, QWidget* right);

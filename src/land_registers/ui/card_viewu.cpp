@@ -21,6 +21,7 @@
 #include "viewer/printpicture.h"
 #include "viewer/scratchimage.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/reopenitem.h"
 #include "viewer/ui/viewformoutput.h"
 
 #include <QAction>
@@ -156,10 +157,7 @@ void Tcard_view::buildMenu()
     QMenu* menu = m_viewer->PopupMenu;
     if (!menu)
         return;
-    auto* reopen = new QAction("다시 열기", menu);
-    reopen->setObjectName("N7");
-    connect(reopen, &QAction::triggered, this, guard([this] { N7Click(); }));
-    menu->insertAction(menu->actions().value(0), reopen);
+    addReopenItem(m_viewer, this, [this] { N7Click(); }, ReopenPlace::First);
     menu->addSeparator();
     const auto item = [this, menu](const char* name, const QString& text, void (Tcard_view::*handler)()) {
         auto* a = menu->addAction(text);

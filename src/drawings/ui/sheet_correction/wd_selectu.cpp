@@ -16,6 +16,7 @@
 #include "shell/ui/refuseentry.h"
 #include "viewer/cadlink.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/reopenitem.h"
 #include "viewer/ui/viewformoutput.h"
 
 #include <QAction>

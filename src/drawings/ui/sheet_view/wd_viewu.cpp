@@ -20,6 +20,7 @@
 #include "viewer/ui/cadlinkui.h"
 #include "viewer/ui/drawingprintui.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/reopenitem.h"
 #include "viewer/ui/viewformoutput.h"
 
 #include <QAction>

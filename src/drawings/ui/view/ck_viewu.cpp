@@ -29,6 +29,7 @@
 #include "viewer/ui/drawingprintui.h"
 #include "viewer/ui/imageview.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/reopenitem.h"
 #include "viewer/ui/viewformoutput.h"
 
 #include <QAction>
@@ -42,7 +43,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -132,10 +132,8 @@ void Tck_view::buildWindow()
         // "명도15 + 보정" turned off reloads the drawing as its double click does.
         connect(m_viewer, &ImageViewerPane::reloadRequested, this,
                 [this] { guarded([this] { OpenBundle(xgrid->selectedRow()); }); });
-    } else if (m_viewer->PopupMenu) {
-        QAction* reopen = m_viewer->PopupMenu->addAction("다시 열기");
-        reopen->setObjectName("N7");
-        connect(reopen, &QAction::triggered, this, guard([this] { ReopenSelectedRow(); }));
+    } else {
+        addReopenItem(m_viewer, this, [this] { ReopenSelectedRow(); });
     }
 
     auto* right = new QWidget(this);

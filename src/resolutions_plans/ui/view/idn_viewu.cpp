@@ -16,6 +16,7 @@
 #include "shell/ui/guard.h"
 #include "shell/ui/verticalscroll.h"
 #include "viewer/ui/imageviewerpane.h"
+#include "viewer/ui/reopenitem.h"
 #include "viewer/ui/viewformoutput.h"
 
 #include <QAction>
@@ -26,7 +27,6 @@
 #include <QTabWidget>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSplitter>
@@ -157,13 +157,7 @@ QWidget* VolumeViewForm::buildOutputs()
 
 void VolumeViewForm::addReopenToViewerMenu()
 {
-    QMenu* menu = m_viewer->PopupMenu;
-    if (!menu)
-        return;
-    auto* reopen = new QAction("다시 열기", menu);
-    reopen->setObjectName("N7");
-    connect(reopen, &QAction::triggered, this, guard([this] { ReopenSelectedRow(); }));
-    menu->insertAction(menu->actions().value(0), reopen);
+    addReopenItem(m_viewer, this, [this] { ReopenSelectedRow(); }, ReopenPlace::First);
 }
 
 void VolumeViewForm::layOut(QWidget* outputBox)
