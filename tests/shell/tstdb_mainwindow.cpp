@@ -10,6 +10,7 @@
 #include "appfixture.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -294,12 +297,32 @@ private slots:
                                       "N73 지적/폐도 등록", "-", "N23 소관청 코드 등록", "N30 지목 코드 등록",
                                       "N48 토지대장 구분 코드 등록", "-", "N28 사용자 등록"};
         QCOMPARE(shown, expected);
-        // Each entry opens the window its menu entry opens.
+        // Each entry, clicked in the drop-down as the clerk clicks it, opens the window its menu
+        // entry opens. The button's press runs the menu's own loop; the item is clicked in it.
         main->state().KindDirOk.fill(true);
         main->show();
+        auto* drop = main->findChild<QToolButton*>("ToolButton9");
+        QVERIFY(drop);
         for (const auto& [dropDown, window] : {std::pair{"N20", "Tcard_insert"}, {"N61", "Tmz_insert"},
                                                {"N48", "Tgubun"}, {"N28", "Tmember"}}) {
-            main->entry(dropDown)->trigger();
+            bool clicked = false;
+            std::function<void()> clickItem = [&, name = QString(dropDown)] {
+                auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!open) {
+                    QTimer::singleShot(10, clickItem);
+                    return;
+                }
+                QAction* item = open->findChild<QAction*>(name);
+                if (item && open->actions().contains(item)) {
+                    QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(item).center());
+                    clicked = true;
+                } else {
+                    open->close();
+                }
+            };
+            QTimer::singleShot(0, clickItem);
+            QTest::mouseClick(drop, Qt::LeftButton);
+            QVERIFY2(clicked, dropDown);
             QWidget* child = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == window && w->isVisible())
