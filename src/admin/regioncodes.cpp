@@ -33,13 +33,7 @@ QList<RegionCodes::Village> RegionCodes::villages()
 
 QList<RegionCodes::Township> RegionCodes::townships()
 {
-    DbQuery q(m_module, "TempQuery");
-    q.setSql({"select * from c_umgu order by xcode"});
-    q.open();
-    QList<Township> out;
-    for (; !q.eof(); q.next())
-        out.append({int(q.integer("xcode")), q.text("umguname")});
-    return out;
+    return RegionLookup::townships(m_module);
 }
 
 QStringList RegionCodes::townshipNamesByName()

@@ -1,4 +1,5 @@
 #pragma once
+#include "lots/regionlookup.h"
 #include "shell/refusal.h"
 
 #include <QList>
@@ -18,10 +19,7 @@ public:
         QString umguName;   // the name of the village's own township, "미등록" when it has none
         QString name;
     };
-    struct Township {
-        int code = 0;
-        QString name;
-    };
+    using Township = RegionLookup::Township;
 
     explicit RegionCodes(Tmodule& module) : m_module(module) {}
 

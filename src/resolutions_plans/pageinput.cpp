@@ -8,10 +8,10 @@ namespace PageInput {
 
 namespace {
 
-void updatePageRow(Tmodule& module, const VolumeKind& t, VolumePage page, const Entry& entry)
+void updatePageRow(Tmodule& module, const VolumeKind& t, VolumePage page, const Entry& entry, bool owner)
 {
     page.xkind = entry.xkind;
-    page.gkind = isOwnerKind(module, t, entry.xkind) ? entry.gkind : 0;
+    page.gkind = owner ? entry.gkind : 0;
     page.zcode1 = entry.zcode1;
     page.zcode2 = entry.zcode2;
     page.ct1 = entry.ct1;
@@ -102,8 +102,9 @@ QList<Refusal> softQuestions(Tmodule& module, const VolumeKind& t, const Entry& 
 void inputPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry)
 {
     DbTransaction tx(module);
-    updatePageRow(module, t, page, entry);
-    if (isOwnerKind(module, t, entry.xkind))
+    const bool owner = isOwnerKind(module, t, entry.xkind);
+    updatePageRow(module, t, page, entry, owner);
+    if (owner)
         insertOwnerAndLots(module, t, page, entry);
     tx.commit();
 }
@@ -111,11 +112,12 @@ void inputPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, con
 void modifyPage(Tmodule& module, const VolumeKind& t, const VolumePage& page, const Entry& entry)
 {
     DbTransaction tx(module);
-    updatePageRow(module, t, page, entry);
+    const bool owner = isOwnerKind(module, t, entry.xkind);
+    updatePageRow(module, t, page, entry, owner);
     // Owner and lot rows exist only for owner kinds, so deleting them whatever the former kind
     // removes exactly what the former kind left.
     deleteOwnerAndLots(module, t, page);
-    if (isOwnerKind(module, t, entry.xkind))
+    if (owner)
         insertOwnerAndLots(module, t, page, entry);
     tx.commit();
 }
