@@ -189,7 +189,7 @@ void Tmain::buildMenus()
                 continue;
             if (row.menu.separatorBefore)
                 menu->addSeparator();
-            addEntry(menu, QString(row.entry.handler).remove("Click"), row.menu.caption, row.entry.handler);
+            addEntry(menu, row.entry.entryName(), row.menu.caption, row.entry.handler);
         }
         for (const MenuEntry& e : m.entries)
             addEntry(menu, e.name, e.caption, e.handler);
@@ -344,7 +344,7 @@ QWidget* Tmain::openChild(const QString& handler)
     if (!e || !Dispatch::guardHolds(m_state, *e))
         return nullptr;
     // The role rule holds for every way into a window, not only for the visible entries.
-    if (!RoleGating::mayRun(m_state.LoginPower, QString(handler).remove("Click")))
+    if (!RoleGating::mayRun(m_state.LoginPower, *e))
         return nullptr;
     QWidget* child = createWindow(e->window, m_module, m_session);
     if (!child)

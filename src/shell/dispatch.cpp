@@ -64,7 +64,7 @@ QStringList disabledEntries(int power)
     QStringList names;
     for (const DispatchEntry& e : Dispatch::entries())
         if (!admits(e.roles, power))
-            names << QString(e.handler).remove("Click");
+            names << e.entryName();
     return names;
 }
 
@@ -73,9 +73,9 @@ bool registrationDropDownHidden(int power)
     return power != 0;
 }
 
-bool mayRun(int power, const QString& entryObjectName)
+bool mayRun(int power, const DispatchEntry& entry)
 {
-    return !disabledEntries(power).contains(entryObjectName);
+    return admits(entry.roles, power);
 }
 
 } // namespace RoleGating

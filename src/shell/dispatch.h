@@ -18,6 +18,9 @@ struct DispatchEntry {
     bool needsDb;             // guard: the database is connected
     QList<DocKind> kinds;     // guard: these kinds' archive folders exist
     RoleGate roles = RoleGate::Everyone;
+
+    // The object name of its menu entry ("N2"), by which the role rules disable it.
+    QString entryName() const { return QString(handler).remove("Click"); }
 };
 
 // The program's table of windows. It lives where the windows are known (the application,
@@ -49,7 +52,7 @@ namespace RoleGating {
 QStringList disabledEntries(int power);
 // Whether the "문서 등록" drop-down button and its separator are hidden.
 bool registrationDropDownHidden(int power);
-// True when the role may use this handler at all (a gated handler checks it again itself).
-bool mayRun(int power, const QString& entryObjectName);
+// True when the role may open this entry's window at all, whichever way it is reached.
+bool mayRun(int power, const DispatchEntry& entry);
 
 } // namespace RoleGating

@@ -314,12 +314,6 @@ bool decodeInto(ScanBytes& bytes, PageCanvas& page, const std::function<void(int
     return decodeIntoWith(d, page, bandDone, cancel, cutShort);
 }
 
-QImage decodeScaled(const QString& path, int denominator, const std::atomic<bool>* cancel)
-{
-    Decoder d(path);
-    return decodeScaledWith(d, denominator, cancel);
-}
-
 QImage decodeScaled(ScanBytes& bytes, int denominator, const std::atomic<bool>* cancel)
 {
     Decoder d(bytes);

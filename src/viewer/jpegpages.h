@@ -40,7 +40,6 @@ bool decodeInto(ScanBytes& bytes, PageCanvas& page, const std::function<void(int
 
 // The picture at 1/denominator of its size (2, 4 or 8), scaled inside the inverse DCT, which
 // costs a fraction of the whole decode. A null image when cancelled.
-QImage decodeScaled(const QString& path, int denominator, const std::atomic<bool>* cancel = nullptr);
 QImage decodeScaled(ScanBytes& bytes, int denominator, const std::atomic<bool>* cancel = nullptr);
 
 // The picture at eighths/8 of its size (1 to 8), scaled inside the inverse DCT: each direction
