@@ -20,8 +20,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <functional>
-
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -305,22 +303,18 @@ private slots:
         QVERIFY(drop);
         for (const auto& [dropDown, window] : {std::pair{"N20", "Tcard_insert"}, {"N61", "Tmz_insert"},
                                                {"N48", "Tgubun"}, {"N28", "Tmember"}}) {
+            // The press returns only once the menu has closed, so the click in it is queued first.
             bool clicked = false;
-            std::function<void()> clickItem = [&, name = QString(dropDown)] {
+            QTimer::singleShot(0, this, [&, name = QString(dropDown)] {
                 auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                if (!open) {
-                    QTimer::singleShot(10, clickItem);
-                    return;
-                }
-                QAction* item = open->findChild<QAction*>(name);
+                QAction* item = open ? open->findChild<QAction*>(name) : nullptr;
                 if (item && open->actions().contains(item)) {
                     QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(item).center());
                     clicked = true;
-                } else {
+                } else if (open) {
                     open->close();
                 }
-            };
-            QTimer::singleShot(0, clickItem);
+            });
             QTest::mouseClick(drop, Qt::LeftButton);
             QVERIFY2(clicked, dropDown);
             QWidget* child = nullptr;
