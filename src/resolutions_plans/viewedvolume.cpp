@@ -9,7 +9,6 @@ ViewedVolume::ViewedVolume(const VolumeKind& t, QString archiveRoot) : m_kind(t)
 void ViewedVolume::open(Tmodule& module, const VolumeView::FoundVolume& found)
 {
     close();
-    m_chosenInList = true;
     const qint64 code = found.volume.xcode;
     Volume v;
     if (Volumes::volumeOf(module, m_kind, code, v)) {

@@ -30,11 +30,6 @@ public:
     const std::optional<Volume>& stored() const { return m_stored; }
     // The open volume's code while it has pages; 0 when none is open or it has none.
     qint64 codeWithPages() const;
-    // Whether the clerk's choice in the volume list still stands on the open volume: a click on the
-    // list's blank line leaves its pages shown but the volume no longer chosen, and what acts on
-    // "the chosen volume" then acts on none. Opening a volume chooses it.
-    void setChosenInList(bool chosen) { m_chosenInList = chosen; }
-    qint64 chosenVolumeCode() const { return m_chosenInList ? codeWithPages() : 0; }
     const QList<VolumeSearch::ListedPage>& pages() const { return m_pages; }
     int pageCount() const { return int(m_pages.size()); }
     bool hasPage(int row) const { return row >= 0 && row < m_pages.size(); }
@@ -62,5 +57,4 @@ private:
     QList<VolumeSearch::ListedPage> m_pages;
     QStringList m_summary;
     int m_chosen = -1;
-    bool m_chosenInList = true;
 };

@@ -240,7 +240,6 @@ void VolumeSelectForm::buildWindow()
     m_volumes = std::make_unique<GridRows<Volume>>(xgrid, [this](const Volume& v) { return volumeTexts(m_kind, v); });
     m_volumes->setColour(CodeGrid::lighterRow());
     connect(xgrid, &CodeGrid::rowChosen, this, [this](int row) { guarded([&] { OpenVolumeForInput(row); }); });
-    connect(xgrid, &QTableWidget::currentCellChanged, this, [this] { m_open.setChosenInList(m_volumes->selected()); });
     (new QVBoxLayout(m_volumePanel))->addWidget(xgrid);
 
     m_pagePanel = new QGroupBox("검색된 서류", this);
@@ -281,6 +280,8 @@ void VolumeSelectForm::buildWindow()
     m_input = new PageInputPanel(module(), m_open, m_viewer, sel);
     sel->addTab(m_input, m_input->caption());
     m_maintenance = new VolumeRepairTabs(module(), m_open, m_viewer, sel);
+    connect(xgrid, &QTableWidget::currentCellChanged, this,
+            [this] { m_maintenance->setVolumeChosen(m_volumes->selected()); });
     m_pagePanel->layout()->addWidget(m_maintenance->restorePageButton());
 
     auto* split = new QSplitter(this);

@@ -97,6 +97,11 @@ VolumeRepairTabs::VolumeRepairTabs(Tmodule& module, const ViewedVolume& volume, 
     });
 }
 
+qint64 VolumeRepairTabs::chosenVolumeCode() const
+{
+    return m_volumeChosen ? m_volume.codeWithPages() : 0;
+}
+
 int VolumeRepairTabs::chosenPageNumber() const
 {
     const VolumeSearch::ListedPage* page = m_volume.chosenPage();
@@ -185,7 +190,7 @@ Volume VolumeRepairTabs::editedVolume(qint64 code) const
 
 void VolumeRepairTabs::ChoosePageFile()
 {
-    if (m_volume.chosenVolumeCode() == 0)
+    if (chosenVolumeCode() == 0)
         return;
     // Only the preview dialog is pointed at the source folder; the plain one opens where the
     // dialogs open by default.
@@ -204,12 +209,12 @@ void VolumeRepairTabs::ChoosePageFile()
 
 bool VolumeRepairTabs::IsPageNumberTaken(int page) const
 {
-    return VolumeMaintenance::IsPageNumberTaken(m_module, m_kind, m_volume.chosenVolumeCode(), page);
+    return VolumeMaintenance::IsPageNumberTaken(m_module, m_kind, chosenVolumeCode(), page);
 }
 
 void VolumeRepairTabs::InsertPageAt()
 {
-    const qint64 code = m_volume.chosenVolumeCode();
+    const qint64 code = chosenVolumeCode();
     if (code == 0)
         return;
     if (m_picked->folder().trimmed().isEmpty() || m_picked->name().trimmed().isEmpty()) {
@@ -237,7 +242,7 @@ void VolumeRepairTabs::InsertPageAt()
 
 void VolumeRepairTabs::RestoreVolumePage()
 {
-    const qint64 code = m_volume.chosenVolumeCode();
+    const qint64 code = chosenVolumeCode();
     const int page = chosenPageNumber();
     if (code == 0)
         return;
@@ -261,7 +266,7 @@ void VolumeRepairTabs::RestoreVolumePage()
 
 void VolumeRepairTabs::RestoreVolume()
 {
-    const qint64 code = m_volume.chosenVolumeCode();
+    const qint64 code = chosenVolumeCode();
     if (code == 0)
         return;
     if (!restoreFolderExists(m_restoreFolder)) {
@@ -278,7 +283,7 @@ void VolumeRepairTabs::RestoreVolume()
 
 void VolumeRepairTabs::ModifyVolume()
 {
-    const qint64 code = m_volume.chosenVolumeCode();
+    const qint64 code = chosenVolumeCode();
     if (code == 0)
         return;
     const Volume edited = editedVolume(code);
@@ -300,7 +305,7 @@ void VolumeRepairTabs::ModifyVolume()
 
 void VolumeRepairTabs::SaveRotatedPageImage()
 {
-    const qint64 code = m_volume.chosenVolumeCode();
+    const qint64 code = chosenVolumeCode();
     if (code == 0 || m_viewer->isEmpty())
         return;
     std::optional<VolumePage> page;

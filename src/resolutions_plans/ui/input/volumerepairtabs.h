@@ -26,6 +26,10 @@ public:
     VolumeRepairTabs(Tmodule& module, const ViewedVolume& volume, ImageViewerPane* viewer, QTabWidget* tabs);
 
     QPushButton* restorePageButton() const { return m_restorePage; }
+    // Whether the clerk's choice in the volume list stands on the open volume: a click on the
+    // list's blank line leaves its pages shown but no volume chosen, and the repairs then act on
+    // none.
+    void setVolumeChosen(bool chosen) { m_volumeChosen = chosen; }
     // The volume's own tab, the one the window opens on.
     QWidget* volumeTab() const { return m_volumeTab; }
 
@@ -48,6 +52,7 @@ private:
     void loadVolume(const Volume& v);
     // The number of the chosen page; 0 for none.
     int chosenPageNumber() const;
+    qint64 chosenVolumeCode() const;
     QWidget* buildVolumeTab(QWidget* parent);
     QWidget* buildImageTab(QWidget* parent);
     Volume editedVolume(qint64 code) const;
@@ -61,6 +66,7 @@ private:
     QString m_sourceFolder;
     bool m_previewDialog = false;
     QWidget* m_volumeTab = nullptr;
+    bool m_volumeChosen = true;
     QString m_restoreFolder;
     QPushButton* m_restorePage = nullptr;
 
