@@ -9,16 +9,12 @@ ViewedVolume::ViewedVolume(const VolumeKind& t, QString archiveRoot) : m_kind(t)
 void ViewedVolume::open(Tmodule& module, const VolumeView::FoundVolume& found)
 {
     close();
-    const qint64 code = found.volume.xcode;
-    Volume v;
-    if (Volumes::volumeOf(module, m_kind, code, v)) {
-        m_stored = v;
-        if (m_kind.planned)
-            m_summary = VolumeView::summaryLines(v);
-    }
-    m_pages = VolumeSearch::pageRows(module, m_kind, code);
+    m_module = &module;
     m_found = found;
     m_open = true;
+    if (m_kind.planned && stored())
+        m_summary = VolumeView::summaryLines(*stored());
+    m_pages = VolumeSearch::pageRows(module, m_kind, found.volume.xcode);
     emit opened();
 }
 
@@ -27,10 +23,22 @@ void ViewedVolume::close()
     m_open = false;
     m_found = {};
     m_stored.reset();
+    m_storedRead = false;
     m_pages.clear();
     m_summary.clear();
     m_chosen = -1;
     emit closed();
+}
+
+const std::optional<Volume>& ViewedVolume::stored() const
+{
+    if (m_open && !m_storedRead) {
+        m_storedRead = true;
+        Volume v;
+        if (Volumes::volumeOf(*m_module, m_kind, m_found.volume.xcode, v))
+            m_stored = v;
+    }
+    return m_stored;
 }
 
 qint64 ViewedVolume::codeWithPages() const

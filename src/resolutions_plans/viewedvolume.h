@@ -26,8 +26,9 @@ public:
     bool isOpen() const { return m_open; }
 
     const VolumeView::FoundVolume& found() const { return m_found; }
-    // The volume's row as read when it opened; none when the row was gone by then.
-    const std::optional<Volume>& stored() const { return m_stored; }
+    // The volume's row, read when first asked after it opened (a plan's summary asks at once; the
+    // reading windows of other kinds never ask); none when the row was gone by then.
+    const std::optional<Volume>& stored() const;
     // The open volume's code while it has pages; 0 when none is open or it has none.
     qint64 codeWithPages() const;
     const QList<VolumeSearch::ListedPage>& pages() const { return m_pages; }
@@ -53,7 +54,9 @@ private:
     QString m_archiveRoot;
     bool m_open = false;
     VolumeView::FoundVolume m_found;
-    std::optional<Volume> m_stored;
+    Tmodule* m_module = nullptr;
+    mutable std::optional<Volume> m_stored;
+    mutable bool m_storedRead = false;
     QList<VolumeSearch::ListedPage> m_pages;
     QStringList m_summary;
     int m_chosen = -1;
