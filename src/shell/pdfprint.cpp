@@ -1,12 +1,15 @@
 #include "shell/pdfprint.h"
 
+#include "platform/cupsjob.h"
 #include "platform/dberror.h"
 #include "shell/pictureencoding.h"
 #include "shell/printlayout.h"
 #include "shell/printpixels.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QTemporaryDir>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -228,6 +231,20 @@ QImage page(const PrintLayout& layout, int dpi)
     }
     cairo_surface_flush(surface.get());
     return out;
+}
+
+void submit(const PrintLayout& layout)
+{
+    QTemporaryDir folder(QDir(QDir::tempPath()).filePath("nuridoc-print-XXXXXX"));
+    if (!folder.isValid())
+        throw AppError(QString("출력할 문서를 만들 임시 폴더를 만들 수 없습니다: %1\n"
+                               "디스크의 빈 공간을 확인한 뒤 다시 출력하십시오.")
+                           .arg(QDir::tempPath()),
+                       folder.errorString());
+    const QString pdf = folder.filePath("print.pdf");
+    write(layout, pdf);
+    const CupsJob::Options options{layout.landscape(), layout.colorOption == PrintLayout::kColour, layout.quality};
+    CupsJob::submitPdf(QString(), pdf, layout.title(), options);
 }
 
 } // namespace PdfPrint

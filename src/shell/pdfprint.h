@@ -15,6 +15,11 @@ namespace PdfPrint {
 // Writes the page as a one-page A4 PDF. Throws AppError when the file cannot be written.
 void write(const PrintLayout& layout, const QString& path);
 
+// Prints the page on the default printer (read now, so a choice made a moment ago applies): its
+// PDF, written to a temporary folder that goes either way, handed to CUPS as it is. Throws
+// AppError when the PDF cannot be made or CUPS refuses the job.
+void submit(const PrintLayout& layout);
+
 // The page drawn at dpi on white paper (RGB32, the paper's size at dpi).
 QImage page(const PrintLayout& layout, int dpi);
 

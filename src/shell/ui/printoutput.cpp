@@ -11,12 +11,10 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -27,26 +25,6 @@ std::unique_ptr<PrintOutput>& slot()
 {
     static std::unique_ptr<PrintOutput> output;
     return output;
-}
-
-CupsJob::Options jobOptionsOf(const PrintLayout& layout)
-{
-    return {layout.landscape(), layout.colorOption == PrintLayout::kColour, layout.quality};
-}
-
-// The print's own PDF goes to the default printer as it is (read now, so a choice made a moment
-// ago applies); the temporary file goes either way.
-void printOnCups(const PrintLayout& layout)
-{
-    QTemporaryDir folder(QDir(QDir::tempPath()).filePath("nuridoc-print-XXXXXX"));
-    if (!folder.isValid())
-        throw AppError(QString("출력할 문서를 만들 임시 폴더를 만들 수 없습니다: %1\n"
-                               "디스크의 빈 공간을 확인한 뒤 다시 출력하십시오.")
-                           .arg(QDir::tempPath()),
-                       folder.errorString());
-    const QString pdf = folder.filePath("print.pdf");
-    printToPdf(layout, pdf);
-    CupsJob::submitPdf(QString(), pdf, layout.title(), jobOptionsOf(layout));
 }
 
 // The preview's print button prints the program's PDF of the page on the default printer, as a
@@ -61,7 +39,7 @@ void printFromPreview(QPrintPreviewDialog& dialog, const PrintLayout& layout)
         QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &layout] {
             bool printed = false;
             guarded([&layout, &printed] {
-                printOnCups(layout);
+                PdfPrint::submit(layout);
                 printed = true;
             });
             if (printed)
@@ -113,7 +91,7 @@ void printAsSet(PrintLayout layout, const Settings& settings)
 
 void QtPrintOutput::print(const PrintLayout& layout)
 {
-    printOnCups(layout);
+    PdfPrint::submit(layout);
 }
 
 void QtPrintOutput::preview(const PrintLayout& layout, QWidget* owner, QSize windowSize)
