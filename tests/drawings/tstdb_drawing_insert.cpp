@@ -77,6 +77,17 @@ class TestDrawingInsert : public QObject {
     }
 
     // Places a marker on the selected lot at an image point and applies it.
+    // A button of one of the window's tabs, clicked as the clerk does: its tab chosen first.
+    static void clickOnItsTab(DrawingInsert* w, const QString& button)
+    {
+        auto* b = w->part<QPushButton>(button);
+        auto* tabs = w->part<QTabWidget>("sel");
+        for (QWidget* page = b; page; page = page->parentWidget())
+            if (tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
     static void markAt(DrawingInsert* w, QPointF imagePoint)
     {
         w->StartLotMarker();
@@ -167,9 +178,9 @@ private slots:
         markAt(w.get(), QPointF(300, 200));
 
         dialogs().pickedPaths << back;
-        w->PickAttachmentFile();
+        clickOnItsTab(w.get(), "suiButton11");
         pick(w->part<QComboBox>("kindbox"), "뒷면");
-        w->AddAttachmentToList();
+        clickOnItsTab(w.get(), "suiButton15");
         QCOMPARE(w->attachmentList()->dataRowCount(), 1);
 
         w->RegisterBundle();
@@ -258,12 +269,12 @@ private slots:
     {
         auto w = open<Tck_insert>();
         dialogs().pickedPaths << scan("a.jpg");
-        w->PickIndexSheetFile();
-        w->RegisterIndexSheet();
+        clickOnItsTab(w.get(), "suiButton17");
+        clickOnItsTab(w.get(), "suiButton18");
         QCOMPARE(dialogs().texts("message").last(), QString("권 번호가 입력되지 않았습니다.! 확인하십시오."));
         w->part<QLineEdit>("idxno")->setText("12");
         dialogs().answers << true;
-        w->RegisterIndexSheet();
+        clickOnItsTab(w.get(), "suiButton18");
         QCOMPARE(dialogs().texts("message").last(), QString("등록이 완료되었습니다."));
         QVERIFY(QFile::exists(m_ckRoot + "색인표/12_a.jpg"));
         QCOMPARE(rows("select xno, name from c_ckidx"), QStringList({"12|12_a.jpg"}));

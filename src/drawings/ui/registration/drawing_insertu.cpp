@@ -1,9 +1,7 @@
 #include "drawings/ui/registration/drawing_insertu.h"
 
 #include "drawings/drawingentry.h"
-#include "drawings/ui/registration/attachmentlistpanel.h"
 #include "drawings/ui/registration/drawingfrontpanel.h"
-#include "drawings/ui/registration/indexsheetentrypanel.h"
 #include "drawings/ui/registration/registrationprint.h"
 #include "shell/dialogs.h"
 #include "shell/p8_lib.h"
@@ -107,26 +105,6 @@ void DrawingInsert::StartLotMarker()
 void DrawingInsert::ApplyLotMarker()
 {
     m_front->ApplyLotMarker();
-}
-
-void DrawingInsert::PickAttachmentFile()
-{
-    findChild<AttachmentListPanel*>()->PickAttachmentFile();
-}
-
-void DrawingInsert::AddAttachmentToList()
-{
-    findChild<AttachmentListPanel*>()->AddAttachmentToList();
-}
-
-void DrawingInsert::PickIndexSheetFile()
-{
-    findChild<IndexSheetEntryPanel*>()->PickIndexSheetFile();
-}
-
-void DrawingInsert::RegisterIndexSheet()
-{
-    findChild<IndexSheetEntryPanel*>()->RegisterIndexSheet();
 }
 
 void DrawingInsert::CapturePrint()

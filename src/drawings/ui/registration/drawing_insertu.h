@@ -34,12 +34,8 @@ public:
     void RemoveLotFromList();
     void StartLotMarker();
     void ApplyLotMarker();
-    void PickAttachmentFile();
-    void AddAttachmentToList();
     void RegisterBundle();
     void suiButton2Click();   // 신규
-    void PickIndexSheetFile();
-    void RegisterIndexSheet();
     // "출력" and "화면 출력" of the view's menu.
     void CapturePrint();
 
