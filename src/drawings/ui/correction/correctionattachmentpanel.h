@@ -24,9 +24,6 @@ public:
 
     CodeGrid* grid() const { return ygrid; }
 
-    // The picked file let go of: nothing to add.
-    void clearPick();
-
     void ShowAttachmentForEdit(int row);
     void PickAttachmentFile();      // suiButton11
     void AddAttachmentToBundle();   // suiButton12
@@ -35,6 +32,8 @@ public:
 
 private:
     void reload();
+    // The picked file let go of: nothing to add.
+    void clearPick();
 
     CorrectionView& m_view;
     bool m_attachmentsReady = false;
