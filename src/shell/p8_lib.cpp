@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
 #include <QVariant>
@@ -25,34 +24,34 @@ const QString kNoData = QStringLiteral("자료없음");
 const QString kNoDataOld = QStringLiteral("자료없슴");   // the older spelling some lookups keep
 const QString kUnregistered = QStringLiteral("미등록");
 
-// Runs one select with its values bound to its placeholders (each named after its column) in
-// the order they appear in the text; true when it found a row, which is then current.
-bool found(DbQuery& q, const QStringList& lines, std::initializer_list<QVariant> values)
+// A placeholder and its value.
+using Bound = std::initializer_list<std::pair<const char*, QVariant>>;
+
+// Runs one select with its values bound; true when it found a row, which is then current.
+bool found(DbQuery& q, const QStringList& lines, Bound values)
 {
-    static const QRegularExpression placeholder(":([a-z_][a-z0-9_]*)");
     q.setSql(lines);
-    auto next = placeholder.globalMatch(q.sql());
-    for (const QVariant& v : values)
-        q.bind(next.next().captured(0), v);
+    for (const auto& [name, value] : values)
+        q.bind(name, value);
     q.open();
     return !q.eof();
 }
 
-QString textOr(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant> values,
+QString textOr(Tmodule& m, const QStringList& lines, Bound values,
                const QString& column, const QString& fallback)
 {
     DbQuery q(m, "FuncQuery");
     return found(q, lines, values) ? q.text(column) : fallback;
 }
 
-int intOr0(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant> values, const QString& column)
+int intOr0(Tmodule& m, const QStringList& lines, Bound values, const QString& column)
 {
     DbQuery q(m, "FuncQuery");
     return found(q, lines, values) ? int(q.integer(column)) : 0;
 }
 
 // The values of one column of a select's rows, in order.
-QStringList column(Tmodule& m, const QStringList& lines, std::initializer_list<QVariant> values, const QString& name)
+QStringList column(Tmodule& m, const QStringList& lines, Bound values, const QString& name)
 {
     DbQuery q(m, "TempQuery");
     found(q, lines, values);
@@ -131,73 +130,73 @@ QString RegionName(Tmodule& m, const QString& regionCode, int mode)
     QString result = kUnregistered;
     qint64 umguCode = 0;
     DbQuery q(m, "FuncQuery");
-    if (found(q, {"select * from c_zipcode ", " where xcode = :xcode"}, {regionCode})) {
+    if (found(q, {"select * from c_zipcode ", " where xcode = :xcode"}, {{":xcode", regionCode}})) {
         umguCode = q.integer("umgucode");
         result = q.text("ridongname");
     }
     if (mode != 1)
         return result;
-    return textOr(m, {"select * from c_umgu ", " where xcode = :xcode"}, {umguCode}, "umguname", kUnregistered);
+    return textOr(m, {"select * from c_umgu ", " where xcode = :xcode"}, {{":xcode", umguCode}}, "umguname", kUnregistered);
 }
 
 QString RegionCode(Tmodule& m, const QString& umguName, const QString& ridongName)
 {
     const QString none = "00000";
     DbQuery q(m, "FuncQuery");
-    if (!found(q, {"select * from c_umgu ", " where umguname = :umguname"}, {umguName}))
+    if (!found(q, {"select * from c_umgu ", " where umguname = :umguname"}, {{":umguname", umguName}}))
         return none;
     const qint64 umguCode = q.integer("xcode");
     return textOr(m, {"select * from c_zipcode ", " where umgucode = :umgucode and ridongname = :ridongname"},
-                  {umguCode, ridongName}, "xcode", none);
+                  {{":umgucode", umguCode}, {":ridongname", ridongName}}, "xcode", none);
 }
 
 int UmguCodeOfName(Tmodule& m, const QString& umguName)
 {
-    return intOr0(m, {"select * from c_umgu ", " where umguname = :umguname"}, {umguName}, "xcode");
+    return intOr0(m, {"select * from c_umgu ", " where umguname = :umguname"}, {{":umguname", umguName}}, "xcode");
 }
 
 // ---------------------------------------------------------------------------- users
 
 QString MemberNameOfId(Tmodule& m, const QString& id)
 {
-    return textOr(m, {"select xname from c_member ", " where xid = :xid"}, {id}, "xname", kNoData);
+    return textOr(m, {"select xname from c_member ", " where xid = :xid"}, {{":xid", id}}, "xname", kNoData);
 }
 
 QString MemberTelOfId(Tmodule& m, const QString& id)
 {
-    return textOr(m, {"select xtel from c_member ", " where xid = :xid"}, {id}, "xtel", "000-0000");
+    return textOr(m, {"select xtel from c_member ", " where xid = :xid"}, {{":xid", id}}, "xtel", "000-0000");
 }
 
 int MemberCodeOfId(Tmodule& m, const QString& id)
 {
-    return intOr0(m, {"select * from c_member ", " where xid = :xid"}, {id}, "xcode");
+    return intOr0(m, {"select * from c_member ", " where xid = :xid"}, {{":xid", id}}, "xcode");
 }
 
 int MemberCodeOfName(Tmodule& m, const QString& name)
 {
-    return intOr0(m, {"select * from c_member ", " where xname = :xname"}, {name}, "xcode");
+    return intOr0(m, {"select * from c_member ", " where xname = :xname"}, {{":xname", name}}, "xcode");
 }
 
 // ---------------------------------------------------------------------------- survey kinds, land categories
 
 QString CkKindName(Tmodule& m, int code)
 {
-    return textOr(m, {"select * from c_ckkind ", " where xcode = :xcode"}, {code}, "xname", kNoData);
+    return textOr(m, {"select * from c_ckkind ", " where xcode = :xcode"}, {{":xcode", code}}, "xname", kNoData);
 }
 
 int CkKindCode(Tmodule& m, const QString& name)
 {
-    return intOr0(m, {"select * from c_ckkind ", " where xname = :xname"}, {name}, "xcode");
+    return intOr0(m, {"select * from c_ckkind ", " where xname = :xname"}, {{":xname", name}}, "xcode");
 }
 
 QString ZimokCodeOfName(Tmodule& m, const QString& name)
 {
-    return textOr(m, {"select * from c_zimok ", " where xname = :xname"}, {name}, "xcode", "00");
+    return textOr(m, {"select * from c_zimok ", " where xname = :xname"}, {{":xname", name}}, "xcode", "00");
 }
 
 QString ZimokNameOfCode(Tmodule& m, const QString& code)
 {
-    return textOr(m, {"select * from c_zimok ", " where xcode = :xcode"}, {code}, "xname", kNoDataOld);
+    return textOr(m, {"select * from c_zimok ", " where xcode = :xcode"}, {{":xcode", code}}, "xname", kNoDataOld);
 }
 
 QStringList CkKindNames(Tmodule& m)
@@ -224,12 +223,12 @@ QStringList ZimokCodes(Tmodule& m)
 
 QString Gubun1Name(Tmodule& m, int code1)
 {
-    return textOr(m, {"select * from c_gubun1 ", " where code1 = :code1"}, {code1}, "name1", kNoDataOld);
+    return textOr(m, {"select * from c_gubun1 ", " where code1 = :code1"}, {{":code1", code1}}, "name1", kNoDataOld);
 }
 
 int Gubun1Code(Tmodule& m, const QString& name1)
 {
-    return intOr0(m, {"select * from c_gubun1 ", " where name1 = :name1"}, {name1}, "code1");
+    return intOr0(m, {"select * from c_gubun1 ", " where name1 = :name1"}, {{":name1", name1}}, "code1");
 }
 
 QString Gubun2Name(Tmodule& m, int code2, int level)
@@ -237,7 +236,7 @@ QString Gubun2Name(Tmodule& m, int code2, int level)
     if (level != 1 && level != 2)
         return {};
     DbQuery q(m, "FuncQuery");
-    if (!found(q, {"select * from c_gubun2 ", " where code2 = :code2"}, {code2}))
+    if (!found(q, {"select * from c_gubun2 ", " where code2 = :code2"}, {{":code2", code2}}))
         return kNoDataOld;
     if (level == 1)
         return q.text("name2");
@@ -247,10 +246,10 @@ QString Gubun2Name(Tmodule& m, int code2, int level)
 int Gubun2Code(Tmodule& m, const QString& name1, const QString& name2)
 {
     DbQuery q(m, "FuncQuery");
-    if (!found(q, {"select * from c_gubun1 ", " where name1 = :name1"}, {name1}))
+    if (!found(q, {"select * from c_gubun1 ", " where name1 = :name1"}, {{":name1", name1}}))
         return 0;
     const int code1 = int(q.integer("code1"));
-    return intOr0(m, {"select * from c_gubun2 ", " where code1 = :code1 and name2 = :name2"}, {code1, name2}, "code2");
+    return intOr0(m, {"select * from c_gubun2 ", " where code1 = :code1 and name2 = :name2"}, {{":code1", code1}, {":name2", name2}}, "code2");
 }
 
 int Gubun3Code(Tmodule& m, const QString& name1, const QString& name2, const QString& name3)
@@ -258,7 +257,7 @@ int Gubun3Code(Tmodule& m, const QString& name1, const QString& name2, const QSt
     const int code2 = Gubun2Code(m, name1, name2);
     if (code2 == 0)
         return 0;
-    return intOr0(m, {"select * from c_gubun3 ", " where code2 = :code2 and name3 = :name3"}, {code2, name3}, "code3");
+    return intOr0(m, {"select * from c_gubun3 ", " where code2 = :code2 and name3 = :name3"}, {{":code2", code2}, {":name3", name3}}, "code3");
 }
 
 QString GubunNameOfLevel(Tmodule& m, int code3, int level)
@@ -266,7 +265,7 @@ QString GubunNameOfLevel(Tmodule& m, int code3, int level)
     if (level < 1 || level > 3)
         return {};
     DbQuery q(m, "FuncQuery");
-    if (!found(q, {"select * from c_gubun3 ", " where code3 = :code3"}, {code3}))
+    if (!found(q, {"select * from c_gubun3 ", " where code3 = :code3"}, {{":code3", code3}}))
         return kNoDataOld;
     if (level == 3)
         return q.text("name3");
@@ -281,45 +280,45 @@ QStringList Gubun1Names(Tmodule& m)
 QStringList Gubun2Names(Tmodule& m, const QString& name1)
 {
     return column(m, {"select code2, name2 from c_gubun2 ", " where code1 = :code1 order by code2"},
-                  {Gubun1Code(m, name1)}, "name2");
+                  {{":code1", Gubun1Code(m, name1)}}, "name2");
 }
 
 QStringList Gubun3Names(Tmodule& m, const QString& name1, const QString& name2)
 {
     return column(m, {"select code3, name3 from c_gubun3 ", " where code2 = :code2 order by code3"},
-                  {Gubun2Code(m, name1, name2)}, "name3");
+                  {{":code2", Gubun2Code(m, name1, name2)}}, "name3");
 }
 
 // ---------------------------------------------------------------------------- volume kinds
 
 QString HzKindName(Tmodule& m, int code)
 {
-    return textOr(m, {"select * from c_hzkind ", " where xcode = :xcode"}, {code}, "xname", kNoData);
+    return textOr(m, {"select * from c_hzkind ", " where xcode = :xcode"}, {{":xcode", code}}, "xname", kNoData);
 }
 
 int HzKindCode(Tmodule& m, const QString& name)
 {
-    return intOr0(m, {"select * from c_hzkind ", " where xname = :xname"}, {name}, "xcode");
+    return intOr0(m, {"select * from c_hzkind ", " where xname = :xname"}, {{":xname", name}}, "xcode");
 }
 
 QString IdnKindName(Tmodule& m, int code)
 {
-    return textOr(m, {"select * from c_idnkind ", " where xcode = :xcode"}, {code}, "xname", kNoData);
+    return textOr(m, {"select * from c_idnkind ", " where xcode = :xcode"}, {{":xcode", code}}, "xname", kNoData);
 }
 
 int IdnKindCode(Tmodule& m, const QString& name)
 {
-    return intOr0(m, {"select * from c_idnkind ", " where xname = :xname"}, {name}, "xcode");
+    return intOr0(m, {"select * from c_idnkind ", " where xname = :xname"}, {{":xname", name}}, "xcode");
 }
 
 QString IdnGubunName(Tmodule& m, int code)
 {
-    return textOr(m, {"select * from c_idngubun ", " where xcode = :xcode"}, {code}, "xname", kNoData);
+    return textOr(m, {"select * from c_idngubun ", " where xcode = :xcode"}, {{":xcode", code}}, "xname", kNoData);
 }
 
 int IdnGubunCode(Tmodule& m, const QString& name)
 {
-    return intOr0(m, {"select * from c_idngubun ", " where xname = :xname"}, {name}, "xcode");
+    return intOr0(m, {"select * from c_idngubun ", " where xname = :xname"}, {{":xname", name}}, "xcode");
 }
 
 // ---------------------------------------------------------------------------- lot counts
@@ -327,13 +326,13 @@ int IdnGubunCode(Tmodule& m, const QString& name)
 int CkParcelCount(Tmodule& m, int xbun)
 {
     return intOr0(m, {"select xbun, count(xbun) as xtotal from c_ckjuso ", " where xbun = :xbun ", " group by xbun"},
-                  {xbun}, "xtotal");
+                  {{":xbun", xbun}}, "xtotal");
 }
 
 int MzParcelCount(Tmodule& m, int xbun)
 {
     return intOr0(m, {"select xbun, count(xbun) as xtotal from c_mzjuso ", " where xbun = :xbun ", " group by xbun"},
-                  {xbun}, "xtotal");
+                  {{":xbun", xbun}}, "xtotal");
 }
 
 // ---------------------------------------------------------------------------- conversions
